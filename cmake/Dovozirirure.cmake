@@ -2,7 +2,13 @@
 
 add_compile_options(-Wall -Wextra)
 
-if(DOVO_SANITIZE)
+if(DOVO_FUZZ)
+  # Every library is instrumented for coverage; only the fuzz targets link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  add_custom_target(fuzzers)
+elseif(DOVO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
@@ -31,4 +37,36 @@ function(dovo_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# dovo_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [SEEDS <seed-writer source>])
+# A libFuzzer target, built only with DOVO_FUZZ. The optional seed writer is a small program that
+# takes a folder and writes a starting corpus into it. scripts/fuzz-smoke.sh runs every target
+# listed in fuzzers.txt of the build folder.
+function(dovo_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SEEDS" ${ARGN})
+  if(NOT DOVO_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzzers ${name})
+  set(seeds "-")
+  if(ARG_SEEDS)
+    add_executable(${name}_seeds ${ARG_SEEDS})
+    target_link_libraries(${name}_seeds PRIVATE ${ARG_LIBS})
+    add_dependencies(fuzzers ${name}_seeds)
+    set(seeds "$<TARGET_FILE:${name}_seeds>")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY DOVO_FUZZERS "${name}\t$<TARGET_FILE:${name}>\t${seeds}")
+endfunction()
+
+function(dovo_write_fuzzer_list)
+  if(NOT DOVO_FUZZ)
+    return()
+  endif()
+  get_property(entries GLOBAL PROPERTY DOVO_FUZZERS)
+  list(JOIN entries "\n" content)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers.txt CONTENT "${content}\n")
 endfunction()

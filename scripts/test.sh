@@ -20,5 +20,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_strin
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 
-cd "$build"
-ctest --output-on-failure -j "$jobs" --no-tests=error
+(cd "$build" && ctest --output-on-failure -j "$jobs" --no-tests=error)
+
+# Outside-input readers get a short fuzzing run on top of their tests.
+"$root/scripts/fuzz-smoke.sh"

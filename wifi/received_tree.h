@@ -1,0 +1,62 @@
+#pragma once
+// Creates received folders and files under the base folder. Every step works relative to an
+// open directory and never follows a symbolic link, so a link already inside the base folder
+// cannot lead a write elsewhere.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An owned file descriptor.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd() { reset(); }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release();
+    void reset(int fd = -1);
+
+private:
+    int fd_ = -1;
+};
+
+// Opens the base folder itself (the user chose it, so a link there is followed).
+UniqueFd OpenBaseFolder(const std::string& path);
+
+// Creates the folders below base one component at a time; an existing folder is no error.
+// Returns the innermost folder, or an invalid descriptor when a component exists as anything
+// other than a real folder or cannot be made.
+UniqueFd MakeFolders(int baseFd, const std::vector<std::string>& components);
+
+// Opens existing folders below base without creating any; invalid when one is missing.
+UniqueFd OpenFolders(int baseFd, const std::vector<std::string>& components);
+
+// A received file being written. Text files store every line feed as carriage return and line
+// feed, as the Windows program's text-mode files did; binary files are stored byte for byte.
+class ReceivedFile {
+public:
+    // Replaces any file of that name in folder: the old name is removed first and the new file
+    // is created exclusively, so an existing link (symbolic or hard) is never written through.
+    bool Create(int folderFd, const std::string& name, bool text);
+
+    bool IsOpen() const { return fd_.valid(); }
+
+    // Writes one piece; false when fewer bytes reached the disk than were given.
+    bool Write(const std::uint8_t* data, std::size_t size);
+
+    void Close() { fd_.reset(); }
+
+private:
+    bool WriteAll(const std::uint8_t* data, std::size_t size);
+
+    UniqueFd fd_;
+    bool text_ = false;
+    std::vector<std::uint8_t> expanded_;
+};
