@@ -1,0 +1,198 @@
+// The descriptive side of the open data set: 19 text columns of metadata, the number of data rows
+// each source file contributed and the device model code of every row. Data row r here is row r
+// of the spectra and parameter tables (FloatRowTable). A source file is a loaded measurement
+// file, a column of an imported CSV file or one live measurement.
+//
+// Columns 2 (timestamp) and 15 to 17 (flicker) hold one entry per data row; the others one entry
+// per source file. Texts are UTF-16. Numbers are stored as text with the decimal separator the
+// table was given.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "colour/color_result.h"
+#include "dataset/limits.h"
+
+class FloatRowTable;
+
+inline constexpr int kMetaColumnCount = 19;
+
+// Metadata column numbers.
+enum MetaColumn {
+  kColProductName = 0,
+  kColManufacturer = 1,
+  kColTimestamp = 2,
+  kColFileName = 3,
+  kColUser = 4,
+  kColTemperature = 5,
+  kColHumidity = 6,
+  kColDistance = 7,
+  kColLampWarmUp = 8,
+  kColWithBackground = 9,
+  kColPcMeasurement = 10,
+  kColLatitude = 11,
+  kColLongitude = 12,
+  kColDeviceName = 13,
+  kColProductPhoto = 14,
+  kColFlickerPercent = 15,
+  kColFlickerIndex = 16,
+  kColFlickerFrequency = 17,
+  kColNotes = 18,
+};
+
+// True for the columns that hold one entry per data row.
+bool IsPerRowColumn(int column);
+
+// Why a measurement file was not loaded.
+enum class MeterFileError {
+  kCannotOpen,     // missing, unreadable or not a regular file
+  kTooLarge,       // larger than kMaxMeterFileBytes
+  kTruncated,      // ends inside a key-value pair
+  kBadNumber,      // a spectrum value or a recorded illuminance is missing or not a number
+  kTooManyFiles,   // the data set already holds kMaxSourceFiles source files
+  kTooManyRows,    // its points would take the data set past kMaxDataRows rows
+};
+
+struct MeterFileFailure {
+  std::string path;
+  MeterFileError error;
+};
+
+// Outcome of CMeasureTable::LoadJsonFiles.
+struct MeterLoadResult {
+  int loadedFiles = 0;                    // files that became source files of the data set
+  std::vector<MeterFileFailure> failed;   // every listed file that was not loaded, in list order
+  bool changed = false;                   // false: the data set was left exactly as it was
+};
+
+// Largest measurement file the reader accepts (a full meter series is well below 1 MiB per
+// hundred points).
+inline constexpr std::size_t kMaxMeterFileBytes = 16u * 1024u * 1024u;
+
+class CMeasureTable {
+ public:
+  using Text = std::u16string;
+  using Column = std::vector<Text>;
+
+  explicit CMeasureTable(char decimalSeparator = '.');
+
+  char DecimalSeparator() const { return decimalSeparator_; }
+  void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
+
+  // Copies the ParamId of each parameter column (at most kMaxParamColumns).
+  void SetParamMap(const int* paramIds, int count);
+  int ParamCount() const { return static_cast<int>(paramIds_.size()); }
+  const std::vector<int>& ParamIds() const { return paramIds_; }
+
+  // The column's entries; nullptr for numbers outside 0 .. 18.
+  const Column* GetColumn(int column) const;
+  // The column's title; empty for column 14 and for numbers outside 0 .. 18.
+  static Text GetColumnTitle(int column);
+
+  // For every column: when it holds fewer than n entries one empty entry is appended (one, not
+  // up to n); then k - 1 copies of its last entry are appended, as long as the column stays
+  // within kMaxDataRows entries.
+  void PadColumns(int n, int k);
+
+  // Adds one source file with one row from a live measurement. Temperature, humidity and the
+  // flicker values are kept only inside their valid ranges (the meter reports a missing value as
+  // -999); rejected values leave empty entries. rowIndex is the caller's measured-row count,
+  // which equals GetRowCount(). Refused (false, nothing changed) when the data set is full.
+  bool AddDeviceMeasurement(int rowIndex, bool backgroundOn, double secondsSince1970,
+                            float temperature, float humidity, float flickerPercent,
+                            float flickerIndex, float flickerFrequency,
+                            std::string_view deviceName);
+
+  // Deletes entry file of every per-file column (missing entries are skipped).
+  void RemoveFileEntries(int file);
+  void ResetCounts();   // no files, no rows
+  void ClearColumns();  // empties the 19 columns
+  // Sets every row's device code from its file's "Device Name" entry.
+  void RecomputeDeviceCodes();
+
+  // Replaces the column's entry for the row (the row's own entry in a per-row column, its file's
+  // entry otherwise; file 0 when no file holds the row). Nothing is written when the entry does
+  // not exist. Tabs and line breaks become blanks so that the information text keeps its fields.
+  void SetFileValue(int column, int row, std::u16string_view text);
+
+  // The row's 19 entries, each followed by a tab (missing entries are empty).
+  Text GetRowInfoText(int row) const;
+
+  bool IsLastRowOfFile(int row) const;
+  int GetRowCount() const { return rows_; }
+  int GetFileCount() const { return files_; }
+  int GetRowDeviceCode(int row) const;   // kModelUnknown for rows that do not exist
+  // Removes one data row; false (nothing changed) when the row does not exist.
+  bool DeleteRow(int row);
+  Text GetRowFileName(int row) const;    // empty for rows that do not exist
+  int GetFileRowCount(int file) const;   // 0 for files that do not exist
+  // The file that holds the row, or -1.
+  int FileOfRow(int row) const;
+
+  // Reads the listed meter measurement files into the data set as files 0, 1, ...: their
+  // metadata into the columns, and one spectrum row and one parameter row per data point into
+  // the two tables at rows 0, 1, ... (points of a file ordered by timestamp). Each file is read
+  // whole and checked before anything of it is kept; a file that cannot be read or parsed, or
+  // that would not fit, is left out and named in the result. When no listed file can be loaded
+  // the data set stays exactly as it was; otherwise it is replaced by the loaded files.
+  MeterLoadResult LoadJsonFiles(const std::vector<std::string>& paths, FloatRowTable* paramTable,
+                                FloatRowTable* spectraTable);
+
+  // Ranks of points by timestamp, 0 = earliest: timestamps above 0 and below 9999999999 in
+  // ascending order, equal ones in file order, then the points whose timestamp is missing or out
+  // of that range, in file order. Every point gets its own rank.
+  static std::vector<int> RankByTimestamp(const std::vector<std::optional<double>>& timestamps);
+
+  // 1-based position of the first occurrence of pattern that begins at or after the 1-based
+  // position start; 0 when there is none.
+  static int FindFrom(std::string_view text, std::string_view pattern, int start);
+
+  // UTF-8 bytes as UTF-16; malformed sequences become U+FFFD.
+  static Text Utf8ToWide(std::string_view bytes);
+
+ private:
+  // Values of the measurement file being read, kept apart until the file is accepted.
+  struct FileScratch {
+    std::array<std::optional<std::string>, kMetaColumnCount> fileValues;
+    std::vector<std::string> timestamps;            // raw text, one per point
+    std::array<std::vector<std::string>, 3> flicker;  // normalised text or empty, per point
+    std::vector<std::string> luxTexts;
+    std::vector<std::string> integrationTimes;
+    std::vector<std::string> spectrumTexts;
+    bool insideDataPoints = false;
+  };
+
+  // A data point evaluated into its two rows.
+  struct PointRows {
+    std::array<float, kSpectrumWidth> spectrum;
+    std::vector<float> params;
+  };
+
+  bool ParseNextPair(std::string_view* text, FileScratch* scratch, bool allowNestedLux = true);
+  bool StoreKeyValue(std::string_view key, std::string_view value, FileScratch* scratch,
+                     bool allowNestedLux);
+  bool ComputeDataPoint(const FileScratch& scratch, int point, bool useFlicker,
+                        PointRows* out) const;
+  std::optional<MeterFileError> LoadOneFile(const std::string& path, const std::string& bytes,
+                                            std::vector<PointRows>* rowsOut);
+
+  Column& ColumnRef(int column) { return columns_[static_cast<size_t>(column)]; }
+  const Column& ColumnRef(int column) const { return columns_[static_cast<size_t>(column)]; }
+  const Text* EntryOfRow(int column, int row) const;
+  Text* EntryOfRow(int column, int row);
+  void PadColumnsTo(int fileEntries, int rowEntries);
+
+  char decimalSeparator_;
+  int files_ = 0;
+  int rows_ = 0;
+  std::vector<int> filePointCounts_;  // one per source file
+  std::vector<int> rowDeviceCodes_;   // one per data row
+  std::vector<int> paramIds_;
+  std::array<Column, kMetaColumnCount> columns_;
+};

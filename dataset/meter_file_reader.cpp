@@ -1,0 +1,427 @@
+// The meter measurement file reader: a forgiving scanner of "key":value pairs, not a full JSON
+// parser. The meters write the pairs without blanks around the colon; text between pairs
+// (braces, brackets, commas, blanks, line ends) is skipped.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <numeric>
+
+#include "colour/color_result.h"
+#include "colour/tables.h"
+#include "dataset/data_helpers.h"
+#include "dataset/float_row_table.h"
+#include "dataset/measure_table.h"
+#include "dataset/number_text.h"
+
+namespace {
+
+enum class Taken { kNone, kPair, kDataPoints };
+
+// Takes the first complete pair off the front of *text. A key is the text between a double quote
+// and the next `":`; the value's first character, right after the colon, decides its kind:
+// a string runs to the next double quote, an array to its matching "]", an object to the next
+// "}", anything else up to the nearer of the next "," and "}" (or to the end of the text). The
+// value's closing character is taken too. "data_points" is not a pair: only its key is taken,
+// so that the pairs of its points follow like top-level pairs. Nothing is taken when no complete
+// pair is present.
+Taken TakePair(std::string_view* text, std::string_view* key, std::string_view* value) {
+  const std::string_view t = *text;
+  size_t searchFrom = 0;
+  for (;;) {
+    const size_t marker = t.find("\":", searchFrom);
+    if (marker == std::string_view::npos) return Taken::kNone;
+    // The key's opening quote, looked for only in the text not yet skipped.
+    const size_t quote = t.substr(searchFrom, marker - searchFrom).rfind('"');
+    const size_t open = quote == std::string_view::npos ? quote : searchFrom + quote;
+    if (open == std::string_view::npos) {
+      // A `":` with no key before it: skip it.
+      searchFrom = marker + 2;
+      continue;
+    }
+    *key = t.substr(open + 1, marker - open - 1);
+    const size_t start = marker + 2;
+    if (*key == "data_points") {
+      text->remove_prefix(start);
+      return Taken::kDataPoints;
+    }
+    if (start >= t.size()) return Taken::kNone;
+    size_t end = 0;       // one past the value
+    size_t consumed = 0;  // what the pair takes off the text
+    switch (t[start]) {
+      case '"': {
+        const size_t close = t.find('"', start + 1);
+        if (close == std::string_view::npos) return Taken::kNone;
+        *value = t.substr(start + 1, close - start - 1);
+        consumed = close + 1;
+        break;
+      }
+      case '[': {
+        int depth = 0;
+        size_t i = start;
+        for (; i < t.size(); ++i) {
+          if (t[i] == '[') ++depth;
+          if (t[i] == ']' && --depth == 0) break;
+        }
+        if (i >= t.size()) return Taken::kNone;
+        *value = t.substr(start + 1, i - start - 1);
+        consumed = i + 1;
+        break;
+      }
+      case '{': {
+        const size_t close = t.find('}', start + 1);
+        if (close == std::string_view::npos) return Taken::kNone;
+        *value = t.substr(start + 1, close - start - 1);
+        consumed = close + 1;
+        break;
+      }
+      default:
+        end = t.find_first_of(",}", start);
+        if (end == std::string_view::npos) {
+          end = t.size();
+          consumed = end;
+        } else {
+          consumed = end + 1;
+        }
+        *value = t.substr(start, end - start);
+        break;
+    }
+    text->remove_prefix(consumed);
+    return Taken::kPair;
+  }
+}
+
+// Line ends arrive as LF or CRLF; the scanner sees LF.
+std::string WithLfLineEnds(const std::string& bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    text += bytes[i];
+  }
+  return text;
+}
+
+// Tabs and line breaks inside a value would split the information text's fields.
+std::string WithoutFieldBreaks(std::string_view value) {
+  std::string clean(value);
+  std::replace_if(clean.begin(), clean.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; },
+                  ' ');
+  return clean;
+}
+
+// Reads a regular file whole, refusing anything larger than the cap. Opened without blocking so
+// that a FIFO or device in a received folder cannot stall the program.
+std::optional<MeterFileError> ReadFileWhole(const std::string& path, std::string* bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return MeterFileError::kCannotOpen;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return MeterFileError::kCannotOpen;
+  }
+  if (static_cast<unsigned long long>(info.st_size) > kMaxMeterFileBytes) {
+    ::close(fd);
+    return MeterFileError::kTooLarge;
+  }
+  bytes->clear();
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return MeterFileError::kCannotOpen;
+    }
+    if (got == 0) break;
+    bytes->append(chunk, static_cast<size_t>(got));
+    if (bytes->size() > kMaxMeterFileBytes) {  // the file grew while it was read
+      ::close(fd);
+      return MeterFileError::kTooLarge;
+    }
+  }
+  ::close(fd);
+  return std::nullopt;
+}
+
+float ToFloat(double value) {
+  if (value != value) return static_cast<float>(value);
+  return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
+bool InsideTimestampRange(const std::optional<double>& t) {
+  return t.has_value() && *t > 0 && *t < 9999999999.0;
+}
+
+}  // namespace
+
+bool CMeasureTable::ParseNextPair(std::string_view* text, FileScratch* scratch,
+                                  bool allowNestedLux) {
+  std::string_view key;
+  std::string_view value;
+  const Taken taken = TakePair(text, &key, &value);
+  if (taken == Taken::kNone) return true;
+  if (taken == Taken::kDataPoints) {
+    scratch->insideDataPoints = true;
+  } else {
+    StoreKeyValue(key, value, scratch, allowNestedLux);
+  }
+  return text->find("\":") == std::string_view::npos;
+}
+
+bool CMeasureTable::StoreKeyValue(std::string_view key, std::string_view value,
+                                  FileScratch* scratch, bool allowNestedLux) {
+  const char sep = decimalSeparator_;
+  auto setFileValue = [scratch](int column, std::string text) {
+    auto& slot = scratch->fileValues[static_cast<size_t>(column)];
+    if (!slot) slot = std::move(text);  // the first occurrence in a file counts
+  };
+  auto isNumber = [sep](std::string_view text) {
+    double unused = 0;
+    return ReadNumber(text, sep, &unused);
+  };
+  auto perPointFlicker = [&](int which) {
+    const std::string normal = NormalizeDecimal(value, sep);
+    double v = 0;
+    const bool keep = ReadNumber(normal, sep, &v) && v != 0 && v != -999;
+    scratch->flicker[static_cast<size_t>(which)].push_back(keep ? normal : std::string());
+  };
+
+  if (key == "product_name") {
+    setFileValue(kColProductName, WithoutFieldBreaks(value));
+  } else if (key == "manufacturer") {
+    setFileValue(kColManufacturer, WithoutFieldBreaks(value));
+  } else if (key == "timestamp") {
+    if (scratch->insideDataPoints) scratch->timestamps.emplace_back(value);
+  } else if (key == "agent") {
+    setFileValue(kColUser, WithoutFieldBreaks(value));
+  } else if (key == "temperature") {
+    const std::string normal = NormalizeDecimal(value, sep);
+    double t = 0;
+    if (ReadNumber(normal, sep, &t) && t > -100 && t < 120) setFileValue(kColTemperature, normal);
+  } else if (key == "humidity") {
+    const std::string normal = NormalizeDecimal(value, sep);
+    double h = 0;
+    if (ReadNumber(normal, sep, &h) && h != -999) setFileValue(kColHumidity, normal);
+  } else if (key == "distance") {
+    if (isNumber(value)) setFileValue(kColDistance, WithoutFieldBreaks(value));
+  } else if (key == "lampWarmingTime") {
+    if (isNumber(value)) setFileValue(kColLampWarmUp, WithoutFieldBreaks(value));
+  } else if (key == "withBackgroundLight") {
+    const bool yes = value == "true" || value == "TRUE" || value == "YES";
+    setFileValue(kColWithBackground, yes ? "YES" : "NO");
+  } else if (key == "latitude") {
+    setFileValue(kColLatitude, WithoutFieldBreaks(value));
+  } else if (key == "longitude") {
+    setFileValue(kColLongitude, WithoutFieldBreaks(value));
+  } else if (key == "device_name") {
+    setFileValue(kColDeviceName, WithoutFieldBreaks(value));
+  } else if (key == "flickerPercent") {
+    perPointFlicker(0);
+  } else if (key == "flickerIndex") {
+    perPointFlicker(1);
+  } else if (key == "flickerFrequency") {
+    perPointFlicker(2);
+  } else if (key == "notes") {
+    setFileValue(kColNotes, WithoutFieldBreaks(value));
+  } else if (key == "lux") {
+    if (allowNestedLux && value.find("lux") != std::string_view::npos) {
+      // An object such as {"lux":512.3,...}: its first pair is read like any pair, once.
+      std::string_view inner = value;
+      ParseNextPair(&inner, scratch, false);
+    } else {
+      scratch->luxTexts.emplace_back(value);
+    }
+  } else if (key == "integrationTime") {
+    scratch->integrationTimes.emplace_back(value);
+  } else if (key == "spectrumPoints") {
+    scratch->spectrumTexts.emplace_back(value);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool CMeasureTable::ComputeDataPoint(const FileScratch& scratch, int point, bool useFlicker,
+                                     PointRows* out) const {
+  const char sep = decimalSeparator_;
+  const size_t p = static_cast<size_t>(point);
+  if (p >= scratch.spectrumTexts.size() || p >= scratch.luxTexts.size()) return false;
+
+  // Values in file order, one per wavelength from 380 nm; missing wavelengths stay 0.
+  double values[kSpectrumWidth] = {};
+  std::string_view spectrum = scratch.spectrumTexts[p];
+  int i = 0;
+  while (spectrum.size() > 5 && i < kSpectrumWidth) {
+    std::string_view key;
+    std::string_view value;
+    const Taken taken = TakePair(&spectrum, &key, &value);
+    if (taken == Taken::kNone) break;
+    if (taken == Taken::kDataPoints) continue;
+    double v = 0;
+    if (!ReadNumber(NormalizeDecimal(value, sep), sep, &v)) return false;
+    values[i++] = v < 0 ? 0 : v;
+  }
+
+  ColorResult result{};
+  ComputeColorResult(GetWavelengthGrid1nm(), values, kGrid1nmCount, 0, &result);
+
+  double recorded = 0;  // the illuminance the meter recorded
+  if (!ReadNumber(NormalizeDecimal(Utf8ToWide(scratch.luxTexts[p]), sep), sep, &recorded)) {
+    return false;
+  }
+  double computed = result[kParamLux];
+  if (computed == 0) computed = 1;
+  const double scale = recorded != 0 ? recorded / computed : 1;
+  result[kParamLux] = recorded;
+  result[kParamFootCandle] = recorded * static_cast<double>(0.09290304f);
+  result[kParamPpfd] *= scale;
+  result[kParamPpfd380] *= scale;
+
+  const int count = ParamCount();
+  out->params.assign(static_cast<size_t>(count), kMissingValue);
+  for (int j = 0; j < count; ++j) {
+    const int id = paramIds_[static_cast<size_t>(j)];
+    if (id >= 0 && id < kColorResultCount) out->params[static_cast<size_t>(j)] = ToFloat(result[id]);
+  }
+  if (count >= 3) {
+    for (int k = 0; k < 3; ++k) {
+      const auto& texts = scratch.flicker[static_cast<size_t>(k)];
+      double v = kMissingValue;
+      if (useFlicker && p < texts.size()) v = ReadNumberOr(texts[p], sep, kMissingValue);
+      out->params[static_cast<size_t>(count - 3 + k)] = ToFloat(v);
+    }
+  }
+  for (int w = 0; w < kSpectrumWidth; ++w) out->spectrum[static_cast<size_t>(w)] = ToFloat(values[w] * scale);
+  return true;
+}
+
+std::vector<int> CMeasureTable::RankByTimestamp(
+    const std::vector<std::optional<double>>& timestamps) {
+  std::vector<int> order(timestamps.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&timestamps](int a, int b) {
+    const auto& ta = timestamps[static_cast<size_t>(a)];
+    const auto& tb = timestamps[static_cast<size_t>(b)];
+    const bool inA = InsideTimestampRange(ta);
+    const bool inB = InsideTimestampRange(tb);
+    if (inA != inB) return inA;
+    return inA && *ta < *tb;
+  });
+  std::vector<int> ranks(timestamps.size());
+  for (size_t k = 0; k < order.size(); ++k) ranks[static_cast<size_t>(order[k])] = static_cast<int>(k);
+  return ranks;
+}
+
+std::optional<MeterFileError> CMeasureTable::LoadOneFile(const std::string& path,
+                                                         const std::string& bytes,
+                                                         std::vector<PointRows>* rowsOut) {
+  const std::string text = WithLfLineEnds(bytes);
+  FileScratch scratch;
+  std::string_view rest = text;
+  while (!ParseNextPair(&rest, &scratch)) {
+  }
+  // What is left after the last complete pair is closing brackets and white space, unless the
+  // file ends inside a key or a value.
+  if (rest.find('"') != std::string_view::npos) return MeterFileError::kTruncated;
+
+  const int points = static_cast<int>(scratch.spectrumTexts.size());
+  if (files_ >= kMaxSourceFiles) return MeterFileError::kTooManyFiles;
+  if (points > kMaxDataRows - rows_) return MeterFileError::kTooManyRows;
+  if (static_cast<int>(scratch.luxTexts.size()) < points) return MeterFileError::kBadNumber;
+
+  // A top-level "timestamp" after the points adds one surplus entry; points without one keep an
+  // empty entry.
+  auto& stamps = scratch.timestamps;
+  if (static_cast<int>(stamps.size()) > points) stamps.pop_back();
+  stamps.resize(static_cast<size_t>(points));
+  for (auto& list : scratch.flicker) list.resize(static_cast<size_t>(points));
+
+  const auto& deviceName = scratch.fileValues[kColDeviceName];
+  const bool useFlicker = ModelReportsFlicker(GetDeviceModelCode(deviceName ? *deviceName : ""));
+  std::vector<PointRows> computed(static_cast<size_t>(points));
+  for (int p = 0; p < points; ++p) {
+    if (!ComputeDataPoint(scratch, p, useFlicker, &computed[static_cast<size_t>(p)])) {
+      return MeterFileError::kBadNumber;
+    }
+  }
+
+  std::vector<std::optional<double>> times(static_cast<size_t>(points));
+  for (size_t p = 0; p < times.size(); ++p) {
+    double t = 0;
+    if (ReadNumber(NormalizeDecimal(Utf8ToWide(stamps[p]), decimalSeparator_), decimalSeparator_, &t)) {
+      times[p] = t;
+    }
+  }
+  const std::vector<int> ranks = RankByTimestamp(times);
+
+  // Accepted: append the file.
+  const int firstRow = rows_;
+  PadColumnsTo(files_, rows_);
+  for (int c = 0; c < kMetaColumnCount; ++c) {
+    if (IsPerRowColumn(c)) continue;
+    Text entry;
+    if (c == kColFileName) {
+      entry = Utf8ToWide(WithoutFieldBreaks(path));
+    } else if (c == kColPcMeasurement) {
+      entry = u"NO";
+    } else if (const auto& v = scratch.fileValues[static_cast<size_t>(c)]) {
+      entry = Utf8ToWide(*v);
+    }
+    ColumnRef(c).push_back(std::move(entry));
+  }
+  PadColumnsTo(files_ + 1, firstRow + points);
+  rowsOut->resize(static_cast<size_t>(firstRow + points));
+  for (int p = 0; p < points; ++p) {
+    const size_t row = static_cast<size_t>(firstRow + ranks[static_cast<size_t>(p)]);
+    const auto& t = times[static_cast<size_t>(p)];
+    ColumnRef(kColTimestamp)[row] = t ? Utf8ToWide(FormatTime(0, *t)) : Text();
+    for (int k = 0; k < 3; ++k) {
+      ColumnRef(kColFlickerPercent + k)[row] =
+          Utf8ToWide(scratch.flicker[static_cast<size_t>(k)][static_cast<size_t>(p)]);
+    }
+    (*rowsOut)[row] = std::move(computed[static_cast<size_t>(p)]);
+  }
+  filePointCounts_.push_back(points);
+  rows_ += points;
+  ++files_;
+  return std::nullopt;
+}
+
+MeterLoadResult CMeasureTable::LoadJsonFiles(const std::vector<std::string>& paths,
+                                             FloatRowTable* paramTable,
+                                             FloatRowTable* spectraTable) {
+  MeterLoadResult result;
+  CMeasureTable next(decimalSeparator_);
+  next.paramIds_ = paramIds_;
+  std::vector<PointRows> rows;
+  std::string bytes;
+  for (const std::string& path : paths) {
+    auto error = ReadFileWhole(path, &bytes);
+    if (!error) error = next.LoadOneFile(path, bytes, &rows);
+    if (error) {
+      result.failed.push_back({path, *error});
+    } else {
+      ++result.loadedFiles;
+    }
+  }
+  if (!paths.empty() && result.loadedFiles == 0) return result;
+
+  next.RecomputeDeviceCodes();
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (paramTable) {
+      auto& params = rows[r].params;
+      if (params.size() < static_cast<size_t>(paramTable->Width())) {
+        params.resize(static_cast<size_t>(paramTable->Width()), kMissingValue);
+      }
+      paramTable->PutRow(params, static_cast<int>(r));
+    }
+    if (spectraTable) spectraTable->PutRow(rows[r].spectrum, static_cast<int>(r));
+  }
+  *this = std::move(next);
+  result.changed = true;
+  return result;
+}
