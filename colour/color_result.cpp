@@ -1,0 +1,330 @@
+#include "colour/color_result.h"
+
+#include <cmath>
+
+#include "colour/illuminants.h"
+#include "colour/numeric.h"
+#include "colour/tables.h"
+
+namespace {
+
+// The white point the hue angle and purity are measured from, held to twelve decimals.
+constexpr double kWhite = 0.333333333333;
+constexpr double kPi = 3.141592653589;
+constexpr double kTwoPi = 6.283185307178;
+
+// Angle range of the 2° spectral locus: 780 nm and 380 nm.
+constexpr double kLocusAngleMin = -0.167888658;
+constexpr double kLocusAngleMax = 4.260907306;
+
+constexpr int kIndex400nm = 20;
+constexpr int kPpfdCount = 301;  // 400..700 nm
+
+// Photon conversion of an integral of S(λ)·λ in µW/cm²·nm, applied in this order: nm to m,
+// 1/(h·c) with h = 6.626e-34 J·s and c = 2.997e8 m/s, 1/N_A with N_A = 6.022e23, mol to µmol,
+// µW/cm² to W/m².
+double PhotonFluxDensity(double integral) {
+  return integral * 1e-9 * 5.035722914785195e24 * 1.6605778811026236e-24 * 1e6 * 0.01;
+}
+
+// True when the samples lie exactly on the 1 nm grid.
+bool OnGrid1nm(const double* wavelengths, int count) {
+  if (count != kGrid1nmCount) return false;
+  const double* grid = GetWavelengthGrid1nm();
+  int differing = 0;
+  for (int k = 0; k < kGrid1nmCount; ++k) differing |= (wavelengths[k] != grid[k]);
+  return differing == 0;
+}
+
+// Single-precision constants of the photometric conversions.
+constexpr double kLuminousEfficacy = 683.002f;
+constexpr double kLuxToFootCandle = 0.09290304f;
+
+}  // namespace
+
+void XyToUv1960(double x, double y, double* u, double* v) {
+  const double d = -2.0 * x + 12.0 * y + 3.0;
+  double uu = 0.0;
+  double vv = 0.0;
+  if (d != 0.0) {
+    uu = 4.0 * x / d;
+    vv = 6.0 * y / d;
+  }
+  if (u != nullptr) *u = uu;
+  if (v != nullptr) *v = vv;
+}
+
+void XyToUvPrime(double x, double y, double* u, double* v) {
+  const double d = -2.0 * x + 12.0 * y + 3.0;
+  double uu = 0.0;
+  double vv = 0.0;
+  if (d != 0.0) {
+    uu = 4.0 * x / d;
+    vv = 9.0 * y / d;
+  }
+  if (u != nullptr) *u = uu;
+  if (v != nullptr) *v = vv;
+}
+
+bool GetHueAngle(double x, double y, int /*observer*/, double* angle) {
+  const double dx = x - kWhite;
+  const double dy = y - kWhite;
+  double a = (dx != 0.0) ? std::atan(dy / dx) : 0.0;
+  if (dx < 0.0) {
+    if (dy >= 0.0) {
+      a += kPi;
+    } else {
+      a -= kPi;
+    }
+  }
+  if (a < -1.5) a += kTwoPi;
+  if (angle != nullptr) *angle = a;
+  return a >= kLocusAngleMin && a <= kLocusAngleMax;
+}
+
+void GetDominantWavelength(double angle, int /*observer*/, double* wavelength, double* xl,
+                           double* yl) {
+  const double* angles = GetLocus2Angle();
+  double wl = 0.0;
+  double lx = 0.0;
+  double ly = 0.0;
+  constexpr int kLast = kGrid1nmCount - 1;
+  // The accepted hue range reaches slightly past the locus's 780 nm angle (-0.167888658
+  // against -0.167888091 in the table), and from about 700 nm on the angle column only wobbles
+  // in its last digits, so extrapolating past an end lands far off the locus. An angle at or
+  // beyond an end of the locus gives that end.
+  if (std::isnan(angle)) {
+    // no direction, no wavelength
+  } else if (angle >= angles[0]) {
+    wl = GetWavelengthGrid1nm()[0];
+    lx = GetLocus2X()[0];
+    ly = GetLocus2Y()[0];
+  } else if (angle <= angles[kLast]) {
+    wl = GetWavelengthGrid1nm()[kLast];
+    lx = GetLocus2X()[kLast];
+    ly = GetLocus2Y()[kLast];
+  } else {
+    LookupInterpolate(angles, GetWavelengthGrid1nm(), kGrid1nmCount, angle, &wl);
+    LookupInterpolate(angles, GetLocus2X(), kGrid1nmCount, angle, &lx);
+    LookupInterpolate(angles, GetLocus2Y(), kGrid1nmCount, angle, &ly);
+  }
+  if (wavelength != nullptr) *wavelength = wl;
+  if (xl != nullptr) *xl = lx;
+  if (yl != nullptr) *yl = ly;
+}
+
+double ComputePurity(double x, double y, double xl, double yl) {
+  const double d_sample = std::sqrt((x - kWhite) * (x - kWhite) + (y - kWhite) * (y - kWhite));
+  const double d_locus =
+      std::sqrt((xl - kWhite) * (xl - kWhite) + (yl - kWhite) * (yl - kWhite));
+  if (d_locus == 0.0) return 0.0;
+  return d_sample / d_locus;
+}
+
+double ComputeCct(double x, double y) {
+  const double* m = GetIsoTemperatureReciprocal();
+  const float* ut = GetIsoTemperatureU();
+  const float* vt = GetIsoTemperatureV();
+  const double* t = GetIsoTemperatureSlope();
+  double u = 0.0;
+  double v = 0.0;
+  XyToUv1960(x, y, &u, &v);
+  double d[kIsoTemperatureCount];
+  for (int i = 0; i < kIsoTemperatureCount; ++i) {
+    d[i] = ((u - ut[i]) - (v - vt[i]) * t[i]) / std::sqrt(1.0 + t[i] * t[i]);
+  }
+  int j = -1;
+  for (int i = 1; i < kIsoTemperatureCount; ++i) {
+    const double q = d[i - 1] / d[i];
+    if (q < 0.0 || std::isnan(q)) {
+      j = i - 1;
+      break;
+    }
+  }
+  if (j < 0) return 0.0;
+  const double cct =
+      1.0 / (m[j] * 1e-6 + (m[j + 1] * 1e-6 - m[j] * 1e-6) * d[j] / (d[j] - d[j + 1]));
+  // A bracket built from a point that is not a number, or a zero-width bracket, gives no CCT.
+  return std::isfinite(cct) ? cct : 0.0;
+}
+
+double ComputeDuv(double x, double y, double cct) {
+  const double* grid = GetWavelengthGrid1nm();
+  double planck[kGrid1nmCount];
+  PlanckSpectrum(grid, planck, kGrid1nmCount, cct);
+  const double* const cmf[3] = {GetCmf2X(), GetCmf2Y(), GetCmf2Z()};
+  double xyz[3];
+  IntegrateProductsSimpson38(grid, planck, cmf, 3, kGrid1nmCount, xyz);
+  const double X = xyz[0];
+  const double Y = xyz[1];
+  const double Z = xyz[2];
+  const double sum = X + Y + Z;
+  if (!(sum > 0.0) || !std::isfinite(sum)) return 0.0;  // no radiator at this temperature
+  double up = 0.0;
+  double vp = 0.0;
+  XyToUv1960(X / sum, Y / sum, &up, &vp);
+  double u = 0.0;
+  double v = 0.0;
+  XyToUv1960(x, y, &u, &v);
+  const double duv = std::sqrt((u - up) * (u - up) + (v - vp) * (v - vp));
+  return (v < vp) ? -duv : duv;
+}
+
+void FindPeakAndFwhm(const double* wavelengths, const double* values, int count, double* fwhm,
+                     double* peak) {
+  double width = 0.0;
+  double peak_wl = 0.0;
+  if (wavelengths != nullptr && values != nullptr && count > 0) {
+    double minimum = 0.0;
+    double maximum = 0.0;
+    int min_index = 0;
+    int max_index = 0;
+    FindMinIndex(values, count, &min_index, &minimum);
+    FindMaxIndex(values, count, &max_index, &maximum);
+    const double level = (maximum - minimum) * 0.5;
+
+    // A scan that runs off the end stays on the last sample.
+    double right = wavelengths[count - 1];
+    int i = max_index;
+    while (i < count && values[i] >= level) ++i;
+    if (i > count - 1) i = count - 1;
+    if (i != max_index && values[i] < level) {
+      LookupInterpolate(values + i - 1, wavelengths + i - 1, 2, level, &right);
+    }
+
+    double left = wavelengths[0];
+    i = max_index;
+    while (i > 0 && values[i] >= level) --i;
+    if (i != max_index) LookupInterpolate(values + i, wavelengths + i, 2, level, &left);
+
+    width = right - left;
+    peak_wl = wavelengths[max_index];
+  }
+  if (fwhm != nullptr) *fwhm = width;
+  if (peak != nullptr) *peak = peak_wl;
+}
+
+int ComputeColorResult(const double* wavelengths, const double* values, int count,
+                       int /*observer*/, ColorResult* result) {
+  if (result == nullptr) return 0;
+  for (double& field : result->values) field = 0.0;
+  if (wavelengths == nullptr || values == nullptr || count < 0) count = 0;
+
+  const double* grid = GetWavelengthGrid1nm();
+
+  // 1. The spectrum on the 1 nm grid; a grid point the input does not cover is 0. Spectra
+  // from meters, files and the standard lights already lie on the grid, where resampling
+  // would hand back every sample unchanged.
+  const bool on_grid = OnGrid1nm(wavelengths, count);
+  double resampled[kGrid1nmCount];
+  const double* s = values;
+  if (!on_grid) {
+    ResampleLinear(wavelengths, values, count, grid, resampled, kGrid1nmCount);
+    s = resampled;
+  }
+
+  // 2. Tristimulus values with no normalisation constant, and the scotopic Y'.
+  // Together with the 380..780 nm photon integral of step 3, all by Simpson 3/8.
+  const double* const weights[5] = {GetCmf2X(), GetCmf2Y(), GetCmf2Z(), GetScotopicV(), grid};
+  double integrals[5];
+  IntegrateProductsSimpson38(grid, s, weights, 5, kGrid1nmCount, integrals);
+  double X = integrals[0];
+  double Y = integrals[1];
+  double Z = integrals[2];
+  const double y_scotopic = integrals[3];
+
+  // 3. Photon quantities: 400..700 nm and the whole grid.
+  const double* const wavelength_weight[1] = {grid + kIndex400nm};
+  double ppfd_integral = 0.0;
+  IntegrateProductsSimpson38(grid + kIndex400nm, s + kIndex400nm, wavelength_weight, 1,
+                             kPpfdCount, &ppfd_integral);
+  const double ppfd = PhotonFluxDensity(ppfd_integral);
+  const double photon_flux = PhotonFluxDensity(integrals[4]);
+
+  // 4. Chromaticity, only from positive tristimulus values.
+  double x = 0.0;
+  double y = 0.0;
+  if (X > 0.0 && Y > 0.0 && Z > 0.0) {
+    constexpr double kLimit = 1e38;  // keeps X + Y + Z finite
+    if (X > kLimit) X = kLimit;
+    if (Y > kLimit) Y = kLimit;
+    if (Z > kLimit) Z = kLimit;
+    x = X / (X + Y + Z);
+    y = Y / (X + Y + Z);
+  } else {
+    X = Y = Z = 0.0;
+  }
+
+  double u_prime = 0.0;
+  double v_prime = 0.0;
+  double dominant = 0.0;
+  double purity = 0.0;
+  double cct = 0.0;
+  double duv = 0.0;
+
+  // 5. Everything that needs a valid chromaticity.
+  if (x > 0.0 && x <= 1.0 && y > 0.0 && y <= 1.0) {
+    XyToUvPrime(x, y, &u_prime, &v_prime);
+
+    double angle = 0.0;
+    if (GetHueAngle(x, y, 0, &angle)) {
+      double xl = 0.0;
+      double yl = 0.0;
+      GetDominantWavelength(angle, 0, &dominant, &xl, &yl);
+      purity = ComputePurity(x, y, xl, yl);
+    }
+
+    cct = ComputeCct(x, y);
+    if (cct > 60.0 && cct <= 1e10) {
+      // 5.4.1 The spectrum on the 5 nm grid for the rendering methods.
+      double s5[kGrid5nmCount];
+      if (on_grid) {
+        for (int k = 0; k < kGrid5nmCount; ++k) s5[k] = values[5 * k];
+      } else {
+        ResampleLinear(wavelengths, values, count, GetWavelengthGrid5nm(), s5, kGrid5nmCount);
+      }
+
+      // 5.4.2 Ra, R1..R15 and Re (ComputeCri) from s5: not wired yet, fields stay 0.
+      // 5.4.3 Qa and Q1..Q15 (ComputeCqs) from s5: not wired yet, fields stay 0.
+
+      // 5.4.4 Duv against the Planckian radiator at the CCT.
+      duv = ComputeDuv(x, y, cct);
+
+      // 5.4.5 GAI, GAI BB8, GAI BB15 (ComputeGamutIndices) from s5: not wired yet, fields stay 0.
+      // 5.4.6 Rf, Rg (ComputeTm30) from s5 and static_cast<float>(cct): not wired yet.
+      // 5.4.7 TLCI Qa (ComputeTlci) from the caller's arrays and count: not wired yet.
+    } else {
+      cct = 0.0;
+    }
+  }
+
+  // 6. Peak and width of the caller's own samples, for every spectrum.
+  double peak = 0.0;
+  double fwhm = 0.0;
+  FindPeakAndFwhm(wavelengths, values, count, &fwhm, &peak);
+
+  // 7. The record, by ParamId.
+  ColorResult& r = *result;
+  r[kParamCieX] = x;
+  r[kParamCieY] = y;
+  r[kParamCct] = cct;
+  r[kParamLux] = Y * kLuminousEfficacy * 0.01;
+  r[kParamFootCandle] = r[kParamLux] * kLuxToFootCandle;
+  r[kParamCieUp] = u_prime;
+  r[kParamCieVp] = v_prime;
+  r[kParamPeakWavelength] = peak;
+  r[kParamDuv] = duv;
+  r[kParamDominantWavelength] = dominant;
+  r[kParamPurity] = purity * 100.0;
+  r[kParamFwhm] = fwhm;
+  r[kParamSpRatio] = (Y != 0.0) ? 1700.1267 * y_scotopic / (683.0017 * Y) : 0.0;
+  r[kParamPpfd] = ppfd;
+  r[kParamPpfd380] = photon_flux;
+
+  // Input with infinities or NaN can still reach a field through arithmetic on them; such a
+  // field could not be computed and holds 0 like every other one.
+  for (double& field : r.values) {
+    if (!std::isfinite(field)) field = 0.0;
+  }
+  return 0;
+}

@@ -1,0 +1,318 @@
+#include "colour/rendering.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "colour/color_result.h"
+#include "colour/illuminants.h"
+#include "colour/numeric.h"
+#include "colour/tables.h"
+
+namespace {
+
+// 10·ln(e^10 + 1): the CQS score of a source without colour shifts.
+const double kCqsPerfect = 10.0 * std::log(std::exp(10.0) + 1.0);
+
+using Spectrum5 = std::array<double, kGrid5nmCount>;
+
+// The CIE 1931 observer at 380, 385, ..., 780 nm, as ComputeColorResult hands it over.
+struct Observer5 {
+  Spectrum5 x, y, z;
+  Observer5() {
+    for (int i = 0; i < kGrid5nmCount; ++i) {
+      x[i] = GetCmf2X()[5 * i];
+      y[i] = GetCmf2Y()[5 * i];
+      z[i] = GetCmf2Z()[5 * i];
+    }
+  }
+};
+
+Spectrum5 Planck5(double t) {
+  Spectrum5 s;
+  PlanckSpectrum(GetWavelengthGrid5nm(), s.data(), kGrid5nmCount, t);
+  return s;
+}
+
+Spectrum5 Daylight5(double t) {
+  Spectrum5 s;
+  DaylightSpectrum(GetWavelengthGrid5nm(), s.data(), kGrid5nmCount, t);
+  return s;
+}
+
+// Everything the three functions write, starting from a sentinel so untouched slots show.
+struct Rendering {
+  double ra = -1.0;
+  double qa = -1.0;
+  std::array<double, 16> r;
+  std::array<double, 15> q;
+  std::array<double, 3> g;
+  Rendering() {
+    r.fill(-1.0);
+    q.fill(-1.0);
+    g.fill(-1.0);
+  }
+};
+
+Rendering Evaluate(const double* s, double cct, int count = kGrid5nmCount) {
+  static const Observer5 obs;
+  const double* grid = GetWavelengthGrid5nm();
+  Rendering out;
+  out.ra = ComputeCri(grid, s, count, cct, obs.x.data(), obs.y.data(), obs.z.data(), out.r.data());
+  out.qa = ComputeCqs(grid, s, count, cct, obs.x.data(), obs.y.data(), obs.z.data(), out.q.data());
+  ComputeGamutIndices(grid, s, count, cct, obs.x.data(), obs.y.data(), obs.z.data(),
+                      out.g.data());
+  return out;
+}
+
+void ExpectIdentity(const Rendering& e) {
+  EXPECT_NEAR(e.ra, 100.0, 1e-9);
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(e.r[i], 100.0, 1e-9) << "R" << i + 1;
+  for (int i = 0; i < 15; ++i) EXPECT_NEAR(e.q[i], kCqsPerfect, 1e-9) << "Q" << i + 1;
+  EXPECT_NEAR(e.qa, kCqsPerfect, 1e-9);
+  EXPECT_NEAR(e.qa, 100.000454, 1e-6);
+  EXPECT_NEAR(e.g[1], 100.0, 1e-9);
+  EXPECT_NEAR(e.g[2], 100.0, 1e-9);
+}
+
+// A 1 nm standard light, its CCT from its own chromaticity, and its 5 nm samples.
+struct StandardLight {
+  std::vector<double> s1;
+  Spectrum5 s5;
+  double cct;
+};
+
+StandardLight LoadStandardLight(int index) {
+  std::vector<float> f(kGrid1nmCount);
+  StandardIlluminant(index, f.data());
+  StandardLight light;
+  light.s1.resize(kGrid1nmCount);
+  FloatsToDoubles(f.data(), light.s1.data(), kGrid1nmCount);
+  for (int i = 0; i < kGrid5nmCount; ++i) light.s5[i] = light.s1[5 * i];
+  const double* grid = GetWavelengthGrid1nm();
+  const double X = IntegrateProduct(grid, light.s1.data(), GetCmf2X(), kGrid1nmCount, 3);
+  const double Y = IntegrateProduct(grid, light.s1.data(), GetCmf2Y(), kGrid1nmCount, 3);
+  const double Z = IntegrateProduct(grid, light.s1.data(), GetCmf2Z(), kGrid1nmCount, 3);
+  light.cct = ComputeCct(X / (X + Y + Z), Y / (X + Y + Z));
+  return light;
+}
+
+TEST(RenderingTest, SourceEqualToItsReferenceScoresPerfectly) {
+  struct Case {
+    const char* name;
+    Spectrum5 spectrum;
+    double cct;
+  };
+  Spectrum5 scaled = Planck5(3000.0);
+  for (double& v : scaled) v *= 37.5;  // absolute level must not matter
+  const Case cases[] = {
+      {"Planck 3000 K", Planck5(3000.0), 3000.0},
+      {"daylight 6500 K", Daylight5(6500.0), 6500.0},
+      {"scaled Planck 3000 K", scaled, 3000.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectIdentity(Evaluate(c.spectrum.data(), c.cct));
+  }
+}
+
+// Up to 5000 K inclusive the reference is Planck, above it daylight.
+TEST(RenderingTest, ReferenceSwitchesFromPlanckToDaylightAbove5000K) {
+  SCOPED_TRACE("Planck at 5000 K");
+  ExpectIdentity(Evaluate(Planck5(5000.0).data(), 5000.0));
+  {
+    SCOPED_TRACE("daylight at 5001 K");
+    ExpectIdentity(Evaluate(Daylight5(5001.0).data(), 5001.0));
+  }
+  const Rendering daylightAt5000 = Evaluate(Daylight5(5000.0).data(), 5000.0);
+  EXPECT_LT(daylightAt5000.ra, 99.9);
+  EXPECT_LT(daylightAt5000.qa, 99.9);
+  EXPECT_GT(std::fabs(daylightAt5000.g[2] - 100.0), 0.1);
+  const Rendering planckAt5001 = Evaluate(Planck5(5001.0).data(), 5001.0);
+  EXPECT_LT(planckAt5001.ra, 99.9);
+  EXPECT_LT(planckAt5001.qa, 99.9);
+  EXPECT_GT(std::fabs(planckAt5001.g[2] - 100.0), 0.1);
+}
+
+// CIE 15:2004 lists Ra of the fluorescent illuminants F1..F12 (rounded to integers), found
+// with equally weighted 5 nm samples. Simpson's 3/8 rule weights the samples 3, 3, 2, 3, 3, 2...,
+// which moves the mercury lines of these spectra and Ra by up to 3.5 (F10).
+TEST(RenderingTest, FluorescentIlluminantsMatchPublishedRa) {
+  const int published[12] = {76, 64, 57, 51, 72, 59, 90, 95, 90, 81, 83, 83};
+  for (int f = 0; f < 12; ++f) {
+    SCOPED_TRACE("F" + std::to_string(f + 1));
+    const StandardLight light = LoadStandardLight(8 + f);
+    const Rendering e = Evaluate(light.s5.data(), light.cct);
+    EXPECT_NEAR(e.ra, published[f], 3.5);
+    double sum8 = 0.0, sum15 = 0.0;
+    for (int i = 0; i < 15; ++i) {
+      if (i < 8) sum8 += e.r[i];
+      sum15 += e.r[i];
+      EXPECT_LT(e.r[i], 100.0);
+    }
+    EXPECT_NEAR(e.ra, sum8 / 8.0, 1e-12);
+    EXPECT_NEAR(e.r[15], sum15 / 15.0, 1e-12);
+  }
+}
+
+// Qa is the scaled root mean square of the per-sample differences, not a mean of the Q values.
+TEST(RenderingTest, CqsGeneralScoreIsRootMeanSquareOfSampleDifferences) {
+  for (int index : {9, 10, 18}) {  // F2, F3, F11
+    SCOPED_TRACE(index);
+    const StandardLight light = LoadStandardLight(index);
+    const Rendering e = Evaluate(light.s5.data(), light.cct);
+    double sumSquares = 0.0;
+    for (int i = 0; i < 15; ++i) {
+      ASSERT_LT(e.q[i], kCqsPerfect);
+      // Invert Q = 10·ln(exp((100 - 3.2·ΔE)/10) + 1).
+      const double dE = (100.0 - 10.0 * std::log(std::exp(e.q[i] / 10.0) - 1.0)) / 3.2;
+      sumSquares += dE * dE;
+    }
+    const double rms = std::sqrt(sumSquares / 15.0);
+    EXPECT_NEAR(e.qa, 10.0 * std::log(std::exp((100.0 - 3.2 * rms) / 10.0) + 1.0), 1e-9);
+    EXPECT_GT(e.qa, 40.0);
+    EXPECT_LT(e.qa, 95.0);
+  }
+}
+
+// The gamut indices worked out step by step with IntegrateProduct's 3/8 rule, for counts that
+// end the rule with a Simpson pair (81), a trapezoid interval (80) and neither (79, 49).
+TEST(RenderingTest, GamutIndicesFollowTheThreeEighthsRuleForAnyCount) {
+  const StandardLight light = LoadStandardLight(18);  // F11
+  const double cct = 4000.0;
+  const double* grid = GetWavelengthGrid5nm();
+  const Observer5 obs;
+  for (int count : {81, 80, 79, 49}) {
+    SCOPED_TRACE(count);
+    Spectrum5 reference;
+    BlendReference(grid, reference.data(), count, static_cast<float>(cct), 5000, 5000);
+    double u[2][15], v[2][15];
+    for (int i = 0; i < 15; ++i) {
+      const double* reflectance = GetTcsTable() + i * kGrid5nmCount;
+      const double* lights[2] = {light.s5.data(), reference.data()};
+      for (int l = 0; l < 2; ++l) {
+        Spectrum5 lit;
+        for (int k = 0; k < count; ++k) lit[k] = lights[l][k] * reflectance[k];
+        const double X = IntegrateProduct(grid, lit.data(), obs.x.data(), count, 3);
+        const double Y = IntegrateProduct(grid, lit.data(), obs.y.data(), count, 3);
+        const double Z = IntegrateProduct(grid, lit.data(), obs.z.data(), count, 3);
+        XyToUvPrime(X / (X + Y + Z), Y / (X + Y + Z), &u[l][i], &v[l][i]);
+      }
+    }
+    auto area = [](const double* pu, const double* pv, int n) {
+      double a = 0.0;
+      for (int k = 0; k < n; ++k) {
+        const int next = (k + 1) % n;
+        a += (pu[next] - pu[k]) * (pv[next] + pv[k]) * 0.5;
+      }
+      return a;
+    };
+    const Rendering e = Evaluate(light.s5.data(), cct, count);
+    EXPECT_NEAR(e.g[0], std::fabs(area(u[0], v[0], 8) / 0.007354 * 100.0), 1e-9);
+    EXPECT_NEAR(e.g[1], std::fabs(area(u[0], v[0], 8) / area(u[1], v[1], 8) * 100.0), 1e-9);
+    EXPECT_NEAR(e.g[2], std::fabs(area(u[0], v[0], 15) / area(u[1], v[1], 15) * 100.0), 1e-9);
+  }
+}
+
+TEST(RenderingTest, EqualEnergyLightHasGamutAreaIndexNear100) {
+  Spectrum5 ones;
+  ones.fill(1.0);
+  const Rendering e = Evaluate(ones.data(), 5455.0);
+  EXPECT_NEAR(e.g[0], 100.0, 0.5);
+}
+
+// Every sample under monochromatic light has the light's own chromaticity: no area at all.
+TEST(RenderingTest, MonochromaticLightHasNoGamut) {
+  Spectrum5 line{};
+  line[40] = 1.0;  // 580 nm
+  const Rendering e = Evaluate(line.data(), 3000.0);
+  EXPECT_NEAR(e.g[0], 0.0, 1e-9);
+  EXPECT_NEAR(e.g[1], 0.0, 1e-9);
+  EXPECT_NEAR(e.g[2], 0.0, 1e-9);
+}
+
+TEST(RenderingTest, ZeroCctWritesNoRenderingOrGamutValues) {
+  const Rendering e = Evaluate(Planck5(3000.0).data(), 0.0);
+  EXPECT_EQ(e.ra, 0.0);
+  for (double v : e.r) EXPECT_EQ(v, -1.0);
+  for (double v : e.g) EXPECT_EQ(v, -1.0);
+}
+
+TEST(RenderingTest, NegativeLightGivesUpWithoutWriting) {
+  Spectrum5 negative = Planck5(3000.0);
+  for (double& v : negative) v = -v;
+  const Rendering e = Evaluate(negative.data(), 3000.0);
+  EXPECT_EQ(e.ra, 0.0);
+  EXPECT_EQ(e.qa, 0.0);
+  for (double v : e.r) EXPECT_EQ(v, -1.0);
+  for (double v : e.q) EXPECT_EQ(v, -1.0);
+  for (double v : e.g) EXPECT_EQ(v, -1.0);
+}
+
+// A light with a deep negative red band: its white and the first samples stay positive, the
+// strongly red TCS09 does not. The scores reached before it stay, the rest is left alone.
+TEST(RenderingTest, GivingUpMidwayKeepsEarlierSamplesOnly) {
+  Spectrum5 light = Planck5(3000.0);
+  for (int i = 48; i <= 60; ++i) light[i] *= -0.62;  // 620..680 nm
+  const Rendering e = Evaluate(light.data(), 3000.0);
+  EXPECT_EQ(e.ra, 0.0);
+  for (int i = 0; i < 8; ++i) EXPECT_NE(e.r[i], -1.0) << "R" << i + 1;
+  for (int i = 8; i < 16; ++i) EXPECT_EQ(e.r[i], -1.0) << "R" << i + 1;
+  for (double v : e.g) EXPECT_EQ(v, -1.0);
+}
+
+TEST(RenderingTest, CountOutsideTheFiveNanometreGridIsRefused) {
+  std::vector<double> wide(200, 1.0);
+  for (int count : {0, 1, kGrid5nmCount + 1, 200}) {
+    SCOPED_TRACE(count);
+    const Rendering e = Evaluate(wide.data(), 5455.0, count);
+    EXPECT_EQ(e.ra, 0.0);
+    EXPECT_EQ(e.qa, 0.0);
+    for (double v : e.r) EXPECT_EQ(v, -1.0);
+    for (double v : e.q) EXPECT_EQ(v, -1.0);
+    for (double v : e.g) EXPECT_EQ(v, -1.0);
+  }
+}
+
+// ComputeColorResult puts each value in its ParamId slot.
+TEST(RenderingTest, ColorResultCarriesTheRenderingValues) {
+  const StandardLight light = LoadStandardLight(9);  // F2
+  ColorResult result;
+  ASSERT_EQ(ComputeColorResult(GetWavelengthGrid1nm(), light.s1.data(), kGrid1nmCount, 0, &result),
+            0);
+  const Rendering e = Evaluate(light.s5.data(), result[kParamCct]);
+  EXPECT_EQ(result[kParamRa], e.ra);
+  EXPECT_EQ(result[kParamRe], e.r[15]);
+  for (int i = 0; i < 15; ++i) {
+    EXPECT_EQ(result[kParamR1 + i], e.r[i]) << "R" << i + 1;
+    EXPECT_EQ(result[kParamQ1 + i], e.q[i]) << "Q" << i + 1;
+  }
+  EXPECT_EQ(result[kParamCqs], e.qa);
+  EXPECT_EQ(result[kParamGai], e.g[0]);
+  EXPECT_EQ(result[kParamGaiBb8], e.g[1]);
+  EXPECT_EQ(result[kParamGaiBb15], e.g[2]);
+  EXPECT_NEAR(result[kParamRa], 64.0, 1.0);
+}
+
+// A Planck light through the whole evaluation: its CCT lands within a kelvin of the truth, so
+// every rendering score is all but perfect.
+TEST(RenderingTest, PlanckLightThroughColorResultRendersPerfectly) {
+  std::vector<double> s(kGrid1nmCount);
+  PlanckSpectrum(GetWavelengthGrid1nm(), s.data(), kGrid1nmCount, 3000.0);
+  ColorResult result;
+  ComputeColorResult(GetWavelengthGrid1nm(), s.data(), kGrid1nmCount, 0, &result);
+  EXPECT_NEAR(result[kParamCct], 3000.0, 1.0);
+  EXPECT_NEAR(result[kParamRa], 100.0, 0.01);
+  EXPECT_NEAR(result[kParamRe], 100.0, 0.01);
+  for (int i = 0; i < 15; ++i) {
+    EXPECT_NEAR(result[kParamR1 + i], 100.0, 0.02);
+    EXPECT_NEAR(result[kParamQ1 + i], kCqsPerfect, 0.02);
+  }
+  EXPECT_NEAR(result[kParamCqs], kCqsPerfect, 0.01);
+  EXPECT_NEAR(result[kParamGaiBb8], 100.0, 0.1);
+  EXPECT_NEAR(result[kParamGaiBb15], 100.0, 0.1);
+}
+
+}  // namespace

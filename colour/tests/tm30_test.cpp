@@ -1,0 +1,218 @@
+#include "colour/tm30.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "colour/color_result.h"
+#include "colour/illuminants.h"
+#include "colour/numeric.h"
+#include "colour/tables.h"
+
+namespace {
+
+// 10·ln(e^10 + 1): the score of a colour difference of 0.
+const double kPerfect = 10.0 * std::log(std::exp(10.0) + 1.0);
+constexpr double kSentinel = 12345.0;
+
+using Spectrum5 = std::array<double, kGrid5nmCount>;
+
+Spectrum5 Planck5(double t) {
+  Spectrum5 s;
+  PlanckSpectrum(GetWavelengthGrid5nm(), s.data(), kGrid5nmCount, t);
+  return s;
+}
+
+Spectrum5 Daylight5(double t) {
+  Spectrum5 s;
+  DaylightSpectrum(GetWavelengthGrid5nm(), s.data(), kGrid5nmCount, t);
+  return s;
+}
+
+std::vector<double> StandardLight1nm(int index) {
+  std::vector<float> f(kGrid1nmCount);
+  StandardIlluminant(index, f.data());
+  std::vector<double> s(kGrid1nmCount);
+  FloatsToDoubles(f.data(), s.data(), kGrid1nmCount);
+  return s;
+}
+
+Tm30Result Evaluate5(const Spectrum5& s, float cct) {
+  Tm30Result r;
+  for (double& v : r.values) v = kSentinel;
+  ComputeTm30(GetWavelengthGrid5nm(), s.data(), kGrid5nmCount, cct, &r);
+  return r;
+}
+
+void ExpectIdentity(const Tm30Result& r) {
+  EXPECT_NEAR(r[kTm30Rf], kPerfect, 1e-9);
+  EXPECT_NEAR(r[kTm30Rf], 100.000454, 1e-6);
+  EXPECT_NEAR(r[kTm30Rg], 100.0, 1e-9);
+  for (int k = 0; k < kHueBinCount; ++k) {
+    EXPECT_NEAR(r[kTm30RfHue + k], kPerfect, 1e-9) << "bin " << k + 1;
+    const double c = r[kTm30BinHue + 2 * k];
+    const double s = r[kTm30BinHue + 2 * k + 1];
+    EXPECT_NEAR(c * c + s * s, 1.0, 1e-12) << "bin " << k + 1;
+    EXPECT_NEAR(r[kTm30Vertex + 2 * k], c, 1e-12) << "bin " << k + 1;
+    EXPECT_NEAR(r[kTm30Vertex + 2 * k + 1], s, 1e-12) << "bin " << k + 1;
+  }
+  for (int j = 0; j < kCesCount; ++j) EXPECT_NEAR(r[kTm30RfCes + j], kPerfect, 1e-9) << "CES" << j + 1;
+}
+
+TEST(Tm30Test, SourceEqualToItsReferenceScoresPerfectly) {
+  {
+    SCOPED_TRACE("Planck 3000 K");
+    ExpectIdentity(Evaluate5(Planck5(3000.0), 3000.0f));
+  }
+  {
+    SCOPED_TRACE("daylight 6500 K");
+    ExpectIdentity(Evaluate5(Daylight5(6500.0), 6500.0f));
+  }
+}
+
+// Each bin's mean hue lies inside the bin's own 22.5° sector, bins in hue order.
+TEST(Tm30Test, BinMeanHuesLieInTheirOwnSectors) {
+  const Tm30Result r = Evaluate5(Daylight5(6500.0), 6500.0f);
+  for (int k = 0; k < kHueBinCount; ++k) {
+    double deg = std::atan2(r[kTm30BinHue + 2 * k + 1], r[kTm30BinHue + 2 * k]) * 180.0 / M_PI;
+    if (deg < 0.0) deg += 360.0;
+    EXPECT_GE(deg, 22.5 * k) << "bin " << k + 1;
+    EXPECT_LT(deg, 22.5 * (k + 1)) << "bin " << k + 1;
+  }
+}
+
+// Between 4500 K and 5500 K the reference mixes Planck at 4500 K and daylight at 5500 K.
+TEST(Tm30Test, SourceAt5000KIsJudgedAgainstTheBlend) {
+  Spectrum5 blend;
+  BlendReference(GetWavelengthGrid5nm(), blend.data(), kGrid5nmCount, 5000.0f, 4500, 5500);
+  ExpectIdentity(Evaluate5(blend, 5000.0f));
+  const Tm30Result planck = Evaluate5(Planck5(5000.0), 5000.0f);
+  EXPECT_LT(planck[kTm30Rf], 99.9);
+}
+
+TEST(Tm30Test, OneNanometreAndFiveNanometreSpectraGiveIdenticalResults) {
+  for (int index : {9, 18}) {  // F2, F11
+    SCOPED_TRACE(index);
+    const std::vector<double> s1 = StandardLight1nm(index);
+    Spectrum5 s5;
+    for (int i = 0; i < kGrid5nmCount; ++i) s5[i] = s1[5 * i];
+    Tm30Result from1;
+    ComputeTm30(GetWavelengthGrid1nm(), s1.data(), kGrid1nmCount, 4000.0f, &from1);
+    const Tm30Result from5 = Evaluate5(s5, 4000.0f);
+    for (int i = 0; i < kTm30ResultCount; ++i) EXPECT_EQ(from1[i], from5[i]) << "value " << i;
+  }
+}
+
+// Rf is the score of the mean colour difference over all 99 samples.
+TEST(Tm30Test, FidelityIndexIsScoreOfTheMeanSampleDifference) {
+  const std::vector<double> s1 = StandardLight1nm(9);  // F2, about 4230 K
+  Tm30Result r;
+  ComputeTm30(GetWavelengthGrid1nm(), s1.data(), kGrid1nmCount, 4230.0f, &r);
+  const double scale = 7.539999961853027;
+  double sumDeltaE = 0.0;
+  for (int j = 0; j < kCesCount; ++j) {
+    const double score = r[kTm30RfCes + j];
+    ASSERT_LT(score, kPerfect);
+    sumDeltaE += (100.0 - 10.0 * std::log(std::exp(score / 10.0) - 1.0)) / scale;
+  }
+  const double meanDeltaE = sumDeltaE / kCesCount;
+  EXPECT_NEAR(r[kTm30Rf], 10.0 * std::log(std::exp((100.0 - scale * meanDeltaE) / 10.0) + 1.0),
+              1e-9);
+  EXPECT_GT(r[kTm30Rf], 50.0);
+  EXPECT_LT(r[kTm30Rf], 90.0);
+  for (int k = 0; k < kHueBinCount; ++k) EXPECT_LT(r[kTm30RfHue + k], kPerfect);
+}
+
+// A CCT that is not a number leaves every reference hue undefined: no sample lands in a bin,
+// and the empty bins and the gamut index hold 0.
+TEST(Tm30Test, UndefinedHuesLeaveBinsEmptyAndZero) {
+  const Tm30Result r = Evaluate5(Planck5(3000.0), std::numeric_limits<float>::quiet_NaN());
+  for (int i = kTm30BinHue; i < kTm30Rf; ++i) EXPECT_EQ(r[i], 0.0) << "value " << i;
+  EXPECT_EQ(r[kTm30Rg], 0.0);
+  for (int k = 0; k < kHueBinCount; ++k) EXPECT_EQ(r[kTm30RfHue + k], 0.0) << "bin " << k + 1;
+}
+
+// Under a very warm reference the sample hues crowd together and some bins stay empty. Those
+// bins hold 0, and the gamut polygon runs over the bins that have samples.
+TEST(Tm30Test, EmptyBinsOfAVeryWarmLightHoldZero) {
+  const Tm30Result r = Evaluate5(Planck5(1000.0), 1000.0f);
+  int empty = 0;
+  for (int k = 0; k < kHueBinCount; ++k) {
+    if (r[kTm30RfHue + k] != 0.0) {
+      EXPECT_NEAR(r[kTm30RfHue + k], kPerfect, 1e-9) << "bin " << k + 1;
+      continue;
+    }
+    ++empty;
+    for (int i : {kTm30BinHue + 2 * k, kTm30BinHue + 2 * k + 1, kTm30Vertex + 2 * k,
+                  kTm30Vertex + 2 * k + 1}) {
+      EXPECT_EQ(r[i], 0.0) << "value " << i;
+    }
+  }
+  EXPECT_GT(empty, 0);
+  EXPECT_LT(empty, kHueBinCount - 2);
+  EXPECT_NEAR(r[kTm30Rf], kPerfect, 1e-9);
+  EXPECT_NEAR(r[kTm30Rg], 100.0, 1e-9);
+  for (int i = 0; i < kTm30ResultCount; ++i) EXPECT_TRUE(std::isfinite(r[i])) << "value " << i;
+}
+
+TEST(Tm30Test, ShortOrMissingInputStillFillsTheWholeResult) {
+  const double wavelengths[2] = {500.0, 510.0};
+  const double values[2] = {1.0, 2.0};
+  for (int count : {-3, 0, 1, 2}) {
+    SCOPED_TRACE(count);
+    Tm30Result r;
+    for (double& v : r.values) v = kSentinel;
+    ComputeTm30(wavelengths, values, count, 3000.0f, &r);
+    for (int i = 0; i < kTm30ResultCount; ++i) EXPECT_NE(r[i], kSentinel) << "value " << i;
+  }
+  ComputeTm30(wavelengths, values, 2, 3000.0f, nullptr);  // nothing to fill, no crash
+}
+
+// The white itself sits at J' = 100 on the neutral axis.
+TEST(Tm30Test, Cam02UcsPutsTheWhiteOnTheNeutralAxis) {
+  const double white[3] = {95.047, 100.0, 108.883};
+  double out[3];
+  Cam02Ucs(white, white, out);
+  EXPECT_NEAR(out[0], 100.0, 1e-4);
+  EXPECT_NEAR(out[1], 0.0, 0.01);
+  EXPECT_NEAR(out[2], 0.0, 0.01);
+}
+
+// Values of the textbook CIECAM02 / CAM02-UCS model under La = 100 cd/m², Yb = 20, average
+// surround and full adaptation; the engine's single-precision constants move them by far less
+// than the tolerance.
+TEST(Tm30Test, Cam02UcsMatchesTheTextbookModel) {
+  struct Case {
+    double white[3];
+    double sample[3];
+    double expected[3];
+  };
+  const Case cases[] = {
+      {{95.047, 100.0, 108.883}, {19.31, 23.93, 10.14}, {58.727357, -9.790785, 21.743374}},
+      {{95.047, 100.0, 108.883}, {40.0, 20.0, 5.0}, {59.210122, 48.579998, 20.234552}},
+      {{109.85, 100.0, 35.585}, {12.0, 18.0, 30.0}, {53.986123, -26.586265, -36.201438}},
+  };
+  for (const Case& c : cases) {
+    double out[3];
+    Cam02Ucs(c.white, c.sample, out);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], c.expected[i], 0.01) << "component " << i;
+  }
+}
+
+// ComputeColorResult keeps Rf and Rg of the evaluation on the 5 nm grid at the float CCT.
+TEST(Tm30Test, ColorResultCarriesRfAndRg) {
+  const std::vector<double> s1 = StandardLight1nm(18);  // F11
+  ColorResult result;
+  ComputeColorResult(GetWavelengthGrid1nm(), s1.data(), kGrid1nmCount, 0, &result);
+  Spectrum5 s5;
+  for (int i = 0; i < kGrid5nmCount; ++i) s5[i] = s1[5 * i];
+  const Tm30Result r = Evaluate5(s5, static_cast<float>(result[kParamCct]));
+  EXPECT_EQ(result[kParamRfTm30], r[kTm30Rf]);
+  EXPECT_EQ(result[kParamRgTm30], r[kTm30Rg]);
+  EXPECT_LT(r[kTm30Rf], 95.0);
+}
+
+}  // namespace
