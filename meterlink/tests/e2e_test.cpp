@@ -1,0 +1,169 @@
+// The built libmeterlink.so against simulated meters on pseudo-terminals.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "meterlink/tests/meterlink_api.h"
+#include "tools/meter-sim/simulator.h"
+
+namespace meterlink::testing {
+namespace {
+
+class MeterlinkEndToEnd : public ::testing::Test {
+ protected:
+  void start(metersim::SimulatorConfig config) {
+    sim_ = std::make_unique<metersim::Simulator>(std::move(config));
+    std::string error;
+    ASSERT_TRUE(sim_->start(&error)) << error;
+    setenv("METERLINK_SYSFS_ROOT", sim_->sysfsRoot().c_str(), 1);
+    setenv("METERLINK_DEV_DIR", sim_->devDir().c_str(), 1);
+    ASSERT_TRUE(api_.load(&error)) << error;
+  }
+
+  void TearDown() override {
+    if (api_.handle) {
+      api_.CloseHandle();
+      api_.unload();
+    }
+    if (sim_) sim_->stop();
+  }
+
+  // Runs a discovery into fresh buffers; the count starts at -7 so an untouched one shows.
+  int discover() {
+    count_ = -7;
+    std::memset(names_, 0x5a, sizeof names_);
+    std::memset(types_, 0x5a, sizeof types_);
+    return api_.DiscoverDevice(&count_, &names_[0][0], types_);
+  }
+
+  std::string name(int i) const { return std::string(names_[i], strnlen(names_[i], 17)); }
+
+  std::unique_ptr<metersim::Simulator> sim_;
+  MeterlinkApi api_;
+  int count_ = -7;
+  char names_[METERLINK_MAX_FOUND][METERLINK_NAME_SIZE];
+  unsigned char types_[METERLINK_MAX_FOUND];
+};
+
+TEST_F(MeterlinkEndToEnd, DiscoveryFindsTheUsbMeterFirstThenTheBleMeters) {
+  start(metersim::DefaultConfig());
+  ASSERT_EQ(discover(), 0);
+  ASSERT_EQ(count_, 3);
+  EXPECT_EQ(name(0), "KVZ-U1 SIM00001");
+  EXPECT_EQ(types_[0], METERLINK_TYPE_USB);
+  EXPECT_EQ(name(1), "KVX-B1 SIM00002");
+  EXPECT_EQ(types_[1], METERLINK_TYPE_BLE);
+  EXPECT_EQ(name(2), "KVQ-B2 SIM00003");
+  EXPECT_EQ(types_[2], METERLINK_TYPE_BLE);
+  EXPECT_EQ(names_[0][16], '\0');
+  // Nothing is written past the found devices.
+  EXPECT_EQ(static_cast<unsigned char>(names_[3][0]), 0x5a);
+  EXPECT_EQ(types_[3], 0x5a);
+  EXPECT_EQ(api_.GetFoundDeviceCountUSB(), 1);
+  char path[METERLINK_COM_PATH_SIZE];
+  ASSERT_EQ(api_.GetDeviceUSBCom(path, 0), 0);
+  EXPECT_STREQ(path, sim_->usbTtyName(0).c_str());
+  // The probe opened and read the meter once, and let it go again.
+  EXPECT_EQ(sim_->usbBootCount(0), 1);
+  EXPECT_EQ(api_.GetConnectDeviceCount(), 0);
+}
+
+TEST_F(MeterlinkEndToEnd, WithNoMeterAndNoDongleDiscoveryFindsNothing) {
+  metersim::SimulatorConfig config;
+  config.dongle = false;
+  start(config);
+  EXPECT_EQ(discover(), 0);
+  EXPECT_EQ(count_, 0);
+  EXPECT_EQ(api_.GetFoundDeviceCountUSB(), 0);
+}
+
+TEST_F(MeterlinkEndToEnd, UsbMeterConnectsAndDisconnects) {
+  start(metersim::DefaultConfig());
+  ASSERT_EQ(discover(), 0);
+  ASSERT_EQ(api_.ConnectDevice(0), 0);
+  ASSERT_EQ(api_.GetConnectDeviceCount(), 1);
+  EXPECT_EQ(sim_->usbBootCount(0), 2);  // probe, then the connection's parameter load
+  unsigned char present = 7;
+  EXPECT_EQ(api_.GetDeviceUSBComLoss(sim_->usbTtyName(0).c_str(), &present), 0);
+  EXPECT_EQ(present, 1);
+  // While it is connected its port cannot be opened again, so a discovery fails untouched.
+  EXPECT_EQ(discover(), 255);
+  EXPECT_EQ(count_, -7);
+  EXPECT_EQ(types_[0], 0x5a);
+  EXPECT_EQ(api_.DisconnectDevice(0), 0);
+  EXPECT_EQ(api_.GetConnectDeviceCount(), 0);
+  EXPECT_EQ(api_.DisconnectDevice(0), 255);
+  // Let go, the meter can be found again.
+  EXPECT_EQ(discover(), 0);
+  EXPECT_EQ(count_, 3);
+}
+
+TEST_F(MeterlinkEndToEnd, BleConnectionsKeepTheirOwnHandles) {
+  start(metersim::DefaultConfig());
+  ASSERT_EQ(discover(), 0);
+  ASSERT_EQ(count_, 3);
+  ASSERT_EQ(api_.ConnectDevice(1), 0);
+  ASSERT_EQ(api_.ConnectDevice(2), 0);
+  ASSERT_EQ(api_.GetConnectDeviceCount(), 2);
+  EXPECT_EQ(sim_->dongleLinkCount(), 2);
+  // Letting the first go and connecting it again must not collide with the second.
+  ASSERT_EQ(api_.DisconnectDevice(0), 0);
+  EXPECT_EQ(api_.GetConnectDeviceCount(), 1);
+  EXPECT_EQ(sim_->dongleLinkCount(), 1);
+  ASSERT_EQ(api_.ConnectDevice(1), 0);
+  EXPECT_EQ(api_.GetConnectDeviceCount(), 2);
+  EXPECT_EQ(sim_->dongleLinkCount(), 2);
+  // Connection 1 is meter B1 again: ending it leaves B2's link alone.
+  ASSERT_EQ(api_.DisconnectDevice(1), 0);
+  EXPECT_EQ(sim_->dongleLinkCount(), 1);
+  EXPECT_EQ(api_.GetConnectDeviceCount(), 1);
+  api_.CloseHandle();
+  EXPECT_EQ(sim_->dongleLinkCount(), 0);
+  EXPECT_EQ(api_.GetConnectDeviceCount(), 0);
+}
+
+TEST_F(MeterlinkEndToEnd, MeterUnpluggedDuringConnectFailsCleanly) {
+  metersim::SimulatorConfig config = metersim::DefaultConfig();
+  config.dongle = false;
+  // The probe reads no calibration; the connection's transfer stops after 40 chunks.
+  config.usbMeters[0].unplugAfterCalibrationChunks = 40;
+  start(config);
+  ASSERT_EQ(discover(), 0);
+  ASSERT_EQ(count_, 1);
+  EXPECT_EQ(api_.ConnectDevice(0), 0);
+  unsigned char present = 7;
+  EXPECT_EQ(api_.GetDeviceUSBComLoss(sim_->usbTtyName(0).c_str(), &present), 0);
+  EXPECT_EQ(present, 0);
+  EXPECT_EQ(api_.GetFoundDeviceCountUSB(), 0);
+  // The broken connection can still be let go.
+  EXPECT_EQ(api_.GetConnectDeviceCount(), 1);
+  EXPECT_EQ(api_.DisconnectDevice(0), 0);
+  EXPECT_EQ(api_.GetConnectDeviceCount(), 0);
+}
+
+TEST_F(MeterlinkEndToEnd, OutOfRangeArgumentsGive255AndTouchNothing) {
+  start(metersim::DefaultConfig());
+  char path[METERLINK_COM_PATH_SIZE];
+  std::memset(path, 0x5a, sizeof path);
+  EXPECT_EQ(api_.GetDeviceUSBCom(path, 20), 255);
+  EXPECT_EQ(static_cast<unsigned char>(path[0]), 0x5a);
+  EXPECT_EQ(api_.ConnectDevice(0), 255);  // nothing found yet
+  EXPECT_EQ(api_.DisconnectDevice(0), 255);
+  EXPECT_EQ(api_.SetUseBGSpectrum(1, 0), 255);
+  float spectrum[METERLINK_SPECTRUM_POINTS];
+  float result[METERLINK_RESULT_SLOTS];
+  spectrum[0] = 42.0f;
+  result[0] = 42.0f;
+  EXPECT_EQ(api_.GetSpectrumPro(3, 100, 0, 0, 0, spectrum, result), 255);
+  EXPECT_EQ(spectrum[0], 42.0f);
+  EXPECT_EQ(result[0], 42.0f);
+  unsigned char present = 7;
+  EXPECT_EQ(api_.GetDeviceUSBComLoss("", &present), 0);
+  EXPECT_EQ(present, 0);
+  EXPECT_EQ(api_.DiscoverDevice(nullptr, &names_[0][0], types_), 255);
+}
+
+}  // namespace
+}  // namespace meterlink::testing
