@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QResizeEvent>
+#include <cmath>
+
+#include "components/THistogram.h"
+#include "components/TRadar.h"
+#include "dataset/data_helpers.h"
+#include "platform/chart/chart_colour.h"
+
+namespace {
+
+double Radius(const chart::ChartPoint& p) { return std::hypot(p.x, p.y); }
+
+// Direction of a point: k where the angle k x 24 degrees clockwise from the top matches.
+int Direction(const chart::ChartPoint& p) {
+  double degrees = std::atan2(p.x, p.y) * 180 / M_PI;
+  if (degrees < 0) degrees += 360;
+  return static_cast<int>(std::lround(degrees / 24)) % 15;
+}
+
+const float kValues[15] = {97, 95, 88, 96, 94, 92, 93, 85, 5, 82, 95, 70, 97, 98, -5.2f};
+
+struct RadarChart : ::testing::Test {
+  RadarChart() {
+    chart.resize(500, 420);
+    chart.SetMode(0);
+    chart.RadarInit();
+  }
+  TRadar chart;
+};
+
+TEST_F(RadarChart, GridHasFiveRingsAndFifteenSpokes) {
+  for (int ring = 0; ring < 5; ++ring) {
+    const chart::Series* upper = chart.GridSeries(ring);
+    const chart::Series* lower = chart.GridSeries(ring + 5);
+    EXPECT_EQ(upper->Count(), 18) << ring;  // nine corners, each twice
+    EXPECT_EQ(lower->Count(), 16) << ring;  // eight corners, each twice
+    for (const chart::ChartPoint& p : upper->Points()) {
+      EXPECT_NEAR(Radius(p), 20.0 * (ring + 1), 1e-9);
+      EXPECT_GE(p.y, -20.0 * (ring + 1) * 0.11);  // from 96 degrees over the top to -96
+    }
+    for (const chart::ChartPoint& p : lower->Points()) EXPECT_LE(p.y, 20.0 * (ring + 1) * 0.11);
+    EXPECT_EQ(upper->Point(0).colour, 0x646464u);
+  }
+  for (int h = 0; h <= 6; ++h) {
+    const chart::Series* spoke = chart.GridSeries(10 + h);
+    ASSERT_EQ(spoke->Count(), 3);
+    int ends = 0;
+    for (const chart::ChartPoint& p : spoke->Points()) {
+      if (Radius(p) < 1e-9) continue;
+      EXPECT_NEAR(Radius(p), 100, 1e-9);
+      EXPECT_TRUE(Direction(p) == h || Direction(p) == 14 - h) << h;
+      ++ends;
+    }
+    EXPECT_EQ(ends, 2);
+  }
+  ASSERT_EQ(chart.GridSeries(17)->Count(), 2);
+}
+
+TEST_F(RadarChart, SpokeLabelsFollowTheModeAndStandFurtherOutBelow) {
+  const chart::Series* labels = chart.SpokeLabels();
+  ASSERT_EQ(labels->Count(), 15);
+  EXPECT_EQ(labels->pointer, chart::PointerStyle::Hidden);
+  for (const chart::ChartPoint& p : labels->Points()) {
+    const int k = p.label.mid(1).toInt() - 1;
+    EXPECT_EQ(p.label.left(1), "R");
+    EXPECT_EQ(Direction(p), k);
+    EXPECT_NEAR(Radius(p), k <= 7 ? 100 + 2 * k : 100 + 2 * (15 - k), 1e-9) << k;
+  }
+  chart.SetMode(1);
+  chart.RadarInit();
+  for (const chart::ChartPoint& p : chart.SpokeLabels()->Points()) EXPECT_EQ(p.label.left(1), "Q");
+}
+
+TEST_F(RadarChart, ValuesDrawThePolygonSpokesAndUnclampedLabels) {
+  float values[15];
+  std::copy(std::begin(kValues), std::end(kValues), values);
+  values[3] = std::nanf("");
+  chart.PlotRadar(values, "Ra 92");
+  EXPECT_EQ(chart.Caption().text, "Ra 92");
+  EXPECT_EQ(chart.PolygonSeries(0)->Count(), 3);
+  EXPECT_EQ(chart.PolygonSeries(14)->Count(), 0);
+  // Corners: value radius, or the centre for a negative or missing value.
+  const struct {
+    int series, direction;
+    double radius;
+  } corners[] = {{0, 0, 97}, {0, 14, 0}, {2, 3, 0}, {3, 3, 0}, {7, 8, 5}, {13, 13, 98}};
+  for (const auto& c : corners) {
+    bool found = false;
+    for (const chart::ChartPoint& p : chart.PolygonSeries(c.series)->Points()) {
+      if (Radius(p) < 1e-9 ? c.radius == 0 : Direction(p) == c.direction) {
+        found = found || std::abs(Radius(p) - c.radius) < 1e-6;
+      }
+    }
+    EXPECT_TRUE(found) << c.series << " " << c.direction;
+  }
+  for (int k = 0; k < 15; ++k) {
+    const chart::Series* spoke = chart.ValueSpoke(k);
+    ASSERT_EQ(spoke->Count(), 2);
+    EXPECT_EQ(spoke->penWidth, 4);
+    EXPECT_EQ(spoke->Point(0).colour, GetSampleColor(0, k));
+  }
+  // Value 5 lies inside radius 10: its spoke runs inward.
+  double r0 = Radius(chart.ValueSpoke(8)->Point(0)), r1 = Radius(chart.ValueSpoke(8)->Point(1));
+  EXPECT_NEAR(std::min(r0, r1), 5, 1e-6);
+  EXPECT_NEAR(std::max(r0, r1), 10, 1e-6);
+
+  const chart::Series* labels = chart.ValueLabels();
+  ASSERT_EQ(labels->Count(), 15);
+  QStringList texts;
+  for (const chart::ChartPoint& p : labels->Points()) {
+    const int k = Direction(p);
+    EXPECT_NEAR(Radius(p), k <= 7 ? 118 + 2 * k : 118 + 2 * (15 - k), 1e-9);
+    if (k == 14) { EXPECT_EQ(p.label, "-5.2"); }
+    if (k == 3) { EXPECT_EQ(p.label, "NAN"); }
+    if (k == 0) { EXPECT_EQ(p.label, "97.0"); }
+  }
+}
+
+TEST_F(RadarChart, ColoursApplyFromTheNextDrawing) {
+  chart.SetSeriesColor(0, 0x00FF00);
+  EXPECT_EQ(chart.GridSeries(0)->Point(0).colour, 0x646464u);
+  chart.PlotRadar(kValues, "x");
+  EXPECT_EQ(chart.PolygonSeries(1)->Point(0).colour, 0u);
+  chart.RadarInit();
+  EXPECT_EQ(chart.GridSeries(0)->Point(0).colour, 0x00FF00u);
+  chart.SetMode(1);
+  chart.PlotRadar(kValues, "x");
+  EXPECT_EQ(chart.ValueSpoke(4)->Point(0).colour, GetSampleColor(1, 4));
+}
+
+TEST_F(RadarChart, SpokePixelsShowTheSampleColour) {
+  chart.PlotRadar(kValues, "Ra 92");
+  const QImage image = chart.RenderImage(chart.size());
+  double x = 0, y = 0;
+  TRadar::DirectionPoint(0, 50, &x, &y);  // the top spoke, half way out
+  EXPECT_EQ(chart::FromQColor(image.pixelColor(static_cast<int>(chart.XPixel(x)),
+                                               static_cast<int>(chart.YPixel(y)))),
+            GetSampleColor(0, 0));
+  TRadar::DirectionPoint(5, 30, &x, &y);
+  EXPECT_EQ(chart::FromQColor(image.pixelColor(static_cast<int>(chart.XPixel(x)),
+                                               static_cast<int>(chart.YPixel(y)))),
+            GetSampleColor(0, 5));
+  EXPECT_FALSE(chart.LeftAxis().visible);
+  EXPECT_EQ(chart.BottomAxis().minimum, -130);
+  EXPECT_EQ(chart.LeftAxis().maximum, 130);
+}
+
+TEST_F(RadarChart, CaptionKeepsSeventyPixelsFromTheRightAndVisibilityFollows) {
+  chart.resize(640, 420);
+  QResizeEvent event(QSize(640, 420), QSize(500, 420));
+  QApplication::sendEvent(&chart, &event);
+  EXPECT_EQ(chart.Caption().bounds.left(), 570);
+  chart.SetVisible(false);
+  EXPECT_TRUE(chart.isHidden());
+}
+
+struct HistogramChart : ::testing::Test {
+  HistogramChart() { chart.resize(500, 420); }
+  THistogram chart;
+};
+
+TEST_F(HistogramChart, BarsRunFromR1AtTheTopToR15AtTheBottom) {
+  for (int mode : {0, 1}) {
+    chart.SetMode(mode);
+    chart.PlotHistogram(kValues, "Ra 92");
+    const chart::Series* bars = chart.Bars();
+    ASSERT_EQ(bars->Count(), 15) << mode;
+    for (int n = 0; n < 15; ++n) {
+      const chart::ChartPoint& p = bars->Point(n);
+      const int k = 14 - n;
+      EXPECT_EQ(p.y, n + 1);
+      EXPECT_FLOAT_EQ(p.x, kValues[k]);
+      EXPECT_EQ(p.colour, GetSampleColor(mode, k));
+      EXPECT_EQ(p.label, QString(mode == 0 ? "R" : "Q") + QString::number(k + 1));
+    }
+  }
+  chart.SetMode(2);
+  chart.PlotHistogram(kValues, "x");
+  EXPECT_EQ(chart.Bars()->Count(), 0);
+  EXPECT_TRUE(chart.LeftAxis().labelsFromBars);
+  EXPECT_EQ(chart.LeftAxis().maximum, 16);
+  EXPECT_EQ(chart.BottomAxis().maximum, 100);
+}
+
+TEST_F(HistogramChart, CaptionPlaceDependsOnModeAndAfterResizeOnItsText) {
+  chart.SetMode(0);
+  chart.PlotHistogram(kValues, "Ra 92 Re 88");
+  EXPECT_EQ(chart.Caption().bounds.left(), 500 - 140);
+  EXPECT_EQ(chart.Caption().bounds.width(), 150);
+  chart.SetMode(1);
+  chart.PlotHistogram(kValues, "Qa 90");
+  EXPECT_EQ(chart.Caption().bounds.left(), 500 - 70);
+  EXPECT_EQ(chart.Caption().bounds.width(), 70);
+  EXPECT_EQ(chart.Caption().text, "Qa 90");
+
+  const struct {
+    const char* caption;
+    int fromRight;
+  } resizes[] = {{"Ra 92 Re 88", 140}, {"Qa 90", 70}, {"", 70}};
+  for (const auto& r : resizes) {
+    chart.PlotHistogram(kValues, r.caption);
+    chart.resize(800, 420);
+    chart.OnResizeChart();
+    EXPECT_EQ(chart.Caption().bounds.left(), 800 - r.fromRight) << r.caption;
+    chart.resize(500, 420);
+  }
+}
+
+TEST_F(HistogramChart, ClearingLeavesAnEmptyChartAndBarsShowTheirColours) {
+  chart.SetMode(0);
+  chart.PlotHistogram(kValues, "Ra 92");
+  const QImage image = chart.RenderImage(chart.size());
+  for (int k : {0, 8, 12}) {
+    const double position = 15 - k;
+    const int x = static_cast<int>(chart.XPixel(kValues[k] / 2));
+    const int y = static_cast<int>(chart.YPixel(position));
+    EXPECT_EQ(chart::FromQColor(image.pixelColor(x, y)), GetSampleColor(0, k)) << k;
+  }
+  chart.PlotChartInit();
+  EXPECT_EQ(chart.Bars()->Count(), 0);
+  EXPECT_TRUE(chart.Caption().text.isEmpty());
+}
+
+}  // namespace
