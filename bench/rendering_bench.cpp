@@ -43,9 +43,12 @@ std::vector<double> MakeLight(int light) {
 
 const char* LightName(int light) {
   switch (light) {
-    case kFluorescent: return "fluorescent F2";
-    case kWhiteLed: return "white LED";
-    default: return "incandescent A";
+    case kFluorescent:
+      return "fluorescent F2";
+    case kWhiteLed:
+      return "white LED";
+    default:
+      return "incandescent A";
   }
 }
 
@@ -58,7 +61,9 @@ void BM_FullEvaluation(benchmark::State& state) {
     benchmark::DoNotOptimize(result);
   }
 }
-BENCHMARK(BM_FullEvaluation)->DenseRange(kFluorescent, kIncandescent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullEvaluation)
+    ->DenseRange(kFluorescent, kIncandescent)
+    ->Unit(benchmark::kMicrosecond);
 
 // The steps alone, on the fluorescent light at its own CCT.
 struct Fluorescent {
@@ -81,8 +86,10 @@ void BM_CriCqsGamut(benchmark::State& state) {
   const double* grid = GetWavelengthGrid5nm();
   double r[16], q[15], g[3];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ComputeCri(grid, f.s5, kGrid5nmCount, f.cct, f.xbar, f.ybar, f.zbar, r));
-    benchmark::DoNotOptimize(ComputeCqs(grid, f.s5, kGrid5nmCount, f.cct, f.xbar, f.ybar, f.zbar, q));
+    benchmark::DoNotOptimize(
+        ComputeCri(grid, f.s5, kGrid5nmCount, f.cct, f.xbar, f.ybar, f.zbar, r));
+    benchmark::DoNotOptimize(
+        ComputeCqs(grid, f.s5, kGrid5nmCount, f.cct, f.xbar, f.ybar, f.zbar, q));
     ComputeGamutIndices(grid, f.s5, kGrid5nmCount, f.cct, f.xbar, f.ybar, f.zbar, g);
     benchmark::DoNotOptimize(g);
   }

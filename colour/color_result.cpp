@@ -4,7 +4,10 @@
 
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
+#include "colour/rendering.h"
 #include "colour/tables.h"
+#include "colour/tlci.h"
+#include "colour/tm30.h"
 
 namespace {
 
@@ -261,6 +264,14 @@ int ComputeColorResult(const double* wavelengths, const double* values, int coun
   double purity = 0.0;
   double cct = 0.0;
   double duv = 0.0;
+  double ra = 0.0;
+  double cri[16] = {};  // R1..R15, Re
+  double cqs = 0.0;
+  double cqs_samples[15] = {};
+  double gamut[3] = {};  // GAI, GAI BB8, GAI BB15
+  double rf = 0.0;
+  double rg = 0.0;
+  double tlci = 0.0;
 
   // 5. Everything that needs a valid chromaticity.
   if (x > 0.0 && x <= 1.0 && y > 0.0 && y <= 1.0) {
@@ -276,7 +287,7 @@ int ComputeColorResult(const double* wavelengths, const double* values, int coun
 
     cct = ComputeCct(x, y);
     if (cct > 60.0 && cct <= 1e10) {
-      // 5.4.1 The spectrum on the 5 nm grid for the rendering methods.
+      // The spectrum on the 5 nm grid for the rendering methods.
       double s5[kGrid5nmCount];
       if (on_grid) {
         for (int k = 0; k < kGrid5nmCount; ++k) s5[k] = values[5 * k];
@@ -284,15 +295,30 @@ int ComputeColorResult(const double* wavelengths, const double* values, int coun
         ResampleLinear(wavelengths, values, count, GetWavelengthGrid5nm(), s5, kGrid5nmCount);
       }
 
-      // 5.4.2 Ra, R1..R15 and Re (ComputeCri) from s5: not wired yet, fields stay 0.
-      // 5.4.3 Qa and Q1..Q15 (ComputeCqs) from s5: not wired yet, fields stay 0.
+      // Colour rendering and CQS against the reference at the CCT, with the 2° observer at
+      // the same 5 nm steps.
+      const double* grid5 = GetWavelengthGrid5nm();
+      double xbar5[kGrid5nmCount];
+      double ybar5[kGrid5nmCount];
+      double zbar5[kGrid5nmCount];
+      for (int k = 0; k < kGrid5nmCount; ++k) {
+        xbar5[k] = GetCmf2X()[5 * k];
+        ybar5[k] = GetCmf2Y()[5 * k];
+        zbar5[k] = GetCmf2Z()[5 * k];
+      }
+      ra = ComputeCri(grid5, s5, kGrid5nmCount, cct, xbar5, ybar5, zbar5, cri);
+      cqs = ComputeCqs(grid5, s5, kGrid5nmCount, cct, xbar5, ybar5, zbar5, cqs_samples);
 
-      // 5.4.4 Duv against the Planckian radiator at the CCT.
+      // Duv against the Planckian radiator at the CCT.
       duv = ComputeDuv(x, y, cct);
 
-      // 5.4.5 GAI, GAI BB8, GAI BB15 (ComputeGamutIndices) from s5: not wired yet, fields stay 0.
-      // 5.4.6 Rf, Rg (ComputeTm30) from s5 and static_cast<float>(cct): not wired yet.
-      // 5.4.7 TLCI Qa (ComputeTlci) from the caller's arrays and count: not wired yet.
+      // Gamut areas, TM-30 at the single-precision CCT, and TLCI from the caller's own samples.
+      ComputeGamutIndices(grid5, s5, kGrid5nmCount, cct, xbar5, ybar5, zbar5, gamut);
+      Tm30Result tm30;
+      ComputeTm30(grid5, s5, kGrid5nmCount, static_cast<float>(cct), &tm30);
+      rf = tm30[kTm30Rf];
+      rg = tm30[kTm30Rg];
+      ComputeTlci(wavelengths, values, count, cct, &tlci);
     } else {
       cct = 0.0;
     }
@@ -308,18 +334,31 @@ int ComputeColorResult(const double* wavelengths, const double* values, int coun
   r[kParamCieX] = x;
   r[kParamCieY] = y;
   r[kParamCct] = cct;
+  r[kParamRa] = ra;
+  r[kParamRe] = cri[15];
   r[kParamLux] = Y * kLuminousEfficacy * 0.01;
   r[kParamFootCandle] = r[kParamLux] * kLuxToFootCandle;
   r[kParamCieUp] = u_prime;
   r[kParamCieVp] = v_prime;
   r[kParamPeakWavelength] = peak;
+  for (int i = 0; i < 15; ++i) {
+    r[kParamR1 + i] = cri[i];
+    r[kParamQ1 + i] = cqs_samples[i];
+  }
+  r[kParamCqs] = cqs;
   r[kParamDuv] = duv;
   r[kParamDominantWavelength] = dominant;
   r[kParamPurity] = purity * 100.0;
   r[kParamFwhm] = fwhm;
   r[kParamSpRatio] = (Y != 0.0) ? 1700.1267 * y_scotopic / (683.0017 * Y) : 0.0;
+  r[kParamTlciQa] = tlci;
+  r[kParamGai] = gamut[0];
   r[kParamPpfd] = ppfd;
   r[kParamPpfd380] = photon_flux;
+  r[kParamRfTm30] = rf;
+  r[kParamRgTm30] = rg;
+  r[kParamGaiBb8] = gamut[1];
+  r[kParamGaiBb15] = gamut[2];
 
   // Input with infinities or NaN can still reach a field through arithmetic on them; such a
   // field could not be computed and holds 0 like every other one.

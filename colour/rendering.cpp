@@ -178,8 +178,7 @@ struct Cd {
 };
 
 Cd ToCd(const Uv& uv) {
-  return {(4.0 - uv.u - 10.0 * uv.v) / uv.v,
-          (1.708 * uv.v + 0.404 - 1.481 * uv.u) / uv.v};
+  return {(4.0 - uv.u - 10.0 * uv.v) / uv.v, (1.708 * uv.v + 0.404 - 1.481 * uv.u) / uv.v};
 }
 
 double WhiteLightness(double Y) { return 25.0 * std::pow(Y, 0.333333) - 17.0; }

@@ -182,8 +182,8 @@ double DeltaE2000(const double lab1[3], const double lab2[3]) {
     }
   }
 
-  const double t = 1.0 - 0.17 * std::cos(hMean - 30.0 * kDegToRad) +
-                   0.24 * std::cos(2.0 * hMean) + 0.32 * std::cos(3.0 * hMean + 6.0 * kDegToRad) -
+  const double t = 1.0 - 0.17 * std::cos(hMean - 30.0 * kDegToRad) + 0.24 * std::cos(2.0 * hMean) +
+                   0.32 * std::cos(3.0 * hMean + 6.0 * kDegToRad) -
                    0.20 * std::cos(4.0 * hMean - 63.0 * kDegToRad);
   const double lOffset2 = (lMean - 50.0) * (lMean - 50.0);
   const double sl = 1.0 + 0.015 * lOffset2 / std::sqrt(20.0 + lOffset2);

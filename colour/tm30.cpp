@@ -69,8 +69,7 @@ Viewing MakeViewing() {
   vc.nbb = 0.725 * std::pow(1.0 / vc.n, 0.2);
   vc.z = 1.48 + std::sqrt(vc.n);
   vc.flQuarter = std::pow(vc.fl, 0.25);
-  vc.chromaFactor =
-      std::pow(double{1.64f} - std::pow(double{0.29f}, vc.n), double{0.73f});
+  vc.chromaFactor = std::pow(double{1.64f} - std::pow(double{0.29f}, vc.n), double{0.73f});
   return vc;
 }
 
@@ -114,8 +113,7 @@ AdaptedWhite AdaptWhite(const Viewing& vc, const double white[3]) {
   return w;
 }
 
-void SampleToUcs(const Viewing& vc, const AdaptedWhite& w, const double sample[3],
-                 double out[3]) {
+void SampleToUcs(const Viewing& vc, const AdaptedWhite& w, const double sample[3], double out[3]) {
   double r[3];
   PostAdaptationResponses(vc, w.gain, sample, r);
   const double a = r[0] - 12.0 * r[1] / 11.0 + r[2] / 11.0;

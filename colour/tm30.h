@@ -5,12 +5,12 @@
 #include "colour/tables.h"
 
 // Positions in Tm30Result::values.
-inline constexpr int kTm30BinHue = 0;      // 16 pairs: cos, sin of each bin's mean reference hue
-inline constexpr int kTm30Vertex = 32;     // 16 pairs: x, y of each bin's test vertex
-inline constexpr int kTm30Rf = 64;         // fidelity index Rf
-inline constexpr int kTm30Rg = 65;         // gamut index Rg
-inline constexpr int kTm30RfHue = 66;      // 16 values: fidelity per hue bin
-inline constexpr int kTm30RfCes = 82;      // 99 values: fidelity per sample
+inline constexpr int kTm30BinHue = 0;   // 16 pairs: cos, sin of each bin's mean reference hue
+inline constexpr int kTm30Vertex = 32;  // 16 pairs: x, y of each bin's test vertex
+inline constexpr int kTm30Rf = 64;      // fidelity index Rf
+inline constexpr int kTm30Rg = 65;      // gamut index Rg
+inline constexpr int kTm30RfHue = 66;   // 16 values: fidelity per hue bin
+inline constexpr int kTm30RfCes = 82;   // 99 values: fidelity per sample
 inline constexpr int kTm30ResultCount = kTm30RfCes + kCesCount;
 
 // Everything one TM-30 evaluation produces, in the order above. The colour vector graphic's

@@ -18,3 +18,7 @@ inline constexpr int kSpectrumWidth = 401;
 
 // A value that was not measured or could not be read.
 inline constexpr float kMissingValue = -999.0f;
+
+// Measured rows a project file holds and a CSV import brings: one below kMaxDataRows, so that a
+// reopened data set always has room for a standard-light row.
+inline constexpr int kMaxSavedRows = 999;

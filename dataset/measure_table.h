@@ -17,8 +17,11 @@
 #include <vector>
 
 #include "colour/color_result.h"
+#include "dataset/file_errors.h"
 #include "dataset/limits.h"
 
+class ByteReader;
+class ByteWriter;
 class FloatRowTable;
 
 inline constexpr int kMetaColumnCount = 19;
@@ -155,6 +158,56 @@ class CMeasureTable {
 
   // UTF-8 bytes as UTF-16; malformed sequences become U+FFFD.
   static Text Utf8ToWide(std::string_view bytes);
+
+  // Project file body (layout in project_file.h): the files, their row counts and names, the
+  // first GetRowCount() rows of the parameter table (paramColumns floats each) and of the spectra
+  // table, and the 19 columns. Refused when paramColumns is not kParamCount, when a table is
+  // narrower or holds fewer rows than that, or when the data set has more than kMaxSavedRows rows.
+  std::optional<ProjectFileError> WriteDat(const FloatRowTable& spectra,
+                                           const FloatRowTable& params, ByteWriter* file,
+                                           int paramColumns) const;
+  // Reads a body written by WriteDat. Every count is checked against its bound and against the
+  // bytes left before anything is allocated; only a complete, consistent body replaces the table
+  // and the two row tables (both then hold exactly the file's rows, the parameter table
+  // paramColumns wide). On an error all three are left as they were.
+  std::optional<ProjectFileError> ReadDat(FloatRowTable* spectra, FloatRowTable* params,
+                                          ByteReader* file, int paramColumns);
+
+  // CSV field delimiter: "," when the decimal separator is ".", otherwise ";".
+  char GetCsvDelimiter() const;
+
+  // The CSV export's text after its first line (csv_file.h CsvVersionLine): the grid's columns
+  // transposed, with statistics, then the spectra and the 19 metadata columns, for the measured
+  // rows whose selection flag is set. gridColumns holds the texts of each grid column: the header,
+  // one cell per measured row and the four statistics rows; textsPerColumn is the measured row
+  // count + 5. Grid columns 0, 2 and 3 are not written, 1 gives the row numbers, 4 the names and
+  // 5 on the parameters. Lines end in CR LF; a field holding the delimiter, a double quote or a
+  // line break is quoted (RFC 4180), as is every Notes value.
+  std::string ExportCsv(std::span<const std::vector<Text>> gridColumns,
+                        std::span<const std::uint8_t> selection, const FloatRowTable& spectra,
+                        std::span<const double> wavelengths, int textsPerColumn) const;
+  // One metadata line of the export: the column's title, then one field per selected row (a
+  // per-file value only in the first selected row of its file), each followed by the delimiter.
+  std::string CsvMetadataLine(int column, std::span<const std::uint8_t> selection) const;
+
+  // Reads a CSV export back as a new data set: one source file per exported row, the spectra as
+  // stored and every parameter computed again from them (illuminance and PPFD follow the
+  // recorded illuminance line when there is one). fileNames receives the exported row names.
+  // A photo base-(n).bmp/.png/.jpg beside the file (any case of the extension) becomes file n's
+  // photo. On an error the table, both row tables and fileNames are left as they were.
+  std::optional<CsvImportError> ImportCsv(const std::string& path, FloatRowTable* spectra,
+                                          std::vector<Text>* fileNames, FloatRowTable* params);
+  // The same over text already read; path names the file for the photo look-up.
+  std::optional<CsvImportError> ImportCsvText(std::string_view text, const std::string& path,
+                                              FloatRowTable* spectra,
+                                              std::vector<Text>* fileNames,
+                                              FloatRowTable* params);
+  // The number between startMarker ("0": the start of the text) and the first endMarker after it
+  // (or the end of the text), normalised. It is 0 when that text is empty or holds a line feed,
+  // "V", "[", "]", ":", "/" or a backslash, and when startMarker is not found. Returns false
+  // when the text is none of these and does not read as a single-precision number.
+  bool ReadNumberBetween(std::string_view text, std::string_view startMarker,
+                         std::string_view endMarker, float* value) const;
 
  private:
   // Values of the measurement file being read, kept apart until the file is accepted.

@@ -46,10 +46,32 @@ bool SendAll(int fd, const std::uint8_t* data, std::size_t size)
     return true;
 }
 
+// A folder below a base folder. The base is the one in force when the path was built: the dialog
+// may change the base folder at any time, and the files of a folder already named still go
+// where that folder is.
+struct FolderPath {
+    std::string base;
+    std::vector<std::string> components;
+};
+
+std::string JoinPath(const FolderPath& path) { return JoinPath(path.base, path.components); }
+
+// A name payload ends at its first zero unit: the phone need not send a terminator, but one it
+// sends (and anything after it) is not part of the name.
+std::u16string PayloadName(const TransferMsg& msg)
+{
+    std::u16string name = Utf16LeBytesToUnits(msg.data, msg.dataLength);
+    const std::size_t end = name.find(u'\0');
+    if (end != std::u16string::npos)
+        name.resize(end);
+    return name;
+}
+
 class Worker {
 public:
     Worker(Server& server, int fd, const TransferLimits& limits)
-        : server_(server), fd_(fd), limits_(limits), reader_(fd)
+        : server_(server), fd_(fd), limits_(limits), reader_(fd),
+          currentPath_(FolderPath{server.BaseFolder(), {}})
     {
     }
 
@@ -65,10 +87,6 @@ private:
     void OnFileName(const TransferMsg& msg);
     Step OnFileData(const TransferMsg& msg);
     void OnDone();
-    std::u16string PayloadName(const TransferMsg& msg) const
-    {
-        return Utf16LeBytesToUnits(msg.data, msg.dataLength);
-    }
     std::optional<std::string> Base();
 
     Server& server_;
@@ -80,9 +98,10 @@ private:
 
     std::int64_t remainingFolders_ = 0;
     bool folderMade_ = false;
-    // Folders below the base folder that files go to; empty is the base folder itself and
-    // no value means the last folder name was refused, so its files are discarded.
-    std::optional<std::vector<std::string>> currentPath_ = std::vector<std::string>{};
+    // Where files go; no value means the last folder name was refused, so its files are
+    // discarded. Until a folder is named, files go to the base folder in force when the
+    // connection began.
+    std::optional<FolderPath> currentPath_;
     std::u16string currentName_;
     ReceivedFile file_;
 };
@@ -165,17 +184,17 @@ void Worker::OnFolderName(const TransferMsg& msg)
         folderMade_ = true; // no file of this folder may make a folder of its own elsewhere
         return;
     }
-    currentPath_ = checked.components;
+    const std::optional<std::string> base = Base();
+    currentPath_ = FolderPath{base.value_or(std::string()), checked.components};
     if (name == u"metadata") {
         folderMade_ = false;
         return;
     }
     folderMade_ = true;
-    const std::optional<std::string> base = Base();
     if (!base)
         return;
     const UniqueFd baseFd = OpenBaseFolder(*base);
-    const std::string path = JoinPath(*base, checked.components);
+    const std::string path = JoinPath(*currentPath_);
     if (baseFd.valid() && MakeFolders(baseFd.get(), checked.components).valid())
         server_.Log("create folder, name: " + path);
     else
@@ -194,10 +213,6 @@ void Worker::OnFileName(const TransferMsg& msg)
         return;
     }
     const bool binary = name.find(u".png") != std::u16string::npos;
-    const std::optional<std::string> base = Base();
-    if (!base)
-        return;
-    const UniqueFd baseFd = OpenBaseFolder(*base);
     if (!binary && !folderMade_) {
         // A text file that came without its folder gets a folder named after it, less its
         // four-unit extension (a.TXT goes to a/).
@@ -211,7 +226,11 @@ void Worker::OnFileName(const TransferMsg& msg)
             currentPath_.reset();
             return;
         }
-        currentPath_ = folderChecked.components;
+        const std::optional<std::string> base = Base();
+        currentPath_ = FolderPath{base.value_or(std::string()), folderChecked.components};
+        if (!base)
+            return;
+        const UniqueFd baseFd = OpenBaseFolder(*base);
         if (baseFd.valid())
             MakeFolders(baseFd.get(), folderChecked.components);
     }
@@ -219,11 +238,17 @@ void Worker::OnFileName(const TransferMsg& msg)
         server_.Log("Server: file " + NameForLog(name) + " has no folder; its data is discarded");
         return;
     }
-    const UniqueFd folderFd = baseFd.valid() ? OpenFolders(baseFd.get(), *currentPath_) : UniqueFd();
+    if (currentPath_->base.empty()) {
+        server_.Log("Server: no base folder chosen");
+        return;
+    }
+    const UniqueFd baseFd = OpenBaseFolder(currentPath_->base);
+    const UniqueFd folderFd =
+        baseFd.valid() ? OpenFolders(baseFd.get(), currentPath_->components) : UniqueFd();
     if (folderFd.valid() && file_.Create(folderFd.get(), checked.components.front(), !binary))
         server_.Log("create file, name: " + NameForLog(name));
     else
-        server_.Log("Server: cannot create file " + JoinPath(*base, *currentPath_) + "/" +
+        server_.Log("Server: cannot create file " + JoinPath(*currentPath_) + "/" +
                     NameForLog(name) + "; its data is discarded");
 }
 

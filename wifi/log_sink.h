@@ -1,7 +1,9 @@
 #pragma once
 // Where the transfer server's log lines go. The Wi-Fi dialog shows them in its log memo; tests
 // collect them. Workers log from their own threads, so an implementation must accept calls from
-// any thread (the dialog's hands each line over to the GUI thread).
+// any thread (the dialog's hands each line over to the GUI thread). It must never wait for the
+// GUI thread: Server::Shutdown runs there and joins the workers, so a worker waiting on the GUI
+// thread inside AppendLine would never end.
 
 #include <string>
 

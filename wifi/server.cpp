@@ -1,6 +1,8 @@
 #include "wifi/server.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -19,6 +21,49 @@ std::string AddressText(const sockaddr_in& address)
     char text[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
     return text;
+}
+
+void AddOnce(std::vector<std::string>& list, const std::string& address)
+{
+    if (std::find(list.begin(), list.end(), address) == list.end())
+        list.push_back(address);
+}
+
+// The IPv4 addresses of the interfaces that are up, loopback left out: the addresses a phone on
+// the same network can reach. Looking the host name up instead gives on most Linux systems only
+// the loopback entry of /etc/hosts.
+std::vector<std::string> InterfaceAddresses()
+{
+    std::vector<std::string> list;
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0)
+        return list;
+    for (const ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
+            continue;
+        if (!(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK))
+            continue;
+        AddOnce(list, AddressText(*reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)));
+    }
+    ::freeifaddrs(interfaces);
+    return list;
+}
+
+// The IPv4 addresses the host name resolves to, added to list; false when none.
+bool LookUpHostName(const char* name, std::vector<std::string>& list)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr)
+        return false;
+    for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
+        if (entry->ai_family == AF_INET && entry->ai_addr)
+            AddOnce(list, AddressText(*reinterpret_cast<const sockaddr_in*>(entry->ai_addr)));
+    }
+    ::freeaddrinfo(found);
+    return !list.empty();
 }
 
 } // namespace
@@ -61,20 +106,15 @@ int Server::ListHostAddresses(std::vector<std::string>& list)
     }
     Log(std::string("Host name is ") + name);
 
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) {
-        Log("Yow! Bad host lookup.");
-        return 1;
+    std::vector<std::string> found = InterfaceAddresses();
+    if (found.empty()) {
+        // No network interface is up: what the name resolves to is all there is.
+        if (!LookUpHostName(name, found)) {
+            Log("Yow! Bad host lookup.");
+            return 1;
+        }
     }
-    list.clear();
-    for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
-        if (entry->ai_family == AF_INET && entry->ai_addr)
-            list.push_back(AddressText(*reinterpret_cast<const sockaddr_in*>(entry->ai_addr)));
-    }
-    ::freeaddrinfo(found);
+    list = std::move(found);
     Log("Host Port is " + std::to_string(port_));
     return 0;
 }

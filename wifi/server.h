@@ -40,8 +40,9 @@ public:
     // Log target; cleared when set. May be null (no log).
     void SetLogMemo(LogSink* sink);
 
-    // Logs the host name, fills list with the host's IPv4 addresses in dotted form and logs the
-    // port. 0 on success, 1 when the host name or its lookup fails.
+    // Logs the host name, fills list with the host's IPv4 addresses in dotted form (those of its
+    // network interfaces; what the host name resolves to when no interface is up) and logs the
+    // port. 0 on success, 1 when the host name or its lookup fails; list is unchanged then.
     int ListHostAddresses(std::vector<std::string>& list);
 
     // Port to listen on at the next Start; only its low 16 bits are used.

@@ -107,6 +107,39 @@ TEST(ComputeColorResult, YOfOneHundredGivesTheSinglePrecisionEfficacy) {
   EXPECT_NEAR(r[kParamFootCandle], 683.0020141601562 * 0.09290304034948349, 1e-9);
 }
 
+TEST(ComputeColorResult, PhotometricAndPhotonFieldsKeepTheirConstantsAndOrder) {
+  const double* g = GetWavelengthGrid1nm();
+  std::vector<double> warm = Planck(3500.0);
+  const double warm_peak = *std::max_element(warm.begin(), warm.end());
+  for (double& v : warm) v *= 37.3 / warm_peak;
+  std::vector<double> led(kGrid1nmCount);
+  for (int k = 0; k < kGrid1nmCount; ++k) {
+    const double nm = 380.0 + k;
+    led[k] = 0.9 * std::exp(-0.5 * std::pow((nm - 452.0) / 9.0, 2)) +
+             0.55 * std::exp(-0.5 * std::pow((nm - 575.0) / 55.0, 2));
+  }
+  const std::vector<double> spectra[] = {warm, led, std::vector<double>(kGrid1nmCount, 0.731)};
+  const double to_umol = 1e-9 * 5.035722914785195e24 * 1.6605778811026236e-24 * 1e6 * 0.01;
+  for (const std::vector<double>& s : spectra) {
+    const ColorResult r = Evaluate(s);
+    const double Y = IntegrateProduct(g, s.data(), GetCmf2Y(), kGrid1nmCount, kIntegrateSimpson38);
+    const double Ys =
+        IntegrateProduct(g, s.data(), GetScotopicV(), kGrid1nmCount, kIntegrateSimpson38);
+    const double ppfd = IntegrateProduct(g + 20, s.data() + 20, g + 20, 301, kIntegrateSimpson38);
+    const double flux = IntegrateProduct(g, s.data(), g, kGrid1nmCount, kIntegrateSimpson38);
+    ASSERT_GT(Y, 0.0);
+    // Every constant is applied on its own, left to right.
+    EXPECT_EQ(r[kParamLux], Y * 683.0020141601562 * 0.01);
+    EXPECT_EQ(r[kParamFootCandle], Y * 683.0020141601562 * 0.01 * 0.09290304034948349);
+    EXPECT_EQ(r[kParamSpRatio], 1700.1267 * Ys / (683.0017 * Y));
+    EXPECT_EQ(r[kParamPpfd],
+              ppfd * 1e-9 * 5.035722914785195e24 * 1.6605778811026236e-24 * 1e6 * 0.01);
+    EXPECT_EQ(r[kParamPpfd380],
+              flux * 1e-9 * 5.035722914785195e24 * 1.6605778811026236e-24 * 1e6 * 0.01);
+    EXPECT_NEAR(r[kParamPpfd380], flux * to_umol, 1e-12 * r[kParamPpfd380]);
+  }
+}
+
 TEST(ComputeColorResult, PurpleMixHasChromaticityButNoDominantWavelength) {
   std::vector<double> s(kGrid1nmCount, 0.0);
   s[400 - 380] = 1.0;
@@ -301,6 +334,23 @@ TEST(GetHueAngle, QuadrantsAndThePurpleRegion) {
   }
 }
 
+TEST(GetHueAngle, MeasuresFromTheTwelveDecimalWhitePointWithTwelveDecimalPi) {
+  const double w = 0.333333333333;
+  double angle = 99;
+  // Straight towards blue-green the angle is the twelve-decimal pi itself.
+  EXPECT_TRUE(GetHueAngle(w - 0.1, w, 0, &angle));
+  EXPECT_EQ(angle, 3.141592653589);
+  // Towards blue, -3/4 pi is turned positive by the twelve-decimal 2 pi.
+  EXPECT_TRUE(GetHueAngle(w - 0.1, w - 0.1, 0, &angle));
+  EXPECT_EQ(angle, std::atan(1.0) - 3.141592653589 + 6.283185307178);
+  // x = 1/3 lies a hair right of the white point: the direction is straight up, not 0.
+  EXPECT_TRUE(GetHueAngle(1.0 / 3.0, 0.5, 0, &angle));
+  EXPECT_NEAR(angle, 1.5707963267949, 1e-9);
+  // x on the white point's twelve decimals: no horizontal offset, angle 0, inside the locus.
+  EXPECT_TRUE(GetHueAngle(w, 0.2, 0, &angle));
+  EXPECT_EQ(angle, 0.0);
+}
+
 TEST(GetDominantWavelength, ReadsTheLocusAtAHueAngle) {
   const double* a = GetLocus2Angle();
   double wl = 0, xl = 0, yl = 0;
@@ -361,6 +411,40 @@ TEST(ComputeCct, RecoversThePlanckianTemperature) {
     SCOPED_TRACE(c.T);
     const ColorResult r = Evaluate(Planck(c.T));
     EXPECT_NEAR(ComputeCct(r[kParamCieX], r[kParamCieY]), c.T, c.tolerance);
+  }
+}
+
+// Robertson's interpolation between the first pair of iso-temperature lines whose signed
+// distances from (u, v) change sign, written out from the table accessors.
+double RobertsonCct(double x, double y) {
+  double u = 0, v = 0;
+  XyToUv1960(x, y, &u, &v);
+  const double* m = GetIsoTemperatureReciprocal();
+  const double* t = GetIsoTemperatureSlope();
+  double previous = 0;
+  for (int i = 0; i < kIsoTemperatureCount; ++i) {
+    const double d = ((u - GetIsoTemperatureU()[i]) - (v - GetIsoTemperatureV()[i]) * t[i]) /
+                     std::sqrt(1.0 + t[i] * t[i]);
+    if (i > 0 && previous / d < 0) {
+      const double lo = m[i - 1] * 1e-6;
+      const double hi = m[i] * 1e-6;
+      return 1.0 / (lo + (hi - lo) * previous / (previous - d));
+    }
+    previous = d;
+  }
+  return 0;
+}
+
+TEST(ComputeCct, InterpolatesBetweenTheFirstBracketingLines) {
+  const struct {
+    double x, y;
+  } points[] = {{0.44753, 0.40744}, {0.3127, 0.329},  {0.333343, 0.33335}, {0.38, 0.36},
+                {0.25, 0.25},       {0.55, 0.41},     {0.28, 0.29},        {0.48, 0.46}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+    const double expected = RobertsonCct(p.x, p.y);
+    ASSERT_GT(expected, 0.0);
+    EXPECT_EQ(ComputeCct(p.x, p.y), expected);
   }
 }
 

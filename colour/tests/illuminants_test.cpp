@@ -130,6 +130,37 @@ TEST(BlendReference, InsideTheBandMixesTheEndsScaledAt560nm) {
   EXPECT_NEAR(tlci[k560nm5], 1.0, 1e-7);
 }
 
+TEST(BlendReference, EndsAreScaledBySinglePrecisionValuesAt560nm) {
+  const double* g5 = GetWavelengthGrid5nm();
+  const struct {
+    float T;
+    int lo, hi;
+    int count;
+  } bands[] = {{4987.25f, 4500, 5500, kGrid5nmCount}, {4100.5f, 3400, 5000, kTlciGridCount}};
+  for (const auto& b : bands) {
+    SCOPED_TRACE(b.T);
+    std::vector<double> out(b.count), planck(b.count), daylight(b.count);
+    BlendReference(g5, out.data(), b.count, b.T, b.lo, b.hi);
+    PlanckSpectrum(g5, planck.data(), b.count, b.lo);
+    DaylightSpectrum(g5, daylight.data(), b.count, b.hi);
+    const double p = static_cast<float>(planck[k560nm5]);
+    const double d = static_cast<float>(daylight[k560nm5]);
+    const double T = b.T;
+    int differs_from_double_scaling = 0;
+    for (int k = 0; k < b.count; ++k) {
+      const double expected =
+          ((b.hi - T) * planck[k] / p + (T - b.lo) * daylight[k] / d) / (b.hi - b.lo);
+      ASSERT_EQ(out[k], expected) << k;
+      const double unrounded = ((b.hi - T) * planck[k] / planck[k560nm5] +
+                                (T - b.lo) * daylight[k] / daylight[k560nm5]) /
+                               (b.hi - b.lo);
+      differs_from_double_scaling += out[k] != unrounded;
+    }
+    // The rounding of the two scale values shows in the digits.
+    EXPECT_GT(differs_from_double_scaling, 0);
+  }
+}
+
 TEST(BlendReference, TooShortToReach560nmGivesZeros) {
   std::vector<double> out(20, 4.0);
   BlendReference(GetWavelengthGrid5nm(), out.data(), 20, 5000.0f, 4500, 5500);
@@ -168,6 +199,25 @@ TEST(StandardIlluminant, TableSpectra) {
   EXPECT_EQ(Standard(8)[0], 1.87f);   // F1
   EXPECT_EQ(Standard(19)[0], 0.96f);  // F12
   EXPECT_EQ(Standard(9)[5], 1.48f);   // F2 at 385 nm
+}
+
+TEST(StandardIlluminant, EachTableEntryShowsItsOwnPublishedSpectrum) {
+  // CIE 15 values at 380 and 560 nm; B shows C's spectrum.
+  const struct {
+    int index;
+    float at380, at560;
+  } entries[] = {
+      {1, 33.0f, 105.3f},  {2, 33.0f, 105.3f},  {8, 1.87f, 14.33f},  {9, 1.18f, 16.16f},
+      {10, 0.82f, 16.63f}, {11, 0.57f, 16.33f}, {12, 1.87f, 15.2f},  {13, 1.05f, 17.22f},
+      {14, 2.56f, 12.58f}, {15, 1.21f, 11.76f}, {16, 0.9f, 12.74f},  {17, 1.11f, 3.38f},
+      {18, 0.91f, 2.83f},  {19, 0.96f, 3.08f},
+  };
+  for (const auto& e : entries) {
+    SCOPED_TRACE(GetStandardLightId(e.index));
+    const std::vector<float> s = Standard(e.index);
+    EXPECT_EQ(s[0], e.at380);
+    EXPECT_EQ(s[k560nm1], e.at560);
+  }
 }
 
 TEST(StandardIlluminant, IndexOutsideTheTableWritesNothing) {

@@ -258,8 +258,9 @@ TEST(Extremes, FirstOccurrenceWinsAndAFlatArrayLeavesTheIndex) {
 }
 
 TEST(Conversions, ClampToTheSinglePrecisionRangeAndKeepNaN) {
-  const std::vector<double> src = {1e40, -1e40, kInf, -kInf,
-                                   kNaN, 0.1,   -2.5, 3.4028234663852886e38};
+  // 3.5e38 lies beyond the largest float, where a plain conversion gives infinity.
+  const std::vector<double> src = {1e40, -1e40, kInf, -kInf, kNaN, 0.1, -2.5,
+                                   3.4028234663852886e38, 3.5e38, -3.5e38};
   std::vector<float> dst(src.size());
   DoublesToFloatsClamped(src.data(), dst.data(), static_cast<int>(src.size()));
   EXPECT_EQ(static_cast<double>(dst[0]), 3.4028234663852886e38);
@@ -270,6 +271,8 @@ TEST(Conversions, ClampToTheSinglePrecisionRangeAndKeepNaN) {
   EXPECT_EQ(dst[5], 0.1f);
   EXPECT_EQ(dst[6], -2.5f);
   EXPECT_EQ(dst[7], FLT_MAX);
+  EXPECT_EQ(dst[8], FLT_MAX);
+  EXPECT_EQ(dst[9], -FLT_MAX);
 
   const std::vector<float> floats = {0.6359f, -1.5f, FLT_MAX};
   std::vector<double> wide(3);

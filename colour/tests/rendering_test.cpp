@@ -62,8 +62,7 @@ Rendering Evaluate(const double* s, double cct, int count = kGrid5nmCount) {
   Rendering out;
   out.ra = ComputeCri(grid, s, count, cct, obs.x.data(), obs.y.data(), obs.z.data(), out.r.data());
   out.qa = ComputeCqs(grid, s, count, cct, obs.x.data(), obs.y.data(), obs.z.data(), out.q.data());
-  ComputeGamutIndices(grid, s, count, cct, obs.x.data(), obs.y.data(), obs.z.data(),
-                      out.g.data());
+  ComputeGamutIndices(grid, s, count, cct, obs.x.data(), obs.y.data(), obs.z.data(), out.g.data());
   return out;
 }
 
@@ -294,6 +293,39 @@ TEST(RenderingTest, ColorResultCarriesTheRenderingValues) {
   EXPECT_EQ(result[kParamGaiBb8], e.g[1]);
   EXPECT_EQ(result[kParamGaiBb15], e.g[2]);
   EXPECT_NEAR(result[kParamRa], 64.0, 1.0);
+}
+
+// Every standard light evaluates fully; A and the D series are their own references, near
+// enough (their CCT is found from the spectrum), except for TM-30 at D50, whose reference
+// blends Planck at 4500 K with daylight at 5500 K.
+TEST(RenderingTest, EveryStandardLightGetsEveryRenderingValue) {
+  const int fields[] = {kParamRa,     kParamRe,     kParamCqs,    kParamTlciQa, kParamGai,
+                        kParamRfTm30, kParamRgTm30, kParamGaiBb8, kParamGaiBb15};
+  for (int index = 0; index < kStandardLightCount; ++index) {
+    SCOPED_TRACE(GetStandardLightId(index));
+    const StandardLight light = LoadStandardLight(index);
+    ColorResult result;
+    ComputeColorResult(GetWavelengthGrid1nm(), light.s1.data(), kGrid1nmCount, 0, &result);
+    for (int id : fields) {
+      EXPECT_GT(result[id], 0.0) << "ParamId " << id;
+      EXPECT_TRUE(std::isfinite(result[id])) << "ParamId " << id;
+    }
+    for (int i = 0; i < 15; ++i) {
+      EXPECT_LE(result[kParamR1 + i], 100.0 + 1e-9) << "R" << i + 1;
+      EXPECT_GT(result[kParamQ1 + i], 0.0) << "Q" << i + 1;
+    }
+    EXPECT_LE(result[kParamRa], 100.0 + 1e-9);
+    EXPECT_LE(result[kParamRfTm30], kCqsPerfect + 1e-9);
+    const bool ownReference = index == 0 || (index >= 3 && index <= 6);
+    if (ownReference) {
+      EXPECT_GT(result[kParamRa], 99.5);
+      EXPECT_GT(result[kParamCqs], 99.5);
+      if (index != 3) {
+        EXPECT_GT(result[kParamRfTm30], 99.5);
+      }
+      EXPECT_GT(result[kParamTlciQa], 99.0);
+    }
+  }
 }
 
 // A Planck light through the whole evaluation: its CCT lands within a kelvin of the truth, so

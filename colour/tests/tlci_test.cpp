@@ -110,7 +110,10 @@ TEST(TlciTest, XyzToCieLab) {
       {{1.0, 1.0, 1.0}, 100.0, 0.0, 0.0},
       {{0.18, 0.18, 0.18}, 116.0 * fOf018 - 16.0, 0.0, 0.0},
       // Below 0.00885645 the straight segment takes over.
-      {{0.008, 0.18, 1.0}, 116.0 * fOf018 - 16.0, 500.0 * (linear - fOf018), 200.0 * (fOf018 - 1.0)},
+      {{0.008, 0.18, 1.0},
+       116.0 * fOf018 - 16.0,
+       500.0 * (linear - fOf018),
+       200.0 * (fOf018 - 1.0)},
       // Negative and NaN ratios count as 0.
       {{-0.5, nan, 0.0}, 0.0, 0.0, 0.0},
   };

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "colour/color_result.h"
@@ -59,7 +60,9 @@ void ExpectIdentity(const Tm30Result& r) {
     EXPECT_NEAR(r[kTm30Vertex + 2 * k], c, 1e-12) << "bin " << k + 1;
     EXPECT_NEAR(r[kTm30Vertex + 2 * k + 1], s, 1e-12) << "bin " << k + 1;
   }
-  for (int j = 0; j < kCesCount; ++j) EXPECT_NEAR(r[kTm30RfCes + j], kPerfect, 1e-9) << "CES" << j + 1;
+  for (int j = 0; j < kCesCount; ++j) {
+    EXPECT_NEAR(r[kTm30RfCes + j], kPerfect, 1e-9) << "CES" << j + 1;
+  }
 }
 
 TEST(Tm30Test, SourceEqualToItsReferenceScoresPerfectly) {
@@ -77,7 +80,8 @@ TEST(Tm30Test, SourceEqualToItsReferenceScoresPerfectly) {
 TEST(Tm30Test, BinMeanHuesLieInTheirOwnSectors) {
   const Tm30Result r = Evaluate5(Daylight5(6500.0), 6500.0f);
   for (int k = 0; k < kHueBinCount; ++k) {
-    double deg = std::atan2(r[kTm30BinHue + 2 * k + 1], r[kTm30BinHue + 2 * k]) * 180.0 / M_PI;
+    double deg =
+        std::atan2(r[kTm30BinHue + 2 * k + 1], r[kTm30BinHue + 2 * k]) * 180.0 / std::numbers::pi;
     if (deg < 0.0) deg += 360.0;
     EXPECT_GE(deg, 22.5 * k) << "bin " << k + 1;
     EXPECT_LT(deg, 22.5 * (k + 1)) << "bin " << k + 1;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -68,6 +71,18 @@ std::string ReadFile(const fs::path& path)
 void WriteFile(const fs::path& path, const std::string& content)
 {
     std::ofstream(path, std::ios::binary) << content;
+}
+
+// Waits until the file holds exactly content (the worker writes it on its own thread).
+bool WaitForFile(const fs::path& path, const std::string& content)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (fs::exists(path) && ReadFile(path) == content)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 // Every binary byte value, line feeds and carriage returns included.
@@ -367,6 +382,76 @@ TEST_F(ServerTest, TextFilesWithoutAFolderGetOneNamedAfterThem)
     EXPECT_TRUE(EntriesOutsideBase().empty());
 }
 
+TEST_F(ServerTest, OnlyNamesContainingLowerCasePngAreStoredByteForByte)
+{
+    struct Case {
+        const char16_t* name;
+        std::string sent;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {u"a.png", "x\r\ny\n", "x\r\ny\n"},
+        {u"b.png.bak", "x\ny", "x\ny"},
+        {u"c.PNG", "x\ny", "x\r\ny"},
+        {u"d.Png", "\n", "\r\n"},
+        {u"e.TXT", "x\r\ny", "x\r\r\ny"}, // every line feed, even one after a carriage return
+        {u"f.log", "\n\n", "\r\n\r\n"},
+    };
+    TransferBuilder t;
+    t.FolderName(u"P");
+    for (const Case& c : cases)
+        t.FileName(c.name).FileData(c.sent);
+    Transfer(t.Close().bytes());
+    for (const Case& c : cases) {
+        const fs::path stored = base_ / "P" / fs::path(std::u16string(c.name));
+        EXPECT_EQ(ReadFile(stored), c.stored) << stored;
+    }
+}
+
+TEST_F(ServerTest, NamesEndAtATerminatingZero)
+{
+    const std::u16string folder(u"M1\0", 3);
+    const std::u16string png(u"product.png\0", 12);
+    const std::u16string text(u"M1.TXT\0junk", 11);
+    const std::u16string metadata(u"metadata\0", 9);
+    TransferBuilder t;
+    t.TotalTrial(2)
+        .FolderName(folder).FileName(png).FileData("p\n")
+        .FileName(text).FileData("t\n")
+        .FolderName(metadata).FileName(u"b.TXT").FileData("b\n") // metadata: folder named after b
+        .Done().Close();
+    EXPECT_EQ(Transfer(t.bytes()), kReplyMet);
+    EXPECT_EQ(ReadFile(base_ / "M1/product.png"), "p\n");
+    EXPECT_EQ(ReadFile(base_ / "M1/M1.TXT"), "t\r\n");
+    EXPECT_EQ(ReadFile(base_ / "b/b.TXT"), "b\r\n");
+    EXPECT_FALSE(fs::exists(base_ / "metadata"));
+}
+
+TEST_F(ServerTest, ANewBaseFolderTakesEffectFromTheNextFolderName)
+{
+    const fs::path second = root_ / "second";
+    fs::create_directories(second);
+    auto client = Connect();
+    client->Send(TransferBuilder().FolderName(u"A").FileName(u"one.png").FileData("1").bytes());
+    ASSERT_TRUE(WaitForFile(base_ / "A/one.png", "1"));
+
+    // The user picks another folder while the phone is still sending.
+    server_.SetBaseFolder(second.string());
+    client->Send(TransferBuilder()
+                     .FileName(u"two.png").FileData("2")          // A was named before: old base
+                     .FolderName(u"B").FileName(u"three.png").FileData("3")
+                     .TotalTrial(0).FileName(u"c.TXT").FileData("c")  // a folder of its own
+                     .Close()
+                     .bytes());
+    client->StopSending();
+    client->ReadUntilClosed();
+    EXPECT_EQ(ReadFile(base_ / "A/two.png"), "2");
+    EXPECT_FALSE(fs::exists(second / "A"));
+    EXPECT_EQ(ReadFile(second / "B/three.png"), "3");
+    EXPECT_EQ(ReadFile(second / "c/c.TXT"), "c");
+    EXPECT_FALSE(fs::exists(base_ / "B"));
+}
+
 TEST_F(ServerTest, ExistingFileIsReplacedAndEmptyDataLeavesAnEmptyFile)
 {
     fs::create_directories(base_ / "P");
@@ -589,6 +674,37 @@ TEST(ServerSettings, LogTargetIsClearedAndPortLogged)
     } else {
         EXPECT_TRUE(log.Contains("Bad host lookup") || log.Contains("local host name"));
     }
+}
+
+TEST(ServerSettings, HostAddressesAreThoseOfTheNetworkInterfaces)
+{
+    // What a phone on the same network can reach: the IPv4 addresses of the interfaces that are
+    // up, not the loopback address the host name resolves to.
+    std::set<std::string> expected;
+    ifaddrs* interfaces = nullptr;
+    ASSERT_EQ(::getifaddrs(&interfaces), 0);
+    for (const ifaddrs* i = interfaces; i; i = i->ifa_next) {
+        if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET && (i->ifa_flags & IFF_UP) &&
+            !(i->ifa_flags & IFF_LOOPBACK)) {
+            char text[INET_ADDRSTRLEN] = {};
+            ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr,
+                        text, sizeof text);
+            expected.insert(text);
+        }
+    }
+    ::freeifaddrs(interfaces);
+    if (expected.empty())
+        GTEST_SKIP() << "no network interface is up";
+
+    MemoryLog log;
+    Server server;
+    server.SetLogMemo(&log);
+    std::vector<std::string> addresses = {"old"};
+    ASSERT_EQ(server.ListHostAddresses(addresses), 0);
+    EXPECT_EQ(std::set<std::string>(addresses.begin(), addresses.end()), expected);
+    EXPECT_EQ(addresses.size(), expected.size());
+    EXPECT_TRUE(log.Contains("Host name is "));
+    EXPECT_TRUE(log.Contains("Host Port is 5050"));
 }
 
 } // namespace
