@@ -118,14 +118,23 @@ TEST(ComputeColorResult, PhotometricAndPhotonFieldsKeepTheirConstantsAndOrder) {
     led[k] = 0.9 * std::exp(-0.5 * std::pow((nm - 452.0) / 9.0, 2)) +
              0.55 * std::exp(-0.5 * std::pow((nm - 575.0) / 55.0, 2));
   }
-  const std::vector<double> spectra[] = {warm, led, std::vector<double>(kGrid1nmCount, 0.731)};
-  const double to_umol = 1e-9 * 5.035722914785195e24 * 1.6605778811026236e-24 * 1e6 * 0.01;
+  // Each shape at several levels, so that a change in the order of the factors shows in the
+  // last digit for some of them.
+  std::vector<std::vector<double>> spectra;
+  for (const std::vector<double>& shape : {warm, led, std::vector<double>(kGrid1nmCount, 0.731)}) {
+    for (const double scale : {1.0, 1.37, 2.9, 0.113}) {
+      spectra.push_back(shape);
+      for (double& v : spectra.back()) v *= scale;
+    }
+  }
   for (const std::vector<double>& s : spectra) {
     const ColorResult r = Evaluate(s);
-    const double Y = IntegrateProduct(g, s.data(), GetCmf2Y(), kGrid1nmCount, kIntegrateSimpson38);
+    const double Y =
+        IntegrateProduct(g, s.data(), GetCmf2Y(), kGrid1nmCount, kIntegrateSimpson38);
     const double Ys =
         IntegrateProduct(g, s.data(), GetScotopicV(), kGrid1nmCount, kIntegrateSimpson38);
-    const double ppfd = IntegrateProduct(g + 20, s.data() + 20, g + 20, 301, kIntegrateSimpson38);
+    const double ppfd =
+        IntegrateProduct(g + 20, s.data() + 20, g + 20, 301, kIntegrateSimpson38);
     const double flux = IntegrateProduct(g, s.data(), g, kGrid1nmCount, kIntegrateSimpson38);
     ASSERT_GT(Y, 0.0);
     // Every constant is applied on its own, left to right.
@@ -136,7 +145,6 @@ TEST(ComputeColorResult, PhotometricAndPhotonFieldsKeepTheirConstantsAndOrder) {
               ppfd * 1e-9 * 5.035722914785195e24 * 1.6605778811026236e-24 * 1e6 * 0.01);
     EXPECT_EQ(r[kParamPpfd380],
               flux * 1e-9 * 5.035722914785195e24 * 1.6605778811026236e-24 * 1e6 * 0.01);
-    EXPECT_NEAR(r[kParamPpfd380], flux * to_umol, 1e-12 * r[kParamPpfd380]);
   }
 }
 
@@ -436,16 +444,20 @@ double RobertsonCct(double x, double y) {
 }
 
 TEST(ComputeCct, InterpolatesBetweenTheFirstBracketingLines) {
-  const struct {
-    double x, y;
-  } points[] = {{0.44753, 0.40744}, {0.3127, 0.329},  {0.333343, 0.33335}, {0.38, 0.36},
-                {0.25, 0.25},       {0.55, 0.41},     {0.28, 0.29},        {0.48, 0.46}};
-  for (const auto& p : points) {
-    SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
-    const double expected = RobertsonCct(p.x, p.y);
-    ASSERT_GT(expected, 0.0);
-    EXPECT_EQ(ComputeCct(p.x, p.y), expected);
+  // A grid of chromaticities around the white region, warm to cool and above and below the
+  // Planckian locus.
+  int bracketed = 0;
+  for (int i = 0; i <= 15; ++i) {
+    for (int j = 0; j <= 10; ++j) {
+      const double x = 0.25 + 0.02 * i;
+      const double y = 0.25 + 0.02 * j;
+      SCOPED_TRACE(testing::Message() << x << ", " << y);
+      const double expected = RobertsonCct(x, y);
+      EXPECT_EQ(ComputeCct(x, y), expected);
+      bracketed += expected > 0.0;
+    }
   }
+  EXPECT_GT(bracketed, 100);
 }
 
 TEST(ComputeCct, NoBracketGivesZero) {

@@ -156,7 +156,8 @@ TEST(BlendReference, EndsAreScaledBySinglePrecisionValuesAt560nm) {
                                (b.hi - b.lo);
       differs_from_double_scaling += out[k] != unrounded;
     }
-    // The rounding of the two scale values shows in the digits.
+    // The rounding of the Planck scale value shows in the digits (daylight is exactly 100 at
+    // 560 nm, so its scale value is the same either way).
     EXPECT_GT(differs_from_double_scaling, 0);
   }
 }
