@@ -7,6 +7,7 @@
 #include "meterlink/meterlink.h"
 #include "meterlink/posix_port.h"
 #include "meterlink/session.h"
+#include "meterlink/spectrum_calls.h"
 
 namespace {
 
@@ -48,9 +49,18 @@ int LowByte(int v) { return v & 0xff; }
 
 bool ValidConnection(Session& s, int dev) { return LowByte(dev) < s.connectedCount(); }
 
-// Acquisition and conversion of spectra come with the spectrum path, which this build does
-// not hold yet: until then every spectrum call fails without touching the caller's buffers.
-int SpectrumPathMissing() { return kFail; }
+// The integration time travels in the low 16 bits, switches in the low byte.
+std::uint16_t Time(int t) { return static_cast<std::uint16_t>(t & 0xffff); }
+bool Switch(int v) { return LowByte(v) != 0; }
+
+int Spectrum(int dev, int t, meterlink::SpectrumCall call, meterlink::SpectrumSwitches switches,
+             float* spectrum, float* result) {
+  return Guarded(kFail, [&](Session& s) {
+    if (!ValidConnection(s, dev)) return kFail;
+    return meterlink::GetSpectrumFor(s, static_cast<std::size_t>(LowByte(dev)), call, Time(t),
+                                     switches, spectrum, result);
+  });
+}
 
 }  // namespace
 
@@ -155,38 +165,53 @@ __attribute__((visibility("default"))) int VLTGetDeviceUSBCom(char* comPath, int
   });
 }
 
-__attribute__((visibility("default"))) int VLTGetSpectrum(int, int, float* spectrum,
+__attribute__((visibility("default"))) int VLTGetSpectrum(int dev, int t, float* spectrum,
                                                           float* result) {
   if (!spectrum || !result) return kFail;
-  return SpectrumPathMissing();
+  return Spectrum(dev, t, meterlink::SpectrumCall::Basic, {}, spectrum, result);
 }
 
-__attribute__((visibility("default"))) int VLTGetSpectrumPro(int, int, int, int, int,
+__attribute__((visibility("default"))) int VLTGetSpectrumPro(int dev, int t, int aux,
+                                                             int longExposure, int flicker,
                                                              float* spectrum, float* result) {
   if (!spectrum || !result) return kFail;
-  return SpectrumPathMissing();
+  return Spectrum(dev, t, meterlink::SpectrumCall::Pro,
+                  {Switch(aux), Switch(longExposure), Switch(flicker), 0}, spectrum, result);
 }
 
-__attribute__((visibility("default"))) int VLTGetSpectrumGateKeeper(int, int, int,
+__attribute__((visibility("default"))) int VLTGetSpectrumGateKeeper(int dev, int t,
+                                                                    int longExposure,
                                                                     float* spectrum,
                                                                     float* result) {
   if (!spectrum || !result) return kFail;
-  return SpectrumPathMissing();
+  return Spectrum(dev, t, meterlink::SpectrumCall::GateKeeper,
+                  {false, Switch(longExposure), false, 0}, spectrum, result);
 }
 
-__attribute__((visibility("default"))) int VLTGetSpectrumProNoResult(int, int, int, int, int,
+__attribute__((visibility("default"))) int VLTGetSpectrumProNoResult(int dev, int t, int aux,
+                                                                     int longExposure,
+                                                                     int flicker,
                                                                      float* spectrum) {
   if (!spectrum) return kFail;
-  return SpectrumPathMissing();
+  return Spectrum(dev, t, meterlink::SpectrumCall::ProNoResult,
+                  {Switch(aux), Switch(longExposure), Switch(flicker), 0}, spectrum, nullptr);
 }
 
-__attribute__((visibility("default"))) int VLTGetSpectrumProRaw(int, int, int, float* out) {
+__attribute__((visibility("default"))) int VLTGetSpectrumProRaw(int dev, int t, int k,
+                                                                float* out) {
   if (!out) return kFail;
-  return SpectrumPathMissing();
+  return Guarded(kFail, [&](Session& s) {
+    if (!ValidConnection(s, dev)) return kFail;
+    return meterlink::GetSpectrumRawFor(s, static_cast<std::size_t>(LowByte(dev)), Time(t),
+                                        static_cast<std::uint8_t>(LowByte(k)), out);
+  });
 }
 
-__attribute__((visibility("default"))) int VLTGetBGSpectrumPro(int) {
-  return SpectrumPathMissing();
+__attribute__((visibility("default"))) int VLTGetBGSpectrumPro(int dev) {
+  return Guarded(kFail, [&](Session& s) {
+    if (!ValidConnection(s, dev)) return kFail;
+    return meterlink::CaptureBackgroundSpectra(s, static_cast<std::size_t>(LowByte(dev)));
+  });
 }
 
 }  // extern "C"

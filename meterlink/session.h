@@ -105,6 +105,7 @@ class Session {
   int state() const { return state_; }
   void setState(int s) { state_ = s; }
   const SessionConfig& config() const { return config_; }
+  Clock& clock() { return clock_; }
   void setPortRoots(std::string sysfsRoot, std::string devDir) {
     config_.sysfsRoot = std::move(sysfsRoot);
     config_.devDir = std::move(devDir);

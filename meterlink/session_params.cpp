@@ -59,6 +59,24 @@ void SetBoard(DeviceRecord& r) {
   }
 }
 
+// A pixel range is taken only when the tables can hold it: first below last, last within the
+// 500 pixels. Any other range leaves no pixel to measure rather than reading past the tables.
+void TakePixelRange(DeviceRecord& r, std::uint16_t first, std::uint16_t last) {
+  if (first < last && last <= kPixelCount) {
+    r.firstPixel = first;
+    r.lastPixel = last;
+  } else {
+    r.firstPixel = 0;
+    r.lastPixel = 0;
+  }
+}
+
+// The stored dark tables belong to the meter being loaded; none survive from an earlier load.
+void ClearDark(DeviceRecord& r) {
+  for (auto& table : r.darkTables) table.fill(0);
+  r.darkType = 0;
+}
+
 // The integer part of a float, without undefined behaviour for NaN or huge values.
 std::int32_t IntegerPart(float v) {
   if (!(v > -2147483648.0f && v < 2147483648.0f)) return 0;
@@ -87,8 +105,8 @@ int Session::LoadUsbParameters(std::size_t c, bool withCalibration, NameSlot* na
   if (!withCalibration) return 0;
 
   DeviceRecord& s = staging_;
-  s.firstPixel = U16At(pushArea_.data() + 35);
-  s.lastPixel = U16At(pushArea_.data() + 37);
+  ClearDark(s);
+  TakePixelRange(s, U16At(pushArea_.data() + 35), U16At(pushArea_.data() + 37));
   ReadFloats(pushArea_.data() + 48, s.wavelengthCoefficients.data(), 4);
   s.wavelengthCoefficients[4] = FloatAt(pushArea_.data() + 73);
   s.wavelengthCoefficients[5] = FloatAt(pushArea_.data() + 77);
@@ -111,6 +129,7 @@ void Session::LoadBleParameters(std::size_t c) {
   const auto h = bleHandle(c);
   if (!h) return;
   DeviceRecord& s = staging_;
+  ClearDark(s);  // a BLE meter sends no dark tables
   // A read counts only when the meter's value arrived and has the expected length.
   auto read = [&](std::uint16_t attribute, std::size_t bytes) -> const std::uint8_t* {
     attributeValues_[attribute].clear();
@@ -118,10 +137,7 @@ void Session::LoadBleParameters(std::size_t c) {
     const auto& v = attributeValues_[attribute];
     return v.size() >= bytes ? v.data() : nullptr;
   };
-  if (const std::uint8_t* v = read(handle::kPixelRange, 4)) {
-    s.firstPixel = U16At(v);
-    s.lastPixel = U16At(v + 2);
-  }
+  if (const std::uint8_t* v = read(handle::kPixelRange, 4)) TakePixelRange(s, U16At(v), U16At(v + 2));
   if (const std::uint8_t* v = read(handle::kWavelength03, 16)) {
     ReadFloats(v, s.wavelengthCoefficients.data(), 4);
     if (const std::uint8_t* w = read(handle::kWavelength45, 8)) {

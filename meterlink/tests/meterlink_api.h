@@ -23,6 +23,11 @@ struct MeterlinkApi {
   decltype(&::VLTGetDeviceUSBCom) GetDeviceUSBCom = nullptr;
   decltype(&::VLTGetFoundDeviceCountUSB) GetFoundDeviceCountUSB = nullptr;
   decltype(&::VLTGetSpectrumPro) GetSpectrumPro = nullptr;
+  decltype(&::VLTGetSpectrum) GetSpectrum = nullptr;
+  decltype(&::VLTGetSpectrumGateKeeper) GetSpectrumGateKeeper = nullptr;
+  decltype(&::VLTGetSpectrumProNoResult) GetSpectrumProNoResult = nullptr;
+  decltype(&::VLTGetSpectrumProRaw) GetSpectrumProRaw = nullptr;
+  decltype(&::VLTGetBGSpectrumPro) GetBGSpectrumPro = nullptr;
 
   bool load(std::string* error) {
     handle = dlopen(METERLINK_SO_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -46,6 +51,11 @@ struct MeterlinkApi {
     bind(GetDeviceUSBCom, "VLTGetDeviceUSBCom");
     bind(GetFoundDeviceCountUSB, "VLTGetFoundDeviceCountUSB");
     bind(GetSpectrumPro, "VLTGetSpectrumPro");
+    bind(GetSpectrum, "VLTGetSpectrum");
+    bind(GetSpectrumGateKeeper, "VLTGetSpectrumGateKeeper");
+    bind(GetSpectrumProNoResult, "VLTGetSpectrumProNoResult");
+    bind(GetSpectrumProRaw, "VLTGetSpectrumProRaw");
+    bind(GetBGSpectrumPro, "VLTGetBGSpectrumPro");
     if (!ok) *error = "an export is missing";
     return ok;
   }

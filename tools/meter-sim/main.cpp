@@ -11,10 +11,11 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: meter-sim [--dir DIR] [--usb N] [--ble N] [--no-dongle]\n"
+    "usage: meter-sim [--dir DIR] [--usb N] [--ble N] [--no-dongle] [--lamp KELVIN]\n"
     "\n"
     "Starts simulated spectrometers on pseudo-terminals: N USB meters (default 1) and a BLE\n"
-    "dongle hosting N BLE meters (default 2). DIR (default: a new temporary folder) receives a\n"
+    "dongle hosting N BLE meters (default 2), all looking at a blackbody lamp of KELVIN\n"
+    "(1000 to 100000, default 2856). DIR (default: a new temporary folder) receives a\n"
     "fake sysfs tree (DIR/sys) and device links (DIR/dev); point the library at them with\n"
     "\n"
     "  METERLINK_SYSFS_ROOT=DIR/sys METERLINK_DEV_DIR=DIR/dev\n"
@@ -32,6 +33,14 @@ bool ParseCount(const char* text, int* out) {
   return true;
 }
 
+bool ParseKelvin(const char* text, double* out) {
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (!text[0] || *end || !(v >= 1000.0 && v <= 100000.0)) return false;
+  *out = v;
+  return true;
+}
+
 // Five digits, as the meters print their serial numbers.
 std::string Serial(int n) {
   std::string digits = std::to_string(n);
@@ -43,6 +52,7 @@ std::string Serial(int n) {
 int main(int argc, char** argv) {
   metersim::SimulatorConfig config = metersim::DefaultConfig();
   int usbCount = 1, bleCount = 2;
+  double lamp = metersim::MeterProfile{}.lampCct;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -51,6 +61,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--usb" && hasValue && ParseCount(argv[i + 1], &usbCount)) {
       ++i;
     } else if (arg == "--ble" && hasValue && ParseCount(argv[i + 1], &bleCount)) {
+      ++i;
+    } else if (arg == "--lamp" && hasValue && ParseKelvin(argv[i + 1], &lamp)) {
       ++i;
     } else if (arg == "--no-dongle") {
       config.dongle = false;
@@ -67,6 +79,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < usbCount; ++i) {
     metersim::MeterProfile m = usbTemplate;
     m.name = "KVZ-U1 SIM" + Serial(1 + i);
+    m.lampCct = lamp;
     config.usbMeters.push_back(m);
   }
   const auto bleTemplates = config.bleMeters;
@@ -75,6 +88,7 @@ int main(int argc, char** argv) {
     metersim::MeterProfile m = bleTemplates[static_cast<std::size_t>(i) % bleTemplates.size()];
     m.name = m.name.substr(0, 6) + " SIM" + Serial(101 + i);
     m.address[0] = static_cast<std::uint8_t>(0x40 + i);
+    m.lampCct = lamp;
     config.bleMeters.push_back(m);
   }
 
