@@ -47,6 +47,9 @@ void THistogram::PlotHistogram(const float* values, const QString& caption) {
       bars_->Add(values[k], n + 1, GetSampleColor(mode_, k), prefix + QString::number(k + 1));
     }
   }
+  // A size change not yet reported places the caption by its text first; the mode's place
+  // below then holds until the next one.
+  SyncResize();
   if (mode_ == 0) {
     caption_->bounds = QRect(width() - 140, caption_->bounds.top(), 150, caption_->bounds.height());
   } else if (mode_ == 1) {

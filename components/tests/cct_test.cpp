@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -86,6 +87,30 @@ TEST_F(CctChart, EllipsesAreCutIntoArcsThatRunOneWay) {
         // 600 points, plus point 599 alone on each arc left over after it.
         EXPECT_GE(total, kEllipsePointCount - 2) << c << " " << s;
         EXPECT_LE(total, kEllipsePointCount + 2) << c << " " << s;
+        // Each arc, in the chart's ascending order, walks along the ellipse: neighbours are a
+        // step apart, never across it (as they would be if the cuts missed a turn).
+        float xs[kEllipsePointCount];
+        float ys[kEllipsePointCount];
+        chart.EllipsePoint(c, 3 + 2 * s, xs, ys);
+        double step = 0;
+        for (int i = 1; i < kEllipsePointCount; ++i) {
+          double a0 = xs[i - 1], b0 = ys[i - 1], a1 = xs[i], b1 = ys[i];
+          if (chartMode == 1) {
+            XyToUvPrime(xs[i - 1], ys[i - 1], &a0, &b0);
+            XyToUvPrime(xs[i], ys[i], &a1, &b1);
+          }
+          step = std::max(step, std::hypot(a1 - a0, b1 - b0));
+        }
+        int longArcs = 0;
+        for (int a = 0; a < 3; ++a) {
+          const auto& pts = chart.EllipseArc(c * 9 + s * 3 + a)->Points();
+          longArcs += pts.size() > 50;
+          for (size_t i = 1; i < pts.size(); ++i) {
+            ASSERT_LE(std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y), 1.5 * step)
+                << chartMode << " " << c << " " << s << " " << a << " " << i;
+          }
+        }
+        EXPECT_GE(longArcs, 2) << c << " " << s;
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <cmath>
 
@@ -163,6 +164,26 @@ TEST_F(CieChart, PointClicksZoomIntoThePictureAndTheNextClickRestores) {
   EXPECT_EQ(chart.BottomAxis().maximum, static_cast<double>(static_cast<float>(20.0 / 23.0)));
   EXPECT_EQ(chart.LeftAxis().format, chart::kFormatOneDecimal);
   EXPECT_EQ(chart.BackImage(), picture);
+}
+
+TEST_F(CieChart, APointUnderAShownIsoLineStillZoomsOnAClick) {
+  bool iso[kIsoLineCount] = {};
+  iso[6] = true;
+  chart.SetSeriesStatus(true, iso);
+  double x = 0, y = 0;
+  IsoPoint(6, 22, &x, &y);  // on the 6500 K line, which is drawn over the points
+  const float xs[1] = {static_cast<float>(x)};
+  const float ys[1] = {static_cast<float>(y)};
+  const std::uint32_t colours[1] = {0xFFFFFF};
+  chart.PlotDataSeries(xs, ys, 1, colours);
+  chart.Layout(chart.size());
+  const QPointF at(chart.XPixel(xs[0]), chart.YPixel(ys[0]));
+  ASSERT_EQ(chart.HitTest(at.x(), at.y()).series, chart.IsoLine(6));
+  QMouseEvent press(QEvent::MouseButtonPress, at, chart.mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&chart, &press);
+  EXPECT_TRUE(chart.Zoomed());
+  EXPECT_NEAR(chart.BottomAxis().minimum, xs[0] - 0.002, 1e-9);
 }
 
 TEST_F(CieChart, ZoomOutsideThePictureOrWithoutOneDoesNoHarm) {

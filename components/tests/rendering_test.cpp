@@ -157,6 +157,57 @@ TEST_F(RadarChart, CaptionKeepsSeventyPixelsFromTheRightAndVisibilityFollows) {
   EXPECT_TRUE(chart.isHidden());
 }
 
+TEST_F(RadarChart, AWildValueStillDrawsItsSpokeOutOfTheChart) {
+  float values[15];
+  std::copy(std::begin(kValues), std::end(kValues), values);
+  values[3] = 1e30f;
+  chart.PlotRadar(values, "Ra");
+  const QImage image = chart.RenderImage(chart.size());
+  for (double r : {60.0, 110.0, 125.0}) {
+    double x = 0, y = 0;
+    TRadar::DirectionPoint(3, r, &x, &y);
+    EXPECT_EQ(chart::FromQColor(image.pixelColor(static_cast<int>(chart.XPixel(x)),
+                                                 static_cast<int>(chart.YPixel(y)))),
+              GetSampleColor(0, 3))
+        << r;
+  }
+}
+
+TEST(HiddenRenderingCharts, CaptionsStandWhereTheSizeTheyAreDrawnAtPutsThem) {
+  // The report draws these charts without ever showing them.
+  TRadar radar;
+  radar.SetMode(0);
+  radar.RadarInit();
+  radar.resize(640, 420);
+  radar.PlotRadar(kValues, "Ra 92");
+  radar.RenderImage(radar.size());
+  EXPECT_EQ(radar.Caption().bounds.left(), 640 - 70);
+
+  THistogram histogram;
+  histogram.resize(500, 420);
+  const struct {
+    int mode;
+    const char* caption;
+    int width;             // resized to this after plotting, then drawn
+    int fromRightPlotted;  // by the mode
+    int fromRightDrawn;    // by the caption text
+  } cases[] = {{0, "Ra 92 Re 88", 800, 140, 140}, {1, "Qa 90", 600, 70, 70}, {0, "Ra 92", 700, 140, 70}};
+  for (const auto& c : cases) {
+    histogram.SetMode(c.mode);
+    histogram.PlotHistogram(kValues, c.caption);
+    EXPECT_EQ(histogram.Caption().bounds.left(), histogram.width() - c.fromRightPlotted) << c.caption;
+    histogram.resize(c.width, 420);
+    histogram.RenderImage(histogram.size());
+    EXPECT_EQ(histogram.Caption().bounds.left(), c.width - c.fromRightDrawn) << c.caption;
+  }
+  // A resize before plotting is reported first, so the mode's place holds.
+  histogram.SetMode(0);
+  histogram.resize(900, 420);
+  histogram.PlotHistogram(kValues, "Ra 92");
+  histogram.RenderImage(histogram.size());
+  EXPECT_EQ(histogram.Caption().bounds.left(), 900 - 140);
+}
+
 struct HistogramChart : ::testing::Test {
   HistogramChart() { chart.resize(500, 420); }
   THistogram chart;

@@ -9,7 +9,7 @@ namespace chart {
 
 enum class SeriesKind {
   Line,           // polyline through the points, each segment in the colour of its end point
-  Area,           // filled down to the value 0, each slice in the colour of its right point
+  Area,           // filled down to the value 0, the slice around each point in its colour
   Point,          // a pointer per point, or only the point's label as a mark
   VerticalBar,    // bars rising from 0 at their x position
   HorizontalBar,  // bars along the bottom axis from 0, at their y position on the left axis

@@ -59,6 +59,56 @@ double SmallestGap(const std::vector<ChartPoint>& points, bool byY) {
   return std::isfinite(gap) ? gap : 1.0;
 }
 
+// The next label step after the given one: 1, 2 and 5 times a power of ten.
+double NextStep(double step) {
+  if (!(step > 0) || !std::isfinite(step)) return 1;
+  const double power = std::pow(10.0, std::floor(std::log10(step)));
+  const double mantissa = step / power;
+  // A tolerance keeps a step of 2 or 5 that carries rounding noise from mapping to itself.
+  double next = mantissa < 2 * (1 - 1e-9) ? 2 * power : mantissa < 5 * (1 - 1e-9) ? 5 * power : 10 * power;
+  if (!(next > step)) next = step * 2;
+  return next;
+}
+
+// Painting hands pixel positions to QPainter, which loses precision or draws nothing at all
+// for coordinates far beyond the device; a wild value must still draw as a line or bar that
+// leaves the plot area. Positions are therefore cut down to a box a little larger than the
+// plot area (the painter's clip then trims them exactly).
+QPointF Bound(QPointF p, const QRectF& box) {
+  return QPointF(std::clamp(p.x(), box.left(), box.right()), std::clamp(p.y(), box.top(), box.bottom()));
+}
+
+bool Finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+// Cuts the segment a-b to the part inside the box (Liang-Barsky); false when none of it is.
+bool ClipSegment(const QRectF& box, QPointF* a, QPointF* b) {
+  const double dx = b->x() - a->x();
+  const double dy = b->y() - a->y();
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a->x() - box.left(), box.right() - a->x(), a->y() - box.top(), box.bottom() - a->y()};
+  double t0 = 0;
+  double t1 = 1;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  const QPointF start = *a;
+  const QPointF delta(dx, dy);
+  if (t0 > 0) *a = Bound(start + delta * t0, box);
+  if (t1 < 1) *b = Bound(start + delta * t1, box);
+  return Finite(*a) && Finite(*b);
+}
+
 double SegmentDistance(QPointF p, QPointF a, QPointF b) {
   const QPointF ab = b - a;
   const double len2 = ab.x() * ab.x() + ab.y() * ab.y();
@@ -156,7 +206,7 @@ std::vector<double> TChart::LabelValues(const Axis& axis, bool vertical) const {
     room = std::max(metrics.horizontalAdvance(LabelText(axis, axis.minimum)),
                     metrics.horizontalAdvance(LabelText(axis, axis.maximum))) + 8;
   }
-  while (step * pixels / span < room || span / step > kMaxAxisLabels) step *= 2;
+  while (step * pixels / span < room || span / step > kMaxAxisLabels) step = NextStep(step);
 
   const double first = axis.roundFirstLabel ? std::ceil(axis.minimum / step - 1e-9) * step
                                             : axis.minimum;
@@ -171,6 +221,7 @@ std::vector<double> TChart::LabelValues(const Axis& axis, bool vertical) const {
 
 void TChart::Layout(QSize size) {
   FixAutomaticRanges();
+  canvas_ = QRect(QPoint(0, 0), size);
   const int w = size.width();
   const int h = size.height();
   int left = w * marginLeft_ / 100;
@@ -311,11 +362,11 @@ bool TChart::HitsSeries(const Series& s, double x, double y, int* index) const {
   return false;
 }
 
-SeriesHit TChart::HitTest(int x, int y) const {
+SeriesHit TChart::HitTest(int x, int y, bool clickableOnly) const {
   if (!plot_.contains(x, y)) return {};
   for (auto it = series_.rbegin(); it != series_.rend(); ++it) {
     const Series& s = **it;
-    if (!s.active) continue;
+    if (!s.active || (clickableOnly && !s.clickable)) continue;
     int index = -1;
     if (HitsSeries(s, x, y, &index)) return SeriesHit{it->get(), index};
   }
@@ -345,11 +396,13 @@ void TChart::PaintGrid(QPainter& painter) {
 void TChart::PaintLine(QPainter& painter, const Series& s) {
   const auto& pts = s.Points();
   if (pts.size() < 2) return;
+  const double pad = s.penWidth + 2.0;
+  const QRectF box = QRectF(plot_).adjusted(-pad, -pad, pad, pad);
   QPen pen;
   pen.setWidth(s.penWidth);
   QPolygonF run;
   run.reserve(static_cast<qsizetype>(pts.size()));
-  std::uint32_t runColour = pts[1].colour;
+  std::uint32_t runColour = 0;
   auto flush = [&]() {
     if (run.size() >= 2) {
       pen.setColor(ToQColor(runColour));
@@ -358,21 +411,33 @@ void TChart::PaintLine(QPainter& painter, const Series& s) {
     }
     run.clear();
   };
-  // Segment i-1 -> i takes point i's colour; a run of equal colours is one polyline.
-  for (size_t i = 0; i < pts.size(); ++i) {
-    const ChartPoint& p = pts[i];
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+  // Segment i-1 -> i takes point i's colour; connected segments of one colour are one
+  // polyline, so wide pens join cleanly. A point without a position breaks the line.
+  bool havePrevious = false;
+  QPointF previous;
+  for (const ChartPoint& p : pts) {
+    const QPointF q(XPixel(p.x), YPixel(p.y));
+    if (!Finite(q)) {
+      flush();
+      havePrevious = false;
+      continue;
+    }
+    QPointF a = previous;
+    QPointF b = q;
+    const bool segment = havePrevious;
+    previous = q;
+    havePrevious = true;
+    if (!segment) continue;
+    if (!ClipSegment(box, &a, &b)) {
       flush();
       continue;
     }
-    const QPointF q(XPixel(p.x), YPixel(p.y));
-    if (!run.isEmpty() && p.colour != runColour) {
-      const QPointF last = run.back();
-      flush();
-      run.append(last);
+    if (!run.isEmpty() && (p.colour != runColour || run.back() != a)) flush();
+    if (run.isEmpty()) {
+      run.append(a);
+      runColour = p.colour;
     }
-    if (run.size() <= 1) runColour = p.colour;
-    run.append(q);
+    run.append(b);
   }
   flush();
 }
@@ -382,7 +447,8 @@ void TChart::PaintArea(QPainter& painter, const Series& s) {
   if (pts.empty()) return;
   // Each point owns the slice from half way to its left neighbour to half way to its right
   // one, so the colour under a point's x is that point's colour.
-  const double base = YPixel(0);
+  const QRectF box = QRectF(plot_).adjusted(-2, -2, 2, 2);
+  const double base = std::clamp(YPixel(0), box.top(), box.bottom());
   painter.setPen(Qt::NoPen);
   for (size_t j = 0; j < pts.size(); ++j) {
     const ChartPoint& p = pts[j];
@@ -396,7 +462,12 @@ void TChart::PaintArea(QPainter& painter, const Series& s) {
     if (j + 1 < pts.size() && std::isfinite(pts[j + 1].y)) {
       rightTop = QPointF((XPixel(pts[j + 1].x) + mid.x()) / 2, (YPixel(pts[j + 1].y) + mid.y()) / 2);
     }
-    const QPointF polygon[5] = {QPointF(leftTop.x(), base), leftTop, mid, rightTop,
+    // The slice's corners are placed first and bounded after, so a spike far above the plot
+    // still fills its whole slice up to the top edge.
+    if (!Finite(leftTop) || !Finite(mid) || !Finite(rightTop)) continue;
+    leftTop = Bound(leftTop, box);
+    rightTop = Bound(rightTop, box);
+    const QPointF polygon[5] = {QPointF(leftTop.x(), base), leftTop, Bound(mid, box), rightTop,
                                 QPointF(rightTop.x(), base)};
     painter.setBrush(ToQColor(p.colour));
     painter.drawPolygon(polygon, 5);
@@ -407,9 +478,10 @@ void TChart::PaintArea(QPainter& painter, const Series& s) {
 void TChart::PaintPoints(QPainter& painter, const Series& s) {
   if (s.pointer == PointerStyle::Hidden) return;
   const int r = s.pointerSize;
+  const QRectF box = QRectF(plot_).adjusted(-r - 2, -r - 2, r + 2, r + 2);
   for (const ChartPoint& p : s.Points()) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     const QPointF c(XPixel(p.x), YPixel(p.y));
+    if (!Finite(c) || !box.contains(c)) continue;
     const QColor colour = ToQColor(p.colour);
     if (s.pointer == PointerStyle::Circle) {
       painter.setPen(QPen(colour.darker(150), 1));
@@ -432,9 +504,10 @@ void TChart::PaintMarks(QPainter& painter, const Series& s) {
   painter.setPen(ToQColor(s.marksColour));
   const int lift = s.pointer == PointerStyle::Hidden ? 0 : s.pointerSize;
   for (const ChartPoint& p : s.Points()) {
-    if (p.label.isEmpty() || !std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    if (p.label.isEmpty()) continue;
     const int width = m.horizontalAdvance(p.label);
     const QRectF box(XPixel(p.x) - width / 2.0, YPixel(p.y) - lift - m.height(), width, m.height());
+    if (!Finite(box.topLeft()) || !box.intersects(QRectF(canvas_))) continue;
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, p.label);
   }
 }
@@ -446,20 +519,27 @@ void TChart::PaintBars(QPainter& painter, const Series& s) {
   const double half = gap * s.barWidthPercent / 200.0;
   const double shift = gap * s.barOffsetPercent / 100.0;
   painter.setPen(s.barOutline ? QPen(Qt::black, 1) : QPen(Qt::NoPen));
+  const QRectF box = QRectF(plot_).adjusted(-2, -2, 2, 2);
+  // Edges are rounded in pixels so that bars of full width meet without a seam.
+  auto pixel = [&box](QPointF p) {
+    p = Bound(p, box);
+    return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+  };
   for (const ChartPoint& p : pts) {
     const double at = byY ? p.y : p.x;
     const double len = byY ? p.x : p.y;
     if (!std::isfinite(at) || !std::isfinite(len)) continue;
-    // Edges are rounded in pixels so that bars of full width meet without a seam.
-    QRect r;
+    QPointF corner1;
+    QPointF corner2;
     if (byY) {
-      r = QRect(QPoint(static_cast<int>(std::lround(XPixel(0))), static_cast<int>(std::lround(YPixel(at + shift + half)))),
-                QPoint(static_cast<int>(std::lround(XPixel(len))), static_cast<int>(std::lround(YPixel(at + shift - half)))));
+      corner1 = QPointF(XPixel(0), YPixel(at + shift + half));
+      corner2 = QPointF(XPixel(len), YPixel(at + shift - half));
     } else {
-      r = QRect(QPoint(static_cast<int>(std::lround(XPixel(at + shift - half))), static_cast<int>(std::lround(YPixel(len)))),
-                QPoint(static_cast<int>(std::lround(XPixel(at + shift + half))), static_cast<int>(std::lround(YPixel(0)))));
+      corner1 = QPointF(XPixel(at + shift - half), YPixel(len));
+      corner2 = QPointF(XPixel(at + shift + half), YPixel(0));
     }
-    r = r.normalized();
+    if (!Finite(corner1) || !Finite(corner2)) continue;
+    const QRect r = QRect(pixel(corner1), pixel(corner2)).normalized();
     painter.setBrush(ToQColor(p.colour));
     if (s.barOutline) {
       painter.drawRect(r.adjusted(0, 0, -1, -1));
@@ -574,11 +654,19 @@ void TChart::PaintLabels(QPainter& painter) {
     const QRect box(label->bounds.topLeft(),
                     QSize(std::max(label->bounds.width(), m.horizontalAdvance(label->text) + 2),
                           std::max(label->bounds.height(), m.height())));
+    if (!box.intersects(canvas_)) continue;
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label->text);
   }
 }
 
+void TChart::SyncResize() {
+  if (size() == reportedSize_) return;
+  reportedSize_ = size();
+  if (onResize) onResize();
+}
+
 void TChart::paint(QPainter& painter, QSize size) {
+  SyncResize();
   Layout(size);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
@@ -626,8 +714,8 @@ void TChart::paintEvent(QPaintEvent*) {
 void TChart::mouseMoveEvent(QMouseEvent* event) {
   Layout(size());
   const QPoint pos = event->position().toPoint();
-  const SeriesHit hit = HitTest(pos.x(), pos.y());
-  if (hit.series != nullptr && hit.series->clickable) {
+  const SeriesHit hit = HitTest(pos.x(), pos.y(), true);
+  if (hit.series != nullptr) {
     setCursor(Qt::PointingHandCursor);
   } else {
     unsetCursor();
@@ -638,14 +726,15 @@ void TChart::mouseMoveEvent(QMouseEvent* event) {
 void TChart::mousePressEvent(QMouseEvent* event) {
   Layout(size());
   const QPoint pos = event->position().toPoint();
-  const SeriesHit hit = HitTest(pos.x(), pos.y());
-  if (hit.series != nullptr && hit.series->clickable && onClickSeries) {
+  const SeriesHit hit = HitTest(pos.x(), pos.y(), true);
+  if (hit.series != nullptr && onClickSeries) {
     onClickSeries(hit.series, hit.index, event->button(), event->modifiers(), pos.x(), pos.y());
   }
 }
 
 void TChart::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  reportedSize_ = size();
   if (onResize) onResize();
 }
 

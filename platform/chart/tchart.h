@@ -80,8 +80,18 @@ class TChart : public QWidget {
   double YPixel(double value) const;
 
   // The topmost shown series under a pixel of the last layout: near a line, on a pointer or
-  // inside a bar.
-  SeriesHit HitTest(int x, int y) const;
+  // inside a bar. Clicks and the hand cursor look only at clickable series, so a figure drawn
+  // over a clickable point does not swallow the click on it.
+  SeriesHit HitTest(int x, int y, bool clickableOnly = false) const;
+
+  // Values the axis labels (and grid lines) stand at for the last layout: multiples of the
+  // increment, which grows through 1, 2 and 5 times a power of ten while labels would crowd.
+  std::vector<double> LabelValues(const Axis& axis, bool vertical) const;
+
+  // Qt holds a hidden widget's resize event back until it is shown, but charts are drawn
+  // hidden too (report images). A size that onResize has not seen yet is reported here; the
+  // chart calls it before painting, and a component before it places labels by its width.
+  void SyncResize();
 
   // Paints the whole chart at the given size (lays it out first).
   void paint(QPainter& painter, QSize size);
@@ -104,7 +114,6 @@ class TChart : public QWidget {
 
  private:
   void FixAutomaticRanges();
-  std::vector<double> LabelValues(const Axis& axis, bool vertical) const;
   QString LabelText(const Axis& axis, double value) const;
   void PaintGrid(QPainter& painter);
   void PaintSeries(QPainter& painter, const Series& series);
@@ -131,7 +140,9 @@ class TChart : public QWidget {
   bool backImageInside_ = false;
   QChar decimalSeparator_ = QLatin1Char('.');
   QRect plot_;
+  QRect canvas_;            // the whole chart at the last layout
   int leftLabelWidth_ = 0;  // room the left axis labels took at the last layout
+  QSize reportedSize_;      // the widget size onResize last saw
 };
 
 }  // namespace chart

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <cmath>
+#include <vector>
 
 #include "platform/chart/chart_colour.h"
 
@@ -290,6 +292,113 @@ TEST_F(PlainChart, DegenerateInputDrawsWithoutTrouble) {
   EXPECT_TRUE(std::isfinite(chart.LeftAxis().maximum));
   EXPECT_EQ(chart.HitTest(chart.PlotRect().center().x(), chart.PlotRect().center().y()).series,
             nullptr);
+}
+
+TEST_F(PlainChart, WildValuesStillDrawAsBarsAndLinesLeavingThePlot) {
+  // Far beyond the plot QPainter drops or garbles shapes, and pixel rounding wraps.
+  Series* bars = chart.AddSeries(SeriesKind::VerticalBar);
+  bars->barOutline = false;
+  const struct {
+    double x, value;
+    bool filled;
+  } columns[] = {{1, 1e30, true}, {2, -1e30, false}, {3, 3e9, true}, {4, -3e9, false}, {5, 1e12, true}};
+  for (const auto& c : columns) bars->Add(c.x, c.value, kRed);
+  QImage image = Render();
+  for (const auto& c : columns) {
+    for (double at : {1.0, 5.0, 9.0}) {
+      EXPECT_EQ(PixelAt(image, chart.XPixel(c.x), chart.YPixel(at)), c.filled ? kRed : kGrey)
+          << c.value << " at " << at;
+    }
+  }
+
+  bars->active = false;
+  Series* across = chart.AddSeries(SeriesKind::HorizontalBar);
+  across->barOutline = false;
+  for (const auto& c : columns) across->Add(c.value, c.x, kBlue);
+  image = Render();
+  for (const auto& c : columns) {
+    EXPECT_EQ(PixelAt(image, chart.XPixel(8), chart.YPixel(c.x)), c.filled ? kBlue : kGrey) << c.value;
+  }
+
+  across->active = false;
+  Series* rising = chart.AddSeries(SeriesKind::Line);
+  rising->penWidth = 3;
+  rising->Add(1, 1, kGreen);
+  rising->Add(1e29, 1e29, kGreen);  // along y = x, far out
+  Series* falling = chart.AddSeries(SeriesKind::Line);
+  falling->penWidth = 3;
+  falling->Add(0, 9, kBlue);
+  falling->Add(1e12, 9 - 1e12, kBlue);  // along y = 9 - x
+  image = Render();
+  for (double v : {3.0, 7.0, 9.5}) {
+    EXPECT_EQ(PixelAt(image, chart.XPixel(v), chart.YPixel(v)), kGreen) << v;
+  }
+  for (double v : {2.0, 6.0}) {
+    EXPECT_EQ(PixelAt(image, chart.XPixel(v), chart.YPixel(9 - v)), kBlue) << v;
+  }
+  EXPECT_EQ(PixelAt(image, chart.XPixel(2), chart.YPixel(8)), kGrey);
+
+  rising->active = false;
+  falling->active = false;
+  Series* area = chart.AddSeries(SeriesKind::Area);
+  for (int x = 0; x <= 10; ++x) area->Add(x, x == 5 ? 1e30 : 2, kRed);
+  image = Render();
+  EXPECT_EQ(PixelAt(image, chart.XPixel(5), chart.YPixel(9)), kRed);
+  EXPECT_EQ(PixelAt(image, chart.XPixel(8), chart.YPixel(1)), kRed);
+  EXPECT_EQ(PixelAt(image, chart.XPixel(8), chart.YPixel(5)), kGrey);
+}
+
+TEST_F(PlainChart, CrowdedLabelsStepOnToOneTwoOrFiveTimesAPowerOfTen) {
+  struct Case {
+    double minimum, maximum, increment;
+    bool roundFirst;
+  };
+  const Case cases[] = {
+      {0, 12.6, 0.1, true},       // the absolute spectrum view of a bright lamp
+      {0, 4.2e11, 0.1, true},
+      {380, 780, 40, false},      // room enough: the increment stands
+      {0.3107, 0.3147, 0.001, true},
+      {-5, 5, 0.1, true},
+  };
+  for (const Case& c : cases) {
+    Axis& axis = chart.LeftAxis();
+    axis.SetMinMax(c.minimum, c.maximum);
+    axis.increment = c.increment;
+    axis.roundFirstLabel = c.roundFirst;
+    chart.Layout(chart.size());
+    const std::vector<double> values = chart.LabelValues(axis, true);
+    ASSERT_GE(values.size(), 2u) << c.maximum;
+    const double step = values[1] - values[0];
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const bool round = std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 ||
+                       std::abs(mantissa - 5) < 1e-6;
+    EXPECT_TRUE(round || std::abs(step - c.increment) < 1e-9 * step) << c.maximum << " step " << step;
+    EXPECT_GE(step * chart.PlotRect().height() / (c.maximum - c.minimum), 12) << c.maximum;
+    EXPECT_NEAR(values.front(), c.roundFirst ? std::ceil(c.minimum / step - 1e-9) * step : c.minimum,
+                1e-9 * step);
+    for (size_t i = 1; i < values.size(); ++i) EXPECT_NEAR(values[i] - values[i - 1], step, 1e-6 * step);
+    EXPECT_LE(values.back(), c.maximum + 1e-9 * step);
+  }
+}
+
+TEST(HiddenChart, ReportsASizeChangeBeforeItIsDrawn) {
+  // Report images are drawn by charts that are never shown; Qt holds their resize events.
+  TChart chart;
+  std::vector<int> widths;
+  chart.onResize = [&]() { widths.push_back(chart.width()); };
+  chart.resize(500, 300);
+  EXPECT_TRUE(widths.empty());
+  chart.RenderImage(chart.size());
+  chart.RenderImage(chart.size());
+  EXPECT_EQ(widths, std::vector<int>{500});
+  chart.resize(520, 300);
+  QTemporaryDir dir;
+  ASSERT_TRUE(chart.SaveToBitmapFile(dir.filePath("chart.bmp")));
+  EXPECT_EQ(widths, (std::vector<int>{500, 520}));
+  chart.resize(540, 300);
+  chart.SyncResize();
+  chart.SyncResize();
+  EXPECT_EQ(widths, (std::vector<int>{500, 520, 540}));
 }
 
 }  // namespace
