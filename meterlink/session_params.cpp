@@ -28,6 +28,12 @@ void ReadFloats(const std::uint8_t* bytes, float* out, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) out[i] = FloatAt(bytes + 4 * i);
 }
 
+// Calibration slots start empty for every transfer: chunks that never arrive read as 0, never
+// as the calibration (firmware text, response, constant) of a meter loaded earlier.
+void ClearCalibrationSlots(std::array<std::array<std::uint8_t, kChunkBytes>, kChunkSlots>& chunks) {
+  for (std::size_t i = kCalibrationSlotBase; i < kChunkSlots; ++i) chunks[i].fill(0);
+}
+
 // The 4096 calibration bytes from chunk slots 128..383.
 std::array<std::uint8_t, kCalibrationBytes> CalibrationBytes(
     const std::array<std::array<std::uint8_t, kChunkBytes>, kChunkSlots>& chunks) {
@@ -91,6 +97,7 @@ int Session::LoadUsbParameters(std::size_t c, bool withCalibration, NameSlot* na
   std::array<std::uint8_t, kCalibrationBytes> cal{};
   if (withCalibration) {
     const auto request = BuildUsbPacket(kUsbCalibrationRequest, 0);
+    ClearCalibrationSlots(chunks_);
     state_ = kStateCalibrationTransfer;
     WriteUsbPacket(*port, request);
     Print("Get Calibration Data\n");
@@ -153,6 +160,7 @@ void Session::LoadBleParameters(std::size_t c) {
 
   Print("Get calibration data from bt\n");
   static constexpr std::uint8_t kRequest[] = {0x01};
+  ClearCalibrationSlots(chunks_);
   SendBgapiMessage(bgapi::AttclientAttributeWrite(*h, handle::kCalibrationRequest, kRequest));
   state_ = kStateCalibrationTransfer;
   WaitForState(kStateComplete);

@@ -149,6 +149,8 @@ bool Session::UsbBootExchange(Port& port) {
   SetTimeouts(port, kBootTimeoutMs);
   if (WriteUsbPacket(port, kBoot) != kWriteDone) return false;
   Print("Check Photoria before connecting.\n");
+  // Pushes that never come leave zeros, never the name or coefficients of the meter before.
+  pushArea_.fill(0);
   pushCounter_ = 0;
   for (std::size_t i = 0; i < kPushPackets; ++i) {
     state_ = kStateParameterPush;

@@ -17,6 +17,12 @@ std::vector<float> SquareWave(float low, float high, int period, int highSamples
   return s;
 }
 
+std::vector<float> Ramp(float start) {
+  std::vector<float> s(kFlickerSamples);
+  for (int k = 0; k < kFlickerSamples; ++k) s[static_cast<std::size_t>(k)] = start + static_cast<float>(k);
+  return s;
+}
+
 std::vector<float> Sine(double hz, double period, double mean, double amplitude) {
   std::vector<float> s(kFlickerSamples);
   for (int k = 0; k < kFlickerSamples; ++k) {
@@ -44,6 +50,9 @@ TEST(ComputeFlickerTest, WaveformCases) {
       // Minimum above 0: high and low are the means near the extremes.
       {"square 200..1000", SquareWave(200.0f, 1000.0f, 16, 8), 2, 0, 800.0f / 1200.0f * 100.0f,
        400.0f / 1200.0f},
+      // A rising ramp raises the maximum with every sample, so the minimum is never taken and
+      // stays 99999: low is the mean of all samples (355.5), high that of the top 20 (601.5).
+      {"ramp 100..611", Ramp(100.0f), 2, 0, 246.0f / 957.0f * 100.0f, 32768.0f / 182016.0f},
   };
   for (const Case& c : cases) {
     float out[3];

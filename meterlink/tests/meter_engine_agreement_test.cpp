@@ -1,7 +1,7 @@
 // The library computes the program's colour quantities again in single precision; for the same
 // spectrum its values agree with the program's double-precision engine to single-precision
-// tolerance. (Duv and TM-30, whose methods or sample data differ, are checked against their
-// own worked cases elsewhere.)
+// tolerance. (Duv, whose method differs, is checked against its own worked cases elsewhere;
+// CQS and TM-30, whose integration and sample data differ, only on smooth spectra.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,8 @@
 #include "colour/numeric.h"
 #include "colour/rendering.h"
 #include "colour/tables.h"
+#include "colour/tlci.h"
+#include "colour/tm30.h"
 #include "meterlink/meter_colour.h"
 #include "meterlink/meter_tables.h"
 #include "meterlink/tests/meter_spectra.h"
@@ -23,6 +25,10 @@ namespace {
 struct Source {
   std::string name;
   std::vector<float> spectrum;
+  // CQS and TM-30 integrate by Simpson 3/8 here where the engine sums plainly: for smooth
+  // spectra the scores agree closely, for the mercury lines of fluorescent lamps they part by
+  // a few points.
+  bool smooth = true;
 };
 
 std::vector<float> Standard(int index, float scale) {
@@ -37,8 +43,8 @@ std::vector<Source> Sources() {
       {"Planck 2856 K", testing::PlanckLamp(2856.0)},
       {"Planck 4000 K", testing::PlanckLamp(4000.0)},
       {"D65", Standard(5, 0.3f)},
-      {"F2", Standard(9, 1.5f)},
-      {"F11", Standard(18, 1.5f)},
+      {"F2", Standard(9, 1.5f), false},
+      {"F11", Standard(18, 1.5f), false},
       {"white LED", testing::Lines({{450.0, 10.0, 30.0}, {560.0, 50.0, 22.0}, {630.0, 25.0, 8.0}})},
   };
 }
@@ -82,6 +88,22 @@ TEST(MeterEngineAgreementTest, ChromaticityCctAndRenderingMatchTheEngine) {
     EXPECT_NEAR(meter[slot::kRa], ra, 0.01);
     EXPECT_NEAR(meter[slot::kRe], r[15], 0.01);
     for (int i = 0; i < 15; ++i) EXPECT_NEAR(meter[slot::kR1 + i], r[i], 0.02) << "R" << i + 1;
+    if (src.smooth) {
+      double q[15] = {};
+      const double qa =
+          ComputeCqs(GetWavelengthGrid5nm(), s5, kGrid5nmCount, cct, xbar, ybar, zbar, q);
+      EXPECT_NEAR(meter[slot::kCqsQa], qa, 0.5);
+      for (int i = 0; i < 15; ++i) EXPECT_NEAR(meter[slot::kQ1 + i], q[i], 0.5) << "Q" << i + 1;
+      // TM-30 likewise integrates by Simpson 3/8 and holds the TM-30-15 samples; for smooth
+      // spectra both change Rf and Rg by hundredths.
+      Tm30Result tm{};
+      ComputeTm30(GetWavelengthGrid5nm(), s5, kGrid5nmCount, static_cast<float>(cct), &tm);
+      EXPECT_NEAR(meter[slot::kRf], tm[kTm30Rf], 0.25);
+      EXPECT_NEAR(meter[slot::kRg], tm[kTm30Rg], 0.25);
+    }
+    double tlci = -1.0;
+    ComputeTlci(GetWavelengthGrid5nm(), s5, kGrid5nmCount, cct, &tlci);
+    EXPECT_NEAR(meter[slot::kTlci], tlci, 0.5);
     double g[3] = {};
     ComputeGamutIndices(GetWavelengthGrid5nm(), s5, kGrid5nmCount, cct, xbar, ybar, zbar, g);
     EXPECT_NEAR(meter[slot::kGai], g[0], g[0] * 1e-4);

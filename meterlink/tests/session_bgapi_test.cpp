@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -313,6 +314,19 @@ TEST_F(BgapiTest, ScanSendsItsCommandsAndStoresNamesAfterTheUsbMeters) {
   EXPECT_EQ(session->found().bleCount, 2);
 }
 
+TEST_F(BgapiTest, TheScanEndsAfterElevenPackets) {
+  // The discover response and ten reports make eleven packets; later reports are not taken.
+  std::vector<Bytes> reports;
+  for (std::uint8_t i = 0; i < 12; ++i) {
+    reports.push_back(ScanReport(Addr(0x88, i), NameAd("KVX-" + std::to_string(i))));
+  }
+  scanningDongle(reports);
+  EXPECT_EQ(session->ScanBleDevices(), 10);
+  EXPECT_EQ(std::count(out.text().begin(), out.text().end(), '.'), 11);
+  EXPECT_EQ(countCommands(6, 4), 1);
+  EXPECT_EQ(foundName(9), "KVX-9");
+}
+
 TEST_F(BgapiTest, ASecondScanFindsTheMetersAgain) {
   // The end of each scan is answered; an answer left unread would end the next scan early.
   scanningDongle({ScanReport(Addr(0x88, 1), NameAd("KVX-1")), ScanReport(Addr(0x88, 2), NameAd("KVX-2"))});
@@ -509,6 +523,39 @@ TEST_F(BgapiTest, BleParameterLoadReadsTheAttributesAndTheCalibration) {
   EXPECT_EQ(r.modeByteAutomatic, 0x21);
   EXPECT_TRUE(Contains(out.text(), "Get calibration data done\n"));
   EXPECT_TRUE(Contains(out.text(), "the board is v1.9"));
+}
+
+TEST_F(BgapiTest, AnInterruptedBleCalibrationKeepsNothingOfAnEarlierLoad) {
+  foundBle({Addr(0x88)});
+  connectingDongle({2});
+  session->ConnectBleDevice(0);
+  ASSERT_EQ(session->connectedCount(), 1);
+  Bytes cal(4096, 0);
+  PutFloat(cal, 0, 2.5f);
+  PutFloat(cal, 400 * 4, 3.5f);
+  PutFloat(cal, 401 * 4, 777.0f);
+  std::memcpy(cal.data() + 406 * 4, "V1.09.00", 8);
+  int chunks = 256;
+  respond = [&](FakeDevice& d, const Command& c) {
+    const std::uint16_t h = static_cast<std::uint16_t>(c.payload[1] | (c.payload[2] << 8));
+    if (c.cls == 4 && c.id == 4) d.queue(Completed(19));
+    if (c.cls == 4 && c.id == 5 && h == 54) {
+      for (int i = 0; i < chunks; ++i) {
+        Bytes v(cal.begin() + 16 * i, cal.begin() + 16 * (i + 1));
+        v.push_back(static_cast<std::uint8_t>(i));
+        d.queue(Value(57, v));
+      }
+    }
+  };
+  ASSERT_EQ(session->LoadDeviceParameters(0), 0);
+  ASSERT_EQ(session->record(0).boardCode, kBoardV109);
+  chunks = 1;  // the link breaks off after the first chunk
+  ASSERT_EQ(session->LoadDeviceParameters(0), 0);
+  const DeviceRecord& r = session->record(0);
+  EXPECT_FLOAT_EQ(r.response[0], 2.5f);
+  EXPECT_EQ(r.response[400], 0.0f);
+  EXPECT_EQ(r.calibrationConstant, 0.0f);
+  EXPECT_EQ(r.boardCode, kBoardOlder);
 }
 
 TEST_F(BgapiTest, AFailedReconnectRemovesTheConnection) {

@@ -137,6 +137,7 @@ TEST_F(PortsTest, CloseAllLetsEveryPortGo) {
   EXPECT_EQ(dongle->timeouts.readInterval, 1000u);
   EXPECT_EQ(dongle->timeouts.readPerByte, 1000u);
   EXPECT_EQ(dongle->timeouts.readConstant, 1000u);
+  EXPECT_EQ(dongle->timeouts.writePerByte, 0u);
   EXPECT_EQ(dongle->timeouts.writeConstant, 0u);
   EXPECT_EQ(session->OpenDonglePort(), 1);  // already open
   EXPECT_EQ(dongle->opens, 1);

@@ -140,6 +140,25 @@ TEST_F(UsbTest, AMeterSendingTenPushesTimesOutOnTheEleventhAndTheLoadGoesOn) {
   EXPECT_TRUE(Contains(out.text(), "read USB timeout, please check...\n"));
 }
 
+TEST_F(UsbTest, PushesThatNeverComeLeaveNothingOfTheMeterBefore) {
+  PushFields first;
+  first.name = "KVZ-U1 FIRST0001";
+  queuePushes(*meter, first);
+  NameSlot name{};
+  ASSERT_EQ(session->LoadUsbParameters(0, false, &name), 0);
+  ASSERT_STREQ(name.data(), "KVZ-U1 FIRST0001");
+  // The next meter stops after eight pushes: its name and the rest never arrive.
+  PushFields second;
+  second.lastPixel = 300;
+  queuePushes(*meter, second, 8);
+  ASSERT_EQ(session->LoadUsbParameters(0, false, &name), 0);
+  EXPECT_STREQ(name.data(), "");
+  const Bytes expected = PushArea(second);
+  const auto& area = session->pushArea();
+  EXPECT_EQ(Bytes(area.begin(), area.begin() + 142), Bytes(expected.begin(), expected.begin() + 142));
+  EXPECT_EQ(Bytes(area.begin() + 142, area.end()), Bytes(185 - 142, 0));
+}
+
 TEST_F(UsbTest, ABootPacketThatCannotBeWrittenFailsTheLoad) {
   meter->zeroWrites = true;
   NameSlot name{};
@@ -185,6 +204,35 @@ TEST_F(UsbTest, LoadWithCalibrationFillsTheRecordAndTellsTheBoard) {
     // 10 push acknowledges, then one per calibration chunk but the last.
     EXPECT_EQ(count(kAck), 10 + 255);
   }
+}
+
+// A calibration that breaks off after its first chunks leaves the rest empty; it does not
+// inherit the firmware, response and constant of the meter loaded before.
+TEST_F(UsbTest, AnInterruptedCalibrationKeepsNothingOfAnEarlierMeter) {
+  queuePushes(*meter, PushFields{});
+  serveCalibration(Calibration("V1.09.00"));
+  ASSERT_EQ(session->LoadDeviceParameters(0), 0);
+  ASSERT_EQ(session->record(0).boardCode, kBoardV109);
+
+  const Bytes partial = Calibration("V1.09.00");
+  queuePushes(*meter, PushFields{});
+  meter->onWrite = [&partial, next = 0](FakeDevice& d, std::span<const std::uint8_t> w) mutable {
+    const Bytes written(w.begin(), w.end());
+    const bool request = written.size() == 12 && written[6] == 0x36;
+    if ((request && next == 0) || (written == kAck && next > 0 && next < 4)) {
+      d.queue(ChunkReply(57, partial.data() + 16 * next, static_cast<std::uint8_t>(next)));
+      ++next;
+    }
+  };
+  ASSERT_EQ(session->LoadDeviceParameters(0), 0);
+  const DeviceRecord& r = session->record(0);
+  EXPECT_FLOAT_EQ(r.response[0], 1.0f);  // from the chunks that came
+  EXPECT_EQ(r.response[400], 0.0f);
+  EXPECT_EQ(r.calibrationConstant, 0.0f);
+  EXPECT_EQ(r.darkType, 0);
+  EXPECT_EQ(r.firmwareText[0], '\0');
+  EXPECT_EQ(r.boardCode, kBoardOlder);
+  EXPECT_EQ(r.modeByteAutomatic, 0x63);
 }
 
 TEST_F(UsbTest, ATransferWhoseLastChunkNeverComesEndsAtTheFirstTimeOut) {
