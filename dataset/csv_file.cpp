@@ -58,11 +58,19 @@ std::size_t ReadQuoted(std::string_view text, std::size_t begin, char delimiter,
 
 }  // namespace
 
-std::vector<CsvRecord> SplitCsvRecords(std::string_view text, char delimiter) {
+std::vector<CsvRecord> SplitCsvRecords(std::string_view text, char delimiter,
+                                       std::size_t maxFields, std::size_t maxRecords) {
   std::vector<CsvRecord> records;
   std::size_t i = 0;
-  while (i < text.size()) {
+  while (i < text.size() && records.size() < maxRecords) {
     CsvRecord record;
+    auto keep = [&record, maxFields](std::string&& field) {
+      if (record.fields.size() < maxFields) {
+        record.fields.push_back(std::move(field));
+      } else {
+        record.tooManyFields = true;
+      }
+    };
     const std::size_t lineStart = i;
     bool lineDone = false;
     while (!lineDone) {
@@ -78,13 +86,13 @@ std::vector<CsvRecord> SplitCsvRecords(std::string_view text, char delimiter) {
       }
       i = next;
       if (i < text.size() && text[i] == delimiter) {
-        record.fields.push_back(std::move(field));
+        keep(std::move(field));
         ++i;
         continue;
       }
       // The line ends here (or the text does): a last field without its delimiter counts only
       // when it holds something or was written in quotes.
-      if (!field.empty() || quoted) record.fields.push_back(std::move(field));
+      if (!field.empty() || quoted) keep(std::move(field));
       record.raw = text.substr(lineStart, i - lineStart);
       if (i < text.size()) i = SkipLineEnd(text, i);
       lineDone = true;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dataset/limits.h"
+
 // The first line of an export names the program and its version; an import requires the
 // "Orvilux V" in it.
 inline constexpr std::string_view kCsvTitle = "Veltrano Orvilux V";
@@ -24,10 +26,17 @@ inline constexpr std::size_t kMaxCsvFileBytes = 64u * 1024u * 1024u;
 // enclosed in double quotes with its own double quotes doubled; any other value stays as it is.
 std::string CsvField(std::string_view value, char delimiter, bool alwaysQuote = false);
 
+// The most fields an export line holds: a title, one field per row and the four statistics.
+inline constexpr std::size_t kMaxCsvFieldsPerLine = 1 + kMaxSavedRows + 4;
+// More lines than an export has: version, row numbers, names, one line per grid column, the
+// spectrum header, 401 spectrum lines and 19 metadata lines. The import reads no further.
+inline constexpr std::size_t kMaxCsvLines = 1024;
+
 // One line of a CSV text: its raw text (without the line end) and its fields.
 struct CsvRecord {
   std::string_view raw;
   std::vector<std::string> fields;
+  bool tooManyFields = false;  // the line held more fields than were kept
 };
 
 // Splits the text into lines and fields. A line ends with LF or CR LF outside a quoted field. A
@@ -36,4 +45,8 @@ struct CsvRecord {
 // other double quote inside is kept as it is, and a quoted field that never closes is read as it
 // stands, up to the next delimiter or line end. Every field is followed by the delimiter; what
 // follows the last delimiter of a line is a field only when it is not empty or is quoted.
-std::vector<CsvRecord> SplitCsvRecords(std::string_view text, char delimiter);
+// At most maxFields fields of a line are kept (the line is marked when it held more) and at most
+// maxRecords lines are split, so that a hostile text cannot make far more objects than bytes.
+std::vector<CsvRecord> SplitCsvRecords(std::string_view text, char delimiter,
+                                       std::size_t maxFields = kMaxCsvFieldsPerLine,
+                                       std::size_t maxRecords = kMaxCsvLines);

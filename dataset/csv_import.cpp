@@ -201,6 +201,10 @@ std::optional<CsvImportError> CMeasureTable::ImportCsvText(std::string_view text
     return CsvImportError::kNotAnExport;
   }
   if (lines.size() < 3) return CsvImportError::kTruncated;
+  // No export of at most kMaxSavedRows rows has a longer line.
+  for (const CsvRecord& line : lines) {
+    if (line.tooManyFields) return CsvImportError::kBadRowCount;
+  }
 
   // The row numbers: k is the largest of them.
   double largest = 0;

@@ -19,7 +19,8 @@ enum class CsvImportError {
   kCannotOpen,    // the file cannot be opened or is not a regular file
   kTooLarge,      // larger than kMaxCsvFileBytes
   kNotAnExport,   // the first line lacks "Orvilux V"
-  kBadRowCount,   // the row numbers give no row, or more than kMaxSavedRows
+  kBadRowCount,   // the row numbers give no row, or more than kMaxSavedRows, or a line holds
+                  // more fields than an export of kMaxSavedRows rows has
   kTruncated,     // the file ends before its spectrum lines or its metadata lines
   kBadNumber,     // a wavelength or a value that does not read as a number
 };

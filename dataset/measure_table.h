@@ -227,7 +227,9 @@ class CMeasureTable {
     std::vector<float> params;
   };
 
-  bool ParseNextPair(std::string_view* text, FileScratch* scratch, bool allowNestedLux = true);
+  // depth, when given, follows the brace and bracket nesting of the text taken (see the reader).
+  bool ParseNextPair(std::string_view* text, FileScratch* scratch, bool allowNestedLux = true,
+                     int* depth = nullptr);
   bool StoreKeyValue(std::string_view key, std::string_view value, FileScratch* scratch,
                      bool allowNestedLux);
   bool ComputeDataPoint(const FileScratch& scratch, int point, bool useFlicker,

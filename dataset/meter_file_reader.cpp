@@ -21,6 +21,16 @@ namespace {
 
 enum class Taken { kNone, kPair, kDataPoints };
 
+// Braces and brackets opened minus those closed in a stretch of structure text.
+int Nesting(std::string_view text) {
+  int n = 0;
+  for (char c : text) {
+    if (c == '{' || c == '[') ++n;
+    if (c == '}' || c == ']') --n;
+  }
+  return n;
+}
+
 // Takes the first complete pair off the front of *text. A key is the text between a double quote
 // and the next `":`; the value's first character, right after the colon, decides its kind:
 // a string runs to the next double quote, an array to its matching "]", an object to the next
@@ -28,7 +38,12 @@ enum class Taken { kNone, kPair, kDataPoints };
 // value's closing character is taken too. "data_points" is not a pair: only its key is taken,
 // so that the pairs of its points follow like top-level pairs. Nothing is taken when no complete
 // pair is present.
-Taken TakePair(std::string_view* text, std::string_view* key, std::string_view* value) {
+//
+// When depth is given, it follows the nesting of the structure around the pairs: the braces and
+// brackets of the text skipped before the key, those inside an object value, and a "}" that ends
+// a number or word. Array values are complete by the time they are taken and leave it unchanged.
+Taken TakePair(std::string_view* text, std::string_view* key, std::string_view* value,
+               int* depth = nullptr) {
   const std::string_view t = *text;
   size_t searchFrom = 0;
   for (;;) {
@@ -45,6 +60,7 @@ Taken TakePair(std::string_view* text, std::string_view* key, std::string_view* 
     *key = t.substr(open + 1, marker - open - 1);
     const size_t start = marker + 2;
     if (*key == "data_points") {
+      if (depth) *depth += Nesting(t.substr(0, open));
       text->remove_prefix(start);
       return Taken::kDataPoints;
     }
@@ -88,6 +104,13 @@ Taken TakePair(std::string_view* text, std::string_view* key, std::string_view* 
         }
         *value = t.substr(start, end - start);
         break;
+    }
+    if (depth) {
+      *depth += Nesting(t.substr(0, open));
+      if (t[start] == '{') *depth += Nesting(*value);
+      if (t[start] != '"' && t[start] != '[' && t[start] != '{' && end < t.size() && t[end] == '}') {
+        --*depth;
+      }
     }
     text->remove_prefix(consumed);
     return Taken::kPair;
@@ -159,10 +182,10 @@ bool InsideTimestampRange(const std::optional<double>& t) {
 }  // namespace
 
 bool CMeasureTable::ParseNextPair(std::string_view* text, FileScratch* scratch,
-                                  bool allowNestedLux) {
+                                  bool allowNestedLux, int* depth) {
   std::string_view key;
   std::string_view value;
-  const Taken taken = TakePair(text, &key, &value);
+  const Taken taken = TakePair(text, &key, &value, depth);
   if (taken == Taken::kNone) return true;
   if (taken == Taken::kDataPoints) {
     scratch->insideDataPoints = true;
@@ -322,11 +345,14 @@ std::optional<MeterFileError> CMeasureTable::LoadOneFile(const std::string& path
   const std::string text = WithLfLineEnds(bytes);
   FileScratch scratch;
   std::string_view rest = text;
-  while (!ParseNextPair(&rest, &scratch)) {
+  int depth = 0;
+  while (!ParseNextPair(&rest, &scratch, true, &depth)) {
   }
   // What is left after the last complete pair is closing brackets and white space, unless the
-  // file ends inside a key or a value.
+  // file ends inside a key or a value. A file cut between two pairs reads like a shorter file;
+  // the braces and brackets it leaves open tell it apart, so that no point is silently dropped.
   if (rest.find('"') != std::string_view::npos) return MeterFileError::kTruncated;
+  if (depth + Nesting(rest) > 0) return MeterFileError::kTruncated;
 
   const int points = static_cast<int>(scratch.spectrumTexts.size());
   if (files_ >= kMaxSourceFiles) return MeterFileError::kTooManyFiles;

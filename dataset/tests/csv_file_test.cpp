@@ -319,6 +319,8 @@ TEST_P(CsvImport, RefusedFilesLeaveTheDataSetUnchanged) {
       {"bad spectral value", WithLine(firstSpectrum + 3, Line({"383", "1", "abc", "3"})), CsvImportError::kBadNumber},
       {"value beyond a float", WithLine(firstSpectrum + 3, Line({"383", "1", "1e39", "3"})), CsvImportError::kBadNumber},
       {"bad illuminance", WithLine(3 + kParamLux, Line({"E(lx)", "1", "x2"})), CsvImportError::kBadNumber},
+      {"absurd column count", WithLine(firstSpectrum + 3, "383" + std::string(kMaxCsvFieldsPerLine + 1, d_)),
+       CsvImportError::kBadRowCount},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Import(c.text), c.error) << c.name;
@@ -413,6 +415,25 @@ TEST(CsvText, RecordsAreSplitAsWrittenAndAsOlderExportsWroteThem) {
     for (const CsvRecord& r : records) fields.push_back(r.fields);
     EXPECT_EQ(fields, c.records) << c.text;
   }
+}
+
+TEST(CsvText, SplittingKeepsBoundedFieldsAndLines) {
+  // A line of more fields than kept is marked; lines past the last one kept are not split.
+  const std::vector<CsvRecord> records = SplitCsvRecords("a,b,c,\r\nd,\r\n\"e,f\",g,h\r\ni,\r\n", ',', 2, 3);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].fields, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(records[0].tooManyFields);
+  EXPECT_EQ(records[1].fields, (std::vector<std::string>{"d"}));
+  EXPECT_FALSE(records[1].tooManyFields);
+  EXPECT_EQ(records[2].fields, (std::vector<std::string>{"e,f", "g"}));
+  EXPECT_TRUE(records[2].tooManyFields);
+  EXPECT_EQ(records[2].raw, "\"e,f\",g,h");
+
+  // The default bounds hold a full export line and no more.
+  const std::string full(kMaxCsvFieldsPerLine, ',');
+  EXPECT_FALSE(SplitCsvRecords(full, ',')[0].tooManyFields);
+  EXPECT_TRUE(SplitCsvRecords(full + ",", ',')[0].tooManyFields);
+  EXPECT_EQ(SplitCsvRecords(std::string(kMaxCsvLines + 5, '\n'), ',').size(), kMaxCsvLines);
 }
 
 TEST(CsvText, VersionLineCarriesTheProgramVersion) {

@@ -421,7 +421,8 @@ TEST_F(MeterReader, AFileWithoutPointsIsAFileWithoutRows) {
   MeterFile empty;
   MeterFile one;
   one.points = {Point("1", "0", LampSpectrum())};
-  Load({folder_.Write("e.TXT", MeterFileText(empty).substr(0, MeterFileText(empty).find("\"data_points\""))),
+  const std::string emptyText = MeterFileText(empty);
+  Load({folder_.Write("e.TXT", emptyText.substr(0, emptyText.find("\"data_points\"")) + "}\n"),
         folder_.Write("o.TXT", one)});
   ASSERT_EQ(table_.GetFileCount(), 2);
   EXPECT_EQ(table_.GetFileRowCount(0), 0);
@@ -520,6 +521,32 @@ TEST_F(RefusedFile, TruncatedFile) {
   for (double fraction : {0.3, 0.6, 0.95}) {
     const std::string cut = text.substr(0, static_cast<size_t>(static_cast<double>(text.size()) * fraction));
     ExpectRefused(folder_.Write("cut.TXT", cut), MeterFileError::kTruncated);
+  }
+}
+
+TEST_F(RefusedFile, FileCutBetweenPairsAtAnyLength) {
+  // Every cut of a file leaves a brace or bracket open or ends inside a pair, also a cut right
+  // after a complete point or a complete pair, which would otherwise read as a shorter series.
+  MeterFile file;
+  file.header = {{"device_name", "\"KVX-1\""}, {"calibration", "{\"id\":{\"n\":1}}"}};
+  file.points = {Point("1", "100", {1, 2}), Point("2", "100", {3, 4})};
+  file.points[1].luxAsObject = true;
+  file.trailer = {{"notes", "\"tail\""}, {"format", "2"}};
+  const std::string text = MeterFileText(file);
+  const size_t closing = text.rfind('}');
+  for (size_t length = 1; length <= closing; ++length) {
+    const std::string path = folder_.Write("cut.TXT", text.substr(0, length));
+    const MeterLoadResult result = Load({path});
+    ASSERT_EQ(result.loadedFiles, 0) << "cut after " << length << " of " << text.size() << " bytes";
+    ASSERT_EQ(result.failed.size(), 1u);
+    EXPECT_EQ(result.failed[0].error, MeterFileError::kTruncated) << length;
+  }
+  EXPECT_EQ(Snapshot(), before_);
+  // The whole file, with or without its last line end, is read.
+  for (const size_t length : {closing + 1, text.size()}) {
+    const MeterLoadResult result = Load({folder_.Write("whole.TXT", text.substr(0, length))});
+    EXPECT_EQ(result.loadedFiles, 1) << length;
+    EXPECT_EQ(table_.GetRowCount(), 2) << length;
   }
 }
 
