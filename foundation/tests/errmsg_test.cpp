@@ -121,6 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         SinkCase{"AttachingAnAttachedMemberChangesNothing",
                  {{Op::Attach, 0, 0}, {Op::Attach, 1, 1}, {Op::Attach, 0, 1},
                   {Op::Detach, 1, 0}, {Op::Detach, 0, -1}}},
+        // Listed before the case below: when the whole binary runs in one process,
+        // a wrongly accepted default member stays marked as attached after that
+        // case and would hide this one.
+        SinkCase{"DefaultMemberCannotBeAttachedOverAMember",
+                 {{Op::Attach, 0, 0}, {Op::Attach, -1, 0}, {Op::Detach, 0, -1}}},
         SinkCase{"DefaultMemberCannotBeAttachedOrDetached",
                  {{Op::Attach, -1, -1}, {Op::Attach, 0, 0}, {Op::Detach, -1, 0},
                   {Op::Attach, -1, 0}, {Op::Detach, 0, -1}}},
@@ -145,6 +150,13 @@ TEST(ErrMsgCenter, DetachingAMemberOfAnotherCenterChangesNothing)
     testing::internal::CaptureStderr();
     ReportErrorMB(second, "to default");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "to default\n");
+    EXPECT_EQ(member.narrow.size(), 1u);
+
+    // Still attached to the first center, so it can leave it there.
+    first.Detach(&member);
+    testing::internal::CaptureStderr();
+    ReportErrorMB(first, "first to default");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "first to default\n");
     EXPECT_EQ(member.narrow.size(), 1u);
 }
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,57 @@ TEST(ShippedLanguageFiles, EachIsChosenByItsLocaleName)
     EXPECT_EQ(errors.received(), 0u);
 }
 
+// Each tool button's hint names what the button does.
+TEST(ShippedLanguageFiles, EnglishToolHintsNameTheirCommands)
+{
+    const std::vector<std::pair<std::wstring, std::wstring>> hints = {
+        {L"NewFile", L"Load"},       {L"OpenFile", L"Open"},     {L"Export", L"Export"},
+        {L"SaveFile", L"Save"},      {L"DeleteRecord", L"Delete"}, {L"PrintReport", L"Print"},
+        {L"MeasurePro", L"Measure"}, {L"ReNewPro", L"Clear"},    {L"GPS", L"Map"},
+    };
+    RecordingMember errors;
+    ERRMSG_Quenmark::ProcessErrMsgCenter().Attach(&errors);
+    Smart_Ptr<MutiLangBase> manager = CreateMutiLang();
+    manager->LoadLangFile(ShippedPath("English.lang").c_str());
+    for (const auto& [tag, verb] : hints) {
+        Smart_Array<wchar_t> text = manager->GetTag(tag.c_str());
+        ASSERT_NE(text.get(), nullptr) << testing::PrintToString(tag);
+        EXPECT_NE(std::wstring(text.get()).find(verb), std::wstring::npos)
+            << testing::PrintToString(tag) << ": " << testing::PrintToString(std::wstring(text.get()));
+    }
+    EXPECT_EQ(errors.received(), 0u);
+}
+
+// Characters written differently in the two Chinese scripts (Traditional form
+// first). Forms that also occur in the other script with another meaning are
+// left out, so any hit is a character of the wrong script.
+const std::u16string kTraditionalForms = u"語檔資設開關測選顏報數據與儀溫濕標長圖時間預覽傳輸載錄軟體頻閃網請為將無單條讀電腦協議權專變連線檢驗質純寬歡確離務發個樣實際處過這環員審僅參轉換產錯誤態計顯圓橢積動紀區級號";
+const std::u16string kSimplifiedForms = u"语档资设开关测选颜报数据与仪温湿标长图时间预览传输载录软体频闪网请为将无单条读电脑协议权专变连线检验质纯宽欢确离务发个样实际处过这环员审仅参转换产错误态计显圆椭积动纪区级号";
+
+TEST(ShippedLanguageFiles, ChineseFilesKeepToTheirScripts)
+{
+    ASSERT_EQ(kTraditionalForms.size(), kSimplifiedForms.size());
+    const struct {
+        const char* file;
+        const std::u16string& own;
+        const std::u16string& other;
+    } files[] = {
+        {"ChineseTraditional.lang", kTraditionalForms, kSimplifiedForms},
+        {"ChineseSimplified.lang", kSimplifiedForms, kTraditionalForms},
+    };
+    for (const auto& f : files) {
+        const std::u16string units = ReadUnits(ShippedPath(f.file));
+        ASSERT_FALSE(units.empty()) << f.file;
+        std::size_t ownSeen = 0;
+        for (std::size_t i = 0; i < f.own.size(); ++i) {
+            ownSeen += units.find(f.own[i]) != std::u16string::npos;
+            EXPECT_EQ(units.find(f.other[i]), std::u16string::npos)
+                << f.file << " holds a character of the other script at table position " << i;
+        }
+        EXPECT_GT(ownSeen, f.own.size() / 4) << f.file;
+    }
+}
+
 class ShippedFile : public testing::TestWithParam<Shipped> {};
 
 TEST_P(ShippedFile, DefinesEveryInterfaceTagWithoutAReport)
@@ -259,6 +311,43 @@ TEST_P(ShippedFile, StartsWithItsHeaderAndNoByteOrderMark)
     header += u"]";
     ASSERT_GE(units.size(), header.size());
     EXPECT_EQ(units.substr(0, header.size()), header);
+}
+
+// The message box shows its first text as the message and its second as the
+// window caption, and the main window passes the ...Title tag first: the Title
+// tags carry the sentence, the Msg tags the short caption. Delete and export ask
+// before they act, so their message is a question.
+TEST_P(ShippedFile, MessageBoxTextsFitWhereTheBoxShowsThem)
+{
+    struct Box {
+        const wchar_t* messageTag;
+        const wchar_t* captionTag;
+        bool asks;
+    };
+    const Box boxes[] = {
+        {L"PopDeleteTitle", L"PopDeleteMsg", true},
+        {L"PopSaveCSVTitle", L"PopSaveCSVMsg", true},
+        {L"FlickerOutRangeTitle", L"FlickerOutRangeMsg", false},
+    };
+    RecordingMember errors;
+    ERRMSG_Quenmark::ProcessErrMsgCenter().Attach(&errors);
+    Smart_Ptr<MutiLangBase> manager = CreateMutiLang();
+    manager->LoadLangFile(ShippedPath(GetParam().file).c_str());
+    for (const Box& box : boxes) {
+        Smart_Array<wchar_t> message = manager->GetTag(box.messageTag);
+        Smart_Array<wchar_t> caption = manager->GetTag(box.captionTag);
+        ASSERT_NE(message.get(), nullptr);
+        ASSERT_NE(caption.get(), nullptr);
+        const std::wstring text = message.get();
+        EXPECT_LT(std::wstring(caption.get()).size(), text.size())
+            << testing::PrintToString(std::wstring(box.captionTag)) << " is the caption, not the message";
+        if (box.asks) {
+            ASSERT_FALSE(text.empty());
+            EXPECT_TRUE(text.back() == L'?' || text.back() == L'\uFF1F')
+                << testing::PrintToString(std::wstring(box.messageTag)) << " should ask before the command acts";
+        }
+    }
+    EXPECT_EQ(errors.received(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ShippedFile, testing::ValuesIn(ShippedFiles()),
