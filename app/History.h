@@ -1,0 +1,193 @@
+// The main window: tool bar, data grid page, chart pages and the fading notice, and the state
+// every other part of the program reads and writes through HistoryForm.
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CMicroSpec.h"
+#include "app/ProSettings.h"
+#include "colour/color_result.h"
+#include "components/TCommonBar.h"
+#include "dataset/float_row_table.h"
+#include "platform/ui/align_panel.h"
+
+class CMeasureTable;
+class TCIE;
+class TColorCorTemp;
+class THistogram;
+class TMapBar;
+class TRadar;
+class TSpectrum;
+class TTM30Histogram;
+class QLabel;
+class IMapDocument;
+namespace ui {
+class TClickLabel;
+class TImage;
+class TSpeedButton;
+class TSplitter;
+class TTimer;
+}  // namespace ui
+
+class THistoryForm : public ui::TPanel {
+ public:
+  explicit THistoryForm(QWidget* owner = nullptr);
+  ~THistoryForm() override;
+
+  // Layout, theme and tool bar.
+  void LayoutForScreen();
+  void ApplyTheme(int theme);
+  void LayoutToolBar();
+  void ToolButtonClick(QObject* sender);
+  void SetToolButtonGlyph(int tag, bool focused);
+  void LayoutTabLabels();
+  void PageTabClick(QObject* sender);
+  void MultiTabClick(QObject* sender);
+  void OneDataTabClick(QObject* sender);
+  void BotPanelResize();
+  void FormCanResize();
+  void TntFormResize();
+
+  // The notice over the tool bar.
+  void ShowNotice(const QString& text, int anchor);
+  void msgTimerTimer();
+
+  void AboutClick();
+
+  // Column set and row tables (the parts the constructor needs).
+  void InitParameterSet();
+  void InitWavelengthAxis();
+  void InitRowTables();
+  void LoadSetting();
+  void SaveSetting();
+
+  // The command of each tool button; a test may replace one to watch the dispatch.
+  std::array<std::function<void()>, 17> toolCommands;
+
+  // State (see the member list of the main window).
+  std::uint8_t statisticsOn = 0;
+  std::array<std::int32_t, 58> paramIds{};
+  ColorResult colorResult{};
+  std::array<std::uint8_t, 57> paramShown{};
+  std::uint8_t dataPresent = 0;
+  std::u16string currentFileName;
+  std::int32_t cieMode = 0;
+  FloatRowTable spectraTable;
+  FloatRowTable paramTable;
+  FloatRowTable statsTable;
+  std::int32_t cctChartMode = 0;
+  std::int32_t criMode = 0;
+  std::int32_t radarMode = 0;
+  std::int32_t tm30Mode = 0;
+  std::int32_t measuredCount = 0;
+  std::int32_t stdLightCount = 0;
+  std::int32_t rowCount = 0;
+  std::array<std::uint8_t, 1000> rowSelected{};
+  std::uint8_t multiDataMode = 0;
+  std::array<float, 57> upperLimits{};
+  std::array<float, 57> lowerLimits{};
+  std::array<std::uint8_t, 61> limitFlags{};
+  std::uint8_t spectrumOverlay = 0;
+  std::int32_t paramCount = 0;
+  std::vector<std::u16string> rowFileNames;
+  std::uint8_t specialShown = 0;
+  IMapDocument* mapDocument = nullptr;
+  std::uint8_t mapShown = 0;
+  std::int32_t scanState = 0;
+  std::u16string mapPagePath;
+  std::uint8_t backgroundMode = 0;
+  TRadar* radar = nullptr;
+  THistogram* histogram = nullptr;
+  TColorCorTemp* cctChart = nullptr;
+  TSpectrum* spectrumChart = nullptr;
+  TCIE* cieChart = nullptr;
+  TTM30Histogram* tm30Chart = nullptr;
+  std::unique_ptr<CMeasureTable> measureTable;
+  std::int32_t noticeTicks = 0;
+  CMicroSpec microSpec;
+  std::string deviceName;
+  ProSettings proSettings;
+  std::array<double, 401> wavelengthsDouble{};
+  std::array<float, 401> wavelengths{};
+  std::array<QString, 4> statisticsTitles;
+  QString downloadLatestVersionText;
+  QString versionIsLatestText;
+  std::array<QString, 86> uiTexts;
+  QStringList tabTexts;
+  std::array<QString, 5> barHintTexts;
+  QString deleteTitleText, deleteMsgText, saveCsvTitleText, saveCsvMsgText, enterText, cancelText,
+      flickerOutRangeTitleText, flickerOutRangeMsgText;
+  std::array<TCommonBar*, 5> chartBars{};
+  TMapBar* mapBar = nullptr;
+  std::array<std::uint32_t, 1000> rowColors{};
+  std::array<ui::TSpeedButton*, 17> toolButtons{};
+
+  // Controls of the window.
+  ui::TPanel* Panel_ToolBar;
+  ui::TPanel* Panel5;
+  QLabel* versionCheck_lab;
+  QLabel* msgShowLabel;
+  ui::TPanel* zoomPanel;
+  ui::TPanel* FrontPanel;
+  ui::TPanel* TopPanel;
+  ui::TPanel* MainPanel;
+  ui::TPanel* Panel2;
+  ui::TPanel* DataGrid;
+  ui::TSplitter* Splitter1;
+  ui::TPanel* BotPanel;
+  ui::TPanel* SpectrumPanel;
+  ui::TPanel* SpectrumPanelInside;
+  ui::TPanel* CCTPanel;
+  ui::TPanel* CCTPanelInside;
+  ui::TPanel* CRIPanel;
+  ui::TPanel* CRIPanelInside;
+  ui::TPanel* CIEChartPanel;
+  ui::TPanel* CIEPanelInside;
+  ui::TPanel* TM30Panel;
+  ui::TPanel* TM30PanelInside;
+  ui::TClickLabel* lab_general;
+  ui::TClickLabel* lab_cri;
+  ui::TClickLabel* lab_cqs;
+  ui::TClickLabel* lab_special;
+  ui::TClickLabel* lab_onedata;
+  ui::TClickLabel* lab_multi;
+  std::array<QWidget*, 6> title_spilter{};
+  ui::TTimer* msgTimer;
+
+  // Pictures of the form.
+  std::vector<QPixmap> mainToolBtn_imgList, mainToolBtnFocus_imgList, mainToolBtnS_imgList,
+      mainToolBtnSFocus_imgList;
+  std::array<QPixmap, 8> barPictures, barPicturesS;
+  TImageList CIE_imgList, CCT_imgList, CRI_spImgList, CRI_imgList, TM30_imgList, CIES_imgList,
+      CCTS_imgList, CRI_spSImgList, CRIS_imgList;
+  std::array<QPixmap, 3> titleImages;
+  QImage img_cctstd_bg, img_cri_bg, img_spectrum_bg, Img1931B, Img1976B;
+
+  // The bars' own view-button handlers: 0 CIE 1931, 1 CIE 1976, 2 ANSI, 3 IEC, 4 CRI, 5 CQS,
+  // 6 histogram, 7 radar, 8 hue bins, 9 CES. They belong to the chart pages.
+  std::array<std::function<void()>, 10> viewCommands;
+
+  // The current grid row (1-based, as the grid counts rows with the header row first).
+  int gridRow = 1;
+  // The grid's first visible scrollable column, set by the page tabs.
+  int gridLeftColumn = 5;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreatePictures();
+  void ConfigureChartBar(int index, ui::TPanel* inside, ui::TPanel* outer, chart::TChart* chart);
+  void SetBarPictures(bool small);
+};

@@ -1,0 +1,221 @@
+#include "app/InfoEditForm.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <cmath>
+#include <stdexcept>
+
+#include "app/glyphs.h"
+#include "dataset/data_helpers.h"
+#include "dataset/number_text.h"
+#include "platform/ui/click_label.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/image.h"
+
+namespace {
+
+QLabel* Caption(QWidget* parent, const char* text, int x, int y) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setTextFormat(Qt::PlainText);
+  label->move(x, y);
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, Qt::white);
+  label->setPalette(p);
+  return label;
+}
+
+QLineEdit* Edit(QWidget* parent, int x, int y, int width) {
+  auto* edit = new QLineEdit(parent);
+  edit->setGeometry(x, y, width, 21);
+  return edit;
+}
+
+QString FromNarrow(const std::string& text) { return QString::fromStdString(text); }
+std::string ToNarrow(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+TInfoEdit::TInfoEdit(QWidget* owner) : QDialog(owner) {
+  setWindowTitle(QStringLiteral("InfoEdit"));
+  setFixedSize(342, 556);
+  decimalSeparator_ = QLocale::system().decimalPoint().at(0).toLatin1();
+  auto* background = new ui::TImage(this);
+  background->setGeometry(0, 0, 342, 556);
+  background->SetStretch(true);
+  background->SetPicture(glyphs::DialogBackground(342, 556));
+
+  emptyProductImg = glyphs::EmptyProductPicture();
+  imgList = glyphs::SwitchList();
+
+  productImg = new ui::TImage(this);
+  productImg->setGeometry(16, 16, 89, 89);
+  productImg->SetStretch(true);
+  productImg->SetPicture(emptyProductImg);
+  picture_menu = new QMenu(this);
+  picture_menu->addAction(QStringLiteral("Clear"), this, [this] { clear_menuClick(); })
+      ->setObjectName(QStringLiteral("clearImage"));
+  picture_menu->addAction(QStringLiteral("Add"), this, [this] { add_menuClick(); })
+      ->setObjectName(QStringLiteral("addImage"));
+  productImg->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(productImg, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { picture_menu->popup(productImg->mapToGlobal(at)); });
+
+  Caption(this, "Product Name", 112, 16);
+  productName_edit = Edit(this, 128, 40, 193);
+  Caption(this, "Manufacture", 112, 64);
+  manufacture_edit = Edit(this, 128, 88, 193);
+  Caption(this, "Time", 16, 120);
+  time_edit = Edit(this, 88, 120, 233);
+  time_edit->setEnabled(false);
+  Caption(this, "File Name", 16, 150);
+  fileName_edit = Edit(this, 88, 150, 233);
+  Caption(this, "User", 16, 180);
+  user_edit = Edit(this, 136, 180, 185);
+  Caption(this, "Temperature( C)", 16, 211);
+  temperature_edit = Edit(this, 208, 211, 113);
+  Caption(this, "Humidity(%)", 16, 241);
+  humidity_edit = Edit(this, 208, 241, 113);
+  Caption(this, "Distance(m)", 16, 272);
+  distance_edit = Edit(this, 208, 271, 113);
+  Caption(this, "Lamp warming time", 16, 302);
+  warmingTime_edit = Edit(this, 208, 302, 113);
+  Caption(this, "With background", 16, 332);
+  withBackground_img = new ui::TImage(this);
+  withBackground_img->setGeometry(252, 332, 70, 20);
+  Caption(this, "PC measure", 16, 363);
+  pcMeasure_img = new ui::TImage(this);
+  pcMeasure_img->setGeometry(252, 362, 70, 20);
+  Caption(this, "GPS", 16, 393);
+  gps1_edit = Edit(this, 176, 393, 65);
+  gps2_edit = Edit(this, 256, 393, 65);
+  Caption(this, "Note", 16, 424);
+  note_Memo = new QPlainTextEdit(this);
+  note_Memo->setGeometry(16, 448, 305, 65);
+
+  auto* saveFace = new ui::TImage(this);
+  saveFace->setGeometry(138, 517, 72, 33);
+  saveFace->SetStretch(true);
+  saveFace->SetPicture(glyphs::ButtonFace(72, 33, true));
+  saveBtn = new ui::TClickLabel(this);
+  saveBtn->setGeometry(136, 520, 73, 25);
+  saveBtn->setAlignment(Qt::AlignCenter);
+  saveBtn->setText(QStringLiteral("Save"));
+  saveBtn->SetFontColor(0xFFFFFF);
+  saveBtn->setCursor(Qt::PointingHandCursor);
+  saveBtn->onClick = [this](QObject* sender) { saveBtnClick(sender); };
+}
+
+QString TInfoEdit::WholeNumberText(const std::string& field) const {
+  if (field.empty()) return QString();
+  double value = 0;
+  if (!ReadNumber(NormalizeDecimal(field, decimalSeparator_), decimalSeparator_, &value)) {
+    throw std::runtime_error("'" + field + "' is not a valid floating point value");
+  }
+  // Adding 0.0 turns a negative zero (from -0.7, say) into "0".
+  return QString::number(std::trunc(value + 0.5) + 0.0, 'f', 0);
+}
+
+void TInfoEdit::LoadFields(const std::string& text) {
+  saved_ = false;
+  std::array<std::string, kInfoFieldCount> split;
+  SplitTabFields(text, &split);
+  // Both numbers are read before anything is shown, so a bad one leaves the dialog as it was.
+  const QString temperature = WholeNumberText(split[5]);
+  const QString humidity = WholeNumberText(split[6]);
+  for (int i = 0; i < kFieldCount; ++i) fields_[static_cast<size_t>(i)] = split[static_cast<size_t>(i)];
+
+  productName_edit->setText(FromNarrow(fields_[0]));
+  manufacture_edit->setText(FromNarrow(fields_[1]));
+  time_edit->setText(FromNarrow(fields_[2]));
+  const std::string& file = fields_[3];
+  const size_t slash = file.find_last_of("\\/");
+  fileName_edit->setText(FromNarrow(slash == std::string::npos ? file : file.substr(slash + 1)));
+  user_edit->setText(FromNarrow(fields_[4]));
+  temperature_edit->setText(temperature);
+  humidity_edit->setText(humidity);
+  distance_edit->setText(FromNarrow(fields_[7]));
+  warmingTime_edit->setText(FromNarrow(fields_[8]));
+  gps1_edit->setText(FromNarrow(fields_[11]));
+  gps2_edit->setText(FromNarrow(fields_[12]));
+  note_Memo->setPlainText(FromNarrow(fields_[18]));
+
+  withBackground_ = fields_[9] == "YES";
+  pcMeasure_ = fields_[10] == "YES";
+  withBackground_img->SetPicture(imgList[withBackground_ ? 1 : 0]);
+  pcMeasure_img->SetPicture(imgList[pcMeasure_ ? 1 : 0]);
+  withBackground_img->setEnabled(false);
+  pcMeasure_img->setEnabled(false);
+
+  const QString photo = FromNarrow(fields_[14]);
+  if (!photo.isEmpty() && QFileInfo(photo).isFile()) {
+    LoadPhoto(photo);
+    photoPath_ = fields_[14];
+  } else {
+    productImg->SetPicture(emptyProductImg);
+    photoPath_.clear();
+  }
+}
+
+std::string TInfoEdit::GetField(int index) const {
+  return index >= 0 && index < kFieldCount ? fields_[static_cast<size_t>(index)] : std::string();
+}
+
+void TInfoEdit::CollectFields() {
+  fields_[0] = ToNarrow(productName_edit->text());
+  fields_[1] = ToNarrow(manufacture_edit->text());
+  fields_[2] = ToNarrow(time_edit->text());
+  fields_[3] = ToNarrow(fileName_edit->text());
+  fields_[4] = ToNarrow(user_edit->text());
+  fields_[5] = ToNarrow(temperature_edit->text());
+  fields_[6] = ToNarrow(humidity_edit->text());
+  fields_[7] = ToNarrow(distance_edit->text());
+  fields_[8] = ToNarrow(warmingTime_edit->text());
+  fields_[9] = withBackground_ ? "YES" : "NO";
+  fields_[10] = pcMeasure_ ? "YES" : "NO";
+  fields_[11] = ToNarrow(gps1_edit->text());
+  fields_[12] = ToNarrow(gps2_edit->text());
+  fields_[18] = ToNarrow(note_Memo->toPlainText());
+  fields_[14] = photoPath_;
+}
+
+void TInfoEdit::saveBtnClick(QObject*) {
+  CollectFields();
+  saved_ = true;
+  accept();
+}
+
+void TInfoEdit::LoadPhoto(const QString& path) {
+  QImageReader reader(path);
+  if (path.contains(QStringLiteral(".PNG")) || path.contains(QStringLiteral(".png"))) {
+    // Grey and alpha layouts become three 8-bit channels; an unreadable file leaves the
+    // buffer as it was.
+    const QImage image = reader.read();
+    if (!image.isNull()) Image_Buf = QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB888));
+  } else {
+    const QImage image = reader.read();
+    if (image.isNull()) {
+      throw std::runtime_error("The picture " + path.toStdString() + " could not be read: " +
+                               reader.errorString().toStdString());
+    }
+    Image_Buf = QPixmap::fromImage(image);
+  }
+  productImg->SetPicture(Image_Buf);
+}
+
+void TInfoEdit::add_menuClick() {
+  const QString name = ui::RunOpenFileDialog(
+      this, QString(), QStringLiteral("All Files(*.bmp, *.jpg, *.png)|*.bmp;*.jpg;*.png|*.bmp|*.jpg|*.png"));
+  if (name.isEmpty()) return;
+  LoadPhoto(name);
+  photoPath_ = ToNarrow(name);
+}
+
+void TInfoEdit::clear_menuClick() {
+  productImg->SetPicture(emptyProductImg);
+  photoPath_.clear();
+}

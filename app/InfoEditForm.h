@@ -1,0 +1,73 @@
+// Edits the metadata fields of one row's source file: product, manufacturer, user, conditions,
+// GPS position, note and product photo. Fields 13, 15, 16 and 17 pass through unchanged.
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <array>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+namespace ui {
+class TClickLabel;
+class TImage;
+}  // namespace ui
+
+class TInfoEdit : public QDialog {
+ public:
+  static constexpr int kFieldCount = 19;
+
+  explicit TInfoEdit(QWidget* owner = nullptr);
+
+  // The row's information text: 19 fields, each ended by a tab. Throws std::runtime_error when
+  // the temperature or humidity is not a number.
+  void LoadFields(const std::string& text);
+  bool WasSaved() const { return saved_; }
+  std::string GetField(int index) const;
+  void saveBtnClick(QObject* sender);
+  void add_menuClick();
+  void clear_menuClick();
+  // Throws std::runtime_error when a picture that is not a PNG cannot be read.
+  void LoadPhoto(const QString& path);
+  void CollectFields();
+
+  void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
+  const std::string& PhotoPath() const { return photoPath_; }
+  bool WithBackground() const { return withBackground_; }
+  bool PcMeasurement() const { return pcMeasure_; }
+
+  ui::TImage* productImg;
+  QLineEdit* productName_edit;
+  QLineEdit* manufacture_edit;
+  QLineEdit* time_edit;
+  QLineEdit* fileName_edit;
+  QLineEdit* user_edit;
+  QLineEdit* temperature_edit;
+  QLineEdit* humidity_edit;
+  QLineEdit* distance_edit;
+  QLineEdit* warmingTime_edit;
+  ui::TImage* withBackground_img;
+  ui::TImage* pcMeasure_img;
+  QLineEdit* gps1_edit;
+  QLineEdit* gps2_edit;
+  QPlainTextEdit* note_Memo;
+  ui::TClickLabel* saveBtn;
+  QMenu* picture_menu;
+  QPixmap emptyProductImg;
+  QPixmap Image_Buf;
+  std::vector<QPixmap> imgList;
+
+ private:
+  QString WholeNumberText(const std::string& field) const;
+
+  std::array<std::string, kFieldCount> fields_;
+  std::string photoPath_;
+  bool withBackground_ = false;
+  bool pcMeasure_ = false;
+  bool saved_ = false;
+  char decimalSeparator_ = '.';
+};

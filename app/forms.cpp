@@ -1,0 +1,48 @@
+#include "app/forms.h"
+
+#include <functional>
+#include <vector>
+
+#include "app/About.h"
+#include "app/History.h"
+#include "app/InfoEditForm.h"
+#include "app/InputLuxForm.h"
+#include "app/TCustMessageBox.h"
+
+THistoryForm* HistoryForm = nullptr;
+TAboutForm* AboutForm = nullptr;
+TInputLux* InputLux = nullptr;
+TInfoEdit* InfoEdit = nullptr;
+TMessageForm* MessageForm = nullptr;
+
+namespace {
+std::vector<std::function<void()>> g_destroyers;
+
+template <typename T>
+void Create(T*& reference) {
+  CreateForm(reference);
+  g_destroyers.push_back([&reference] {
+    delete reference;
+    reference = nullptr;
+  });
+}
+}  // namespace
+
+void CreateForms() {
+  // The first form is the main form: closing it ends the program.
+  Create(HistoryForm);
+  // LanguageForm, OptionForm, ReportForm, TimeReportForm, FolderSelect, PrintForm and
+  // DataFilterForm come here, in this order, as they join the program.
+  Create(AboutForm);
+  Create(InputLux);
+  // WifiForm, ProDeviceListForm and ProSettingForm come here, in this order.
+  Create(InfoEdit);
+  Create(MessageForm);
+}
+
+void DestroyForms() {
+  while (!g_destroyers.empty()) {
+    g_destroyers.back()();
+    g_destroyers.pop_back();
+  }
+}

@@ -1,0 +1,37 @@
+// The program's forms: each is created once at start-up, in a fixed order, and reached through
+// its global pointer, which already holds the form while its constructor runs.
+#pragma once
+
+#include <new>
+#include <utility>
+
+class THistoryForm;
+class TAboutForm;
+class TInputLux;
+class TInfoEdit;
+class TMessageForm;
+
+extern THistoryForm* HistoryForm;
+extern TAboutForm* AboutForm;
+extern TInputLux* InputLux;
+extern TInfoEdit* InfoEdit;
+extern TMessageForm* MessageForm;
+
+// Creates the form into its global pointer; the pointer is set before the constructor runs and
+// cleared again when the constructor throws.
+template <typename T, typename... Args>
+T* CreateForm(T*& reference, Args&&... args) {
+  void* memory = ::operator new(sizeof(T));
+  reference = static_cast<T*>(memory);
+  try {
+    return ::new (memory) T(std::forward<Args>(args)...);
+  } catch (...) {
+    reference = nullptr;
+    ::operator delete(memory);
+    throw;
+  }
+}
+
+// Every form of the program in creation order; DestroyForms frees them last first.
+void CreateForms();
+void DestroyForms();

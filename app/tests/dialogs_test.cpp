@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+#include "app/InfoEditForm.h"
+#include "app/InputLuxForm.h"
+#include "app/TCustMessageBox.h"
+#include "components/TCustBtn.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/image.h"
+
+namespace {
+
+class Dialogs : public ::testing::Test {
+ protected:
+  void TearDown() override { ui::ClearScripts(); }
+};
+
+// Shows the box the way every caller does and returns its result.
+int Ask(TMessageForm& box, std::function<void(TMessageForm&)> user) {
+  ui::PushModalScript([&](QDialog&) { user(box); });
+  ui::RunModal(box);
+  return box.GetResult();
+}
+
+TEST_F(Dialogs, MessageBoxReportsThePressedButtonOrMinusOne) {
+  TMessageForm box;
+  EXPECT_EQ(box.windowTitle(), "MessageForm");
+  EXPECT_EQ(box.GetResult(), -1);
+  struct Case {
+    const char* title0;
+    std::function<void(TMessageForm&)> user;
+    int expected;
+  } cases[] = {
+      {"Cancel", [](TMessageForm& b) { b.button1->titleLabel()->Click(); }, 1},
+      {"Cancel", [](TMessageForm& b) { b.button0->titleLabel()->Click(); }, 0},
+      {"Cancel", [](TMessageForm& b) { b.close(); }, -1},
+      // Closed through the frame after a showing that ended with button 1.
+      {"", [](TMessageForm& b) { b.close(); }, -1},
+  };
+  for (const Case& c : cases) {
+    box.SetMessage("Delete the selected rows?\nThis cannot be undone.", "Delete", "OK", c.title0);
+    EXPECT_EQ(box.GetResult(), -1);
+    EXPECT_EQ(Ask(box, c.user), c.expected);
+    EXPECT_FALSE(box.isVisible());
+  }
+}
+
+TEST_F(Dialogs, MessageBoxTextsAndOneButtonLayout) {
+  TMessageForm box;
+  box.SetMessage("Line one\nLine two", "Caption \u00e9", "Yes", "");
+  EXPECT_EQ(box.messageLabel->text(), "Line one\nLine two");
+  EXPECT_FALSE(box.messageLabel->wordWrap());
+  EXPECT_EQ(box.windowTitle(), "Caption \u00e9");
+  EXPECT_EQ(box.button1->titleLabel()->text(), "Yes");
+  EXPECT_EQ(box.button1->geometry(), QRect(164, 80, 72, 33));
+  EXPECT_FALSE(box.button0->isVisibleTo(&box));
+  EXPECT_FALSE(box.button0->titleLabel()->isVisibleTo(&box));
+  box.SetMessage("b", "c", "Yes", "No");
+  EXPECT_TRUE(box.button0->isVisibleTo(&box));
+  EXPECT_EQ(box.button0->titleLabel()->text(), "No");
+  EXPECT_EQ(box.button0->geometry(), QRect(44, 80, 72, 33));
+  EXPECT_EQ(box.size(), QSize(275, 125));
+}
+
+std::string Row(std::array<std::string, 19> f) {
+  std::string text;
+  for (const std::string& s : f) text += s + "\t";
+  return text;
+}
+
+std::array<std::string, 19> SampleFields() {
+  return {"Lamp A", "Maker", "2024-05-01 10:00:00", "D:\\data\\lamp\\lamp.TXT", "Ann",
+          "23.5", "", "1.5", "10", "yes", "YES", "25.03", "121.56", "KVZ-U1", "",
+          "12.5", "0.04", "120", "first line\nsecond"};
+}
+
+TEST_F(Dialogs, InfoEditorShowsAndSavesTheFields) {
+  TInfoEdit editor;
+  editor.SetDecimalSeparator('.');
+  editor.LoadFields(Row(SampleFields()));
+  EXPECT_FALSE(editor.WasSaved());
+  EXPECT_EQ(editor.productName_edit->text(), "Lamp A");
+  EXPECT_EQ(editor.fileName_edit->text(), "lamp.TXT");
+  EXPECT_EQ(editor.temperature_edit->text(), "24");
+  EXPECT_EQ(editor.humidity_edit->text(), "");
+  EXPECT_FALSE(editor.time_edit->isEnabled());
+  EXPECT_EQ(editor.note_Memo->toPlainText(), "first line\nsecond");
+  // "yes" is not "YES": the with-background switch is off.
+  EXPECT_FALSE(editor.WithBackground());
+  EXPECT_TRUE(editor.PcMeasurement());
+  EXPECT_EQ(editor.withBackground_img->Picture().cacheKey(), editor.imgList[0].cacheKey());
+  EXPECT_EQ(editor.pcMeasure_img->Picture().cacheKey(), editor.imgList[1].cacheKey());
+  EXPECT_FALSE(editor.withBackground_img->isEnabled());
+
+  editor.user_edit->setText("Bob \u00fc");
+  ui::PushModalScript([&](QDialog&) { editor.saveBtn->Click(); });
+  ui::RunModal(editor);
+  EXPECT_TRUE(editor.WasSaved());
+  const std::array<std::string, 19> expected = {
+      "Lamp A", "Maker", "2024-05-01 10:00:00", "lamp.TXT", "Bob \u00fc", "24", "", "1.5", "10",
+      "NO", "YES", "25.03", "121.56", "", "", "", "", "", "first line\nsecond"};
+  for (int i = 0; i < 19; ++i) {
+    // Fields 13, 15, 16 and 17 have no control and pass through.
+    const bool passThrough = i == 13 || i == 15 || i == 16 || i == 17;
+    EXPECT_EQ(editor.GetField(i), passThrough ? SampleFields()[static_cast<size_t>(i)]
+                                              : expected[static_cast<size_t>(i)])
+        << i;
+  }
+  // The next load clears the saved flag.
+  editor.LoadFields(Row(SampleFields()));
+  EXPECT_FALSE(editor.WasSaved());
+}
+
+TEST_F(Dialogs, InfoEditorRoundsTemperatureAndHumidityHalfUpTowardZero) {
+  TInfoEdit editor;
+  struct Case {
+    char separator;
+    const char* text;
+    const char* shown;
+  } cases[] = {{'.', "23.6", "24"}, {'.', "-3.7", "-3"}, {'.', "23.5", "24"}, {'.', "-0.7", "0"},
+               {',', "23.4", "23"}, {',', "23,5", "24"}, {'.', "1e3", "1000"}};
+  for (const Case& c : cases) {
+    editor.SetDecimalSeparator(c.separator);
+    auto f = SampleFields();
+    f[5] = c.text;
+    f[6] = c.text;
+    editor.LoadFields(Row(f));
+    EXPECT_EQ(editor.temperature_edit->text(), c.shown) << c.text;
+    EXPECT_EQ(editor.humidity_edit->text(), c.shown) << c.text;
+  }
+}
+
+TEST_F(Dialogs, InfoEditorRefusesATemperatureThatIsNoNumber) {
+  TInfoEdit editor;
+  editor.SetDecimalSeparator('.');
+  auto f = SampleFields();
+  f[5] = "warm";
+  EXPECT_THROW(editor.LoadFields(Row(f)), std::runtime_error);
+}
+
+QString WritePicture(const QTemporaryDir& dir, const QString& name, const char* format) {
+  QImage image(4, 3, QImage::Format_ARGB32);
+  image.fill(QColor(10, 200, 30, 128));
+  const QString path = dir.filePath(name);
+  EXPECT_TRUE(image.save(path, format));
+  return path;
+}
+
+TEST_F(Dialogs, InfoEditorPhotoLoadsClearsAndIsKeptByPath) {
+  QTemporaryDir dir;
+  const QString png = WritePicture(dir, "product.png", "PNG");
+  TInfoEdit editor;
+  auto f = SampleFields();
+  f[14] = png.toStdString();
+  editor.LoadFields(Row(f));
+  EXPECT_EQ(editor.PhotoPath(), png.toStdString());
+  EXPECT_EQ(editor.Image_Buf.size(), QSize(4, 3));
+  EXPECT_FALSE(editor.Image_Buf.hasAlphaChannel());
+  EXPECT_EQ(editor.productImg->Picture().cacheKey(), editor.Image_Buf.cacheKey());
+
+  // "Clear" and save leave field 14 empty.
+  editor.clear_menuClick();
+  EXPECT_EQ(editor.productImg->Picture().cacheKey(), editor.emptyProductImg.cacheKey());
+  editor.saveBtnClick(nullptr);
+  EXPECT_EQ(editor.GetField(14), "");
+
+  // A photo that is gone shows the empty picture and is dropped at the next save.
+  f[14] = dir.filePath("gone.png").toStdString();
+  editor.LoadFields(Row(f));
+  EXPECT_EQ(editor.productImg->Picture().cacheKey(), editor.emptyProductImg.cacheKey());
+  editor.saveBtnClick(nullptr);
+  EXPECT_EQ(editor.GetField(14), "");
+
+  // Add: the chosen picture is shown and kept.
+  const QString bmp = WritePicture(dir, "other.bmp", "BMP");
+  ui::PushFileScript([&](const ui::FileRequest& r) {
+    EXPECT_EQ(r.kind, ui::FileRequest::Open);
+    return bmp;
+  });
+  editor.add_menuClick();
+  EXPECT_EQ(editor.PhotoPath(), bmp.toStdString());
+  editor.saveBtnClick(nullptr);
+  EXPECT_EQ(editor.GetField(14), bmp.toStdString());
+}
+
+TEST_F(Dialogs, InfoEditorReadsByTheNameTestOnlyForPng) {
+  QTemporaryDir dir;
+  TInfoEdit editor;
+  // Unreadable files: the PNG path (by the ".PNG"/".png" substring) leaves the picture alone,
+  // the other loader raises its error.
+  for (const char* name : {"photo.PNG.jpg", "broken.png"}) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    EXPECT_NO_THROW(editor.LoadPhoto(dir.filePath(name))) << name;
+  }
+  for (const char* name : {"photo.Png", "photo.jpg"}) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    EXPECT_THROW(editor.LoadPhoto(dir.filePath(name)), std::runtime_error) << name;
+  }
+  // A real JPEG named with ".PNG" inside still loads.
+  const QString jpeg = WritePicture(dir, "shot.PNG.jpg", "JPEG");
+  editor.LoadPhoto(jpeg);
+  EXPECT_EQ(editor.Image_Buf.size(), QSize(4, 3));
+}
+
+TEST_F(Dialogs, LuxInputReadsAWholeNumberOr1000) {
+  TInputLux lux;
+  lux.confirmTitle = "Enter";
+  lux.cancelTitle = "Exit";
+  lux.SetButtonTitles();
+  EXPECT_EQ(lux.button0->titleLabel()->text(), "Exit");
+  EXPECT_EQ(lux.button1->titleLabel()->text(), "Enter");
+  EXPECT_EQ(lux.button1->titleLabel()->font().pixelSize(), 16);
+  EXPECT_EQ(lux.button0->geometry(), QRect(240, 48, 72, 33));
+  EXPECT_EQ(lux.button1->geometry(), QRect(312, 48, 72, 33));
+  struct Case {
+    const char* text;
+    int lux;
+  } cases[] = {{"250", 250}, {"12.5", 1000}, {"", 1000}, {"abc", 1000}, {"-40", -40}};
+  for (const Case& c : cases) {
+    lux.luxValue_Edit->setText(c.text);
+    ui::PushModalScript([&](QDialog&) { lux.button1->titleLabel()->Click(); });
+    ui::RunModal(lux);
+    EXPECT_EQ(lux.GetResult(), 1) << c.text;
+    EXPECT_EQ(lux.GetLux(), c.lux) << c.text;
+  }
+  // Cancelled or closed: result 0, and the lux keeps the last confirmed value.
+  lux.luxValue_Edit->setText("777");
+  ui::PushModalScript([&](QDialog&) { lux.button0->titleLabel()->Click(); });
+  ui::RunModal(lux);
+  EXPECT_EQ(lux.GetResult(), 0);
+  EXPECT_EQ(lux.GetLux(), -40);
+  ui::PushModalScript([&](QDialog& d) { d.close(); });
+  ui::RunModal(lux);
+  EXPECT_EQ(lux.GetResult(), 0);
+  // The edit keeps what was typed.
+  EXPECT_EQ(lux.luxValue_Edit->text(), "777");
+}
+
+}  // namespace

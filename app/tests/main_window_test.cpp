@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include "app/About.h"
+#include "app/History.h"
+#include "app/forms.h"
+#include "app/layout_metrics.h"
+#include "components/TCIE.h"
+#include "components/THistogram.h"
+#include "components/TMapBar.h"
+#include "components/TRadar.h"
+#include "components/TSpectrum.h"
+#include "platform/ui/click_label.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/speed_button.h"
+#include "platform/ui/timer.h"
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void Create(QSize screen) {
+    ui::SetScreenSizeOverride(screen);
+    CreateForm(HistoryForm);
+  }
+  void TearDown() override {
+    delete HistoryForm;
+    HistoryForm = nullptr;
+    ui::ClearScreenSizeOverride();
+    ui::ClearScripts();
+  }
+  THistoryForm* F() const { return HistoryForm; }
+};
+
+TEST_F(MainWindow, StartsHiddenAndDisabledWithItsInitialState) {
+  Create(QSize(1366, 768));
+  EXPECT_FALSE(F()->isEnabled());
+  EXPECT_TRUE(F()->isHidden());
+  EXPECT_EQ(F()->spectrumOverlay, 1);
+  EXPECT_EQ(F()->paramCount, 57);
+  EXPECT_EQ(F()->paramIds[56], 56);
+  EXPECT_EQ(F()->paramIds[57], -1);
+  EXPECT_EQ(F()->limitFlags[59], 1);
+  EXPECT_EQ(F()->limitFlags[60], 1);
+  EXPECT_EQ(F()->limitFlags[58], 0);
+  EXPECT_EQ(F()->specialShown, 1);
+  EXPECT_EQ(F()->statisticsOn, 1);
+  EXPECT_EQ(F()->wavelengths[0], 380.0f);
+  EXPECT_EQ(F()->wavelengthsDouble[400], 780.0);
+  EXPECT_EQ(F()->spectraTable.Width(), 401);
+  EXPECT_EQ(F()->spectraTable.Capacity(), 250);
+  EXPECT_EQ(F()->spectraTable.GrowStep(), 250);
+  EXPECT_EQ(F()->paramTable.Width(), 57);
+  EXPECT_EQ(F()->statsTable.Width(), 4 * 57);
+  EXPECT_EQ(F()->microSpec.GetCurrentDevice(), -1);
+  EXPECT_EQ(F()->mapBar->parentWidget(), nullptr);
+  EXPECT_FALSE(F()->mapBar->isVisible());
+  // A disabled window takes no input: a tool button click does not reach the dispatch.
+  EXPECT_FALSE(F()->toolButtons[0]->isEnabled());
+}
+
+struct ScreenCase {
+  int w, h;
+  int toolBar, bot, side, cieWidth;
+  bool small;
+};
+
+TEST_F(MainWindow, LayoutFollowsTheScreen) {
+  const ScreenCase cases[] = {
+      {1920, 1080, 79, 497, 442, 373, false},
+      {1366, 768, 79, 353, 314, 265, false},
+      {1024, 768, 79, 353, 236, 265, false},
+      {800, 600, 48, 276, 184, -1, true},
+  };
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(c.w);
+    Create(QSize(c.w, c.h));
+    THistoryForm* f = F();
+    EXPECT_EQ(f->size(), QSize(c.w, c.h));
+    EXPECT_EQ(f->Panel_ToolBar->geometry(), QRect(0, 0, c.w, c.toolBar));
+    EXPECT_EQ(f->zoomPanel->geometry(), QRect(0, c.toolBar, c.w, c.h - c.toolBar));
+    EXPECT_EQ(f->BotPanel->height(), c.bot);
+    EXPECT_EQ(f->BotPanel->geometry().bottom(), c.h - c.toolBar - 1);
+    EXPECT_EQ(f->Splitter1->geometry().bottom() + 1, f->BotPanel->y());
+    EXPECT_EQ(f->CCTPanel->geometry(), QRect(0, 0, c.side, c.bot));
+    EXPECT_EQ(f->CRIPanel->geometry(), QRect(c.side, 0, c.side, c.bot));
+    EXPECT_EQ(f->TM30Panel->parentWidget(), f->TopPanel);
+    EXPECT_EQ(f->TM30Panel->width(), 400);
+    if (c.small) {
+      // The CIE chart goes up beside the TM-30 chart, outermost on the right.
+      EXPECT_EQ(f->CIEChartPanel->parentWidget(), f->TopPanel);
+      EXPECT_EQ(ui::AlignOf(f->CIEChartPanel), ui::Align::Right);
+      EXPECT_EQ(f->CIEChartPanel->geometry().right(), c.w - 1);
+      EXPECT_EQ(f->TM30Panel->geometry().right() + 1, f->CIEChartPanel->x());
+      EXPECT_EQ(f->SpectrumPanel->x(), 2 * c.side);
+      // Once on screen the bottom panel reports its size and the CIE chart becomes square.
+      f->show();
+      EXPECT_EQ(f->CIEChartPanel->width(), f->CIEChartPanel->height());
+      EXPECT_EQ(f->CIEChartPanel->height(), f->TopPanel->height());
+    } else {
+      EXPECT_EQ(f->CIEChartPanel->parentWidget(), f->BotPanel);
+      EXPECT_EQ(f->CIEChartPanel->geometry(), QRect(2 * c.side, 0, c.cieWidth, c.bot));
+      EXPECT_EQ(f->SpectrumPanel->x(), 2 * c.side + c.cieWidth);
+      EXPECT_EQ(f->TM30Panel->geometry().right(), c.w - 1);
+    }
+    EXPECT_EQ(f->SpectrumPanel->geometry().right(), c.w - 1);
+    // Charts fill their inner panels below their bars.
+    const int barHeight = static_cast<int>(64 * std::min(1.0f, static_cast<float>(c.w * 0.0007320644216691069)));
+    EXPECT_EQ(f->chartBars[3]->height(), barHeight);
+    EXPECT_EQ(f->chartBars[3]->parentWidget(), f->SpectrumPanelInside);
+    EXPECT_EQ(f->spectrumChart->geometry(),
+              QRect(0, barHeight, f->SpectrumPanelInside->width(), c.bot - barHeight));
+    EXPECT_TRUE(ui::IsShownFlag(f->histogram));
+    EXPECT_FALSE(ui::IsShownFlag(f->radar));
+    // Tool buttons.
+    for (int tag = 0; tag < layout::kToolButtonCount; ++tag) {
+      EXPECT_EQ(f->toolButtons[static_cast<size_t>(tag)]->geometry(), layout::ToolButtonRect(tag, c.w)) << tag;
+    }
+    const auto& glyphs = c.small ? f->mainToolBtnS_imgList : f->mainToolBtn_imgList;
+    EXPECT_EQ(f->toolButtons[16]->Glyph().cacheKey(), glyphs[16].cacheKey());
+    EXPECT_EQ(glyphs[16].width(), c.small ? 29 : 48);
+    // Small screens take the small chart-bar pictures, except for the TM-30 bar.
+    EXPECT_EQ(f->chartBars[0]->ButtonPicture(2).cacheKey(),
+              (c.small ? f->barPicturesS : f->barPictures)[1].cacheKey());
+    EXPECT_EQ(f->chartBars[4]->ButtonPicture(2).cacheKey(), f->barPictures[1].cacheKey());
+    delete HistoryForm;
+    HistoryForm = nullptr;
+  }
+}
+
+TEST_F(MainWindow, ChartBarsShowTheirButtonsAndTitles) {
+  Create(QSize(1366, 768));
+  struct Case {
+    int bar;
+    bool save, zoom, pointer, special;
+    int groups;
+  } cases[] = {{0, true, true, true, false, 2}, {1, true, true, true, false, 2},
+               {2, true, true, false, false, 4}, {3, true, true, true, true, 0},
+               {4, true, true, true, false, 2}};
+  for (const Case& c : cases) {
+    TCommonBar* bar = F()->chartBars[static_cast<size_t>(c.bar)];
+    SCOPED_TRACE(c.bar);
+    EXPECT_EQ(bar->Tag(), c.bar);
+    EXPECT_EQ(ui::IsShownFlag(bar->SaveButton()), c.save);
+    EXPECT_EQ(ui::IsShownFlag(bar->ZoomButton()), c.zoom);
+    EXPECT_EQ(ui::IsShownFlag(bar->PointerButton()), c.pointer);
+    EXPECT_EQ(ui::IsShownFlag(bar->SpecialButton()), c.special);
+    EXPECT_EQ(bar->GroupCount(1) + bar->GroupCount(2), c.groups);
+    EXPECT_EQ(bar->SaveButton()->x(), bar->width() - 40);
+  }
+  EXPECT_EQ(F()->chartBars[4]->TitleLabel()->text(), "TM30-18");
+  EXPECT_EQ(F()->chartBars[0]->ViewButton(0)->width(), 69);
+  EXPECT_EQ(F()->chartBars[2]->ViewButton(2)->width(), 39);
+  // View buttons go to the chart pages' commands.
+  F()->setEnabled(true);
+  int command = -1;
+  for (size_t i = 0; i < F()->viewCommands.size(); ++i) F()->viewCommands[i] = [&, i] { command = static_cast<int>(i); };
+  F()->chartBars[2]->ViewButton(3)->click();
+  EXPECT_EQ(command, 7);
+  F()->chartBars[4]->ViewButton(1)->click();
+  EXPECT_EQ(command, 9);
+}
+
+TEST_F(MainWindow, ToolButtonsDispatchByTagWithTheFocusedGlyphDuringTheCommand) {
+  Create(QSize(1366, 768));
+  THistoryForm* f = F();
+  f->setEnabled(true);
+  for (int tag = 0; tag < layout::kToolButtonCount; ++tag) {
+    int ran = -1;
+    qint64 glyphDuring = 0;
+    f->toolCommands[static_cast<size_t>(tag)] = [&, tag] {
+      ran = tag;
+      glyphDuring = f->toolButtons[static_cast<size_t>(tag)]->Glyph().cacheKey();
+    };
+    f->toolButtons[static_cast<size_t>(tag)]->setEnabled(true);
+    f->toolButtons[static_cast<size_t>(tag)]->click();
+    EXPECT_EQ(ran, tag);
+    const qint64 focused = f->mainToolBtnFocus_imgList[static_cast<size_t>(tag)].cacheKey();
+    const qint64 normal = f->mainToolBtn_imgList[static_cast<size_t>(tag)].cacheKey();
+    // The background button keeps its glyph to itself.
+    EXPECT_EQ(glyphDuring, tag == 9 ? normal : focused) << tag;
+    EXPECT_EQ(f->toolButtons[static_cast<size_t>(tag)]->Glyph().cacheKey(), normal) << tag;
+  }
+}
+
+TEST_F(MainWindow, MeasureButtonsStayHiddenWithoutAMeterAfterEveryResize) {
+  Create(QSize(1366, 768));
+  F()->show();
+  for (QSize size : {QSize(1366, 768), QSize(1000, 700), QSize(1200, 760)}) {
+    F()->resize(size);
+    EXPECT_FALSE(ui::IsShownFlag(F()->toolButtons[8]));
+    EXPECT_FALSE(ui::IsShownFlag(F()->toolButtons[9]));
+    EXPECT_FALSE(ui::IsShownFlag(F()->toolButtons[15]));
+    EXPECT_TRUE(ui::IsShownFlag(F()->toolButtons[7]));
+    EXPECT_EQ(F()->BotPanel->height(), 353);
+  }
+  // Sizes below 800 x 600 are refused.
+  F()->resize(640, 480);
+  EXPECT_GE(F()->width(), 800);
+  EXPECT_GE(F()->height(), 600);
+}
+
+QColor NoticeColour(const THistoryForm* f) { return f->msgShowLabel->palette().color(QPalette::WindowText); }
+
+TEST_F(MainWindow, NoticeFadesInHoldsAndFadesOutOverTwentySixTicks) {
+  Create(QSize(1366, 768));
+  THistoryForm* f = F();
+  f->ShowNotice("Please select a row", 4);
+  EXPECT_EQ(f->msgShowLabel->text(), "Please select a row");
+  EXPECT_EQ(f->msgShowLabel->pos(), QPoint(f->toolButtons[4]->x(), 2));
+  EXPECT_TRUE(ui::IsShownFlag(f->msgShowLabel));
+  EXPECT_TRUE(f->msgTimer->Enabled());
+  EXPECT_EQ(f->msgTimer->Interval(), 120);
+  for (int t = 1; t <= 26; ++t) {
+    f->msgTimerTimer();
+    EXPECT_EQ(f->noticeTicks, t);
+    const int level = layout::NoticeLevel(t);
+    EXPECT_EQ(NoticeColour(f), QColor(level, level, 0)) << t;
+    EXPECT_EQ(ui::IsShownFlag(f->msgShowLabel), t < 26) << t;
+    EXPECT_EQ(f->msgTimer->Enabled(), t < 26) << t;
+  }
+  EXPECT_EQ(NoticeColour(f), QColor(0, 0, 0));
+}
+
+TEST_F(MainWindow, ASecondNoticeRestartsTheCountFromTheReachedColour) {
+  Create(QSize(1366, 768));
+  THistoryForm* f = F();
+  f->ShowNotice("first", 2);
+  for (int t = 1; t <= 12; ++t) f->msgTimerTimer();
+  f->ShowNotice("second", 4);
+  EXPECT_EQ(f->noticeTicks, 0);
+  EXPECT_EQ(NoticeColour(f), QColor(225, 225, 0));
+  EXPECT_EQ(f->msgShowLabel->x(), f->toolButtons[4]->x());
+  for (int t = 1; t < 26; ++t) f->msgTimerTimer();
+  EXPECT_TRUE(ui::IsShownFlag(f->msgShowLabel));
+  f->msgTimerTimer();
+  EXPECT_FALSE(ui::IsShownFlag(f->msgShowLabel));
+}
+
+TEST_F(MainWindow, NoticeTimerRunsOnItsOwn) {
+  Create(QSize(1366, 768));
+  THistoryForm* f = F();
+  f->msgTimer->SetInterval(1);
+  f->ShowNotice("x", 0);
+  QElapsedTimer clock;
+  clock.start();
+  while (f->msgTimer->Enabled() && clock.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  EXPECT_EQ(f->noticeTicks, 26);
+  EXPECT_FALSE(ui::IsShownFlag(f->msgShowLabel));
+}
+
+TEST_F(MainWindow, PageTabsRecolourAndScrollTheGridEvenWithoutRows) {
+  Create(QSize(1366, 768));
+  THistoryForm* f = F();
+  struct Case {
+    ui::TClickLabel* label;
+    bool cqsShown;
+    int column;
+  } cases[] = {{f->lab_cri, true, 15}, {f->lab_cqs, true, 30}, {f->lab_special, true, 46},
+               {f->lab_special, false, 30}, {f->lab_general, true, 5}};
+  for (const Case& c : cases) {
+    f->limitFlags[60] = c.cqsShown ? 1 : 0;
+    c.label->Click();
+    EXPECT_EQ(f->gridLeftColumn, c.column);
+    for (ui::TClickLabel* l : {f->lab_general, f->lab_cri, f->lab_cqs, f->lab_special}) {
+      EXPECT_EQ(l->FontColor(), l == c.label ? 0xF29F4Du : 0xFFFFFFu);
+    }
+  }
+  // Without rows the data tabs change nothing.
+  f->lab_multi->Click();
+  EXPECT_EQ(f->multiDataMode, 0);
+  EXPECT_EQ(f->lab_multi->FontColor(), 0xFFFFFFu);
+  f->multiDataMode = 1;
+  f->lab_onedata->Click();
+  EXPECT_EQ(f->multiDataMode, 1);
+}
+
+TEST_F(MainWindow, DataTabsSwitchModesWhenRowsArePresent) {
+  Create(QSize(1366, 768));
+  THistoryForm* f = F();
+  f->dataPresent = 1;
+  f->rowCount = 2;
+  f->gridRow = 2;
+  f->chartBars[3]->specialFunctionClick(nullptr);  // special mode off
+  f->lab_multi->Click();
+  EXPECT_EQ(f->multiDataMode, 1);
+  EXPECT_EQ(f->lab_multi->FontColor(), 0xF29F4Du);
+  EXPECT_EQ(f->chartBars[3]->GetSpecialMode(), 1);
+  f->gridRow = 3;  // beyond the rows: nothing happens
+  f->lab_onedata->Click();
+  EXPECT_EQ(f->multiDataMode, 1);
+  f->gridRow = 1;
+  f->lab_onedata->Click();
+  EXPECT_EQ(f->multiDataMode, 0);
+  EXPECT_EQ(f->lab_onedata->FontColor(), 0xF29F4Du);
+  EXPECT_EQ(f->lab_multi->FontColor(), 0xFFFFFFu);
+}
+
+TEST_F(MainWindow, TabLabelsCloseUpOverHiddenGroups) {
+  Create(QSize(1366, 768));
+  THistoryForm* f = F();
+  f->limitFlags[59] = 0;
+  f->limitFlags[60] = 1;
+  f->LayoutTabLabels();
+  EXPECT_FALSE(ui::IsShownFlag(f->lab_cri));
+  EXPECT_FALSE(ui::IsShownFlag(f->title_spilter[4]));
+  EXPECT_EQ(f->lab_cqs->x(), 110);
+  EXPECT_EQ(f->lab_special->x(), 210);
+  EXPECT_EQ(f->lab_onedata->x(), 310);
+  EXPECT_EQ(f->lab_multi->x(), 410);
+  EXPECT_TRUE(ui::IsShownFlag(f->title_spilter[0]));
+}
+
+TEST_F(MainWindow, DarkThemeColours) {
+  Create(QSize(1366, 768));
+  EXPECT_EQ(F()->DataGrid->Color(), std::optional<std::uint32_t>(0x262523u));
+  EXPECT_EQ(F()->Panel_ToolBar->Color(), std::optional<std::uint32_t>(0x3C3C3Cu));
+  EXPECT_EQ(F()->Panel5->Color(), std::optional<std::uint32_t>(0x3C3C3Cu));
+  EXPECT_TRUE(F()->cieChart->HasBackImage());
+  EXPECT_EQ(F()->cieChart->BackImage(), F()->Img1931B);
+  EXPECT_EQ(F()->histogram->BackImage(), F()->img_cri_bg);
+}
+
+TEST_F(MainWindow, AboutShowsTheProductAndVersion) {
+  Create(QSize(1366, 768));
+  CreateForm(AboutForm);
+  QString line1, line2;
+  ui::PushModalScript([&](QDialog& d) {
+    EXPECT_EQ(&d, AboutForm);
+    line1 = AboutForm->lab_about1->text();
+    line2 = AboutForm->lab_about2->text();
+    AboutForm->lab_ok->Click();
+    EXPECT_FALSE(d.isVisible());
+  });
+  F()->setEnabled(true);
+  F()->toolButtons[12]->click();
+  EXPECT_EQ(line1, "Orvilux Adv");
+  EXPECT_EQ(line2, "Version " DOVO_VERSION_TEXT);
+  EXPECT_EQ(ui::PendingScripts(), 0);
+  delete AboutForm;
+  AboutForm = nullptr;
+}
+
+TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
+  ui::SetScreenSizeOverride(QSize(1366, 768));
+  CreateForms();
+  EXPECT_NE(HistoryForm, nullptr);
+  EXPECT_NE(AboutForm, nullptr);
+  EXPECT_NE(InputLux, nullptr);
+  EXPECT_NE(InfoEdit, nullptr);
+  EXPECT_NE(MessageForm, nullptr);
+  // The main window used its pointer while it was built: it disabled itself through it.
+  EXPECT_FALSE(HistoryForm->isEnabled());
+  DestroyForms();
+  EXPECT_EQ(HistoryForm, nullptr);
+  EXPECT_EQ(MessageForm, nullptr);
+  ui::ClearScreenSizeOverride();
+}
+
+struct Throwing {
+  Throwing() { throw std::runtime_error("no"); }
+};
+Throwing* g_throwing = nullptr;
+
+TEST(Forms, AFormWhoseConstructorThrowsLeavesItsPointerEmpty) {
+  EXPECT_THROW(CreateForm(g_throwing), std::runtime_error);
+  EXPECT_EQ(g_throwing, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "platform/ui/dialog_runner.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <deque>
+
+namespace ui {
+namespace {
+
+bool g_scripted = false;
+std::deque<ModalScript> g_modalScripts;
+std::deque<FileScript> g_fileScripts;
+int g_unscripted = 0;
+
+QString RunFileScript(const FileRequest& request, bool* handled) {
+  *handled = false;
+  if (!g_fileScripts.empty()) {
+    FileScript script = std::move(g_fileScripts.front());
+    g_fileScripts.pop_front();
+    *handled = true;
+    return script(request);
+  }
+  if (g_scripted) {
+    ++g_unscripted;
+    *handled = true;
+  }
+  return QString();
+}
+
+QString RunChooser(QWidget* owner, const FileRequest& request) {
+  bool handled = false;
+  const QString scripted = RunFileScript(request, &handled);
+  if (handled) return scripted;
+  QFileDialog dialog(owner, request.caption);
+  switch (request.kind) {
+    case FileRequest::Open:
+      dialog.setAcceptMode(QFileDialog::AcceptOpen);
+      dialog.setFileMode(QFileDialog::ExistingFile);
+      break;
+    case FileRequest::Save:
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setFileMode(QFileDialog::AnyFile);
+      break;
+    case FileRequest::Folder:
+      dialog.setFileMode(QFileDialog::Directory);
+      dialog.setOption(QFileDialog::ShowDirsOnly);
+      break;
+  }
+  if (!request.filter.isEmpty()) dialog.setNameFilter(ToQtNameFilters(request.filter));
+  if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+void SetScriptedMode(bool scripted) { g_scripted = scripted; }
+bool ScriptedMode() { return g_scripted; }
+void PushModalScript(ModalScript script) { g_modalScripts.push_back(std::move(script)); }
+void PushFileScript(FileScript script) { g_fileScripts.push_back(std::move(script)); }
+int PendingScripts() { return static_cast<int>(g_modalScripts.size() + g_fileScripts.size()); }
+int UnscriptedShowings() { return g_unscripted; }
+
+void ClearScripts() {
+  g_modalScripts.clear();
+  g_fileScripts.clear();
+  g_unscripted = 0;
+}
+
+int RunModal(QDialog& dialog) {
+  if (g_modalScripts.empty() && !g_scripted) return dialog.exec();
+  dialog.setResult(QDialog::Rejected);
+  if (g_modalScripts.empty()) {
+    ++g_unscripted;
+    return QDialog::Rejected;
+  }
+  ModalScript script = std::move(g_modalScripts.front());
+  g_modalScripts.pop_front();
+  dialog.setModal(true);
+  dialog.show();
+  script(dialog);
+  if (dialog.isVisible()) dialog.reject();
+  return dialog.result();
+}
+
+QString RunOpenFileDialog(QWidget* owner, const QString& caption, const QString& filter) {
+  return RunChooser(owner, {FileRequest::Open, caption, filter, QString()});
+}
+
+QString RunSaveFileDialog(QWidget* owner, const QString& caption, const QString& filter,
+                          const QString& defaultSuffix) {
+  return RunChooser(owner, {FileRequest::Save, caption, filter, defaultSuffix});
+}
+
+QString RunFolderDialog(QWidget* owner, const QString& caption) {
+  return RunChooser(owner, {FileRequest::Folder, caption, QString(), QString()});
+}
+
+QString ToQtNameFilters(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    const QString name = parts[i].trimmed();
+    const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')).trimmed();
+    if (name.isEmpty() && patterns.isEmpty()) continue;
+    // A name that already lists its patterns stays as it is; Qt reads the parentheses.
+    out << (name.contains(QLatin1Char('(')) ? name : QStringLiteral("%1 (%2)").arg(name, patterns));
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
+void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+  box.setTextFormat(Qt::PlainText);
+  RunModal(box);
+}
+
+}  // namespace ui

@@ -1,0 +1,14 @@
+// Entry of the form-layer test binaries: one application object on the offscreen platform,
+// every modal showing scripted so nothing waits for a user.
+#include <gtest/gtest.h>
+
+#include "platform/ui/application.h"
+#include "platform/ui/dialog_runner.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  ui::TApplication app(argc, argv);
+  ui::SetScriptedMode(true);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

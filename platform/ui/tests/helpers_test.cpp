@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <stdexcept>
+
+#include "dataset/window_helpers.h"
+#include "platform/ui/application.h"
+#include "platform/ui/click_label.h"
+#include "platform/ui/colour.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/speed_button.h"
+#include "platform/ui/timer.h"
+
+namespace ui {
+namespace {
+
+TEST(Colour, ModelColoursKeepBlueInTheHighByte) {
+  struct Case {
+    std::uint32_t model;
+    int r, g, b;
+  } cases[] = {{0x0000FF, 255, 0, 0}, {0xFF0000, 0, 0, 255}, {0x262523, 0x23, 0x25, 0x26},
+               {0xF29F4D, 0x4D, 0x9F, 0xF2}, {0xFFFFFF, 255, 255, 255}};
+  for (const Case& c : cases) {
+    const QColor q = ToQColor(c.model);
+    EXPECT_EQ(q, QColor(c.r, c.g, c.b)) << std::hex << c.model;
+    EXPECT_EQ(FromQColor(q), c.model);
+  }
+  // Bits above the blue byte are not a colour.
+  EXPECT_EQ(ToQColor(0xAA000000u), QColor(0, 0, 0));
+}
+
+TEST(Screen, OverrideDecidesTheSizeAndTheSmallScreenTest) {
+  struct Case {
+    int width;
+    bool small;
+  } cases[] = {{1920, false}, {1366, false}, {1024, false}, {900, false}, {899, true}, {800, true}};
+  for (const Case& c : cases) {
+    SetScreenSizeOverride(QSize(c.width, 700));
+    EXPECT_EQ(ScreenSize(), QSize(c.width, 700));
+    EXPECT_EQ(IsSmallScreen(), c.small) << c.width;
+  }
+  ClearScreenSizeOverride();
+  EXPECT_EQ(ScreenSize(), QGuiApplication::primaryScreen()->size());
+}
+
+TEST(BrowseFolder, ChosenFolderIsStoredAndCancelLeavesThePathAlone) {
+  std::u16string path = u"keep";
+  PushFileScript([](const FileRequest& r) {
+    EXPECT_EQ(r.kind, FileRequest::Folder);
+    EXPECT_EQ(r.caption, QStringLiteral("Pick"));
+    return QStringLiteral("/data/\u00e9t\u00e9");
+  });
+  EXPECT_TRUE(BrowseForFolder("Pick", nullptr, &path));
+  EXPECT_EQ(path, u"/data/\u00e9t\u00e9");
+  PushFileScript([](const FileRequest&) { return QString(); });
+  EXPECT_FALSE(BrowseForFolder("Pick", nullptr, &path));
+  EXPECT_EQ(path, u"/data/\u00e9t\u00e9");
+  ClearScripts();
+}
+
+class Thrower : public QObject {
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw std::runtime_error("'abc' is not a valid floating point value");
+    return QObject::event(e);
+  }
+};
+
+TEST(Application, AnExceptionFromAHandlerIsShownAndTheLoopGoesOn) {
+  auto* app = dynamic_cast<TApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  app->SetTitle("Orvilux");
+  QString caption, text;
+  PushModalScript([&](QDialog& d) {
+    caption = d.windowTitle();
+    text = dynamic_cast<QMessageBox&>(d).text();
+    d.accept();
+  });
+  const int before = app->ShownExceptions();
+  Thrower thrower;
+  QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app->ShownExceptions(), before + 1);
+  EXPECT_EQ(caption, QStringLiteral("Orvilux"));
+  EXPECT_EQ(text, QStringLiteral("'abc' is not a valid floating point value"));
+  // Events keep flowing afterwards.
+  bool ran = false;
+  QMetaObject::invokeMethod(&thrower, [&] { ran = true; }, Qt::QueuedConnection);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ran);
+  ClearScripts();
+}
+
+TEST(Timer, EnablingTwiceKeepsOneRunningTimerAndDisablingStopsIt) {
+  TTimer timer(nullptr, 120);
+  int ticks = 0;
+  timer.onTimer = [&] { ++ticks; };
+  EXPECT_FALSE(timer.Enabled());
+  timer.SetEnabled(true);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(timer.Enabled());
+  EXPECT_EQ(timer.Interval(), 120);
+  timer.SetInterval(5);
+  EXPECT_TRUE(timer.Enabled());
+  QElapsedTimer clock;
+  clock.start();
+  while (ticks < 2 && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_GE(ticks, 2);
+  timer.SetEnabled(false);
+  EXPECT_FALSE(timer.Enabled());
+}
+
+TEST(ClickLabel, LeftClickInsideRunsTheHandlerWithTheLabelAsSender) {
+  TClickLabel label;
+  label.resize(50, 20);
+  label.SetTag(4);
+  QObject* sender = nullptr;
+  int clicks = 0;
+  label.onClick = [&](QObject* s) {
+    sender = s;
+    ++clicks;
+  };
+  auto release = [&](Qt::MouseButton button, QPointF at) {
+    QMouseEvent e(QEvent::MouseButtonRelease, at, label.mapToGlobal(at), button, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(&label, &e);
+  };
+  release(Qt::LeftButton, {5, 5});
+  release(Qt::RightButton, {5, 5});
+  release(Qt::LeftButton, {80, 5});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(sender, &label);
+  EXPECT_EQ(label.textFormat(), Qt::PlainText);
+  label.SetFontColor(0x00FF00);
+  EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0, 255, 0));
+}
+
+TEST(SpeedButton, HintShowsOnlyWhileHintsAreOnAndClicksReachTheHandler) {
+  TSpeedButton button;
+  button.SetHint("Save");
+  EXPECT_TRUE(button.toolTip().isEmpty());
+  button.SetShowHint(true);
+  EXPECT_EQ(button.toolTip(), QStringLiteral("Save"));
+  button.SetHint("Open");
+  EXPECT_EQ(button.toolTip(), QStringLiteral("Open"));
+  QObject* sender = nullptr;
+  button.onClick = [&](QObject* s) { sender = s; };
+  button.click();
+  EXPECT_EQ(sender, &button);
+}
+
+}  // namespace
+}  // namespace ui
