@@ -1,5 +1,5 @@
 // Speed of full spectrum evaluations (colour rendering, TM-30 and TLCI included) on realistic
-// lights, and of the costly steps alone.
+// lights, and of the costly steps alone. Budget: under 50 µs per full evaluation on one core.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
 #include "colour/rendering.h"
+#include "colour/simd_path.h"
 #include "colour/tables.h"
 #include "colour/tlci.h"
 #include "colour/tm30.h"
@@ -62,6 +63,17 @@ void BM_FullEvaluation(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullEvaluation)
+    ->DenseRange(kFluorescent, kIncandescent)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same on the SSE2 path that processors without AVX2 take (same digits, narrower vectors).
+void BM_FullEvaluationBaselinePath(benchmark::State& state) {
+  const SimdPath initial = ActiveSimdPath();
+  SetSimdPath(SimdPath::kBaseline);
+  BM_FullEvaluation(state);
+  SetSimdPath(initial);
+}
+BENCHMARK(BM_FullEvaluationBaselinePath)
     ->DenseRange(kFluorescent, kIncandescent)
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,9 @@
 #include "colour/color_result.h"
 
+#include <array>
 #include <cmath>
 
+#include "colour/grid_resample.h"
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
 #include "colour/rendering.h"
@@ -30,13 +32,36 @@ double PhotonFluxDensity(double integral) {
   return integral * 1e-9 * 5.035722914785195e24 * 1.6605778811026236e-24 * 1e6 * 0.01;
 }
 
-// True when the samples lie exactly on the 1 nm grid.
-bool OnGrid1nm(const double* wavelengths, int count) {
-  if (count != kGrid1nmCount) return false;
-  const double* grid = GetWavelengthGrid1nm();
-  int differing = 0;
-  for (int k = 0; k < kGrid1nmCount; ++k) differing |= (wavelengths[k] != grid[k]);
-  return differing == 0;
+// √(1 + t²) of each iso-temperature line, the denominator of its distance in Robertson's method;
+// it depends on the table only and is taken once.
+const double* IsoTemperatureNorms() {
+  static const auto norms = [] {
+    std::array<double, kIsoTemperatureCount> n{};
+    const double* t = GetIsoTemperatureSlope();
+    for (int i = 0; i < kIsoTemperatureCount; ++i) n[i] = std::sqrt(1.0 + t[i] * t[i]);
+    return n;
+  }();
+  return norms.data();
+}
+
+// The CIE 1931 observer at the 5 nm steps of the rendering methods, taken once.
+struct Cmf2At5nm {
+  double x[kGrid5nmCount];
+  double y[kGrid5nmCount];
+  double z[kGrid5nmCount];
+};
+
+const Cmf2At5nm& GetCmf2At5nm() {
+  static const Cmf2At5nm table = [] {
+    Cmf2At5nm t{};
+    for (int k = 0; k < kGrid5nmCount; ++k) {
+      t.x[k] = GetCmf2X()[5 * k];
+      t.y[k] = GetCmf2Y()[5 * k];
+      t.z[k] = GetCmf2Z()[5 * k];
+    }
+    return t;
+  }();
+  return table;
 }
 
 // Single-precision constants of the photometric conversions.
@@ -132,9 +157,10 @@ double ComputeCct(double x, double y) {
   double u = 0.0;
   double v = 0.0;
   XyToUv1960(x, y, &u, &v);
+  const double* norm = IsoTemperatureNorms();
   double d[kIsoTemperatureCount];
   for (int i = 0; i < kIsoTemperatureCount; ++i) {
-    d[i] = ((u - ut[i]) - (v - vt[i]) * t[i]) / std::sqrt(1.0 + t[i] * t[i]);
+    d[i] = ((u - ut[i]) - (v - vt[i]) * t[i]) / norm[i];
   }
   int j = -1;
   for (int i = 1; i < kIsoTemperatureCount; ++i) {
@@ -264,11 +290,7 @@ int ComputeColorResult(const double* wavelengths, const double* values, int coun
   double purity = 0.0;
   double cct = 0.0;
   double duv = 0.0;
-  double ra = 0.0;
-  double cri[16] = {};  // R1..R15, Re
-  double cqs = 0.0;
-  double cqs_samples[15] = {};
-  double gamut[3] = {};  // GAI, GAI BB8, GAI BB15
+  RenderingIndices rendering{};  // CRI, CQS and gamut areas
   double rf = 0.0;
   double rg = 0.0;
   double tlci = 0.0;
@@ -289,31 +311,18 @@ int ComputeColorResult(const double* wavelengths, const double* values, int coun
     if (cct > 60.0 && cct <= 1e10) {
       // The spectrum on the 5 nm grid for the rendering methods.
       double s5[kGrid5nmCount];
-      if (on_grid) {
-        for (int k = 0; k < kGrid5nmCount; ++k) s5[k] = values[5 * k];
-      } else {
-        ResampleLinear(wavelengths, values, count, GetWavelengthGrid5nm(), s5, kGrid5nmCount);
-      }
+      ResampleToGrid5nm(wavelengths, values, count, s5, kGrid5nmCount);
 
-      // Colour rendering and CQS against the reference at the CCT, with the 2° observer at
-      // the same 5 nm steps.
+      // Colour rendering, CQS and gamut areas against the reference at the CCT, with the 2°
+      // observer at the same 5 nm steps.
       const double* grid5 = GetWavelengthGrid5nm();
-      double xbar5[kGrid5nmCount];
-      double ybar5[kGrid5nmCount];
-      double zbar5[kGrid5nmCount];
-      for (int k = 0; k < kGrid5nmCount; ++k) {
-        xbar5[k] = GetCmf2X()[5 * k];
-        ybar5[k] = GetCmf2Y()[5 * k];
-        zbar5[k] = GetCmf2Z()[5 * k];
-      }
-      ra = ComputeCri(grid5, s5, kGrid5nmCount, cct, xbar5, ybar5, zbar5, cri);
-      cqs = ComputeCqs(grid5, s5, kGrid5nmCount, cct, xbar5, ybar5, zbar5, cqs_samples);
+      const Cmf2At5nm& cmf5 = GetCmf2At5nm();
+      ComputeRenderingIndices(grid5, s5, kGrid5nmCount, cct, cmf5.x, cmf5.y, cmf5.z, &rendering);
 
       // Duv against the Planckian radiator at the CCT.
       duv = ComputeDuv(x, y, cct);
 
-      // Gamut areas, TM-30 at the single-precision CCT, and TLCI from the caller's own samples.
-      ComputeGamutIndices(grid5, s5, kGrid5nmCount, cct, xbar5, ybar5, zbar5, gamut);
+      // TM-30 at the single-precision CCT, and TLCI from the caller's own samples.
       Tm30Result tm30;
       ComputeTm30(grid5, s5, kGrid5nmCount, static_cast<float>(cct), &tm30);
       rf = tm30[kTm30Rf];
@@ -334,31 +343,31 @@ int ComputeColorResult(const double* wavelengths, const double* values, int coun
   r[kParamCieX] = x;
   r[kParamCieY] = y;
   r[kParamCct] = cct;
-  r[kParamRa] = ra;
-  r[kParamRe] = cri[15];
+  r[kParamRa] = rendering.ra;
+  r[kParamRe] = rendering.r[15];
   r[kParamLux] = Y * kLuminousEfficacy * 0.01;
   r[kParamFootCandle] = r[kParamLux] * kLuxToFootCandle;
   r[kParamCieUp] = u_prime;
   r[kParamCieVp] = v_prime;
   r[kParamPeakWavelength] = peak;
   for (int i = 0; i < 15; ++i) {
-    r[kParamR1 + i] = cri[i];
-    r[kParamQ1 + i] = cqs_samples[i];
+    r[kParamR1 + i] = rendering.r[i];
+    r[kParamQ1 + i] = rendering.q[i];
   }
-  r[kParamCqs] = cqs;
+  r[kParamCqs] = rendering.qa;
   r[kParamDuv] = duv;
   r[kParamDominantWavelength] = dominant;
   r[kParamPurity] = purity * 100.0;
   r[kParamFwhm] = fwhm;
   r[kParamSpRatio] = (Y != 0.0) ? 1700.1267 * y_scotopic / (683.0017 * Y) : 0.0;
   r[kParamTlciQa] = tlci;
-  r[kParamGai] = gamut[0];
+  r[kParamGai] = rendering.g[0];
   r[kParamPpfd] = ppfd;
   r[kParamPpfd380] = photon_flux;
   r[kParamRfTm30] = rf;
   r[kParamRgTm30] = rg;
-  r[kParamGaiBb8] = gamut[1];
-  r[kParamGaiBb15] = gamut[2];
+  r[kParamGaiBb8] = rendering.g[1];
+  r[kParamGaiBb15] = rendering.g[2];
 
   // Input with infinities or NaN can still reach a field through arithmetic on them; such a
   // field could not be computed and holds 0 like every other one.

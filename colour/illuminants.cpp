@@ -61,6 +61,35 @@ const PlanckFactors* CachedPlanckFactors(const double* wavelengths, int n) {
   return nullptr;
 }
 
+// The two spectra a blend mixes depend on its band only. The engine's own bands on the 5 nm grid
+// come up with every spectrum whose CCT lies inside them, so their ends are taken once (each
+// point as PlanckSpectrum and DaylightSpectrum give it for any n, so a shorter n reads a
+// prefix with the same digits).
+struct BandEnds {
+  double planck[kBasisCount];
+  double daylight[kBasisCount];
+};
+
+BandEnds MakeBandEnds(int lo, int hi) {
+  BandEnds e{};
+  PlanckSpectrum(GetWavelengthGrid5nm(), e.planck, kBasisCount, lo);
+  DaylightSpectrum(GetWavelengthGrid5nm(), e.daylight, kBasisCount, hi);
+  return e;
+}
+
+const BandEnds* CachedBandEnds(const double* wavelengths, int lo, int hi) {
+  if (wavelengths != GetWavelengthGrid5nm()) return nullptr;
+  if (lo == kTm30BlendLow && hi == kTm30BlendHigh) {
+    static const BandEnds tm30 = MakeBandEnds(lo, hi);
+    return &tm30;
+  }
+  if (lo == kTlciBlendLow && hi == kTlciBlendHigh) {
+    static const BandEnds tlci = MakeBandEnds(lo, hi);
+    return &tlci;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const char* const Ciechartsetting::ids[kStandardLightCount] = {
@@ -173,10 +202,17 @@ void BlendReference(const double* wavelengths, double* out, int n, float T, int 
     ZeroFill(out, n);
     return;
   }
-  double planck[kBasisCount];
-  double daylight[kBasisCount];
-  PlanckSpectrum(wavelengths, planck, n, lo);
-  DaylightSpectrum(wavelengths, daylight, n, hi);
+  double planckAtLo[kBasisCount];
+  double daylightAtHi[kBasisCount];
+  const double* planck = planckAtLo;
+  const double* daylight = daylightAtHi;
+  if (const BandEnds* ends = CachedBandEnds(wavelengths, lo, hi)) {
+    planck = ends->planck;
+    daylight = ends->daylight;
+  } else {
+    PlanckSpectrum(wavelengths, planckAtLo, n, lo);
+    DaylightSpectrum(wavelengths, daylightAtHi, n, hi);
+  }
   const double p = static_cast<float>(planck[kIndex560nm]);
   const double d = static_cast<float>(daylight[kIndex560nm]);
   if (p == 0.0 || d == 0.0) {

@@ -16,6 +16,12 @@ void DaylightSpectrum(const double* wavelengths, double* out, int n, double T);
 // each scaled to 1 at 560 nm.
 void BlendReference(const double* wavelengths, double* out, int n, float T, int lo, int hi);
 
+// The blend bands of the methods that mix two references, in kelvin.
+inline constexpr int kTm30BlendLow = 4500;
+inline constexpr int kTm30BlendHigh = 5500;
+inline constexpr int kTlciBlendLow = 3400;
+inline constexpr int kTlciBlendHigh = 5000;
+
 // Spectrum of standard light index (0..19) as 401 floats on the 1 nm grid, in the table's own
 // scale. Another index leaves out untouched.
 void StandardIlluminant(int index, float* out);

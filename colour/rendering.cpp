@@ -1,12 +1,13 @@
 #include "colour/rendering.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "colour/color_result.h"
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
+#include "colour/simd_path.h"
 #include "colour/tables.h"
+#include "colour/vec4.h"
 
 namespace {
 
@@ -64,20 +65,11 @@ void RuleWeights(const double* x, int n, int rule, double* w) {
   }
 }
 
-// A sample table (15 rows of 81) by wavelength, the samples side by side and padded to whole
-// blocks, so that a block of samples is summed in one pass over the wavelengths.
-constexpr int kSampleBlock = 4;
+// A sample table (15 rows of 81) by wavelength, the samples side by side and padded with zero
+// samples to whole vectors, so that a block of samples is summed in one pass over the
+// wavelengths.
 constexpr int kPaddedSampleCount = 16;
 static_assert(kTcsCount == kCqsCount && kTcsCount <= kPaddedSampleCount);
-
-// Two doubles that the processor adds and multiplies lane by lane.
-typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
-
-Pair LoadPair(const double* p) {
-  Pair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
 
 struct SamplesByWavelength {
   double r[kGrid5nmCount][kPaddedSampleCount];
@@ -101,50 +93,85 @@ const SamplesByWavelength& CqsByWavelength() {
   return table;
 }
 
-// X, Y, Z of two lights and of the 15 samples under each, by one integration rule.
-struct SampleSet {
-  Xyz white[2];
-  Xyz sample[2][kPaddedSampleCount];
+// One light as the samples see it: the rule's weight times light times observer, per
+// colour-matching function, and their sums, the light's own X, Y, Z.
+struct WeightedLight {
+  double w[3][kGrid5nmCount];
+  Xyz white;
 };
 
-void EvaluateSamples(const Observer& obs, const double* firstLight, const double* secondLight,
-                     const SamplesByWavelength& samples, int rule, SampleSet* out) {
-  const int n = obs.count;
-  double w[kGrid5nmCount];
-  RuleWeights(obs.grid, n, rule, w);
-  // The rule's weight times light times observer, per light and per colour-matching function.
+void WeighLight(const Observer& obs, const double* ruleWeights, const double* light,
+                WeightedLight* out) {
   const double* cmf[3] = {obs.xbar, obs.ybar, obs.zbar};
-  const double* lights[2] = {firstLight, secondLight};
-  double weighted[6][kGrid5nmCount];
-  double white[6] = {};
-  for (int l = 0; l < 2; ++l) {
-    for (int c = 0; c < 3; ++c) {
-      double* wl = weighted[3 * l + c];
-      for (int k = 0; k < n; ++k) {
-        wl[k] = w[k] * lights[l][k] * cmf[c][k];
-        white[3 * l + c] += wl[k];
-      }
+  double white[3] = {};
+  for (int c = 0; c < 3; ++c) {
+    for (int k = 0; k < obs.count; ++k) {
+      const double wl = ruleWeights[k] * light[k] * cmf[c][k];
+      out->w[c][k] = wl;
+      white[c] += wl;
     }
   }
-  out->white[0] = {white[0], white[1], white[2]};
-  out->white[1] = {white[3], white[4], white[5]};
-  // Two samples per vector lane pair, two pairs per block: twelve independent sums that the
-  // processor runs side by side. Each lane does exactly the scalar arithmetic.
-  for (int j0 = 0; j0 < kPaddedSampleCount; j0 += kSampleBlock) {
-    Pair sum[6][2] = {};
+  out->white = {white[0], white[1], white[2]};
+}
+
+// X, Y, Z of every sample (rows 0..2) under one weighted light; the padding samples give 0.
+struct SampleSums {
+  double xyz[3][kPaddedSampleCount];
+};
+
+// kVectors vectors of four samples per block, three sums each: as many independent sums as the
+// registers hold. Each lane does exactly the scalar arithmetic, each sample's sum runs over the
+// wavelengths in order, so neither the path nor the block size changes a digit.
+template <int kVectors>
+DOVO_VEC_INLINE void SumSampleBlocks(const SamplesByWavelength& samples,
+                                     const WeightedLight& light, int n, SampleSums* out) {
+  constexpr int kBlock = 4 * kVectors;
+  static_assert(kPaddedSampleCount % kBlock == 0);
+  for (int j0 = 0; j0 < kPaddedSampleCount; j0 += kBlock) {
+    Vec4 sum[3][kVectors] = {};
     for (int k = 0; k < n; ++k) {
-      const Pair r0 = LoadPair(samples.r[k] + j0);
-      const Pair r1 = LoadPair(samples.r[k] + j0 + 2);
-      for (int s = 0; s < 6; ++s) {
-        const Pair weight = {weighted[s][k], weighted[s][k]};
-        sum[s][0] += weight * r0;
-        sum[s][1] += weight * r1;
+      Vec4 r[kVectors];
+      for (int v = 0; v < kVectors; ++v) r[v] = LoadVec4(samples.r[k] + j0 + 4 * v);
+      for (int c = 0; c < 3; ++c) {
+        const Vec4 weight = SplatVec4(light.w[c][k]);
+        for (int v = 0; v < kVectors; ++v) sum[c][v] += weight * r[v];
       }
     }
-    for (int c = 0; c < kSampleBlock; ++c) {
-      out->sample[0][j0 + c] = {sum[0][c / 2][c % 2], sum[1][c / 2][c % 2], sum[2][c / 2][c % 2]};
-      out->sample[1][j0 + c] = {sum[3][c / 2][c % 2], sum[4][c / 2][c % 2], sum[5][c / 2][c % 2]};
+    for (int c = 0; c < 3; ++c) {
+      for (int v = 0; v < kVectors; ++v) StoreVec4(out->xyz[c] + j0 + 4 * v, sum[c][v]);
     }
+  }
+}
+
+// Sixteen SSE2 registers hold six sums of two samples each; sixteen AVX2 registers twelve of four.
+void SumSamplesBaseline(const SamplesByWavelength& samples, const WeightedLight& light, int n,
+                        SampleSums* out) {
+  SumSampleBlocks<2>(samples, light, n, out);
+}
+DOVO_TARGET_AVX2 void SumSamplesAvx2(const SamplesByWavelength& samples,
+                                     const WeightedLight& light, int n, SampleSums* out) {
+  SumSampleBlocks<4>(samples, light, n, out);
+}
+
+// X, Y, Z of a light and of the 15 samples under it, by one integration rule.
+struct LitSamples {
+  Xyz white;
+  Xyz sample[kPaddedSampleCount];
+};
+
+void EvaluateLight(const Observer& obs, const double* ruleWeights, const double* light,
+                   const SamplesByWavelength& samples, LitSamples* out) {
+  WeightedLight weighted;
+  WeighLight(obs, ruleWeights, light, &weighted);
+  SampleSums sums;
+  if (ActiveSimdPath() == SimdPath::kAvx2) {
+    SumSamplesAvx2(samples, weighted, obs.count, &sums);
+  } else {
+    SumSamplesBaseline(samples, weighted, obs.count, &sums);
+  }
+  out->white = weighted.white;
+  for (int j = 0; j < kPaddedSampleCount; ++j) {
+    out->sample[j] = {sums.xyz[0][j], sums.xyz[1][j], sums.xyz[2][j]};
   }
 }
 
@@ -269,19 +296,11 @@ double PolygonArea(const double* u, const double* v, int n) {
 // 1 / 0.007354, the area of samples 1..8 under the equal-energy illuminant.
 constexpr double kEqualEnergyGamutScale = 135.98041881968996;
 
-}  // namespace
+// ---- the three methods from the lit samples -----------------------------------------------
 
-double ComputeCri(const double* grid, const double* spectrum, int count, double cct,
-                  const double* xbar, const double* ybar, const double* zbar, double* r) {
-  if (cct == 0.0 || !UsableCount(count)) return 0.0;
-  const Observer obs{grid, xbar, ybar, zbar, count};
-  double reference[kGrid5nmCount];
-  BuildRenderingReference(grid, reference, count, cct);
-
-  SampleSet set;
-  EvaluateSamples(obs, reference, spectrum, TcsByWavelength(), kIntegrateSimpson38, &set);
-  const Xyz& refWhite = set.white[0];
-  const Xyz& testWhite = set.white[1];
+double CriFromSamples(const LitSamples& refLit, const LitSamples& testLit, double* r) {
+  const Xyz& refWhite = refLit.white;
+  const Xyz& testWhite = testLit.white;
   if (HasNegative(refWhite) || HasNegative(testWhite)) return 0.0;
   const double kRef = 100.0 / refWhite.Y;
   const double kTest = 100.0 / testWhite.Y;
@@ -291,9 +310,9 @@ double ComputeCri(const double* grid, const double* spectrum, int count, double 
   const Cd cdTest = ToCd(uvTest);
 
   for (int i = 0; i < kTcsCount; ++i) {
-    if (HasNegative(set.sample[0][i]) || HasNegative(set.sample[1][i])) return 0.0;
-    const Xyz underRef = Scaled(set.sample[0][i], kRef);
-    const Xyz underTest = Scaled(set.sample[1][i], kTest);
+    if (HasNegative(refLit.sample[i]) || HasNegative(testLit.sample[i])) return 0.0;
+    const Xyz underRef = Scaled(refLit.sample[i], kRef);
+    const Xyz underTest = Scaled(testLit.sample[i], kTest);
     const Uv uvRefSample = Uv1960(underRef);
     const Uv uvTestSample = Uv1960(underTest);
 
@@ -326,17 +345,9 @@ double ComputeCri(const double* grid, const double* spectrum, int count, double 
   return sum8 * 0.125;
 }
 
-double ComputeCqs(const double* grid, const double* spectrum, int count, double cct,
-                  const double* xbar, const double* ybar, const double* zbar, double* q) {
-  if (!UsableCount(count)) return 0.0;
-  const Observer obs{grid, xbar, ybar, zbar, count};
-  double reference[kGrid5nmCount];
-  BuildRenderingReference(grid, reference, count, cct);
-
-  SampleSet set;
-  EvaluateSamples(obs, reference, spectrum, CqsByWavelength(), kIntegrateSum, &set);
-  const Xyz& refWhiteRaw = set.white[0];
-  const Xyz& testWhiteRaw = set.white[1];
+double CqsFromSamples(const LitSamples& refLit, const LitSamples& testLit, double* q) {
+  const Xyz& refWhiteRaw = refLit.white;
+  const Xyz& testWhiteRaw = testLit.white;
   if (HasNegative(refWhiteRaw) || HasNegative(testWhiteRaw)) return 0.0;
   const double kRef = 100.0 / refWhiteRaw.Y;
   const double kTest = 100.0 / testWhiteRaw.Y;
@@ -345,9 +356,9 @@ double ComputeCqs(const double* grid, const double* spectrum, int count, double 
 
   double sumSquares = 0.0;
   for (int i = 0; i < kCqsCount; ++i) {
-    if (HasNegative(set.sample[0][i]) || HasNegative(set.sample[1][i])) return 0.0;
-    const Xyz underRef = Scaled(set.sample[0][i], kRef);
-    const Xyz adapted = AdaptCmcCat2000(Scaled(set.sample[1][i], kTest), testWhite, refWhite);
+    if (HasNegative(refLit.sample[i]) || HasNegative(testLit.sample[i])) return 0.0;
+    const Xyz underRef = Scaled(refLit.sample[i], kRef);
+    const Xyz adapted = AdaptCmcCat2000(Scaled(testLit.sample[i], kTest), testWhite, refWhite);
 
     const Lab labRef = CqsLab(underRef, refWhite);
     const Lab labTest = CqsLab(adapted, refWhite);
@@ -372,19 +383,11 @@ double ComputeCqs(const double* grid, const double* spectrum, int count, double 
   return CqsScale(100.0 - 3.2 * dERms);
 }
 
-void ComputeGamutIndices(const double* grid, const double* spectrum, int count, double cct,
-                         const double* xbar, const double* ybar, const double* zbar, double* g) {
-  if (cct == 0.0 || !UsableCount(count)) return;
-  const Observer obs{grid, xbar, ybar, zbar, count};
-  double reference[kGrid5nmCount];
-  BlendReference(grid, reference, count, static_cast<float>(cct), 5000, 5000);
-
-  SampleSet set;
-  EvaluateSamples(obs, spectrum, reference, TcsByWavelength(), kIntegrateSimpson38, &set);
+void GamutFromSamples(const LitSamples& testLit, const LitSamples& refLit, double* g) {
   double uTest[kTcsCount], vTest[kTcsCount], uRef[kTcsCount], vRef[kTcsCount];
   for (int i = 0; i < kTcsCount; ++i) {
-    const Xyz& underTest = set.sample[0][i];
-    const Xyz& underRef = set.sample[1][i];
+    const Xyz& underTest = testLit.sample[i];
+    const Xyz& underRef = refLit.sample[i];
     if (HasNegative(underTest) || HasNegative(underRef)) return;
     const double sumTest = underTest.X + underTest.Y + underTest.Z;
     XyToUvPrime(underTest.X / sumTest, underTest.Y / sumTest, &uTest[i], &vTest[i]);
@@ -399,4 +402,100 @@ void ComputeGamutIndices(const double* grid, const double* spectrum, int count, 
   g[0] = std::fabs(area8Test * kEqualEnergyGamutScale * 100.0);
   g[1] = std::fabs(area8Test / area8Ref * 100.0);
   g[2] = std::fabs(area15Test / area15Ref * 100.0);
+}
+
+// The gamut indices' reference, BlendReference with the band 5000..5000 K at the CCT rounded to
+// single precision: Planck up to 5000 K, daylight above.
+void BuildGamutReference(const double* grid, double* out, int count, double cct) {
+  BlendReference(grid, out, count, static_cast<float>(cct), 5000, 5000);
+}
+
+// The same switch at the same temperature gives the same spectrum: the CRI's reference serves
+// the gamut indices when the CCT is a single-precision value already.
+bool GamutSharesRenderingReference(double cct) {
+  return static_cast<double>(static_cast<float>(cct)) == cct;
+}
+
+}  // namespace
+
+double ComputeCri(const double* grid, const double* spectrum, int count, double cct,
+                  const double* xbar, const double* ybar, const double* zbar, double* r) {
+  if (cct == 0.0 || !UsableCount(count)) return 0.0;
+  const Observer obs{grid, xbar, ybar, zbar, count};
+  double reference[kGrid5nmCount];
+  BuildRenderingReference(grid, reference, count, cct);
+  double w[kGrid5nmCount];
+  RuleWeights(grid, count, kIntegrateSimpson38, w);
+  LitSamples refLit, testLit;
+  EvaluateLight(obs, w, reference, TcsByWavelength(), &refLit);
+  EvaluateLight(obs, w, spectrum, TcsByWavelength(), &testLit);
+  return CriFromSamples(refLit, testLit, r);
+}
+
+double ComputeCqs(const double* grid, const double* spectrum, int count, double cct,
+                  const double* xbar, const double* ybar, const double* zbar, double* q) {
+  if (!UsableCount(count)) return 0.0;
+  const Observer obs{grid, xbar, ybar, zbar, count};
+  double reference[kGrid5nmCount];
+  BuildRenderingReference(grid, reference, count, cct);
+  double w[kGrid5nmCount];
+  RuleWeights(grid, count, kIntegrateSum, w);
+  LitSamples refLit, testLit;
+  EvaluateLight(obs, w, reference, CqsByWavelength(), &refLit);
+  EvaluateLight(obs, w, spectrum, CqsByWavelength(), &testLit);
+  return CqsFromSamples(refLit, testLit, q);
+}
+
+void ComputeGamutIndices(const double* grid, const double* spectrum, int count, double cct,
+                         const double* xbar, const double* ybar, const double* zbar, double* g) {
+  if (cct == 0.0 || !UsableCount(count)) return;
+  const Observer obs{grid, xbar, ybar, zbar, count};
+  double reference[kGrid5nmCount];
+  BuildGamutReference(grid, reference, count, cct);
+  double w[kGrid5nmCount];
+  RuleWeights(grid, count, kIntegrateSimpson38, w);
+  LitSamples testLit, refLit;
+  EvaluateLight(obs, w, spectrum, TcsByWavelength(), &testLit);
+  EvaluateLight(obs, w, reference, TcsByWavelength(), &refLit);
+  GamutFromSamples(testLit, refLit, g);
+}
+
+void ComputeRenderingIndices(const double* grid, const double* spectrum, int count, double cct,
+                             const double* xbar, const double* ybar, const double* zbar,
+                             RenderingIndices* out) {
+  if (out == nullptr) return;
+  out->ra = 0.0;
+  out->qa = 0.0;
+  if (!UsableCount(count)) return;
+  const Observer obs{grid, xbar, ybar, zbar, count};
+  double reference[kGrid5nmCount];
+  BuildRenderingReference(grid, reference, count, cct);
+  double simpson[kGrid5nmCount];
+  RuleWeights(grid, count, kIntegrateSimpson38, simpson);
+  double plainSum[kGrid5nmCount];
+  RuleWeights(grid, count, kIntegrateSum, plainSum);
+
+  // The CQS runs whatever the CCT.
+  LitSamples cqsRef, cqsTest;
+  EvaluateLight(obs, plainSum, reference, CqsByWavelength(), &cqsRef);
+  EvaluateLight(obs, plainSum, spectrum, CqsByWavelength(), &cqsTest);
+  out->qa = CqsFromSamples(cqsRef, cqsTest, out->q);
+  if (cct == 0.0) return;
+
+  // The CRI and the gamut indices light the same samples by the same rule; the test light's
+  // share is common to both.
+  LitSamples tcsTest, tcsRef;
+  EvaluateLight(obs, simpson, spectrum, TcsByWavelength(), &tcsTest);
+  EvaluateLight(obs, simpson, reference, TcsByWavelength(), &tcsRef);
+  out->ra = CriFromSamples(tcsRef, tcsTest, out->r);
+
+  if (GamutSharesRenderingReference(cct)) {
+    GamutFromSamples(tcsTest, tcsRef, out->g);
+    return;
+  }
+  double gamutReference[kGrid5nmCount];
+  BuildGamutReference(grid, gamutReference, count, cct);
+  LitSamples gamutRef;
+  EvaluateLight(obs, simpson, gamutReference, TcsByWavelength(), &gamutRef);
+  GamutFromSamples(tcsTest, gamutRef, out->g);
 }

@@ -26,3 +26,19 @@ double ComputeCqs(const double* grid, const double* spectrum, int count, double 
 // nothing.
 void ComputeGamutIndices(const double* grid, const double* spectrum, int count, double cct,
                          const double* xbar, const double* ybar, const double* zbar, double* g);
+
+// The three methods at once, as ComputeColorResult needs them, with the work they share done
+// once: the CRI and CQS reference, the test light's samples for the CRI and the gamut indices,
+// and the gamut reference itself when it is the CRI's. Every value has exactly the digits of the
+// separate functions; ra and qa are 0 where those return 0, and r, q and g are written exactly
+// where those write them (callers start them at 0).
+struct RenderingIndices {
+  double ra;
+  double r[16];  // R1..R15, Re
+  double qa;
+  double q[15];  // Q1..Q15
+  double g[3];   // GAI, GAI BB8, GAI BB15
+};
+void ComputeRenderingIndices(const double* grid, const double* spectrum, int count, double cct,
+                             const double* xbar, const double* ybar, const double* zbar,
+                             RenderingIndices* out);

@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "colour/color_result.h"
+#include "colour/grid_resample.h"
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
+#include "colour/simd_path.h"
 #include "colour/tables.h"
+#include "colour/vec4.h"
 
 namespace {
 
@@ -46,75 +49,159 @@ void Apply(const double (&m)[3][3], const double in[3], double out[3]) {
   for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
 }
 
-// BT.709 camera transfer.
-double CameraTransfer(double v) {
-  if (v < double{0.018f}) return 4.5 * v;
-  return double{1.099f} * std::pow(v, double{0.45f}) - double{0.099f};
-}
+// The coloured patches by wavelength, side by side and padded with zero patches to whole
+// vectors, so that four patches are filmed in one pass over the wavelengths.
+constexpr int kPaddedPatchCount = (kColouredPatchCount + 3) / 4 * 4;
 
-// A negative camera signal has no real power here; the NaN it gives is taken as 0 by the
-// CIELAB step.
-double DisplayTransfer(double v) { return std::pow(v, double{2.4f}); }
-
-struct Camera {
-  const double* r;
-  const double* g;
-  const double* b;
+struct PatchesByWavelength {
+  double r[kTlciGridCount][kPaddedPatchCount];
 };
 
-// What the model camera and display make of camera signals (already divided by the white
-// level), as CIELAB.
-void RenderSignal(const double camera[3], double lab[3]) {
-  double matrixed[3];
-  Apply(kCameraMatrix, camera, matrixed);
-  double saturated[3];
-  Apply(kSaturationMatrix, matrixed, saturated);
-  double shown[3];
-  for (int c = 0; c < 3; ++c) shown[c] = DisplayTransfer(CameraTransfer(saturated[c]));
-  double xyz[3];
-  Apply(kDisplayToXyz, shown, xyz);
-  XyzToCieLab(xyz[0] / kWhiteX, xyz[1] / kWhiteY, xyz[2] / kWhiteZ, &lab[0], &lab[1], &lab[2]);
+const PatchesByWavelength& ColouredPatchesByWavelength() {
+  static const PatchesByWavelength table = [] {
+    PatchesByWavelength t{};
+    for (int p = 0; p < kColouredPatchCount; ++p) {
+      const double* patch = GetTlciPatch(p);
+      for (int i = 0; i < kTlciGridCount; ++i) t.r[i][p] = patch[i];
+    }
+    return t;
+  }();
+  return table;
 }
 
-// A patch under the reference and under the test light, both filmed in one pass over the
-// wavelengths.
-void RenderPatchPair(const Camera& camera, const double* reference, const double* test,
-                     const double* patch, const double whiteRef[3], const double whiteTest[3],
-                     double labRef[3], double labTest[3]) {
-  double ref[3] = {0.0, 0.0, 0.0};
-  double tst[3] = {0.0, 0.0, 0.0};
-  for (int i = 0; i < kTlciGridCount; ++i) {
-    const double litRef = patch[i] * reference[i];
-    const double litTest = patch[i] * test[i];
-    ref[0] += litRef * camera.r[i];
-    ref[1] += litRef * camera.g[i];
-    ref[2] += litRef * camera.b[i];
-    tst[0] += litTest * camera.r[i];
-    tst[1] += litTest * camera.g[i];
-    tst[2] += litTest * camera.b[i];
+// Camera signals Σ patch·E·R, Σ patch·E·G, Σ patch·E·B of every coloured patch: rows 0..2 under
+// the reference, 3..5 under the test light.
+struct PatchSignals {
+  double s[6][kPaddedPatchCount];
+};
+
+// Four patches per vector, six independent sums; each lane does exactly the scalar arithmetic
+// (the lit patch first, then the camera curve).
+DOVO_VEC_INLINE void FilmPatchesKernel(const double* reference, const double* test,
+                                       PatchSignals* out) {
+  const PatchesByWavelength& patches = ColouredPatchesByWavelength();
+  const double* camR = GetTlciCameraR();
+  const double* camG = GetTlciCameraG();
+  const double* camB = GetTlciCameraB();
+  for (int p0 = 0; p0 < kPaddedPatchCount; p0 += 4) {
+    Vec4 sum[6] = {};
+    for (int i = 0; i < kTlciGridCount; ++i) {
+      const Vec4 patch = LoadVec4(patches.r[i] + p0);
+      const Vec4 litRef = patch * SplatVec4(reference[i]);
+      const Vec4 litTest = patch * SplatVec4(test[i]);
+      const Vec4 r = SplatVec4(camR[i]);
+      const Vec4 g = SplatVec4(camG[i]);
+      const Vec4 b = SplatVec4(camB[i]);
+      sum[0] += litRef * r;
+      sum[1] += litRef * g;
+      sum[2] += litRef * b;
+      sum[3] += litTest * r;
+      sum[4] += litTest * g;
+      sum[5] += litTest * b;
+    }
+    for (int c = 0; c < 6; ++c) StoreVec4(out->s[c] + p0, sum[c]);
+  }
+}
+
+void FilmPatchesBaseline(const double* reference, const double* test, PatchSignals* out) {
+  FilmPatchesKernel(reference, test, out);
+}
+DOVO_TARGET_AVX2 void FilmPatchesAvx2(const double* reference, const double* test,
+                                      PatchSignals* out) {
+  FilmPatchesKernel(reference, test, out);
+}
+
+void FilmPatches(const double* reference, const double* test, PatchSignals* out) {
+  if (ActiveSimdPath() == SimdPath::kAvx2) {
+    FilmPatchesAvx2(reference, test, out);
+  } else {
+    FilmPatchesBaseline(reference, test, out);
+  }
+}
+
+// n values per row: camera R, G, B in, CIELAB L*, a*, b* out.
+struct PatchRows {
+  double v[3][kColouredPatchCount];
+};
+
+// The CIELAB f of n ratios, each already limited to >= 0: a cube-like root above the knee,
+// a straight line below it.
+void LabFRow(const double* t, double* f, int n) {
+  for (int j = 0; j < n; ++j) {
+    f[j] = t[j] >= 0.00885645 ? std::pow(t[j], 0.3333)
+                              : 0.3333333 * 23.3611111 * t[j] + 16.0 / 116.0;
+  }
+}
+
+// What the model camera and display make of camera signals (already divided by the white
+// level), as CIELAB, for n patches at once: the powers of a row are independent library calls
+// that the processor overlaps.
+void RenderSignals(const PatchRows& camera, int n, PatchRows* lab) {
+  PatchRows v;
+  for (int j = 0; j < n; ++j) {
+    const double in[3] = {camera.v[0][j], camera.v[1][j], camera.v[2][j]};
+    double matrixed[3];
+    Apply(kCameraMatrix, in, matrixed);
+    double saturated[3];
+    Apply(kSaturationMatrix, matrixed, saturated);
+    for (int c = 0; c < 3; ++c) v.v[c][j] = saturated[c];
   }
   for (int c = 0; c < 3; ++c) {
-    ref[c] /= whiteRef[c];
-    tst[c] /= whiteTest[c];
+    double* row = v.v[c];
+    // BT.709 camera transfer: linear below the knee, a power above it.
+    for (int j = 0; j < n; ++j) {
+      const double s = row[j];
+      row[j] = s < double{0.018f} ? 4.5 * s
+                                  : double{1.099f} * std::pow(s, double{0.45f}) - double{0.099f};
+    }
+    // Display transfer. A negative camera signal has no real power here; the NaN it gives is
+    // taken as 0 by the CIELAB step.
+    for (int j = 0; j < n; ++j) row[j] = std::pow(row[j], double{2.4f});
   }
-  RenderSignal(ref, labRef);
-  RenderSignal(tst, labTest);
+  PatchRows ratio;
+  for (int j = 0; j < n; ++j) {
+    const double shown[3] = {v.v[0][j], v.v[1][j], v.v[2][j]};
+    double xyz[3];
+    Apply(kDisplayToXyz, shown, xyz);
+    const double ratios[3] = {xyz[0] / kWhiteX, xyz[1] / kWhiteY, xyz[2] / kWhiteZ};
+    // "!(t >= 0)" also catches NaN.
+    for (int c = 0; c < 3; ++c) ratio.v[c][j] = ratios[c] >= 0.0 ? ratios[c] : 0.0;
+  }
+  PatchRows f;
+  for (int c = 0; c < 3; ++c) LabFRow(ratio.v[c], f.v[c], n);
+  for (int j = 0; j < n; ++j) {
+    const double fx = f.v[0][j], fy = f.v[1][j], fz = f.v[2][j];
+    lab->v[0][j] = 116.0 * fy - 16.0;
+    lab->v[1][j] = 500.0 * (fx - fy);
+    lab->v[2][j] = 200.0 * (fy - fz);
+  }
 }
 
-void WhiteLevels(const Camera& camera, const double* light, double white[3]) {
+// CIELAB of every coloured patch under one light: signals divided by that light's white level.
+void RenderPatches(const PatchSignals& signals, int firstRow, const double white[3],
+                   PatchRows* lab) {
+  PatchRows camera;
+  for (int c = 0; c < 3; ++c) {
+    for (int p = 0; p < kColouredPatchCount; ++p) {
+      camera.v[c][p] = signals.s[firstRow + c][p] / white[c];
+    }
+  }
+  RenderSignals(camera, kColouredPatchCount, lab);
+}
+
+void WhiteLevels(const double* light, double white[3]) {
+  const double* camR = GetTlciCameraR();
+  const double* camG = GetTlciCameraG();
+  const double* camB = GetTlciCameraB();
   double sum[3] = {0.0, 0.0, 0.0};
   for (int i = 0; i < kTlciGridCount; ++i) {
-    sum[0] += light[i] * camera.r[i];
-    sum[1] += light[i] * camera.g[i];
-    sum[2] += light[i] * camera.b[i];
+    sum[0] += light[i] * camR[i];
+    sum[1] += light[i] * camG[i];
+    sum[2] += light[i] * camB[i];
   }
   for (int c = 0; c < 3; ++c) white[c] = kExposure * sum[c];
 }
 
-double LabF(double t) {
-  if (t >= 0.00885645) return std::pow(t, 0.3333);
-  return 0.3333333 * 23.3611111 * t + 16.0 / 116.0;
-}
 
 double Hue(double b, double a) {
   if (a == 0.0 && b == 0.0) return 0.0;
@@ -134,9 +221,12 @@ void XyzToCieLab(double xRatio, double yRatio, double zRatio, double* L, double*
   if (!(xRatio >= 0.0)) xRatio = 0.0;
   if (!(yRatio >= 0.0)) yRatio = 0.0;
   if (!(zRatio >= 0.0)) zRatio = 0.0;
-  const double fx = LabF(xRatio);
-  const double fy = LabF(yRatio);
-  const double fz = LabF(zRatio);
+  const double ratios[3] = {xRatio, yRatio, zRatio};
+  double f[3];
+  LabFRow(ratios, f, 3);
+  const double fx = f[0];
+  const double fy = f[1];
+  const double fz = f[2];
   *L = 116.0 * fy - 16.0;
   *a = 500.0 * (fx - fy);
   *b = 200.0 * (fy - fz);
@@ -206,7 +296,7 @@ void ComputeTlci(const double* wavelengths, const double* values, int count, dou
   if (qa == nullptr) return;
   const double* grid = GetWavelengthGrid5nm();
   double source[kTlciGridCount] = {};
-  if (count > 0) ResampleLinear(wavelengths, values, count, grid, source, kTlciGridCount);
+  if (count > 0) ResampleToGrid5nm(wavelengths, values, count, source, kTlciGridCount);
 
   // Everything is relative to the 560 nm value; without a usable one there is no rating.
   const double norm = static_cast<float>(source[k560nm]);
@@ -232,19 +322,24 @@ void ComputeTlci(const double* wavelengths, const double* values, int count, dou
   if (cct == 0.0) return;
 
   double reference[kTlciGridCount];
-  BlendReference(grid, reference, kTlciGridCount, static_cast<float>(cct), 3400, 5000);
+  BlendReference(grid, reference, kTlciGridCount, static_cast<float>(cct), kTlciBlendLow,
+                 kTlciBlendHigh);
 
-  const Camera camera{GetTlciCameraR(), GetTlciCameraG(), GetTlciCameraB()};
   double whiteTest[3], whiteRef[3];
-  WhiteLevels(camera, test, whiteTest);
-  WhiteLevels(camera, reference, whiteRef);
+  WhiteLevels(test, whiteTest);
+  WhiteLevels(reference, whiteRef);
+
+  PatchSignals signals;
+  FilmPatches(reference, test, &signals);
+  PatchRows labRef, labTest;
+  RenderPatches(signals, 0, whiteRef, &labRef);
+  RenderPatches(signals, 3, whiteTest, &labTest);
 
   double sumFourth = 0.0;
   for (int p = 0; p < kColouredPatchCount; ++p) {
-    const double* patch = GetTlciPatch(p);
-    double labRef[3], labTest[3];
-    RenderPatchPair(camera, reference, test, patch, whiteRef, whiteTest, labRef, labTest);
-    const double dE = DeltaE2000(labTest, labRef);
+    const double ref[3] = {labRef.v[0][p], labRef.v[1][p], labRef.v[2][p]};
+    const double tst[3] = {labTest.v[0][p], labTest.v[1][p], labTest.v[2][p]};
+    const double dE = DeltaE2000(tst, ref);
     sumFourth += dE * dE * dE * dE;
   }
   const double delta = std::pow(sumFourth / kColouredPatchCount, 0.25);

@@ -1,10 +1,11 @@
 #include "colour/tm30.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
+#include "colour/simd_path.h"
+#include "colour/vec4.h"
 
 namespace {
 
@@ -73,25 +74,39 @@ Viewing MakeViewing() {
   return vc;
 }
 
-// Post-adaptation cone responses R', G', B' of a tristimulus value after the CAT02 gains.
-void PostAdaptationResponses(const Viewing& vc, const double gain[3], const double xyz[3],
-                             double out[3]) {
-  double rgb[3];
-  Apply(kCat02, xyz, rgb);
-  for (int c = 0; c < 3; ++c) rgb[c] *= gain[c];
-  double adaptedXyz[3];
-  Apply(kCat02Inverse, rgb, adaptedXyz);
-  double hpe[3];
-  Apply(kHpe, adaptedXyz, hpe);
+// The viewing conditions are fixed, so their terms are worked out once for the process.
+const Viewing& ViewingConditions() {
+  static const Viewing vc = MakeViewing();
+  return vc;
+}
+
+// The model works on whole sets of samples at a time: the 99 CES under one light, or a single
+// white. Each quantity is a row of values, padded to whole vectors of four. Between the library
+// calls (powers, logarithm) the arithmetic runs four samples per vector; the library calls of a
+// row run in one loop, where the processor overlaps them, which a sample-by-sample chain of
+// dependent steps does not allow.
+constexpr int kMaxSamples = kCesCount;
+constexpr int kPaddedSamples = (kMaxSamples + 3) / 4 * 4;
+
+struct Rows3 {
+  double v[3][kPaddedSamples];
+};
+
+// The padding of the first n values of a row up to a whole vector; the padding lanes are
+// computed along and never read.
+int PaddedCount(int n) { return (n + 3) / 4 * 4; }
+
+void ClearPadding(Rows3* rows, int n) {
   for (int c = 0; c < 3; ++c) {
-    const double x = hpe[c] < 0.0 ? 0.0 : hpe[c];
-    const double p = std::pow(vc.fl * x / 100.0, double{0.42f});
-    out[c] = 400.0 * p / (double{27.13f} + p) + double{0.1f};
+    for (int j = n; j < PaddedCount(n); ++j) rows->v[c][j] = 0.0;
   }
 }
 
-double AchromaticResponse(const Viewing& vc, const double r[3]) {
-  return (2.0 * r[0] + r[1] + r[2] / 20.0 - 0.305) * vc.nbb;
+// out = m · in for three rows of lanes, in the order of Apply.
+DOVO_VEC_INLINE void ApplyLanes(const double (&m)[3][3], const Vec4 in[3], Vec4 out[3]) {
+  for (int i = 0; i < 3; ++i) {
+    out[i] = SplatVec4(m[i][0]) * in[0] + SplatVec4(m[i][1]) * in[1] + SplatVec4(m[i][2]) * in[2];
+  }
 }
 
 // The white's share of the model: the CAT02 gains and its achromatic response.
@@ -100,6 +115,154 @@ struct AdaptedWhite {
   double aw;
 };
 
+// The working rows of SamplesToUcs. Its steps are CIECAM02 and CAM02-UCS with the model's
+// single-precision constants; each step runs over whole rows, and each lane does exactly the
+// scalar operations.
+struct UcsRows {
+  Rows3 xyz;                           // in: X, Y, Z
+  Rows3 responses;                     // F_L·x/100 of each HPE response, its power, then R', G', B'
+  double cosHue[kPaddedSamples];
+  double sinHue[kPaddedSamples];
+  double lightness[kPaddedSamples];    // A/Aw, then (A/Aw)^(c·z), then J
+  double t[kPaddedSamples];            // t, then t^0.9
+  double logArgument[kPaddedSamples];  // 1 + 0.0228·M, then its logarithm
+  Rows3 ucs;                           // out: J', a', b'
+};
+
+// Cone responses in Hunt-Pointer-Estevez space after the CAT02 gains, limited to >= 0 and
+// scaled for the compression power.
+DOVO_VEC_INLINE void ConeResponseArguments(const Viewing& vc, const double gain[3], int count,
+                                           UcsRows* rows) {
+  for (int j = 0; j < count; j += 4) {
+    Vec4 xyz[3];
+    for (int c = 0; c < 3; ++c) xyz[c] = LoadVec4(rows->xyz.v[c] + j);
+    Vec4 rgb[3];
+    ApplyLanes(kCat02, xyz, rgb);
+    for (int c = 0; c < 3; ++c) rgb[c] *= SplatVec4(gain[c]);
+    Vec4 adaptedXyz[3];
+    ApplyLanes(kCat02Inverse, rgb, adaptedXyz);
+    Vec4 hpe[3];
+    ApplyLanes(kHpe, adaptedXyz, hpe);
+    for (int c = 0; c < 3; ++c) {
+      const Vec4 x = hpe[c] < 0.0 ? SplatVec4(0.0) : hpe[c];
+      StoreVec4(rows->responses.v[c] + j, SplatVec4(vc.fl) * x / 100.0);
+    }
+  }
+}
+
+// The achromatic response A of R', G', B' (AchromaticResponse, four lanes at a time).
+DOVO_VEC_INLINE Vec4 AchromaticLanes(const Viewing& vc, const Vec4 r[3]) {
+  return (2.0 * r[0] + r[1] + r[2] / 20.0 - 0.305) * SplatVec4(vc.nbb);
+}
+
+// The compressed post-adaptation responses R', G', B' from the powers of the cone responses.
+DOVO_VEC_INLINE void CompressResponses(int count, UcsRows* rows) {
+  for (int c = 0; c < 3; ++c) {
+    double* row = rows->responses.v[c];
+    for (int j = 0; j < count; j += 4) {
+      const Vec4 p = LoadVec4(row + j);
+      StoreVec4(row + j, 400.0 * p / (double{27.13f} + p) + double{0.1f});
+    }
+  }
+}
+
+void PowRow(double* row, double exponent, int n) {
+  for (int j = 0; j < n; ++j) row[j] = std::pow(row[j], exponent);
+}
+
+// Post-adaptation responses R', G', B' (rows->responses) of the n samples in rows->xyz.
+DOVO_VEC_INLINE void PostAdaptationKernel(const Viewing& vc, const double gain[3], int n,
+                                          UcsRows* rows) {
+  const int count = PaddedCount(n);
+  ClearPadding(&rows->xyz, n);
+  ConeResponseArguments(vc, gain, count, rows);
+  for (int c = 0; c < 3; ++c) PowRow(rows->responses.v[c], double{0.42f}, n);
+  CompressResponses(count, rows);
+}
+
+// From R', G', B' to the hue, A/Aw and t.
+DOVO_VEC_INLINE void HueAndChromaArguments(const Viewing& vc, double aw, int count,
+                                           UcsRows* rows) {
+  for (int j = 0; j < count; j += 4) {
+    Vec4 r[3];
+    for (int c = 0; c < 3; ++c) r[c] = LoadVec4(rows->responses.v[c] + j);
+    const Vec4 a = r[0] - 12.0 * r[1] / 11.0 + r[2] / 11.0;
+    const Vec4 b = (r[0] + r[1] - 2.0 * r[2]) / 9.0;
+    // cos h and sin h come straight from a and b rather than through the hue angle in degrees;
+    // that saves four trigonometric calls per sample and agrees to the last digit or two. A
+    // neutral sample has hue 0.
+    const Vec4 radius = SqrtVec4(a * a + b * b);
+    const Int4 chromatic = radius > 0.0;
+    const Vec4 cosHue = chromatic ? a / radius : SplatVec4(1.0);
+    const Vec4 sinHue = chromatic ? b / radius : SplatVec4(0.0);
+    StoreVec4(rows->cosHue + j, cosHue);
+    StoreVec4(rows->sinHue + j, sinHue);
+    StoreVec4(rows->lightness + j, AchromaticLanes(vc, r) / aw);
+
+    // cos(h + 2 rad) by the angle-sum rule.
+    const Vec4 et = 0.25 * (cosHue * kCos2 - sinHue * kSin2 + double{3.8f});
+    const double tFactor = double{3846.15380859375} * kSurroundNc * vc.nbb;
+    StoreVec4(rows->t + j, (tFactor * et * radius) / (r[0] + r[1] + double{1.05f} * r[2]));
+  }
+}
+
+// From J and t^0.9 to the argument of the colourfulness logarithm.
+DOVO_VEC_INLINE void ColourfulnessArguments(const Viewing& vc, int count, UcsRows* rows) {
+  for (int j = 0; j < count; j += 4) {
+    const Vec4 lightness = 100.0 * LoadVec4(rows->lightness + j);
+    StoreVec4(rows->lightness + j, lightness);
+    const Vec4 chroma =
+        LoadVec4(rows->t + j) * SqrtVec4(lightness / 100.0) * SplatVec4(vc.chromaFactor);
+    const Vec4 colourfulness = chroma * SplatVec4(vc.flQuarter);
+    StoreVec4(rows->logArgument + j, 1.0 + double{0.0228f} * colourfulness);
+  }
+}
+
+DOVO_VEC_INLINE void UcsCoordinates(int count, UcsRows* rows) {
+  for (int j = 0; j < count; j += 4) {
+    const Vec4 lightness = LoadVec4(rows->lightness + j);
+    const Vec4 mPrime = LoadVec4(rows->logArgument + j) * double{43.859649658203125};
+    StoreVec4(rows->ucs.v[0] + j, double{1.7f} * lightness / (1.0 + double{0.007f} * lightness));
+    StoreVec4(rows->ucs.v[1] + j, mPrime * LoadVec4(rows->cosHue + j));
+    StoreVec4(rows->ucs.v[2] + j, mPrime * LoadVec4(rows->sinHue + j));
+  }
+}
+
+// CAM02-UCS J', a', b' (rows->ucs) of the n samples in rows->xyz seen against one adapted
+// white.
+DOVO_VEC_INLINE void SamplesToUcsKernel(const Viewing& vc, const double gain[3], double aw, int n,
+                                        UcsRows* rows) {
+  const int count = PaddedCount(n);
+  PostAdaptationKernel(vc, gain, n, rows);
+  HueAndChromaArguments(vc, aw, count, rows);
+  PowRow(rows->lightness, kSurroundC * vc.z, n);
+  PowRow(rows->t, double{0.9f}, n);
+  ColourfulnessArguments(vc, count, rows);
+  for (int j = 0; j < n; ++j) rows->logArgument[j] = std::log(rows->logArgument[j]);
+  UcsCoordinates(count, rows);
+}
+
+void SamplesToUcsBaseline(const Viewing& vc, const double gain[3], double aw, int n,
+                          UcsRows* rows) {
+  SamplesToUcsKernel(vc, gain, aw, n, rows);
+}
+DOVO_TARGET_AVX2 void SamplesToUcsAvx2(const Viewing& vc, const double gain[3], double aw, int n,
+                                       UcsRows* rows) {
+  SamplesToUcsKernel(vc, gain, aw, n, rows);
+}
+
+void SamplesToUcs(const Viewing& vc, const AdaptedWhite& w, int n, UcsRows* rows) {
+  if (ActiveSimdPath() == SimdPath::kAvx2) {
+    SamplesToUcsAvx2(vc, w.gain, w.aw, n, rows);
+  } else {
+    SamplesToUcsBaseline(vc, w.gain, w.aw, n, rows);
+  }
+}
+
+double AchromaticResponse(const Viewing& vc, const double r[3]) {
+  return (2.0 * r[0] + r[1] + r[2] / 20.0 - 0.305) * vc.nbb;
+}
+
 AdaptedWhite AdaptWhite(const Viewing& vc, const double white[3]) {
   AdaptedWhite w;
   double rgb[3];
@@ -107,40 +270,14 @@ AdaptedWhite AdaptWhite(const Viewing& vc, const double white[3]) {
   for (int c = 0; c < 3; ++c) {
     w.gain[c] = kDegreeOfAdaptation * kWhiteY / rgb[c] + 1.0 - kDegreeOfAdaptation;
   }
-  double responses[3];
-  PostAdaptationResponses(vc, w.gain, white, responses);
-  w.aw = AchromaticResponse(vc, responses);
+  // The white's responses by the sample conversion's own steps (one sample; every path gives
+  // the same digits).
+  UcsRows rows;
+  for (int c = 0; c < 3; ++c) rows.xyz.v[c][0] = white[c];
+  PostAdaptationKernel(vc, w.gain, 1, &rows);
+  const double r[3] = {rows.responses.v[0][0], rows.responses.v[1][0], rows.responses.v[2][0]};
+  w.aw = AchromaticResponse(vc, r);
   return w;
-}
-
-void SampleToUcs(const Viewing& vc, const AdaptedWhite& w, const double sample[3], double out[3]) {
-  double r[3];
-  PostAdaptationResponses(vc, w.gain, sample, r);
-  const double a = r[0] - 12.0 * r[1] / 11.0 + r[2] / 11.0;
-  const double b = (r[0] + r[1] - 2.0 * r[2]) / 9.0;
-  // cos h and sin h come straight from a and b rather than through the hue angle in degrees;
-  // that saves four trigonometric calls per sample and agrees to the last digit or two. A
-  // neutral sample has hue 0.
-  const double radius = std::sqrt(a * a + b * b);
-  const double cosHue = radius > 0.0 ? a / radius : 1.0;
-  const double sinHue = radius > 0.0 ? b / radius : 0.0;
-
-  const double achromatic = AchromaticResponse(vc, r);
-  const double j = 100.0 * std::pow(achromatic / w.aw, kSurroundC * vc.z);
-
-  // cos(h + 2 rad) by the angle-sum rule.
-  const double et = 0.25 * (cosHue * kCos2 - sinHue * kSin2 + double{3.8f});
-  const double t = (double{3846.15380859375} * kSurroundNc * vc.nbb * et * radius) /
-                   (r[0] + r[1] + double{1.05f} * r[2]);
-  const double chroma = std::pow(t, double{0.9f}) * std::sqrt(j / 100.0) * vc.chromaFactor;
-  const double colourfulness = chroma * vc.flQuarter;
-
-  const double jPrime = double{1.7f} * j / (1.0 + double{0.007f} * j);
-  const double mPrime =
-      std::log(1.0 + double{0.0228f} * colourfulness) * double{43.859649658203125};
-  out[0] = jPrime;
-  out[1] = mPrime * cosHue;
-  out[2] = mPrime * sinHue;
 }
 
 double FidelityScore(double deltaE) {
@@ -157,6 +294,26 @@ int HueBin(double h) {
   return bin >= kHueBinCount ? kHueBinCount - 1 : bin;
 }
 
+// The CIE 1964 observer at the 5 nm steps, taken once.
+struct Observer5nm {
+  double x[kGrid5nmCount];
+  double y[kGrid5nmCount];
+  double z[kGrid5nmCount];
+};
+
+const Observer5nm& Cmf10At5nm() {
+  static const Observer5nm obs = [] {
+    Observer5nm o{};
+    for (int i = 0; i < kGrid5nmCount; ++i) {
+      o.x[i] = GetCmf10X()[5 * i];
+      o.y[i] = GetCmf10Y()[5 * i];
+      o.z[i] = GetCmf10Z()[5 * i];
+    }
+    return o;
+  }();
+  return obs;
+}
+
 // One illuminant's share of the evaluation: its white and the observer-weighted spectrum
 // that every sample is summed against.
 struct Illuminant {
@@ -167,23 +324,28 @@ struct Illuminant {
   double weightedZ[kGrid5nmCount];
 };
 
-void PrepareIlluminant(const double* grid, const double* spectrum, const double* x10,
-                       const double* y10, const double* z10, Illuminant* e) {
-  e->k = 100.0 / IntegrateProduct(grid, spectrum, y10, kGrid5nmCount, kIntegrateSimpson38);
-  e->white[0] = e->k * IntegrateProduct(grid, spectrum, x10, kGrid5nmCount, kIntegrateSimpson38);
+void PrepareIlluminant(const double* grid, const double* spectrum, Illuminant* e) {
+  const Observer5nm& obs = Cmf10At5nm();
+  const double* const cmf[3] = {obs.x, obs.y, obs.z};
+  double integrals[3];
+  IntegrateProductsSimpson38(grid, spectrum, cmf, 3, kGrid5nmCount, integrals);
+  e->k = 100.0 / integrals[1];
+  e->white[0] = e->k * integrals[0];
   e->white[1] = 100.0;
-  e->white[2] = e->k * IntegrateProduct(grid, spectrum, z10, kGrid5nmCount, kIntegrateSimpson38);
+  e->white[2] = e->k * integrals[2];
   for (int i = 0; i < kGrid5nmCount; ++i) {
-    e->weightedX[i] = spectrum[i] * x10[i];
-    e->weightedY[i] = spectrum[i] * y10[i];
-    e->weightedZ[i] = spectrum[i] * z10[i];
+    e->weightedX[i] = spectrum[i] * obs.x[i];
+    e->weightedY[i] = spectrum[i] * obs.y[i];
+    e->weightedZ[i] = spectrum[i] * obs.z[i];
   }
 }
 
-// The CES reflectances by wavelength, the samples side by side and padded to a whole number of
-// blocks, so that a block of samples is summed in one pass over the wavelengths.
-constexpr int kSampleBlock = 4;
-constexpr int kPaddedCesCount = (kCesCount + kSampleBlock - 1) / kSampleBlock * kSampleBlock;
+// The CES reflectances by wavelength, the samples side by side and padded with zero samples to
+// a whole number of the widest block, so that a block of samples is summed in one pass over the
+// wavelengths.
+constexpr int kWidestSampleBlock = 8;
+constexpr int kPaddedCesCount =
+    (kCesCount + kWidestSampleBlock - 1) / kWidestSampleBlock * kWidestSampleBlock;
 
 struct CesByWavelength {
   double r[kGrid5nmCount][kPaddedCesCount];
@@ -201,45 +363,53 @@ const CesByWavelength& GetCesByWavelength() {
   return table;
 }
 
-// Σ E·x̄·R_j, Σ E·ȳ·R_j, Σ E·z̄·R_j of every sample under the test and the reference light, each
-// summed over the wavelengths in order. Sums of the padding samples are 0 and unused.
+// Σ E·x̄·R_j, Σ E·ȳ·R_j, Σ E·z̄·R_j of every sample, rows 0..2 under the test light and 3..5
+// under the reference, each summed over the wavelengths in order. Sums of the padding samples
+// are 0 and unused.
 struct SampleSums {
-  double test[3][kPaddedCesCount];
-  double ref[3][kPaddedCesCount];
+  double s[6][kPaddedCesCount];
 };
 
-// Two doubles that the processor adds and multiplies lane by lane.
-typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
-
-Pair LoadPair(const double* p) {
-  Pair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
+// kVectors vectors of four samples per block: 6·kVectors independent sums that the processor
+// runs side by side, as many as its registers hold. Each lane does exactly the scalar
+// arithmetic, so the block size does not change a digit.
+template <int kVectors>
+DOVO_VEC_INLINE void SumSampleBlocks(const double* const weighted[6], SampleSums* sums) {
+  const CesByWavelength& ces = GetCesByWavelength();
+  constexpr int kBlock = 4 * kVectors;
+  static_assert(kPaddedCesCount % kBlock == 0);
+  for (int j0 = 0; j0 < kPaddedCesCount; j0 += kBlock) {
+    Vec4 sum[6][kVectors] = {};
+    for (int i = 0; i < kGrid5nmCount; ++i) {
+      Vec4 r[kVectors];
+      for (int v = 0; v < kVectors; ++v) r[v] = LoadVec4(ces.r[i] + j0 + 4 * v);
+      for (int s = 0; s < 6; ++s) {
+        const Vec4 weight = SplatVec4(weighted[s][i]);
+        for (int v = 0; v < kVectors; ++v) sum[s][v] += weight * r[v];
+      }
+    }
+    for (int s = 0; s < 6; ++s) {
+      for (int v = 0; v < kVectors; ++v) StoreVec4(sums->s[s] + j0 + 4 * v, sum[s][v]);
+    }
+  }
 }
 
-// Two samples per vector lane pair, two pairs per block: twelve independent sums that the
-// processor runs side by side. Each lane does exactly the scalar arithmetic.
+// Sixteen SSE2 registers hold twelve sums of two samples; sixteen AVX2 registers twelve of four.
+void SumSamplesBaseline(const double* const weighted[6], SampleSums* sums) {
+  SumSampleBlocks<1>(weighted, sums);
+}
+DOVO_TARGET_AVX2 void SumSamplesAvx2(const double* const weighted[6], SampleSums* sums) {
+  SumSampleBlocks<2>(weighted, sums);
+}
+
 void SumSamples(const Illuminant& testLight, const Illuminant& refLight, SampleSums* sums) {
-  const CesByWavelength& ces = GetCesByWavelength();
-  const double* weighted[6] = {testLight.weightedX, testLight.weightedY, testLight.weightedZ,
-                               refLight.weightedX,  refLight.weightedY,  refLight.weightedZ};
-  for (int j0 = 0; j0 < kPaddedCesCount; j0 += kSampleBlock) {
-    Pair sum[6][2] = {};
-    for (int i = 0; i < kGrid5nmCount; ++i) {
-      const Pair r0 = LoadPair(ces.r[i] + j0);
-      const Pair r1 = LoadPair(ces.r[i] + j0 + 2);
-      for (int s = 0; s < 6; ++s) {
-        const Pair weight = {weighted[s][i], weighted[s][i]};
-        sum[s][0] += weight * r0;
-        sum[s][1] += weight * r1;
-      }
-    }
-    for (int c = 0; c < kSampleBlock; ++c) {
-      for (int s = 0; s < 3; ++s) {
-        sums->test[s][j0 + c] = sum[s][c / 2][c % 2];
-        sums->ref[s][j0 + c] = sum[3 + s][c / 2][c % 2];
-      }
-    }
+  const double* const weighted[6] = {testLight.weightedX, testLight.weightedY,
+                                     testLight.weightedZ, refLight.weightedX,
+                                     refLight.weightedY,  refLight.weightedZ};
+  if (ActiveSimdPath() == SimdPath::kAvx2) {
+    SumSamplesAvx2(weighted, sums);
+  } else {
+    SumSamplesBaseline(weighted, sums);
   }
 }
 
@@ -266,9 +436,12 @@ double GamutArea(const double* a, const double* b, const int* binCount) {
 }  // namespace
 
 void Cam02Ucs(const double white[3], const double sample[3], double out[3]) {
-  const Viewing vc = MakeViewing();
+  const Viewing& vc = ViewingConditions();
   const AdaptedWhite w = AdaptWhite(vc, white);
-  SampleToUcs(vc, w, sample, out);
+  UcsRows rows;
+  for (int c = 0; c < 3; ++c) rows.xyz.v[c][0] = sample[c];
+  SamplesToUcs(vc, w, 1, &rows);
+  for (int c = 0; c < 3; ++c) out[c] = rows.ucs.v[c][0];
 }
 
 void ComputeTm30(const double* wavelengths, const double* values, int count, float cct,
@@ -281,65 +454,66 @@ void ComputeTm30(const double* wavelengths, const double* values, int count, flo
   double test[kGrid5nmCount] = {};
   if (count > 0) ResampleLinear(wavelengths, values, count, grid, test, kGrid5nmCount);
   double reference[kGrid5nmCount];
-  BlendReference(grid, reference, kGrid5nmCount, cct, 4500, 5500);
-
-  double x10[kGrid5nmCount], y10[kGrid5nmCount], z10[kGrid5nmCount];
-  const double* cmfX = GetCmf10X();
-  const double* cmfY = GetCmf10Y();
-  const double* cmfZ = GetCmf10Z();
-  for (int i = 0; i < kGrid5nmCount; ++i) {
-    x10[i] = cmfX[5 * i];
-    y10[i] = cmfY[5 * i];
-    z10[i] = cmfZ[5 * i];
-  }
+  BlendReference(grid, reference, kGrid5nmCount, cct, kTm30BlendLow, kTm30BlendHigh);
 
   Illuminant testLight;
   Illuminant refLight;
-  PrepareIlluminant(grid, test, x10, y10, z10, &testLight);
-  PrepareIlluminant(grid, reference, x10, y10, z10, &refLight);
+  PrepareIlluminant(grid, test, &testLight);
+  PrepareIlluminant(grid, reference, &refLight);
 
-  const Viewing vc = MakeViewing();
+  const Viewing& vc = ViewingConditions();
   const AdaptedWhite testWhite = AdaptWhite(vc, testLight.white);
   const AdaptedWhite refWhite = AdaptWhite(vc, refLight.white);
+
+  SampleSums sums;
+  SumSamples(testLight, refLight, &sums);
+
+  // The sample sums carry the 5 nm step; the whites are integrated with Simpson's 3/8 rule.
+  const double testScale = 5.0 * testLight.k;
+  const double refScale = 5.0 * refLight.k;
+  UcsRows testRows, refRows;
+  for (int c = 0; c < 3; ++c) {
+    for (int j = 0; j < kCesCount; ++j) {
+      testRows.xyz.v[c][j] = testScale * sums.s[c][j];
+      refRows.xyz.v[c][j] = refScale * sums.s[3 + c][j];
+    }
+  }
+  SamplesToUcs(vc, testWhite, kCesCount, &testRows);
+  SamplesToUcs(vc, refWhite, kCesCount, &refRows);
+  const Rows3& testUcs = testRows.ucs;
+  const Rows3& refUcs = refRows.ucs;
+
+  // Each step below runs over all samples before the next, so that the library calls of a
+  // step (exp and log of the scores, atan2 of the hues) are independent and overlap.
+  double deltaE[kCesCount];
+  double totalDeltaE = 0.0;
+  for (int j = 0; j < kCesCount; ++j) {
+    const double dJ = testUcs.v[0][j] - refUcs.v[0][j];
+    const double da = testUcs.v[1][j] - refUcs.v[1][j];
+    const double db = testUcs.v[2][j] - refUcs.v[2][j];
+    deltaE[j] = std::sqrt(dJ * dJ + da * da + db * db);
+    totalDeltaE += deltaE[j];
+  }
+  for (int j = 0; j < kCesCount; ++j) out[kTm30RfCes + j] = FidelityScore(deltaE[j]);
+  double hue[kCesCount];
+  for (int j = 0; j < kCesCount; ++j) {
+    hue[j] = std::atan2(refUcs.v[2][j], refUcs.v[1][j]) * kRadToDeg;
+  }
 
   int binCount[kHueBinCount] = {};
   double sumATest[kHueBinCount] = {}, sumBTest[kHueBinCount] = {};
   double sumARef[kHueBinCount] = {}, sumBRef[kHueBinCount] = {};
   double sumDeltaE[kHueBinCount] = {}, sumHue[kHueBinCount] = {};
-  double totalDeltaE = 0.0;
-
-  SampleSums sums;
-  SumSamples(testLight, refLight, &sums);
-
   for (int j = 0; j < kCesCount; ++j) {
-    // The sample sums carry the 5 nm step; the whites are integrated with Simpson's 3/8 rule.
-    const double testScale = 5.0 * testLight.k;
-    const double refScale = 5.0 * refLight.k;
-    const double testXyz[3] = {testScale * sums.test[0][j], testScale * sums.test[1][j],
-                               testScale * sums.test[2][j]};
-    const double refXyz[3] = {refScale * sums.ref[0][j], refScale * sums.ref[1][j],
-                              refScale * sums.ref[2][j]};
-    double testUcs[3], refUcs[3];
-    SampleToUcs(vc, testWhite, testXyz, testUcs);
-    SampleToUcs(vc, refWhite, refXyz, refUcs);
-
-    const double dJ = testUcs[0] - refUcs[0];
-    const double da = testUcs[1] - refUcs[1];
-    const double db = testUcs[2] - refUcs[2];
-    const double deltaE = std::sqrt(dJ * dJ + da * da + db * db);
-    out[kTm30RfCes + j] = FidelityScore(deltaE);
-    totalDeltaE += deltaE;
-
-    const double hue = std::atan2(refUcs[2], refUcs[1]) * kRadToDeg;
-    const int bin = HueBin(hue);
+    const int bin = HueBin(hue[j]);
     if (bin < 0) continue;
     ++binCount[bin];
-    sumATest[bin] += testUcs[1];
-    sumBTest[bin] += testUcs[2];
-    sumARef[bin] += refUcs[1];
-    sumBRef[bin] += refUcs[2];
-    sumDeltaE[bin] += deltaE;
-    sumHue[bin] += hue;
+    sumATest[bin] += testUcs.v[1][j];
+    sumBTest[bin] += testUcs.v[2][j];
+    sumARef[bin] += refUcs.v[1][j];
+    sumBRef[bin] += refUcs.v[2][j];
+    sumDeltaE[bin] += deltaE[j];
+    sumHue[bin] += hue[j];
   }
   out[kTm30Rf] = FidelityScore(totalDeltaE / kCesCount);
 

@@ -132,15 +132,24 @@ TEST(BlendReference, InsideTheBandMixesTheEndsScaledAt560nm) {
 
 TEST(BlendReference, EndsAreScaledBySinglePrecisionValuesAt560nm) {
   const double* g5 = GetWavelengthGrid5nm();
+  // The engine's own bands on its grid take their ends from a table made once; a band it does
+  // not use, or a caller's own copy of the grid, computes them. Both give these digits.
+  const std::vector<double> ownGrid(g5, g5 + kGrid5nmCount);
   const struct {
     float T;
     int lo, hi;
     int count;
-  } bands[] = {{4987.25f, 4500, 5500, kGrid5nmCount}, {4100.5f, 3400, 5000, kTlciGridCount}};
+    const double* grid;
+  } bands[] = {{4987.25f, 4500, 5500, kGrid5nmCount, g5},
+               {4100.5f, 3400, 5000, kTlciGridCount, g5},
+               {4987.25f, 4500, 5500, kGrid5nmCount, ownGrid.data()},
+               {4100.5f, 3400, 5000, kTlciGridCount, ownGrid.data()},
+               {3300.75f, 3000, 4000, kGrid5nmCount, g5}};
   for (const auto& b : bands) {
-    SCOPED_TRACE(b.T);
+    SCOPED_TRACE(testing::Message() << b.T << " K in " << b.lo << ".." << b.hi
+                                    << (b.grid == g5 ? "" : " on a copy of the grid"));
     std::vector<double> out(b.count), planck(b.count), daylight(b.count);
-    BlendReference(g5, out.data(), b.count, b.T, b.lo, b.hi);
+    BlendReference(b.grid, out.data(), b.count, b.T, b.lo, b.hi);
     PlanckSpectrum(g5, planck.data(), b.count, b.lo);
     DaylightSpectrum(g5, daylight.data(), b.count, b.hi);
     const double p = static_cast<float>(planck[k560nm5]);

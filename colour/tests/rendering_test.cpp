@@ -232,6 +232,50 @@ TEST(RenderingTest, MonochromaticLightHasNoGamut) {
   EXPECT_NEAR(e.g[2], 0.0, 1e-9);
 }
 
+// ComputeColorResult takes the three methods at once, sharing their common work: every value
+// must have the digits of the separate functions, whether the gamut reference is the CRI's (a
+// CCT that is a single-precision value) or its own, and where a method gives up or is skipped.
+TEST(RenderingTest, CombinedEvaluationHasTheDigitsOfTheSeparateFunctions) {
+  static const Observer5 obs;
+  const StandardLight f2 = LoadStandardLight(9);
+  Spectrum5 redGap = Planck5(3000.0);
+  for (int i = 48; i <= 60; ++i) redGap[i] *= -0.62;  // gives up at TCS09
+  const struct {
+    const char* name;
+    Spectrum5 s;
+    double cct;
+  } cases[] = {
+      {"Planck at a float CCT", Planck5(3000.0), 3000.0},
+      {"daylight at a float CCT", Daylight5(6500.0), 6500.0},
+      {"F2 at its own CCT", f2.s5, f2.cct},
+      {"F2 at a CCT that is not a float", f2.s5, 4230.123456789},
+      {"F2 just above the switch", f2.s5, 5000.000000001},
+      {"zero CCT: CQS only", f2.s5, 0.0},
+      {"giving up midway", redGap, 3000.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Rendering separate = Evaluate(c.s.data(), c.cct);
+    RenderingIndices combined;
+    combined.ra = combined.qa = -1.0;
+    for (double& v : combined.r) v = -1.0;
+    for (double& v : combined.q) v = -1.0;
+    for (double& v : combined.g) v = -1.0;
+    ComputeRenderingIndices(GetWavelengthGrid5nm(), c.s.data(), kGrid5nmCount, c.cct,
+                            obs.x.data(), obs.y.data(), obs.z.data(), &combined);
+    EXPECT_EQ(combined.ra, separate.ra);
+    EXPECT_EQ(combined.qa, separate.qa);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(combined.r[i], separate.r[i]) << "R" << i + 1;
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(combined.q[i], separate.q[i]) << "Q" << i + 1;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(combined.g[i], separate.g[i]) << "gamut " << i;
+  }
+  // Not vacuous: F2 gets every index, the gamut ones included.
+  const Rendering rated = Evaluate(f2.s5.data(), 4230.123456789);
+  EXPECT_GT(rated.ra, 0.0);
+  EXPECT_GT(rated.qa, 0.0);
+  EXPECT_GT(rated.g[2], 0.0);
+}
+
 TEST(RenderingTest, ZeroCctWritesNoRenderingOrGamutValues) {
   const Rendering e = Evaluate(Planck5(3000.0).data(), 0.0);
   EXPECT_EQ(e.ra, 0.0);

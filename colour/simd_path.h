@@ -1,0 +1,28 @@
+// Which instruction set the engine's vector kernels run on.
+//
+// Every path gives the same digits (see vec4.h); the choice changes only the speed. Each
+// kernel comes in one variant per path, and the engine calls the active one.
+#pragma once
+
+enum class SimdPath {
+  kBaseline,  // SSE2, present on every x86-64 processor (and the plain build elsewhere)
+  kAvx2,      // 256-bit vectors
+};
+
+// True when this processor can run the path.
+bool SimdPathSupported(SimdPath path);
+
+// The path the kernels use: the widest supported one unless SetSimdPath chose another.
+SimdPath ActiveSimdPath();
+
+// Makes the kernels of the whole process use path, when the processor supports it; returns
+// whether it did. For tests and benchmarks that compare the paths.
+bool SetSimdPath(SimdPath path);
+
+// Marks the AVX2 variant of a kernel. Elsewhere than on x86 the variant is plain code that
+// ActiveSimdPath never selects.
+#if defined(__x86_64__) || defined(__i386__)
+#define DOVO_TARGET_AVX2 __attribute__((target("avx2")))
+#else
+#define DOVO_TARGET_AVX2
+#endif
