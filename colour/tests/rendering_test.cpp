@@ -156,6 +156,59 @@ TEST(RenderingTest, FluorescentIlluminantsMatchPublishedRa) {
   }
 }
 
+// Every score of two fluorescent lights, one judged against Planck and one against daylight,
+// as worked out separately from the published methods with the program's settings (a
+// step-by-step evaluation outside this code, from the same sample and observer tables). Identity
+// cases cannot see a wrong constant in the adaptation, the U*V*W* space, the CQS saturation
+// correction or scaling, since every difference there is zero; these values do.
+TEST(RenderingTest, FluorescentScoresMatchAStepByStepEvaluation) {
+  struct Case {
+    int light;
+    double cct;
+    double ra;
+    double r[16];
+    double qa;
+    double q[15];
+    double g[3];
+  };
+  const Case cases[] = {
+      {18, 4000.0,  // F11, Planck reference
+       84.24313358700931,
+       {93.60994830841389, 95.32549064140498, 47.34409312641152, 88.52268576107625,
+        94.2648241242248, 81.21739569929247, 88.0035683103159, 85.65706272493472,
+        38.59598639974313, 51.630856673489504, 82.12723020139741, 58.8150556850077,
+        92.86015897158782, 64.42405179725327, 88.79381298799372, 76.7461480941698},
+       80.97759460407205,
+       {80.29259259297402, 86.25919223813362, 91.61158455329436, 82.23417535970196,
+        77.0842596044036, 95.29708292455194, 82.62731869499545, 79.74557858380345,
+        76.19605745323915, 66.00279767183616, 67.98206050054044, 88.68352841856243,
+        84.44079682561183, 94.0152209488774, 92.87612069931143},
+       {85.84246440042801, 108.62850771858545, 103.91432855339553}},
+      {14, 6500.0,  // F7, daylight reference
+       91.27460974692502,
+       {90.61963672051527, 92.94582062813164, 92.09216327207258, 91.68686086483766,
+        91.93862924905328, 90.48092433230299, 92.48539012272128, 87.94745278576559,
+        64.80237205089844, 81.4249008897226, 90.7643847515051, 88.79033798461742,
+        91.10005995792977, 95.27463668031334, 89.06397092474586, 88.76116941434218},
+       90.77191264598675,
+       {87.26466496120702, 90.24931528826458, 88.73824930756382, 91.1383953466136,
+        95.81702277897476, 95.43540354537345, 91.519519930414, 90.55964373271395,
+        89.97616391706362, 87.718995406051, 87.52360607100164, 93.58708035083681,
+        94.73792496010753, 93.0035571779706, 90.47959870739845},
+       {96.45428567453325, 98.7157269641615, 98.68056481302825}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(GetStandardLightId(c.light));
+    const StandardLight light = LoadStandardLight(c.light);
+    const Rendering e = Evaluate(light.s5.data(), c.cct);
+    EXPECT_NEAR(e.ra, c.ra, 1e-9);
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(e.r[i], c.r[i], 1e-9) << "R" << i + 1;
+    EXPECT_NEAR(e.qa, c.qa, 1e-9);
+    for (int i = 0; i < 15; ++i) EXPECT_NEAR(e.q[i], c.q[i], 1e-9) << "Q" << i + 1;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(e.g[i], c.g[i], 1e-9) << "gamut " << i;
+  }
+}
+
 // Qa is the scaled root mean square of the per-sample differences, not a mean of the Q values.
 TEST(RenderingTest, CqsGeneralScoreIsRootMeanSquareOfSampleDifferences) {
   for (int index : {9, 10, 18}) {  // F2, F3, F11

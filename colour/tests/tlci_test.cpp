@@ -161,6 +161,28 @@ TEST(TlciTest, FluorescentLightScoresBelowPerfect) {
   }
 }
 
+// Fluorescent lights whose CCT, recomputed on 380..760 nm, calls for each of the three
+// references: Planck (F4, 2938 K), the 3400..5000 K blend (F11, 3999 K) and daylight (F7,
+// 6497 K). The values were worked out separately, step by step from the published method with
+// the model's constants, from the same patch, camera and observer tables. Identity cases cannot
+// see a wrong camera, display or difference formula constant, since every difference there is
+// zero; these values do.
+TEST(TlciTest, FluorescentScoresMatchAStepByStepEvaluation) {
+  const struct {
+    int light;
+    double qa;
+  } cases[] = {
+      {11, 19.165747782575124},  // F4
+      {18, 52.213381606765374},  // F11
+      {14, 93.05346062983895},   // F7
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.light);
+    // The CCT passed in is replaced by the recomputed one, so any value does.
+    EXPECT_NEAR(Tlci(StandardLight1nm(c.light), 4000.0), c.qa, 1e-9);
+  }
+}
+
 // The camera sees 380..760 nm only.
 TEST(TlciTest, LightAbove760nmDoesNotCount) {
   std::vector<double> s = StandardLight1nm(18);  // F11

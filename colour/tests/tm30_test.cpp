@@ -130,6 +130,71 @@ TEST(Tm30Test, FidelityIndexIsScoreOfTheMeanSampleDifference) {
   for (int k = 0; k < kHueBinCount; ++k) EXPECT_LT(r[kTm30RfHue + k], kPerfect);
 }
 
+// Fluorescent lights against each of the three references (Planck, the 4500..5500 K blend,
+// daylight), as worked out separately from the published method with the constants of this
+// model (a step-by-step evaluation outside this code, from the same sample and observer
+// tables). Identity cases cannot see a wrong constant in the colour appearance model or a wrong
+// bin average, since every difference there is zero; these values do.
+TEST(Tm30Test, FluorescentScoresMatchAStepByStepEvaluation) {
+  struct Case {
+    int light;
+    float cct;
+    double rf, rg;
+    double rfHue[16];
+    double rfCes1, rfCes50, rfCes99;
+    double hue1[2], vertex1[2], vertex9[2];
+  };
+  const Case cases[] = {
+      {18, 4000.0f, 70.33118066199522, 102.73552624856899,  // F11
+       {73.10618991470545, 80.07583939555587, 62.60813947894835, 46.583177055554266,
+        53.854944133567386, 64.4518101282477, 77.82647680395377, 73.85396640196221,
+        75.95327765855663, 82.3669454743378, 81.93106875408965, 76.57036101051611,
+        70.37895659489453, 89.82871128610626, 75.12481143716387, 71.88884058031951},
+       81.59344978880694, 80.43135947326368, 84.0049286947989,
+       {0.9729875111397878, 0.23085775526501473},
+       {0.8225545338843814, 0.20465530411872393},
+       {-1.0762657915322733, -0.03593946129497409}},
+      {15, 5000.0f, 92.4114427493418, 100.86136131450382,  // F8
+       {96.56494457701108, 94.65687197299548, 91.93812999415456, 88.03163275737326,
+        88.52748512578086, 90.06294410140184, 91.44476711133935, 88.48951471130653,
+        88.67797816162296, 93.06376943983459, 93.80175849270985, 95.52128566233873,
+        95.26690117133869, 97.37493890153134, 95.90536810564072, 97.11745413889014},
+       92.77954935012104, 91.7516285357511, 98.80009407306474,
+       {0.9808023701354951, 0.1950043864547546},
+       {0.9672059277507651, 0.20433047398219525},
+       {-0.9968655735024365, -0.13045560260950445}},
+      {14, 6500.0f, 88.23731023460815, 98.63328175123367,  // F7
+       {88.16857469276363, 87.68202692120337, 81.43740893745422, 80.55755645458359,
+        81.16026724470133, 88.78121932628729, 92.35182685982933, 86.78582306980189,
+        88.48953882126818, 92.58131874975487, 90.68960018391215, 97.3264833402179,
+        95.44985928251984, 90.93466555475203, 91.68807128096947, 92.153587396606},
+       90.1912113883037, 91.9006930221503, 88.6854004402479,
+       {0.9795222653899741, 0.2013358676572387},
+       {0.9190465266894378, 0.19526071639311143},
+       {-0.9775699032515369, -0.06456366023620774}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.light);
+    const std::vector<double> s1 = StandardLight1nm(c.light);
+    Spectrum5 s5;
+    for (int i = 0; i < kGrid5nmCount; ++i) s5[i] = s1[5 * i];
+    const Tm30Result r = Evaluate5(s5, c.cct);
+    EXPECT_NEAR(r[kTm30Rf], c.rf, 1e-9);
+    EXPECT_NEAR(r[kTm30Rg], c.rg, 1e-9);
+    for (int k = 0; k < kHueBinCount; ++k) {
+      EXPECT_NEAR(r[kTm30RfHue + k], c.rfHue[k], 1e-9) << "bin " << k + 1;
+    }
+    EXPECT_NEAR(r[kTm30RfCes], c.rfCes1, 1e-9);
+    EXPECT_NEAR(r[kTm30RfCes + 49], c.rfCes50, 1e-9);
+    EXPECT_NEAR(r[kTm30RfCes + 98], c.rfCes99, 1e-9);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(r[kTm30BinHue + i], c.hue1[i], 1e-9);
+      EXPECT_NEAR(r[kTm30Vertex + i], c.vertex1[i], 1e-9);
+      EXPECT_NEAR(r[kTm30Vertex + 16 + i], c.vertex9[i], 1e-9);
+    }
+  }
+}
+
 // A CCT that is not a number leaves every reference hue undefined: no sample lands in a bin,
 // and the empty bins and the gamut index hold 0.
 TEST(Tm30Test, UndefinedHuesLeaveBinsEmptyAndZero) {
@@ -203,6 +268,34 @@ TEST(Tm30Test, Cam02UcsMatchesTheTextbookModel) {
     double out[3];
     Cam02Ucs(c.white, c.sample, out);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], c.expected[i], 0.01) << "component " << i;
+  }
+}
+
+// The same three cases with the model's own constants (0.3333, 0.42, 27.13, 0.1, 3.8, 50000/13,
+// 1.05, 0.9, 0.73, 0.29, 1.64, 0.0228, 0.007 and 1.7 in single precision), worked out separately
+// step by step: a constant held in double precision, or a slip in one of them, moves a
+// coordinate by far more than the tolerance.
+TEST(Tm30Test, Cam02UcsUsesTheModelsSinglePrecisionConstants) {
+  struct Case {
+    double white[3];
+    double sample[3];
+    double expected[3];
+  };
+  const Case cases[] = {
+      {{95.047, 100.0, 108.883},
+       {19.31, 23.93, 10.14},
+       {58.72728309924173, -9.790367692370666, 21.742492738431213}},
+      {{95.047, 100.0, 108.883},
+       {40.0, 20.0, 5.0},
+       {59.210051667512026, 48.578526841272684, 20.233943188056166}},
+      {{109.85, 100.0, 35.585},
+       {12.0, 18.0, 30.0},
+       {53.98605715836726, -26.585415848412826, -36.200259039505944}},
+  };
+  for (const Case& c : cases) {
+    double out[3];
+    Cam02Ucs(c.white, c.sample, out);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], c.expected[i], 1e-9) << "component " << i;
   }
 }
 
