@@ -30,6 +30,7 @@ class CMicroSpec {
   int DiscoverDevice(int* count, char* names, int prefixCount, const char* const* prefixes,
                      unsigned char* types);
   unsigned char GetConnectDeviceCount();
+  // A row outside the kept list is refused: it has no library index to connect.
   void ConnectDevice(int row);
   void GetDeviceUSBCom(char* buffer, int row);
   void DisconnectDevice();

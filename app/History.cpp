@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLocale>
 
 #include "app/About.h"
 #include "app/forms.h"
@@ -20,6 +19,7 @@
 #include "dataset/measure_table.h"
 #include "dataset/window_helpers.h"
 #include "platform/ui/click_label.h"
+#include "platform/ui/decimal_separator.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
@@ -57,7 +57,7 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
   for (TCommonBar*& bar : chartBars) bar = new TCommonBar(nullptr);
   // The map bar only holds the map-provider choice and is never shown.
   mapBar = new TMapBar(nullptr);
-  measureTable = std::make_unique<CMeasureTable>(QLocale::system().decimalPoint().at(0).toLatin1());
+  measureTable = std::make_unique<CMeasureTable>(ui::DecimalSeparator());
 
   LayoutForScreen();
   ApplyTheme(0);

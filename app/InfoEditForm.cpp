@@ -4,7 +4,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "dataset/data_helpers.h"
 #include "dataset/number_text.h"
 #include "platform/ui/click_label.h"
+#include "platform/ui/decimal_separator.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
 
@@ -43,7 +43,7 @@ std::string ToNarrow(const QString& text) { return text.toStdString(); }
 TInfoEdit::TInfoEdit(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("InfoEdit"));
   setFixedSize(342, 556);
-  decimalSeparator_ = QLocale::system().decimalPoint().at(0).toLatin1();
+  decimalSeparator_ = ui::DecimalSeparator();
   auto* background = new ui::TImage(this);
   background->setGeometry(0, 0, 342, 556);
   background->SetStretch(true);

@@ -1,6 +1,7 @@
 #include "app/forms.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/About.h"
@@ -17,10 +18,12 @@ TMessageForm* MessageForm = nullptr;
 
 namespace {
 std::vector<std::function<void()>> g_destroyers;
+std::vector<std::string> g_createdNames;
 
 template <typename T>
-void Create(T*& reference) {
+void Create(T*& reference, const char* name) {
   CreateForm(reference);
+  g_createdNames.emplace_back(name);
   g_destroyers.push_back([&reference] {
     delete reference;
     reference = nullptr;
@@ -30,19 +33,22 @@ void Create(T*& reference) {
 
 void CreateForms() {
   // The first form is the main form: closing it ends the program.
-  Create(HistoryForm);
+  Create(HistoryForm, "HistoryForm");
   // LanguageForm, OptionForm, ReportForm, TimeReportForm, FolderSelect, PrintForm and
   // DataFilterForm come here, in this order, as they join the program.
-  Create(AboutForm);
-  Create(InputLux);
+  Create(AboutForm, "AboutForm");
+  Create(InputLux, "InputLux");
   // WifiForm, ProDeviceListForm and ProSettingForm come here, in this order.
-  Create(InfoEdit);
-  Create(MessageForm);
+  Create(InfoEdit, "InfoEdit");
+  Create(MessageForm, "MessageForm");
 }
 
 void DestroyForms() {
   while (!g_destroyers.empty()) {
     g_destroyers.back()();
     g_destroyers.pop_back();
+    g_createdNames.pop_back();
   }
 }
+
+const std::vector<std::string>& CreatedFormNames() { return g_createdNames; }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <new>
+#include <string>
 #include <utility>
+#include <vector>
 
 class THistoryForm;
 class TAboutForm;
@@ -35,3 +37,6 @@ T* CreateForm(T*& reference, Args&&... args) {
 // Every form of the program in creation order; DestroyForms frees them last first.
 void CreateForms();
 void DestroyForms();
+// The global names of the forms CreateForms made and DestroyForms has not freed yet, in the
+// order they were made.
+const std::vector<std::string>& CreatedFormNames();

@@ -237,15 +237,17 @@ TEST_F(Dialogs, LuxInputReadsAWholeNumberOr1000) {
     EXPECT_EQ(lux.GetResult(), 1) << c.text;
     EXPECT_EQ(lux.GetLux(), c.lux) << c.text;
   }
-  // Cancelled or closed: result 0, and the lux keeps the last confirmed value.
+  // Closed through the frame right after a confirmed showing, or cancelled: result 0, and the
+  // lux keeps the last confirmed value.
   lux.luxValue_Edit->setText("777");
+  ui::PushModalScript([&](QDialog& d) { d.close(); });
+  ui::RunModal(lux);
+  EXPECT_EQ(lux.GetResult(), 0);
+  EXPECT_EQ(lux.GetLux(), -40);
   ui::PushModalScript([&](QDialog&) { lux.button0->titleLabel()->Click(); });
   ui::RunModal(lux);
   EXPECT_EQ(lux.GetResult(), 0);
   EXPECT_EQ(lux.GetLux(), -40);
-  ui::PushModalScript([&](QDialog& d) { d.close(); });
-  ui::RunModal(lux);
-  EXPECT_EQ(lux.GetResult(), 0);
   // The edit keeps what was typed.
   EXPECT_EQ(lux.luxValue_Edit->text(), "777");
 }

@@ -5,9 +5,14 @@
 #include <QEventLoop>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <string>
+#include <vector>
 
 #include "app/About.h"
 #include "app/History.h"
+#include "app/InfoEditForm.h"
+#include "app/InputLuxForm.h"
+#include "app/TCustMessageBox.h"
 #include "app/forms.h"
 #include "app/layout_metrics.h"
 #include "components/TCIE.h"
@@ -168,31 +173,41 @@ TEST_F(MainWindow, ChartBarsShowTheirButtonsAndTitles) {
 }
 
 TEST_F(MainWindow, ToolButtonsDispatchByTagWithTheFocusedGlyphDuringTheCommand) {
-  Create(QSize(1366, 768));
-  THistoryForm* f = F();
-  f->setEnabled(true);
-  for (int tag = 0; tag < layout::kToolButtonCount; ++tag) {
-    int ran = -1;
-    qint64 glyphDuring = 0;
-    f->toolCommands[static_cast<size_t>(tag)] = [&, tag] {
-      ran = tag;
-      glyphDuring = f->toolButtons[static_cast<size_t>(tag)]->Glyph().cacheKey();
-    };
-    f->toolButtons[static_cast<size_t>(tag)]->setEnabled(true);
-    f->toolButtons[static_cast<size_t>(tag)]->click();
-    EXPECT_EQ(ran, tag);
-    const qint64 focused = f->mainToolBtnFocus_imgList[static_cast<size_t>(tag)].cacheKey();
-    const qint64 normal = f->mainToolBtn_imgList[static_cast<size_t>(tag)].cacheKey();
-    // The background button keeps its glyph to itself.
-    EXPECT_EQ(glyphDuring, tag == 9 ? normal : focused) << tag;
-    EXPECT_EQ(f->toolButtons[static_cast<size_t>(tag)]->Glyph().cacheKey(), normal) << tag;
+  for (QSize screen : {QSize(1366, 768), QSize(800, 600)}) {
+    SCOPED_TRACE(screen.width());
+    Create(screen);
+    THistoryForm* f = F();
+    const bool small = screen.width() < 900;
+    f->setEnabled(true);
+    for (int tag = 0; tag < layout::kToolButtonCount; ++tag) {
+      int ran = -1;
+      qint64 glyphDuring = 0;
+      f->toolCommands[static_cast<size_t>(tag)] = [&, tag] {
+        ran = tag;
+        glyphDuring = f->toolButtons[static_cast<size_t>(tag)]->Glyph().cacheKey();
+      };
+      f->toolButtons[static_cast<size_t>(tag)]->setEnabled(true);
+      f->toolButtons[static_cast<size_t>(tag)]->click();
+      EXPECT_EQ(ran, tag);
+      const qint64 focused =
+          (small ? f->mainToolBtnSFocus_imgList : f->mainToolBtnFocus_imgList)[static_cast<size_t>(tag)].cacheKey();
+      const qint64 normal =
+          (small ? f->mainToolBtnS_imgList : f->mainToolBtn_imgList)[static_cast<size_t>(tag)].cacheKey();
+      // The background button keeps its glyph to itself.
+      EXPECT_EQ(glyphDuring, tag == 9 ? normal : focused) << tag;
+      EXPECT_EQ(f->toolButtons[static_cast<size_t>(tag)]->Glyph().cacheKey(), normal) << tag;
+    }
+    delete HistoryForm;
+    HistoryForm = nullptr;
   }
 }
 
 TEST_F(MainWindow, MeasureButtonsStayHiddenWithoutAMeterAfterEveryResize) {
   Create(QSize(1366, 768));
   F()->show();
-  for (QSize size : {QSize(1366, 768), QSize(1000, 700), QSize(1200, 760)}) {
+  for (QSize size : {QSize(1000, 700), QSize(1200, 760), QSize(1366, 768)}) {
+    // A height set with the splitter gives way to the screen's share at every resize.
+    ui::SetHeight(F()->BotPanel, 200);
     F()->resize(size);
     EXPECT_FALSE(ui::IsShownFlag(F()->toolButtons[8]));
     EXPECT_FALSE(ui::IsShownFlag(F()->toolButtons[9]));
@@ -297,7 +312,7 @@ TEST_F(MainWindow, DataTabsSwitchModesWhenRowsArePresent) {
   f->gridRow = 3;  // beyond the rows: nothing happens
   f->lab_onedata->Click();
   EXPECT_EQ(f->multiDataMode, 1);
-  f->gridRow = 1;
+  f->gridRow = 2;  // the last row
   f->lab_onedata->Click();
   EXPECT_EQ(f->multiDataMode, 0);
   EXPECT_EQ(f->lab_onedata->FontColor(), 0xF29F4Du);
@@ -307,16 +322,36 @@ TEST_F(MainWindow, DataTabsSwitchModesWhenRowsArePresent) {
 TEST_F(MainWindow, TabLabelsCloseUpOverHiddenGroups) {
   Create(QSize(1366, 768));
   THistoryForm* f = F();
-  f->limitFlags[59] = 0;
-  f->limitFlags[60] = 1;
-  f->LayoutTabLabels();
-  EXPECT_FALSE(ui::IsShownFlag(f->lab_cri));
-  EXPECT_FALSE(ui::IsShownFlag(f->title_spilter[4]));
-  EXPECT_EQ(f->lab_cqs->x(), 110);
-  EXPECT_EQ(f->lab_special->x(), 210);
-  EXPECT_EQ(f->lab_onedata->x(), 310);
-  EXPECT_EQ(f->lab_multi->x(), 410);
-  EXPECT_TRUE(ui::IsShownFlag(f->title_spilter[0]));
+  // Each group tab goes with its separator: CRI with title_spilter5, CQS with title_spilter6,
+  // special with title_spilter4.
+  struct Case {
+    bool cri, cqs, special;
+    int cqsX, specialX, oneDataX;
+  } cases[] = {{false, true, true, 110, 210, 310},
+               {true, false, true, -1, 210, 310},
+               {true, true, false, 210, -1, 310},
+               {true, true, true, 210, 310, 410}};
+  for (const Case& c : cases) {
+    f->limitFlags[59] = c.cri ? 1 : 0;
+    f->limitFlags[60] = c.cqs ? 1 : 0;
+    f->specialShown = c.special ? 1 : 0;
+    f->LayoutTabLabels();
+    EXPECT_EQ(ui::IsShownFlag(f->lab_cri), c.cri);
+    EXPECT_EQ(ui::IsShownFlag(f->title_spilter[4]), c.cri);
+    EXPECT_EQ(ui::IsShownFlag(f->lab_cqs), c.cqs);
+    EXPECT_EQ(ui::IsShownFlag(f->title_spilter[5]), c.cqs);
+    EXPECT_EQ(ui::IsShownFlag(f->lab_special), c.special);
+    EXPECT_EQ(ui::IsShownFlag(f->title_spilter[3]), c.special);
+    if (c.cqs) {
+      EXPECT_EQ(f->lab_cqs->x(), c.cqsX);
+    }
+    if (c.special) {
+      EXPECT_EQ(f->lab_special->x(), c.specialX);
+    }
+    EXPECT_EQ(f->lab_onedata->x(), c.oneDataX);
+    EXPECT_EQ(f->lab_multi->x(), c.oneDataX + 100);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ui::IsShownFlag(f->title_spilter[static_cast<size_t>(i)]));
+  }
 }
 
 TEST_F(MainWindow, DarkThemeColours) {
@@ -327,6 +362,11 @@ TEST_F(MainWindow, DarkThemeColours) {
   EXPECT_TRUE(F()->cieChart->HasBackImage());
   EXPECT_EQ(F()->cieChart->BackImage(), F()->Img1931B);
   EXPECT_EQ(F()->histogram->BackImage(), F()->img_cri_bg);
+  // The CIE background follows the diagram the chart shows.
+  F()->cieMode = 1;
+  F()->ApplyTheme(0);
+  EXPECT_EQ(F()->cieChart->BackImage(), F()->Img1976B);
+  EXPECT_NE(F()->Img1976B, F()->Img1931B);
 }
 
 TEST_F(MainWindow, AboutShowsTheProductAndVersion) {
@@ -352,16 +392,25 @@ TEST_F(MainWindow, AboutShowsTheProductAndVersion) {
 TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
   ui::SetScreenSizeOverride(QSize(1366, 768));
   CreateForms();
-  EXPECT_NE(HistoryForm, nullptr);
-  EXPECT_NE(AboutForm, nullptr);
-  EXPECT_NE(InputLux, nullptr);
-  EXPECT_NE(InfoEdit, nullptr);
-  EXPECT_NE(MessageForm, nullptr);
+  const std::vector<std::string> order = {"HistoryForm", "AboutForm", "InputLux", "InfoEdit",
+                                          "MessageForm"};
+  EXPECT_EQ(CreatedFormNames(), order);
+  const std::vector<QObject*> forms = {HistoryForm, AboutForm, InputLux, InfoEdit, MessageForm};
+  std::vector<std::string> freed;
+  for (size_t i = 0; i < forms.size(); ++i) {
+    ASSERT_NE(forms[i], nullptr) << order[i];
+    QObject::connect(forms[i], &QObject::destroyed, [&freed, name = order[i]] { freed.push_back(name); });
+  }
   // The main window used its pointer while it was built: it disabled itself through it.
   EXPECT_FALSE(HistoryForm->isEnabled());
   DestroyForms();
-  EXPECT_EQ(HistoryForm, nullptr);
-  EXPECT_EQ(MessageForm, nullptr);
+  EXPECT_EQ(freed, std::vector<std::string>(order.rbegin(), order.rend()));
+  EXPECT_TRUE(CreatedFormNames().empty());
+  for (QObject* pointer : {static_cast<QObject*>(HistoryForm), static_cast<QObject*>(AboutForm),
+                           static_cast<QObject*>(InputLux), static_cast<QObject*>(InfoEdit),
+                           static_cast<QObject*>(MessageForm)}) {
+    EXPECT_EQ(pointer, nullptr);
+  }
   ui::ClearScreenSizeOverride();
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/CMicroSpec.h"
@@ -70,6 +71,20 @@ TEST(MicroSpecMissingLibrary, EveryOperationDoesNothing) {
     spec.DisconnectDevice();
     EXPECT_EQ(spec.GetCurrentDevice(), -1);
   }
+}
+
+TEST(MicroSpecMissingLibrary, OnlyAnAbsolutePathIsLoaded) {
+  // The same library named relative to the current folder is not loaded.
+  const std::filesystem::path relative =
+      std::filesystem::relative(FAKE_METERLINK_PATH, std::filesystem::current_path());
+  ASSERT_FALSE(relative.empty());
+  ASSERT_TRUE(std::filesystem::exists(relative));
+  for (const std::string& path : {relative.string(), "./" + relative.string()}) {
+    CMicroSpec spec(path);
+    EXPECT_FALSE(spec.IsLoaded()) << path;
+  }
+  CMicroSpec absolute{std::string(FAKE_METERLINK_PATH)};
+  EXPECT_TRUE(absolute.IsLoaded());
 }
 
 TEST(MicroSpecMissingLibrary, ProgramLooksBesideItself) {
@@ -153,7 +168,7 @@ TEST_F(MicroSpecFake, ComPathIsAskedOnlyForAUsbMeter) {
   EXPECT_EQ(fake_.Log(), "discover\nconnect 0\nconnect 1\nusbcom 1\n");
 }
 
-TEST_F(MicroSpecFake, DisconnectUsesConnectionZeroWhateverTheRow) {
+TEST_F(MicroSpecFake, MeasureAndDisconnectUseConnectionZeroWhateverTheRow) {
   fake_.Add("KVX-B1 A", METERLINK_TYPE_BLE);
   fake_.Add("KVX-B2 B", METERLINK_TYPE_BLE);
   fake_.Add("KVX-B3 C", METERLINK_TYPE_BLE);
@@ -161,9 +176,12 @@ TEST_F(MicroSpecFake, DisconnectUsesConnectionZeroWhateverTheRow) {
   Buffers b;
   spec.DiscoverDevice(&b.count, &b.names[0][0], 2, kPrefixes, b.types);
   spec.ConnectDevice(2);
+  float spectrum[401] = {};
+  float result[128] = {};
+  spec.GetSpectrumPro(0, 0, 0, 0, spectrum, result);
   spec.DisconnectDevice();
   EXPECT_EQ(spec.GetCurrentDevice(), -1);
-  EXPECT_NE(fake_.Log().find("connect 2\ndisconnect 0\n"), std::string::npos);
+  EXPECT_NE(fake_.Log().find("connect 2\nspectrum 0 0 0 0 0\ndisconnect 0\n"), std::string::npos);
 }
 
 TEST_F(MicroSpecFake, PresenceWithNoMeterAsksForTheEmptyPath) {

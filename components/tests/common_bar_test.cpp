@@ -69,12 +69,12 @@ class CommonBar : public ::testing::Test {
 TEST_F(CommonBar, SizesFollowTheScreenWidth) {
   struct Case {
     int screen;
-    int barHeight, e, h, top, specialWidth, step;
+    int barHeight, e, h, top, specialWidth, specialLeft, step;
   } cases[] = {
-      {1920, 64, 38, 37, 6, 110, 40},
-      {1366, 64, 38, 37, 6, 110, 40},
-      {1024, 47, 28, 27, 4, 82, 30},
-      {800, 37, 22, 21, 3, 64, 23},
+      {1920, 64, 38, 37, 6, 110, 373, 40},
+      {1366, 64, 38, 37, 6, 110, 373, 40},
+      {1024, 47, 28, 27, 4, 82, 430, 30},
+      {800, 37, 22, 21, 3, 64, 466, 23},
   };
   for (const Case& c : cases) {
     ui::SetScreenSizeOverride(QSize(c.screen, 700));
@@ -90,6 +90,8 @@ TEST_F(CommonBar, SizesFollowTheScreenWidth) {
     EXPECT_EQ(bar->ZoomButton()->x(), 600 - 2 * c.e - 2);
     EXPECT_EQ(bar->PointerButton()->x(), 600 - 3 * c.e - 3);
     EXPECT_EQ(bar->SpecialButton()->width(), c.specialWidth);
+    // trunc(W - 3e - 3 - 110 s)
+    EXPECT_EQ(bar->SpecialButton()->geometry(), QRect(c.specialLeft, c.top, c.specialWidth, c.h));
     bar->SetSpeedBtnPos();
     EXPECT_EQ(bar->SaveButton()->x(), 600 - c.step);
     EXPECT_EQ(bar->ZoomButton()->x(), 600 - 2 * c.step);

@@ -101,11 +101,19 @@ QString ToQtNameFilters(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
-    const QString name = parts[i].trimmed();
-    const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')).trimmed();
+    QString name = parts[i].trimmed();
+    const QString patterns =
+        QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')).simplified();
     if (name.isEmpty() && patterns.isEmpty()) continue;
-    // A name that already lists its patterns stays as it is; Qt reads the parentheses.
-    out << (name.contains(QLatin1Char('(')) ? name : QStringLiteral("%1 (%2)").arg(name, patterns));
+    // Qt takes the patterns from the parentheses that end an entry and splits them at blanks
+    // only, so a name that lists them its own way ("All Files(*.bmp, *.jpg)") would filter
+    // for "*.bmp," and hide every bitmap. The entry's pattern part is what filters.
+    if (name.endsWith(QLatin1Char(')'))) {
+      const qsizetype open = name.lastIndexOf(QLatin1Char('('));
+      if (open >= 0) name = name.left(open).trimmed();
+    }
+    if (name.isEmpty()) name = patterns;
+    out << QStringLiteral("%1 (%2)").arg(name, patterns);
   }
   return out.join(QStringLiteral(";;"));
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/speed_button.h"
 
 #include <QPainter>
+#include <QTextDocument>
 
 namespace ui {
 
@@ -27,7 +28,16 @@ void TSpeedButton::SetShowHint(bool show) {
   UpdateToolTip();
 }
 
-void TSpeedButton::UpdateToolTip() { setToolTip(showHint_ ? hint_ : QString()); }
+void TSpeedButton::UpdateToolTip() {
+  if (!showHint_) {
+    setToolTip(QString());
+    return;
+  }
+  // Hints come from the language files. A tool tip that looks like markup is shown as rich
+  // text, so such a hint goes over already turned into the markup of its plain text.
+  setToolTip(Qt::mightBeRichText(hint_) ? Qt::convertFromPlainText(hint_, Qt::WhiteSpaceNormal)
+                                        : hint_);
+}
 
 void TSpeedButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -83,12 +86,38 @@ TEST(NameFilters, ChooserFiltersBecomeQtNameFilters) {
   } cases[] = {
       {"Bitmap Files (*.bmp)|*.bmp|", "Bitmap Files (*.bmp)"},
       {"All Files(*.bmp, *.jpg, *.png)|*.bmp;*.jpg;*.png|*.bmp|*.jpg|*.png",
-       "All Files(*.bmp, *.jpg, *.png);;*.bmp (*.jpg)"},
+       "All Files (*.bmp *.jpg *.png);;*.bmp (*.jpg)"},
       {"CSV|*.csv|Project|*.dat", "CSV (*.csv);;Project (*.dat)"},
+      {"|*.txt", "*.txt (*.txt)"},
       {"", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToQtNameFilters(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+  }
+}
+
+// What a chooser lists is decided by Qt's reading of the filter, so ask the chooser itself.
+TEST(NameFilters, TheChooserListsEveryFileTheFilterNames) {
+  struct Case {
+    const char* filter;
+    const char* file;
+    bool listed;
+  } cases[] = {
+      {"All Files(*.bmp, *.jpg, *.png)|*.bmp;*.jpg;*.png|", "photo.bmp", true},
+      {"All Files(*.bmp, *.jpg, *.png)|*.bmp;*.jpg;*.png|", "photo.jpg", true},
+      {"All Files(*.bmp, *.jpg, *.png)|*.bmp;*.jpg;*.png|", "photo.png", true},
+      {"All Files(*.bmp, *.jpg, *.png)|*.bmp;*.jpg;*.png|", "photo.txt", false},
+      {"Bitmap Files (*.bmp)|*.bmp|", "chart.bmp", true},
+      {"Bitmap Files (*.bmp)|*.bmp|", "chart.png", false},
+  };
+  for (const Case& c : cases) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(ToQtNameFilters(QString::fromUtf8(c.filter)));
+    const auto* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(QDir::match(model->nameFilters(), QString::fromUtf8(c.file)), c.listed)
+        << c.filter << " " << c.file;
   }
 }
 

@@ -3,12 +3,14 @@
 #include <QMessageBox>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTextDocument>
 #include <stdexcept>
 
 #include "dataset/window_helpers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
+#include "platform/ui/decimal_separator.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
@@ -30,6 +32,18 @@ TEST(Colour, ModelColoursKeepBlueInTheHighByte) {
   }
   // Bits above the blue byte are not a colour.
   EXPECT_EQ(ToQColor(0xAA000000u), QColor(0, 0, 0));
+}
+
+TEST(DecimalSeparator, TheLocalesSeparatorOrAPointWhereItHasNo8BitForm) {
+  struct Case {
+    const char* locale;
+    char separator;
+  } cases[] = {{"en_US", '.'}, {"de_DE", ','}, {"fr_FR", ','}, {"ar_EG", '.'}, {"fa_IR", '.'}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecimalSeparatorOf(QLocale(QString::fromLatin1(c.locale))), c.separator) << c.locale;
+  }
+  // Arabic locales really do use a separator outside ASCII.
+  EXPECT_GT(QLocale(QStringLiteral("ar_EG")).decimalPoint().at(0).unicode(), 0x7F);
 }
 
 TEST(Screen, OverrideDecidesTheSizeAndTheSmallScreenTest) {
@@ -150,6 +164,24 @@ TEST(SpeedButton, HintShowsOnlyWhileHintsAreOnAndClicksReachTheHandler) {
   button.onClick = [&](QObject* s) { sender = s; };
   button.click();
   EXPECT_EQ(sender, &button);
+}
+
+TEST(SpeedButton, AHintThatLooksLikeMarkupShowsAsTheTextItIs) {
+  TSpeedButton button;
+  button.SetShowHint(true);
+  for (const QString& hint : {QStringLiteral("<b>Save</b> <img src=\"/etc/x.png\">"),
+                              QStringLiteral("<a href=\"http://example.com\">Open</a>"),
+                              QStringLiteral("Zoom & <pointer>")}) {
+    button.SetHint(hint);
+    // A tool tip is rendered as rich text when it looks like markup, else as it stands.
+    QTextDocument shown;
+    if (Qt::mightBeRichText(button.toolTip())) {
+      shown.setHtml(button.toolTip());
+    } else {
+      shown.setPlainText(button.toolTip());
+    }
+    EXPECT_EQ(shown.toPlainText(), hint);
+  }
 }
 
 }  // namespace
