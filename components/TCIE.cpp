@@ -178,10 +178,7 @@ void TCIE::SetBackImage(const QImage* image) {
 }
 
 void TCIE::SetFontColor(std::uint32_t colour) {
-  for (chart::Axis* axis : {&LeftAxis(), &BottomAxis()}) {
-    axis->labelColour = colour;
-    axis->titleColour = colour;
-  }
+  SetAxisTextColour(colour);
 }
 
 void TCIE::ChangeShowXYLabel() {

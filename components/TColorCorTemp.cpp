@@ -328,10 +328,7 @@ void TColorCorTemp::SetBackImage(const QImage* image) {
 void TColorCorTemp::ClearBackImage() { TChart::ClearBackImage(); }
 
 void TColorCorTemp::SetFontColor(std::uint32_t colour) {
-  for (chart::Axis* axis : {&LeftAxis(), &BottomAxis()}) {
-    axis->labelColour = colour;
-    axis->titleColour = colour;
-  }
+  SetAxisTextColour(colour);
 }
 
 void TColorCorTemp::ChangeShowXYLabel() {

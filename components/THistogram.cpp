@@ -66,10 +66,7 @@ void THistogram::PlotChartInit() {
 }
 
 void THistogram::SetFontColor(std::uint32_t colour) {
-  for (chart::Axis* axis : {&LeftAxis(), &BottomAxis()}) {
-    axis->labelColour = colour;
-    axis->titleColour = colour;
-  }
+  SetAxisTextColour(colour);
 }
 
 void THistogram::SetBackImage(const QImage* image) {

@@ -165,10 +165,7 @@ void TRadar::SetSeriesColor(std::uint32_t polygon, std::uint32_t grid) {
 }
 
 void TRadar::SetFontColor(std::uint32_t colour) {
-  for (chart::Axis* axis : {&LeftAxis(), &BottomAxis()}) {
-    axis->labelColour = colour;
-    axis->titleColour = colour;
-  }
+  SetAxisTextColour(colour);
   spokeLabels_->marksColour = colour;
 }
 

@@ -193,10 +193,7 @@ void TSpectrum::SetBackImage(const QImage* image) {
 void TSpectrum::ClearBackImage() { TChart::ClearBackImage(); }
 
 void TSpectrum::SetFontColor(std::uint32_t colour) {
-  for (chart::Axis* axis : {&LeftAxis(), &BottomAxis()}) {
-    axis->labelColour = colour;
-    axis->titleColour = colour;
-  }
+  SetAxisTextColour(colour);
 }
 
 void TSpectrum::SetBGColor(std::uint32_t colour) { SetBackColour(colour); }

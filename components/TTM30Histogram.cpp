@@ -63,10 +63,7 @@ void TTM30Histogram::PlotChartInit() {
 }
 
 void TTM30Histogram::SetFontColor(std::uint32_t colour) {
-  for (chart::Axis* axis : {&LeftAxis(), &BottomAxis()}) {
-    axis->labelColour = colour;
-    axis->titleColour = colour;
-  }
+  SetAxisTextColour(colour);
 }
 
 void TTM30Histogram::SetBackImage(const QImage* image) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,6 +46,13 @@ class TChart : public QWidget {
   Axis& BottomAxis() { return bottom_; }
   const Axis& LeftAxis() const { return left_; }
   const Axis& BottomAxis() const { return bottom_; }
+  // Labels and titles of both axes in one colour (0x00BBGGRR), the charts' font colour.
+  void SetAxisTextColour(std::uint32_t colour) {
+    for (Axis* axis : {&left_, &bottom_}) {
+      axis->labelColour = colour;
+      axis->titleColour = colour;
+    }
+  }
 
   // Outer margins in percent of the chart's width (left, right) and height (top, bottom).
   void SetMargins(int left, int top, int right, int bottom);
