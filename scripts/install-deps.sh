@@ -12,6 +12,7 @@ packages=(
   libgmock-dev
   libbenchmark-dev
   qt6-base-dev
+  fonts-dejavu-core
   clang
   libclang-rt-14-dev
 )
