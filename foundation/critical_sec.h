@@ -11,10 +11,10 @@
 namespace CRITICAL_SEC_Quenmark {
 
 class ICriticalSec {
-public:
-    virtual ~ICriticalSec() {}
-    virtual void Lock() = 0;
-    virtual void Unlock() = 0;
+ public:
+  virtual ~ICriticalSec() {}
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
 };
 
 // Creates a new recursive lock owned by the caller. When memory runs out it
@@ -22,14 +22,14 @@ public:
 ICriticalSec* FactoryCriticalSecCreate();
 
 class CriticalSecHamdle {
-public:
-    explicit CriticalSecHamdle(ICriticalSec* lock) : lock_(lock) { lock_->Lock(); }
-    ~CriticalSecHamdle() { lock_->Unlock(); }
-    CriticalSecHamdle(const CriticalSecHamdle&) = delete;
-    CriticalSecHamdle& operator=(const CriticalSecHamdle&) = delete;
+ public:
+  explicit CriticalSecHamdle(ICriticalSec* lock) : lock_(lock) { lock_->Lock(); }
+  ~CriticalSecHamdle() { lock_->Unlock(); }
+  CriticalSecHamdle(const CriticalSecHamdle&) = delete;
+  CriticalSecHamdle& operator=(const CriticalSecHamdle&) = delete;
 
-private:
-    ICriticalSec* lock_;
+ private:
+  ICriticalSec* lock_;
 };
 
 }  // namespace CRITICAL_SEC_Quenmark
@@ -37,16 +37,16 @@ private:
 // The platform lock behind ICriticalSec. It counts the threads inside it or
 // waiting at it, so that destroying it can wait until the last one has left.
 class CCriticalSecWin32 : public CRITICAL_SEC_Quenmark::ICriticalSec {
-public:
-    CCriticalSecWin32() = default;
-    ~CCriticalSecWin32() override;
-    void Lock() override;
-    void Unlock() override;
+ public:
+  CCriticalSecWin32() = default;
+  ~CCriticalSecWin32() override;
+  void Lock() override;
+  void Unlock() override;
 
-    // Threads inside the lock or waiting to enter it.
-    std::int32_t UseCount() const { return useCount_.load(std::memory_order_acquire); }
+  // Threads inside the lock or waiting to enter it.
+  std::int32_t UseCount() const { return useCount_.load(std::memory_order_acquire); }
 
-private:
-    std::atomic<std::int32_t> useCount_{0};
-    std::recursive_mutex section_;
+ private:
+  std::atomic<std::int32_t> useCount_{0};
+  std::recursive_mutex section_;
 };

@@ -10,151 +10,122 @@ using CRITICAL_SEC_Quenmark::CriticalSecHamdle;
 using CRITICAL_SEC_Quenmark::FactoryCriticalSecCreate;
 using CRITICAL_SEC_Quenmark::ICriticalSec;
 
-IErrMsgMember::~IErrMsgMember()
-{
-    if (center_ != nullptr)
-        center_->Detach(this);
+IErrMsgMember::~IErrMsgMember() {
+  if (center_ != nullptr) center_->Detach(this);
 }
 
 namespace {
 
-void WriteLine(const std::string& text)
-{
-    std::string line = text;
-    if (line.empty() || line.back() != '\n')
-        line.push_back('\n');
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+void WriteLine(const std::string& text) {
+  std::string line = text;
+  if (line.empty() || line.back() != '\n') line.push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
 }
 
 // Standard error carries UTF-8 whatever the C locale says, so a message is never
 // lost to a locale that cannot represent it.
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = 0xFFFD;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
 }
 
 }  // namespace
 
-int CErrMsgMemberWin32::ShowMB(const char* text)
-{
-    WriteLine(text != nullptr ? text : "");
-    return kOk;
+int CErrMsgMemberWin32::ShowMB(const char* text) {
+  WriteLine(text != nullptr ? text : "");
+  return kOk;
 }
 
-int CErrMsgMemberWin32::ShowWC(const wchar_t* text)
-{
-    std::string utf8;
-    for (const wchar_t* p = text; p != nullptr && *p != 0; ++p)
-        AppendUtf8(utf8, static_cast<char32_t>(*p));
-    WriteLine(utf8);
-    return kOk;
+int CErrMsgMemberWin32::ShowWC(const wchar_t* text) {
+  std::string utf8;
+  for (const wchar_t* p = text; p != nullptr && *p != 0; ++p)
+    AppendUtf8(utf8, static_cast<char32_t>(*p));
+  WriteLine(utf8);
+  return kOk;
 }
 
-ErrMsgCenter::~ErrMsgCenter()
-{
-    delete lock_.load();
+ErrMsgCenter::~ErrMsgCenter() { delete lock_.load(); }
+
+void ErrMsgCenter::FirstUse() {
+  std::call_once(firstUse_, [this] {
+    head_.store(&DefaultErrMsgMember(), std::memory_order_release);
+    if (lock_.load() == nullptr) lock_.store(FactoryCriticalSecCreate(), std::memory_order_release);
+  });
 }
 
-void ErrMsgCenter::FirstUse()
-{
-    std::call_once(firstUse_, [this] {
-        head_.store(&DefaultErrMsgMember(), std::memory_order_release);
-        if (lock_.load() == nullptr)
-            lock_.store(FactoryCriticalSecCreate(), std::memory_order_release);
-    });
+void ErrMsgCenter::Attach(IErrMsgMember* member) {
+  FirstUse();
+  CriticalSecHamdle guard(lock_.load(std::memory_order_acquire));
+  if (!enabled_ || member == nullptr || member->center_ != nullptr ||
+      member == &DefaultErrMsgMember())
+    return;
+  IErrMsgMember* oldHead = head_.load(std::memory_order_relaxed);
+  member->center_ = this;
+  member->next_ = oldHead;
+  member->prev_ = nullptr;
+  // The default member ends the list of every center, so its own links are
+  // never written (two centers may attach on two threads at once).
+  if (oldHead != &DefaultErrMsgMember()) oldHead->prev_ = member;
+  head_.store(member, std::memory_order_release);
 }
 
-void ErrMsgCenter::Attach(IErrMsgMember* member)
-{
-    FirstUse();
-    CriticalSecHamdle guard(lock_.load(std::memory_order_acquire));
-    if (!enabled_ || member == nullptr || member->center_ != nullptr ||
-        member == &DefaultErrMsgMember())
-        return;
-    IErrMsgMember* oldHead = head_.load(std::memory_order_relaxed);
-    member->center_ = this;
-    member->next_ = oldHead;
-    member->prev_ = nullptr;
-    // The default member ends the list of every center, so its own links are
-    // never written (two centers may attach on two threads at once).
-    if (oldHead != &DefaultErrMsgMember())
-        oldHead->prev_ = member;
-    head_.store(member, std::memory_order_release);
+void ErrMsgCenter::Detach(IErrMsgMember* member) {
+  FirstUse();
+  CriticalSecHamdle guard(lock_.load(std::memory_order_acquire));
+  if (!enabled_ || member == nullptr || member->center_ != this || member == &DefaultErrMsgMember())
+    return;
+  if (member->next_ != &DefaultErrMsgMember()) member->next_->prev_ = member->prev_;
+  if (member->prev_ == nullptr)
+    head_.store(member->next_, std::memory_order_release);
+  else
+    member->prev_->next_ = member->next_;
+  member->center_ = nullptr;
+  member->next_ = nullptr;
+  member->prev_ = nullptr;
 }
 
-void ErrMsgCenter::Detach(IErrMsgMember* member)
-{
-    FirstUse();
-    CriticalSecHamdle guard(lock_.load(std::memory_order_acquire));
-    if (!enabled_ || member == nullptr || member->center_ != this ||
-        member == &DefaultErrMsgMember())
-        return;
-    if (member->next_ != &DefaultErrMsgMember())
-        member->next_->prev_ = member->prev_;
-    if (member->prev_ == nullptr)
-        head_.store(member->next_, std::memory_order_release);
-    else
-        member->prev_->next_ = member->next_;
-    member->center_ = nullptr;
-    member->next_ = nullptr;
-    member->prev_ = nullptr;
+int ErrMsgCenter::SendMB(const char* text) {
+  FirstUse();
+  return head_.load(std::memory_order_acquire)->ShowMB(text);
 }
 
-int ErrMsgCenter::SendMB(const char* text)
-{
-    FirstUse();
-    return head_.load(std::memory_order_acquire)->ShowMB(text);
+int ErrMsgCenter::SendWC(const wchar_t* text) {
+  FirstUse();
+  return head_.load(std::memory_order_acquire)->ShowWC(text);
 }
 
-int ErrMsgCenter::SendWC(const wchar_t* text)
-{
-    FirstUse();
-    return head_.load(std::memory_order_acquire)->ShowWC(text);
+ErrMsgCenter& ProcessErrMsgCenter() {
+  static ErrMsgCenter* center = new ErrMsgCenter;
+  return *center;
 }
 
-ErrMsgCenter& ProcessErrMsgCenter()
-{
-    static ErrMsgCenter* center = new ErrMsgCenter;
-    return *center;
-}
-
-CErrMsgMemberWin32& DefaultErrMsgMember()
-{
-    static CErrMsgMemberWin32* member = new CErrMsgMemberWin32;
-    return *member;
+CErrMsgMemberWin32& DefaultErrMsgMember() {
+  static CErrMsgMemberWin32* member = new CErrMsgMemberWin32;
+  return *member;
 }
 
 namespace {
 // Both objects exist before main, center first.
-[[maybe_unused]] const bool kCreatedAtStart =
-    (ProcessErrMsgCenter(), DefaultErrMsgMember(), true);
+[[maybe_unused]] const bool kCreatedAtStart = (ProcessErrMsgCenter(), DefaultErrMsgMember(), true);
 }  // namespace
 
-int ReportErrorMB(ErrMsgCenter& center, const char* text)
-{
-    return center.SendMB(text);
-}
+int ReportErrorMB(ErrMsgCenter& center, const char* text) { return center.SendMB(text); }
 
-int ReportErrorWC(ErrMsgCenter& center, const wchar_t* text)
-{
-    return center.SendWC(text);
-}
+int ReportErrorWC(ErrMsgCenter& center, const wchar_t* text) { return center.SendWC(text); }
 
 }  // namespace ERRMSG_Quenmark

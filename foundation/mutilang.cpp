@@ -27,173 +27,146 @@ using STRTOK_Quenmark::Unicode_File;
 
 namespace {
 
-std::string CurrentCtypeName()
-{
-    const char* name = std::setlocale(LC_CTYPE, nullptr);
-    return name != nullptr ? name : "";
+std::string CurrentCtypeName() {
+  const char* name = std::setlocale(LC_CTYPE, nullptr);
+  return name != nullptr ? name : "";
 }
 
-bool HasLangExtension(const std::string& name)
-{
-    const std::size_t dot = name.rfind('.');
-    return dot != std::string::npos && name.compare(dot + 1, std::string::npos, "lang") == 0;
+bool HasLangExtension(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot != std::string::npos && name.compare(dot + 1, std::string::npos, "lang") == 0;
 }
 
-bool IsRegularFile(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+bool IsRegularFile(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Directory order is arbitrary here, so entries are taken sorted by name: the
 // list order, and which file wins a role, are then the same on every machine.
-bool ReadFolder(const char* folder, std::vector<std::string>& names)
-{
-    DIR* dir = ::opendir(folder);
-    if (dir == nullptr)
-        return false;
-    while (const dirent* entry = ::readdir(dir))
-        names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return true;
+bool ReadFolder(const char* folder, std::vector<std::string>& names) {
+  DIR* dir = ::opendir(folder);
+  if (dir == nullptr) return false;
+  while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return true;
 }
 
-Strtok_Ptr<Strtok> TokenizerOver(const std::string& path)
-{
-    Strtok_Ptr<Strtok> tokenizer;
-    tokenizer->AttachUnicodeSource(new Unicode_File(path.c_str()));
-    return tokenizer;
+Strtok_Ptr<Strtok> TokenizerOver(const std::string& path) {
+  Strtok_Ptr<Strtok> tokenizer;
+  tokenizer->AttachUnicodeSource(new Unicode_File(path.c_str()));
+  return tokenizer;
 }
 
 }  // namespace
 
 MutiLang::MutiLang(LocaleNameSource localeName)
-    : catalog_(UNICODEstring(L"Quenmark")), localeSource_(std::move(localeName))
-{
-    if (!localeSource_)
-        localeSource_ = CurrentCtypeName;
-    lock_ = CRITICAL_SEC_Quenmark::FactoryCriticalSecCreate();
+    : catalog_(UNICODEstring(L"Quenmark")), localeSource_(std::move(localeName)) {
+  if (!localeSource_) localeSource_ = CurrentCtypeName;
+  lock_ = CRITICAL_SEC_Quenmark::FactoryCriticalSecCreate();
 }
 
-MutiLang::~MutiLang()
-{
-    delete lock_;
+MutiLang::~MutiLang() { delete lock_; }
+
+bool MutiLang::LoadLangFile(const char* path) {
+  CriticalSecHamdle guard(lock_);
+  catalog_->Clear();
+  return catalog_->Load(path);
 }
 
-bool MutiLang::LoadLangFile(const char* path)
-{
-    CriticalSecHamdle guard(lock_);
-    catalog_->Clear();
-    return catalog_->Load(path);
-}
+bool MutiLang::SetLangPath(const char* folder) {
+  CriticalSecHamdle guard(lock_);
+  const std::string folderText = folder != nullptr ? folder : "";
 
-bool MutiLang::SetLangPath(const char* folder)
-{
-    CriticalSecHamdle guard(lock_);
-    const std::string folderText = folder != nullptr ? folder : "";
-
-    localeName_ = Smart_Array<wchar_t>();
-    const std::string narrowLocale = localeSource_();
-    STRTOK_Quenmark::Strtok_Unicode decoded = STRTOK_Quenmark::MBtoWC(narrowLocale.c_str());
-    if (decoded.kind == STRTOK_Quenmark::kBadMultibyte) {
-        ReportErrorMB(ProcessErrMsgCenter(),
-                      "Unable to Convert a multibyte string to an UNICODE array.\n"
-                      "please call setlocal() first.(MutiLang::SetLangPath())");
-        return false;
-    }
-    localeName_ = decoded.text;
-    matched_ = FileHandle();
-    fallback_ = FileHandle();
-
-    std::vector<std::string> names;
-    if (!ReadFolder(folderText.c_str(), names)) {
-        const std::string message = "Unable to open directory: " + folderText;
-        ReportErrorMB(ProcessErrMsgCenter(), message.c_str());
-        return false;
-    }
-
-    files_->clear();
-    const bool endsInSlash = !folderText.empty() && folderText.back() == '/';
-    for (const std::string& name : names) {
-        const std::string path = folderText + (endsInSlash ? "" : "/") + name;
-        if (HasLangExtension(name) && IsRegularFile(path))
-            ListFile(path);
-    }
-
-    if (matched_.get() != nullptr)
-        return LoadLangFile(matched_->path.get());
-    if (fallback_.get() != nullptr)
-        return LoadLangFile(fallback_->path.get());
+  localeName_ = Smart_Array<wchar_t>();
+  const std::string narrowLocale = localeSource_();
+  STRTOK_Quenmark::Strtok_Unicode decoded = STRTOK_Quenmark::MBtoWC(narrowLocale.c_str());
+  if (decoded.kind == STRTOK_Quenmark::kBadMultibyte) {
+    ReportErrorMB(ProcessErrMsgCenter(),
+                  "Unable to Convert a multibyte string to an UNICODE array.\n"
+                  "please call setlocal() first.(MutiLang::SetLangPath())");
     return false;
+  }
+  localeName_ = decoded.text;
+  matched_ = FileHandle();
+  fallback_ = FileHandle();
+
+  std::vector<std::string> names;
+  if (!ReadFolder(folderText.c_str(), names)) {
+    const std::string message = "Unable to open directory: " + folderText;
+    ReportErrorMB(ProcessErrMsgCenter(), message.c_str());
+    return false;
+  }
+
+  files_->clear();
+  const bool endsInSlash = !folderText.empty() && folderText.back() == '/';
+  for (const std::string& name : names) {
+    const std::string path = folderText + (endsInSlash ? "" : "/") + name;
+    if (HasLangExtension(name) && IsRegularFile(path)) ListFile(path);
+  }
+
+  if (matched_.get() != nullptr) return LoadLangFile(matched_->path.get());
+  if (fallback_.get() != nullptr) return LoadLangFile(fallback_->path.get());
+  return false;
 }
 
-void MutiLang::ListFile(const std::string& path)
-{
-    Smart_Array<wchar_t> displayName = CATALOG_Quenmark::ReadDisplayName(*TokenizerOver(path));
-    Smart_Array<wchar_t> key;
-    if (!CATALOG_Quenmark::ReadLocaleKey(*TokenizerOver(path), key))
-        return;  // no locale key: not a language file
+void MutiLang::ListFile(const std::string& path) {
+  Smart_Array<wchar_t> displayName = CATALOG_Quenmark::ReadDisplayName(*TokenizerOver(path));
+  Smart_Array<wchar_t> key;
+  if (!CATALOG_Quenmark::ReadLocaleKey(*TokenizerOver(path), key))
+    return;  // no locale key: not a language file
 
-    FileHandle file(new LangFileInf);
-    file->path = SMART_STRING_Quenmark::MBstring(path.c_str());
-    file->key = key;
-    file->name = displayName;
-    files_->add(file);
+  FileHandle file(new LangFileInf);
+  file->path = SMART_STRING_Quenmark::MBstring(path.c_str());
+  file->key = key;
+  file->name = displayName;
+  files_->add(file);
 
-    const wchar_t* locale = localeName_.get() != nullptr ? localeName_.get() : L"";
-    if (std::wcsstr(locale, key.get()) != nullptr)
-        matched_ = file;
-    if (std::wcsstr(key.get(), L"English_United") != nullptr)
-        fallback_ = file;
+  const wchar_t* locale = localeName_.get() != nullptr ? localeName_.get() : L"";
+  if (std::wcsstr(locale, key.get()) != nullptr) matched_ = file;
+  if (std::wcsstr(key.get(), L"English_United") != nullptr) fallback_ = file;
 }
 
-void MutiLang::EnumLang(Smart_Ptr<GetLang> callback)
-{
-    CriticalSecHamdle guard(lock_);
-    if (callback.get() == nullptr)
-        return;
-    Smart_Ptr<CONTAINER::Iterator<FileHandle> > walk = files_->iterator();
-    for (;;) {
-        CONTAINER::IteratorRet<FileHandle> step = (*walk)++;
-        if (step.kind != CONTAINER::kElement)
-            break;
-        callback->ReceiveLang(step.element->path, step.element->key, step.element->name);
-    }
+void MutiLang::EnumLang(Smart_Ptr<GetLang> callback) {
+  CriticalSecHamdle guard(lock_);
+  if (callback.get() == nullptr) return;
+  Smart_Ptr<CONTAINER::Iterator<FileHandle> > walk = files_->iterator();
+  for (;;) {
+    CONTAINER::IteratorRet<FileHandle> step = (*walk)++;
+    if (step.kind != CONTAINER::kElement) break;
+    callback->ReceiveLang(step.element->path, step.element->key, step.element->name);
+  }
 }
 
-Smart_Array<wchar_t> MutiLang::GetTag(const wchar_t* tag)
-{
-    CriticalSecHamdle guard(lock_);
-    Smart_Array<wchar_t> text = catalog_->FindValue(tag);
-    if (text.get() != nullptr)
-        return text;
+Smart_Array<wchar_t> MutiLang::GetTag(const wchar_t* tag) {
+  CriticalSecHamdle guard(lock_);
+  Smart_Array<wchar_t> text = catalog_->FindValue(tag);
+  if (text.get() != nullptr) return text;
 
-    Smart_Array<wchar_t> prefix = catalog_->FindValue(L"#ERR_0001");
-    std::wstring message = prefix.get() != nullptr ? prefix.get() : L"Can't find the tag: ";
-    message += tag != nullptr ? tag : L"";
-    ReportErrorWC(ProcessErrMsgCenter(), message.c_str());
-    return Smart_Array<wchar_t>();
+  Smart_Array<wchar_t> prefix = catalog_->FindValue(L"#ERR_0001");
+  std::wstring message = prefix.get() != nullptr ? prefix.get() : L"Can't find the tag: ";
+  message += tag != nullptr ? tag : L"";
+  ReportErrorWC(ProcessErrMsgCenter(), message.c_str());
+  return Smart_Array<wchar_t>();
 }
 
-Smart_Array<char> MutiLang::ToMBstring(Smart_Array<wchar_t> text)
-{
-    if (text.get() == nullptr)
-        return Smart_Array<char>();
-    STRTOK_Quenmark::Strtok_MB converted = STRTOK_Quenmark::WCtoMB(text.get());
-    if (converted.kind == STRTOK_Quenmark::kBadMultibyte) {
-        Smart_Array<wchar_t> own = catalog_->FindValue(L"#ERR_0002");
-        ReportErrorWC(ProcessErrMsgCenter(),
-                      own.get() != nullptr ? own.get()
-                                           : L"Convert fail. Please specify the correct locale by setlocale().");
-        return Smart_Array<char>();
-    }
-    return converted.text;
+Smart_Array<char> MutiLang::ToMBstring(Smart_Array<wchar_t> text) {
+  if (text.get() == nullptr) return Smart_Array<char>();
+  STRTOK_Quenmark::Strtok_MB converted = STRTOK_Quenmark::WCtoMB(text.get());
+  if (converted.kind == STRTOK_Quenmark::kBadMultibyte) {
+    Smart_Array<wchar_t> own = catalog_->FindValue(L"#ERR_0002");
+    ReportErrorWC(ProcessErrMsgCenter(),
+                  own.get() != nullptr
+                      ? own.get()
+                      : L"Convert fail. Please specify the correct locale by setlocale().");
+    return Smart_Array<char>();
+  }
+  return converted.text;
 }
 
-Smart_Ptr<MutiLangBase> CreateMutiLang(LocaleNameSource localeName)
-{
-    return Smart_Ptr<MutiLangBase>(new MutiLang(std::move(localeName)));
+Smart_Ptr<MutiLangBase> CreateMutiLang(LocaleNameSource localeName) {
+  return Smart_Ptr<MutiLangBase>(new MutiLang(std::move(localeName)));
 }
 
 }  // namespace MUTILANG_Quenmark

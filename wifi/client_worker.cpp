@@ -21,327 +21,302 @@ namespace {
 // Keeps the folder counter far from overflow whatever the peer sends.
 constexpr std::int64_t kCounterBound = std::int64_t{1} << 40;
 
-std::string JoinPath(const std::string& base, const std::vector<std::string>& components)
-{
-    std::string path = base;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        if (i > 0)
-            path += '/';
-        path += components[i];
-    }
-    return path;
+std::string JoinPath(const std::string& base, const std::vector<std::string>& components) {
+  std::string path = base;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (i > 0) path += '/';
+    path += components[i];
+  }
+  return path;
 }
 
-bool SendAll(int fd, const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        data += sent;
-        size -= static_cast<std::size_t>(sent);
-    }
-    return true;
+bool SendAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    data += sent;
+    size -= static_cast<std::size_t>(sent);
+  }
+  return true;
 }
 
 // A folder below a base folder. The base is the one in force when the path was built: the dialog
 // may change the base folder at any time, and the files of a folder already named still go
 // where that folder is.
 struct FolderPath {
-    std::string base;
-    std::vector<std::string> components;
+  std::string base;
+  std::vector<std::string> components;
 };
 
 std::string JoinPath(const FolderPath& path) { return JoinPath(path.base, path.components); }
 
 // A name payload ends at its first zero unit: the phone need not send a terminator, but one it
 // sends (and anything after it) is not part of the name.
-std::u16string PayloadName(const TransferMsg& msg)
-{
-    std::u16string name = Utf16LeBytesToUnits(msg.data, msg.dataLength);
-    const std::size_t end = name.find(u'\0');
-    if (end != std::u16string::npos)
-        name.resize(end);
-    return name;
+std::u16string PayloadName(const TransferMsg& msg) {
+  std::u16string name = Utf16LeBytesToUnits(msg.data, msg.dataLength);
+  const std::size_t end = name.find(u'\0');
+  if (end != std::u16string::npos) name.resize(end);
+  return name;
 }
 
 class Worker {
-public:
-    Worker(Server& server, int fd, const TransferLimits& limits)
-        : server_(server), fd_(fd), limits_(limits), reader_(fd),
-          currentPath_(FolderPath{server.BaseFolder(), {}})
-    {
-    }
+ public:
+  Worker(Server& server, int fd, const TransferLimits& limits)
+      : server_(server),
+        fd_(fd),
+        limits_(limits),
+        reader_(fd),
+        currentPath_(FolderPath{server.BaseFolder(), {}}) {}
 
-    void Run(const std::function<void()>& markDone);
+  void Run(const std::function<void()>& markDone);
 
-private:
-    enum class Step { Continue, End };
+ private:
+  enum class Step { Continue, End };
 
-    Step ReceiveTransferMsg(TransferMsg& msg);
-    bool Consume(std::uint64_t size);
-    void OnTotalTrial(const TransferMsg& msg);
-    void OnFolderName(const TransferMsg& msg);
-    void OnFileName(const TransferMsg& msg);
-    Step OnFileData(const TransferMsg& msg);
-    void OnDone();
-    std::optional<std::string> Base();
+  Step ReceiveTransferMsg(TransferMsg& msg);
+  bool Consume(std::uint64_t size);
+  void OnTotalTrial(const TransferMsg& msg);
+  void OnFolderName(const TransferMsg& msg);
+  void OnFileName(const TransferMsg& msg);
+  Step OnFileData(const TransferMsg& msg);
+  void OnDone();
+  std::optional<std::string> Base();
 
-    Server& server_;
-    int fd_;
-    TransferLimits limits_;
-    SocketReader reader_;
-    std::array<std::uint8_t, kReceiveBufferSize> buffer_{};
-    std::uint64_t consumed_ = 0;
+  Server& server_;
+  int fd_;
+  TransferLimits limits_;
+  SocketReader reader_;
+  std::array<std::uint8_t, kReceiveBufferSize> buffer_{};
+  std::uint64_t consumed_ = 0;
 
-    std::int64_t remainingFolders_ = 0;
-    bool folderMade_ = false;
-    // Where files go; no value means the last folder name was refused, so its files are
-    // discarded. Until a folder is named, files go to the base folder in force when the
-    // connection began.
-    std::optional<FolderPath> currentPath_;
-    std::u16string currentName_;
-    ReceivedFile file_;
+  std::int64_t remainingFolders_ = 0;
+  bool folderMade_ = false;
+  // Where files go; no value means the last folder name was refused, so its files are
+  // discarded. Until a folder is named, files go to the base folder in force when the
+  // connection began.
+  std::optional<FolderPath> currentPath_;
+  std::u16string currentName_;
+  ReceivedFile file_;
 };
 
 // Counts size more bytes against the transfer bound.
-bool Worker::Consume(std::uint64_t size)
-{
-    if (size > limits_.maxTransferBytes || consumed_ > limits_.maxTransferBytes - size) {
-        server_.Log("Server: transfer exceeds " + std::to_string(limits_.maxTransferBytes) +
-                    " bytes; connection ended");
-        return false;
-    }
-    consumed_ += size;
-    return true;
+bool Worker::Consume(std::uint64_t size) {
+  if (size > limits_.maxTransferBytes || consumed_ > limits_.maxTransferBytes - size) {
+    server_.Log("Server: transfer exceeds " + std::to_string(limits_.maxTransferBytes) +
+                " bytes; connection ended");
+    return false;
+  }
+  consumed_ += size;
+  return true;
 }
 
 // Reads one header and, for the kinds whose payload the worker uses as a whole, the payload.
 // FileData and payloads nobody uses stay in the stream for the caller.
-Worker::Step Worker::ReceiveTransferMsg(TransferMsg& msg)
-{
-    std::array<std::uint8_t, kTransferHeaderSize> header{};
-    if (!Consume(header.size()))
-        return Step::End;
-    if (!reader_.ReadExact(header.data(), header.size())) {
-        server_.Log("Server: connection closed by the client");
-        return Step::End;
-    }
-    DecodeTransferHeader(header.data(), msg);
-    switch (static_cast<TransferMsgId>(msg.msgID)) {
+Worker::Step Worker::ReceiveTransferMsg(TransferMsg& msg) {
+  std::array<std::uint8_t, kTransferHeaderSize> header{};
+  if (!Consume(header.size())) return Step::End;
+  if (!reader_.ReadExact(header.data(), header.size())) {
+    server_.Log("Server: connection closed by the client");
+    return Step::End;
+  }
+  DecodeTransferHeader(header.data(), msg);
+  switch (static_cast<TransferMsgId>(msg.msgID)) {
     case TransferMsgId::TotalTrial:
     case TransferMsgId::FolderName:
     case TransferMsgId::FileName:
-        if (msg.dataLength > buffer_.size()) {
-            server_.Log("Server: message of " + std::to_string(msg.dataLength) +
-                        " bytes exceeds the receive buffer; connection ended");
-            return Step::End;
-        }
-        if (!Consume(msg.dataLength))
-            return Step::End;
-        buffer_.fill(0);
-        if (!reader_.ReadExact(buffer_.data(), msg.dataLength)) {
-            server_.Log("Server: connection closed by the client");
-            return Step::End;
-        }
-        msg.data = buffer_.data();
-        return Step::Continue;
+      if (msg.dataLength > buffer_.size()) {
+        server_.Log("Server: message of " + std::to_string(msg.dataLength) +
+                    " bytes exceeds the receive buffer; connection ended");
+        return Step::End;
+      }
+      if (!Consume(msg.dataLength)) return Step::End;
+      buffer_.fill(0);
+      if (!reader_.ReadExact(buffer_.data(), msg.dataLength)) {
+        server_.Log("Server: connection closed by the client");
+        return Step::End;
+      }
+      msg.data = buffer_.data();
+      return Step::Continue;
     default:
-        return Step::Continue;
-    }
+      return Step::Continue;
+  }
 }
 
-std::optional<std::string> Worker::Base()
-{
-    std::string base = server_.BaseFolder();
-    if (base.empty()) {
-        server_.Log("Server: no base folder chosen");
-        return std::nullopt;
-    }
-    return base;
+std::optional<std::string> Worker::Base() {
+  std::string base = server_.BaseFolder();
+  if (base.empty()) {
+    server_.Log("Server: no base folder chosen");
+    return std::nullopt;
+  }
+  return base;
 }
 
-void Worker::OnTotalTrial(const TransferMsg& msg)
-{
-    remainingFolders_ = std::min(remainingFolders_ + DecodeTrialCount(msg.data, msg.dataLength),
-                                 kCounterBound);
-    server_.Log("total trial = " + std::to_string(remainingFolders_));
+void Worker::OnTotalTrial(const TransferMsg& msg) {
+  remainingFolders_ =
+      std::min(remainingFolders_ + DecodeTrialCount(msg.data, msg.dataLength), kCounterBound);
+  server_.Log("total trial = " + std::to_string(remainingFolders_));
+  folderMade_ = false;
+}
+
+void Worker::OnFolderName(const TransferMsg& msg) {
+  remainingFolders_ = std::max(remainingFolders_ - 1, -kCounterBound);
+  const std::u16string name = PayloadName(msg);
+  currentName_ = name;
+  const ReceivedName checked = CheckFolderName(name);
+  if (!checked.accepted) {
+    server_.Log("Server: refused folder name \"" + NameForLog(name) + "\" (" + checked.refusal +
+                "); its files are discarded");
+    currentPath_.reset();
+    folderMade_ = true;  // no file of this folder may make a folder of its own elsewhere
+    return;
+  }
+  const std::optional<std::string> base = Base();
+  currentPath_ = FolderPath{base.value_or(std::string()), checked.components};
+  if (name == u"metadata") {
     folderMade_ = false;
+    return;
+  }
+  folderMade_ = true;
+  if (!base) return;
+  const UniqueFd baseFd = OpenBaseFolder(*base);
+  const std::string path = JoinPath(*currentPath_);
+  if (baseFd.valid() && MakeFolders(baseFd.get(), checked.components).valid())
+    server_.Log("create folder, name: " + path);
+  else
+    server_.Log("Server: cannot create folder " + path);
 }
 
-void Worker::OnFolderName(const TransferMsg& msg)
-{
-    remainingFolders_ = std::max(remainingFolders_ - 1, -kCounterBound);
-    const std::u16string name = PayloadName(msg);
-    currentName_ = name;
-    const ReceivedName checked = CheckFolderName(name);
-    if (!checked.accepted) {
-        server_.Log("Server: refused folder name \"" + NameForLog(name) + "\" (" +
-                    checked.refusal + "); its files are discarded");
-        currentPath_.reset();
-        folderMade_ = true; // no file of this folder may make a folder of its own elsewhere
-        return;
+void Worker::OnFileName(const TransferMsg& msg) {
+  file_.Close();
+  const std::u16string name = PayloadName(msg);
+  currentName_ = name;
+  const ReceivedName checked = CheckFileName(name);
+  if (!checked.accepted) {
+    server_.Log("Server: refused file name \"" + NameForLog(name) + "\" (" + checked.refusal +
+                "); its data is discarded");
+    return;
+  }
+  const bool binary = name.find(u".png") != std::u16string::npos;
+  if (!binary && !folderMade_) {
+    // A text file that came without its folder gets a folder named after it, less its
+    // four-unit extension (a.TXT goes to a/).
+    const std::u16string folder =
+        name.size() > 4 ? name.substr(0, name.size() - 4) : std::u16string();
+    const ReceivedName folderChecked = CheckFileName(folder);
+    if (!folderChecked.accepted) {
+      server_.Log("Server: refused folder name \"" + NameForLog(folder) + "\" (" +
+                  folderChecked.refusal + "); the data of " + NameForLog(name) + " is discarded");
+      currentPath_.reset();
+      return;
     }
     const std::optional<std::string> base = Base();
-    currentPath_ = FolderPath{base.value_or(std::string()), checked.components};
-    if (name == u"metadata") {
-        folderMade_ = false;
-        return;
-    }
-    folderMade_ = true;
-    if (!base)
-        return;
+    currentPath_ = FolderPath{base.value_or(std::string()), folderChecked.components};
+    if (!base) return;
     const UniqueFd baseFd = OpenBaseFolder(*base);
-    const std::string path = JoinPath(*currentPath_);
-    if (baseFd.valid() && MakeFolders(baseFd.get(), checked.components).valid())
-        server_.Log("create folder, name: " + path);
-    else
-        server_.Log("Server: cannot create folder " + path);
+    if (baseFd.valid()) MakeFolders(baseFd.get(), folderChecked.components);
+  }
+  if (!currentPath_) {
+    server_.Log("Server: file " + NameForLog(name) + " has no folder; its data is discarded");
+    return;
+  }
+  if (currentPath_->base.empty()) {
+    server_.Log("Server: no base folder chosen");
+    return;
+  }
+  const UniqueFd baseFd = OpenBaseFolder(currentPath_->base);
+  const UniqueFd folderFd =
+      baseFd.valid() ? OpenFolders(baseFd.get(), currentPath_->components) : UniqueFd();
+  if (folderFd.valid() && file_.Create(folderFd.get(), checked.components.front(), !binary))
+    server_.Log("create file, name: " + NameForLog(name));
+  else
+    server_.Log("Server: cannot create file " + JoinPath(*currentPath_) + "/" + NameForLog(name) +
+                "; its data is discarded");
 }
 
-void Worker::OnFileName(const TransferMsg& msg)
-{
+Worker::Step Worker::OnFileData(const TransferMsg& msg) {
+  if (msg.dataLength > limits_.maxFileBytes) {
+    server_.Log("Server: file of " + std::to_string(msg.dataLength) + " bytes exceeds " +
+                std::to_string(limits_.maxFileBytes) + " bytes; connection ended");
     file_.Close();
-    const std::u16string name = PayloadName(msg);
-    currentName_ = name;
-    const ReceivedName checked = CheckFileName(name);
-    if (!checked.accepted) {
-        server_.Log("Server: refused file name \"" + NameForLog(name) + "\" (" +
-                    checked.refusal + "); its data is discarded");
-        return;
-    }
-    const bool binary = name.find(u".png") != std::u16string::npos;
-    if (!binary && !folderMade_) {
-        // A text file that came without its folder gets a folder named after it, less its
-        // four-unit extension (a.TXT goes to a/).
-        const std::u16string folder =
-            name.size() > 4 ? name.substr(0, name.size() - 4) : std::u16string();
-        const ReceivedName folderChecked = CheckFileName(folder);
-        if (!folderChecked.accepted) {
-            server_.Log("Server: refused folder name \"" + NameForLog(folder) + "\" (" +
-                        folderChecked.refusal + "); the data of " + NameForLog(name) +
-                        " is discarded");
-            currentPath_.reset();
-            return;
-        }
-        const std::optional<std::string> base = Base();
-        currentPath_ = FolderPath{base.value_or(std::string()), folderChecked.components};
-        if (!base)
-            return;
-        const UniqueFd baseFd = OpenBaseFolder(*base);
-        if (baseFd.valid())
-            MakeFolders(baseFd.get(), folderChecked.components);
-    }
-    if (!currentPath_) {
-        server_.Log("Server: file " + NameForLog(name) + " has no folder; its data is discarded");
-        return;
-    }
-    if (currentPath_->base.empty()) {
-        server_.Log("Server: no base folder chosen");
-        return;
-    }
-    const UniqueFd baseFd = OpenBaseFolder(currentPath_->base);
-    const UniqueFd folderFd =
-        baseFd.valid() ? OpenFolders(baseFd.get(), currentPath_->components) : UniqueFd();
-    if (folderFd.valid() && file_.Create(folderFd.get(), checked.components.front(), !binary))
-        server_.Log("create file, name: " + NameForLog(name));
-    else
-        server_.Log("Server: cannot create file " + JoinPath(*currentPath_) + "/" +
-                    NameForLog(name) + "; its data is discarded");
-}
-
-Worker::Step Worker::OnFileData(const TransferMsg& msg)
-{
-    if (msg.dataLength > limits_.maxFileBytes) {
-        server_.Log("Server: file of " + std::to_string(msg.dataLength) + " bytes exceeds " +
-                    std::to_string(limits_.maxFileBytes) + " bytes; connection ended");
-        file_.Close();
-        return Step::End;
-    }
-    if (!Consume(msg.dataLength)) {
-        file_.Close();
-        return Step::End;
-    }
-    const bool discard = !file_.IsOpen();
-    bool writeFailed = false;
-    std::uint64_t outstanding = msg.dataLength;
-    while (outstanding > 0) {
-        const std::uint8_t* piece = nullptr;
-        std::size_t size = 0;
-        if (!reader_.Take(static_cast<std::size_t>(std::min<std::uint64_t>(outstanding, SIZE_MAX)),
-                          piece, size)) {
-            // The phone went away mid-file: keep what arrived.
-            file_.Close();
-            server_.Log("Server: connection closed by the client during a file");
-            return Step::End;
-        }
-        outstanding -= size;
-        if (!discard && !writeFailed && !file_.Write(piece, size)) {
-            writeFailed = true;
-            server_.Log("File write failed on server.");
-        }
-    }
+    return Step::End;
+  }
+  if (!Consume(msg.dataLength)) {
     file_.Close();
-    if (discard)
-        server_.Log("Server: " + std::to_string(msg.dataLength) +
-                    " bytes of file data with no open file discarded");
-    return Step::Continue;
-}
-
-void Worker::OnDone()
-{
-    const auto reply = BuildDoneReply(remainingFolders_ == 0);
-    SendAll(fd_, reply.data(), reply.size());
-    server_.Log("------ Done ------");
-}
-
-void Worker::Run(const std::function<void()>& markDone)
-{
-    while (true) {
-        TransferMsg msg;
-        if (ReceiveTransferMsg(msg) == Step::End)
-            break;
-        const auto id = static_cast<TransferMsgId>(msg.msgID);
-        if (id == TransferMsgId::FileData) {
-            if (OnFileData(msg) == Step::End)
-                break;
-            continue;
-        }
-        if (msg.data == nullptr && msg.dataLength > 0) {
-            // Payloads the worker does not use are skipped whole so the stream stays in step.
-            if (!Consume(msg.dataLength))
-                break;
-            if (!reader_.Skip(msg.dataLength)) {
-                server_.Log("Server: connection closed by the client");
-                break;
-            }
-        }
-        if (id == TransferMsgId::TotalTrial) {
-            OnTotalTrial(msg);
-        } else if (id == TransferMsgId::FolderName) {
-            OnFolderName(msg);
-        } else if (id == TransferMsgId::FileName) {
-            OnFileName(msg);
-        } else if (id == TransferMsgId::Done) {
-            OnDone();
-            markDone();
-        } else if (id == TransferMsgId::Close) {
-            break;
-        }
+    return Step::End;
+  }
+  const bool discard = !file_.IsOpen();
+  bool writeFailed = false;
+  std::uint64_t outstanding = msg.dataLength;
+  while (outstanding > 0) {
+    const std::uint8_t* piece = nullptr;
+    std::size_t size = 0;
+    if (!reader_.Take(static_cast<std::size_t>(std::min<std::uint64_t>(outstanding, SIZE_MAX)),
+                      piece, size)) {
+      // The phone went away mid-file: keep what arrived.
+      file_.Close();
+      server_.Log("Server: connection closed by the client during a file");
+      return Step::End;
     }
-    file_.Close();
+    outstanding -= size;
+    if (!discard && !writeFailed && !file_.Write(piece, size)) {
+      writeFailed = true;
+      server_.Log("File write failed on server.");
+    }
+  }
+  file_.Close();
+  if (discard)
+    server_.Log("Server: " + std::to_string(msg.dataLength) +
+                " bytes of file data with no open file discarded");
+  return Step::Continue;
 }
 
-} // namespace
+void Worker::OnDone() {
+  const auto reply = BuildDoneReply(remainingFolders_ == 0);
+  SendAll(fd_, reply.data(), reply.size());
+  server_.Log("------ Done ------");
+}
 
-int ClientThreadProc(Server& server, int clientSocket)
-{
-    {
-        Worker worker(server, clientSocket, server.Limits());
-        worker.Run([&server] { server.MarkDone(); });
+void Worker::Run(const std::function<void()>& markDone) {
+  while (true) {
+    TransferMsg msg;
+    if (ReceiveTransferMsg(msg) == Step::End) break;
+    const auto id = static_cast<TransferMsgId>(msg.msgID);
+    if (id == TransferMsgId::FileData) {
+      if (OnFileData(msg) == Step::End) break;
+      continue;
     }
-    server.ReleaseClientSocket(clientSocket);
-    return 0;
+    if (msg.data == nullptr && msg.dataLength > 0) {
+      // Payloads the worker does not use are skipped whole so the stream stays in step.
+      if (!Consume(msg.dataLength)) break;
+      if (!reader_.Skip(msg.dataLength)) {
+        server_.Log("Server: connection closed by the client");
+        break;
+      }
+    }
+    if (id == TransferMsgId::TotalTrial) {
+      OnTotalTrial(msg);
+    } else if (id == TransferMsgId::FolderName) {
+      OnFolderName(msg);
+    } else if (id == TransferMsgId::FileName) {
+      OnFileName(msg);
+    } else if (id == TransferMsgId::Done) {
+      OnDone();
+      markDone();
+    } else if (id == TransferMsgId::Close) {
+      break;
+    }
+  }
+  file_.Close();
+}
+
+}  // namespace
+
+int ClientThreadProc(Server& server, int clientSocket) {
+  {
+    Worker worker(server, clientSocket, server.Limits());
+    worker.Run([&server] { server.MarkDone(); });
+  }
+  server.ReleaseClientSocket(clientSocket);
+  return 0;
 }

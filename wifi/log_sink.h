@@ -8,10 +8,10 @@
 #include <string>
 
 class LogSink {
-public:
-    virtual ~LogSink() = default;
-    // Empties the shown log.
-    virtual void Clear() = 0;
-    // Appends one line (UTF-8, no line end).
-    virtual void AppendLine(const std::string& line) = 0;
+ public:
+  virtual ~LogSink() = default;
+  // Empties the shown log.
+  virtual void Clear() = 0;
+  // Appends one line (UTF-8, no line end).
+  virtual void AppendLine(const std::string& line) = 0;
 };

@@ -11,9 +11,9 @@
 inline constexpr std::size_t kMaxNameComponentBytes = 255;
 
 struct ReceivedName {
-    bool accepted = false;
-    std::vector<std::string> components; // UTF-8, in order from the base folder down
-    std::string refusal;                 // why the name was refused, for the log
+  bool accepted = false;
+  std::vector<std::string> components;  // UTF-8, in order from the base folder down
+  std::string refusal;                  // why the name was refused, for the log
 };
 
 // A folder name relative to the base folder: components separated by "\" or "/". Refused when

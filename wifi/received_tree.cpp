@@ -7,118 +7,95 @@
 #include <cerrno>
 #include <cstring>
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
-{
-    if (this != &other)
-        reset(other.release());
-    return *this;
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) reset(other.release());
+  return *this;
 }
 
-int UniqueFd::release()
-{
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
+int UniqueFd::release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
 }
 
-void UniqueFd::reset(int fd)
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = fd;
+void UniqueFd::reset(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
 }
 
 namespace {
 
-UniqueFd OpenChildFolder(int parentFd, const std::string& name)
-{
-    return UniqueFd(::openat(parentFd, name.c_str(),
-                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+UniqueFd OpenChildFolder(int parentFd, const std::string& name) {
+  return UniqueFd(
+      ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-UniqueFd DuplicateFolder(int fd)
-{
-    return UniqueFd(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+UniqueFd DuplicateFolder(int fd) { return UniqueFd(::fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
+
+}  // namespace
+
+UniqueFd OpenBaseFolder(const std::string& path) {
+  if (path.empty()) return {};
+  return UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-} // namespace
-
-UniqueFd OpenBaseFolder(const std::string& path)
-{
-    if (path.empty())
-        return {};
-    return UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+UniqueFd MakeFolders(int baseFd, const std::vector<std::string>& components) {
+  UniqueFd current = DuplicateFolder(baseFd);
+  for (const std::string& name : components) {
+    if (!current.valid()) return {};
+    if (::mkdirat(current.get(), name.c_str(), 0777) != 0 && errno != EEXIST) return {};
+    current = OpenChildFolder(current.get(), name);
+  }
+  return current;
 }
 
-UniqueFd MakeFolders(int baseFd, const std::vector<std::string>& components)
-{
-    UniqueFd current = DuplicateFolder(baseFd);
-    for (const std::string& name : components) {
-        if (!current.valid())
-            return {};
-        if (::mkdirat(current.get(), name.c_str(), 0777) != 0 && errno != EEXIST)
-            return {};
-        current = OpenChildFolder(current.get(), name);
+UniqueFd OpenFolders(int baseFd, const std::vector<std::string>& components) {
+  UniqueFd current = DuplicateFolder(baseFd);
+  for (const std::string& name : components) {
+    if (!current.valid()) return {};
+    current = OpenChildFolder(current.get(), name);
+  }
+  return current;
+}
+
+bool ReceivedFile::Create(int folderFd, const std::string& name, bool text) {
+  Close();
+  text_ = text;
+  if (::unlinkat(folderFd, name.c_str(), 0) != 0 && errno != ENOENT)
+    return false;  // a folder of that name, or no permission
+  fd_.reset(
+      ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  return fd_.valid();
+}
+
+bool ReceivedFile::WriteAll(const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd_.get(), data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool ReceivedFile::Write(const std::uint8_t* data, std::size_t size) {
+  if (!fd_.valid()) return false;
+  if (!text_) return WriteAll(data, size);
+  expanded_.resize(size * 2);
+  std::uint8_t* out = expanded_.data();
+  const std::uint8_t* const end = data + size;
+  while (data < end) {
+    const auto* lineFeed = static_cast<const std::uint8_t*>(std::memchr(data, '\n', end - data));
+    const std::size_t run = static_cast<std::size_t>((lineFeed ? lineFeed : end) - data);
+    std::memcpy(out, data, run);
+    out += run;
+    data += run;
+    if (lineFeed) {
+      *out++ = '\r';
+      *out++ = '\n';
+      ++data;
     }
-    return current;
-}
-
-UniqueFd OpenFolders(int baseFd, const std::vector<std::string>& components)
-{
-    UniqueFd current = DuplicateFolder(baseFd);
-    for (const std::string& name : components) {
-        if (!current.valid())
-            return {};
-        current = OpenChildFolder(current.get(), name);
-    }
-    return current;
-}
-
-bool ReceivedFile::Create(int folderFd, const std::string& name, bool text)
-{
-    Close();
-    text_ = text;
-    if (::unlinkat(folderFd, name.c_str(), 0) != 0 && errno != ENOENT)
-        return false; // a folder of that name, or no permission
-    fd_.reset(::openat(folderFd, name.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    return fd_.valid();
-}
-
-bool ReceivedFile::WriteAll(const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd_.get(), data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-bool ReceivedFile::Write(const std::uint8_t* data, std::size_t size)
-{
-    if (!fd_.valid())
-        return false;
-    if (!text_)
-        return WriteAll(data, size);
-    expanded_.resize(size * 2);
-    std::uint8_t* out = expanded_.data();
-    const std::uint8_t* const end = data + size;
-    while (data < end) {
-        const auto* lineFeed = static_cast<const std::uint8_t*>(std::memchr(data, '\n', end - data));
-        const std::size_t run = static_cast<std::size_t>((lineFeed ? lineFeed : end) - data);
-        std::memcpy(out, data, run);
-        out += run;
-        data += run;
-        if (lineFeed) {
-            *out++ = '\r';
-            *out++ = '\n';
-            ++data;
-        }
-    }
-    return WriteAll(expanded_.data(), static_cast<std::size_t>(out - expanded_.data()));
+  }
+  return WriteAll(expanded_.data(), static_cast<std::size_t>(out - expanded_.data()));
 }

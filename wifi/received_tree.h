@@ -9,22 +9,22 @@
 
 // An owned file descriptor.
 class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd() { reset(); }
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() { reset(); }
 
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release();
-    void reset(int fd = -1);
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release();
+  void reset(int fd = -1);
 
-private:
-    int fd_ = -1;
+ private:
+  int fd_ = -1;
 };
 
 // Opens the base folder itself (the user chose it, so a link there is followed).
@@ -41,22 +41,22 @@ UniqueFd OpenFolders(int baseFd, const std::vector<std::string>& components);
 // A received file being written. Text files store every line feed as carriage return and line
 // feed, as the Windows program's text-mode files did; binary files are stored byte for byte.
 class ReceivedFile {
-public:
-    // Replaces any file of that name in folder: the old name is removed first and the new file
-    // is created exclusively, so an existing link (symbolic or hard) is never written through.
-    bool Create(int folderFd, const std::string& name, bool text);
+ public:
+  // Replaces any file of that name in folder: the old name is removed first and the new file
+  // is created exclusively, so an existing link (symbolic or hard) is never written through.
+  bool Create(int folderFd, const std::string& name, bool text);
 
-    bool IsOpen() const { return fd_.valid(); }
+  bool IsOpen() const { return fd_.valid(); }
 
-    // Writes one piece; false when fewer bytes reached the disk than were given.
-    bool Write(const std::uint8_t* data, std::size_t size);
+  // Writes one piece; false when fewer bytes reached the disk than were given.
+  bool Write(const std::uint8_t* data, std::size_t size);
 
-    void Close() { fd_.reset(); }
+  void Close() { fd_.reset(); }
 
-private:
-    bool WriteAll(const std::uint8_t* data, std::size_t size);
+ private:
+  bool WriteAll(const std::uint8_t* data, std::size_t size);
 
-    UniqueFd fd_;
-    bool text_ = false;
-    std::vector<std::uint8_t> expanded_;
+  UniqueFd fd_;
+  bool text_ = false;
+  std::vector<std::uint8_t> expanded_;
 };

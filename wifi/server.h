@@ -17,8 +17,8 @@
 
 // Bounds on what one connection may send; a connection that exceeds one is ended.
 struct TransferLimits {
-    std::uint64_t maxFileBytes = 256ull << 20;     // one FileData payload
-    std::uint64_t maxTransferBytes = 4ull << 30;   // everything received on the connection
+  std::uint64_t maxFileBytes = 256ull << 20;    // one FileData payload
+  std::uint64_t maxTransferBytes = 4ull << 30;  // everything received on the connection
 };
 
 // Payloads of TotalTrial, FolderName and FileName are read into the worker's receive buffer of
@@ -26,82 +26,82 @@ struct TransferLimits {
 inline constexpr std::uint32_t kReceiveBufferSize = 1024;
 
 class Server {
-public:
-    static constexpr int kNoClient = -1;
-    static constexpr int kDefaultPort = 5050;
-    static constexpr std::size_t kMaxSockets = 64;
+ public:
+  static constexpr int kNoClient = -1;
+  static constexpr int kDefaultPort = 5050;
+  static constexpr std::size_t kMaxSockets = 64;
 
-    Server();
-    // Ends and joins any worker still running, without logging.
-    ~Server();
-    Server(const Server&) = delete;
-    Server& operator=(const Server&) = delete;
+  Server();
+  // Ends and joins any worker still running, without logging.
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
 
-    // Log target; cleared when set. May be null (no log).
-    void SetLogMemo(LogSink* sink);
+  // Log target; cleared when set. May be null (no log).
+  void SetLogMemo(LogSink* sink);
 
-    // Logs the host name, fills list with the host's IPv4 addresses in dotted form (those of its
-    // network interfaces; what the host name resolves to when no interface is up) and logs the
-    // port. 0 on success, 1 when the host name or its lookup fails; list is unchanged then.
-    int ListHostAddresses(std::vector<std::string>& list);
+  // Logs the host name, fills list with the host's IPv4 addresses in dotted form (those of its
+  // network interfaces; what the host name resolves to when no interface is up) and logs the
+  // port. 0 on success, 1 when the host name or its lookup fails; list is unchanged then.
+  int ListHostAddresses(std::vector<std::string>& list);
 
-    // Port to listen on at the next Start; only its low 16 bits are used.
-    void SetPort(int port);
-    // The port the listening socket is bound to (useful when 0 asked for a free port), 0 when
-    // not listening.
-    int BoundPort() const;
+  // Port to listen on at the next Start; only its low 16 bits are used.
+  void SetPort(int port);
+  // The port the listening socket is bound to (useful when 0 asked for a free port), 0 when
+  // not listening.
+  int BoundPort() const;
 
-    // Folder under which everything is written; a "/" is appended unless it ends with one. An
-    // empty text stays empty and no worker writes anything while it is.
-    void SetBaseFolder(const std::string& folder);
-    std::string BaseFolder() const;
+  // Folder under which everything is written; a "/" is appended unless it ends with one. An
+  // empty text stays empty and no worker writes anything while it is.
+  void SetBaseFolder(const std::string& folder);
+  std::string BaseFolder() const;
 
-    void SetLimits(const TransferLimits& limits);
-    TransferLimits Limits() const;
+  void SetLimits(const TransferLimits& limits);
+  TransferLimits Limits() const;
 
-    // Opens the listening socket; false when it could not be opened, bound or set listening
-    // (each failure is logged). One start serves one client.
-    bool Start();
+  // Opens the listening socket; false when it could not be opened, bound or set listening
+  // (each failure is logged). One start serves one client.
+  bool Start();
 
-    // Waits up to 2 s for a connection; the client socket, or kNoClient when none came or this
-    // start already served its client.
-    int AcceptClient();
+  // Waits up to 2 s for a connection; the client socket, or kNoClient when none came or this
+  // start already served its client.
+  int AcceptClient();
 
-    // Registers the client socket and starts its worker thread.
-    void StartClientThread(int clientSocket);
+  // Registers the client socket and starts its worker thread.
+  void StartClientThread(int clientSocket);
 
-    // A worker has received Done.
-    bool IsDone() const { return done_.load(); }
+  // A worker has received Done.
+  bool IsDone() const { return done_.load(); }
 
-    // Closes the listening socket, ends every connection and joins every worker.
-    void Shutdown();
+  // Closes the listening socket, ends every connection and joins every worker.
+  void Shutdown();
 
-    // Appends one line to the log target.
-    void Log(const std::string& line);
+  // Appends one line to the log target.
+  void Log(const std::string& line);
 
-private:
-    friend int ClientThreadProc(Server& server, int clientSocket);
+ private:
+  friend int ClientThreadProc(Server& server, int clientSocket);
 
-    void StopWorkers();
-    // Removes the socket from the set and closes it; the worker's last step.
-    void ReleaseClientSocket(int clientSocket);
-    void MarkDone() { done_.store(true); }
+  void StopWorkers();
+  // Removes the socket from the set and closes it; the worker's last step.
+  void ReleaseClientSocket(int clientSocket);
+  void MarkDone() { done_.store(true); }
 
-    int listenSocket_ = -1;
-    int port_ = kDefaultPort;
-    bool clientServed_ = false;
-    std::atomic<bool> done_{false};
+  int listenSocket_ = -1;
+  int port_ = kDefaultPort;
+  bool clientServed_ = false;
+  std::atomic<bool> done_{false};
 
-    mutable std::mutex mutex_; // guards the fields below
-    std::string baseFolder_;
-    TransferLimits limits_;
-    std::vector<int> sockets_;       // accepted client sockets not yet released
-    std::vector<int> workerSockets_; // those of them that have a worker
+  mutable std::mutex mutex_;  // guards the fields below
+  std::string baseFolder_;
+  TransferLimits limits_;
+  std::vector<int> sockets_;        // accepted client sockets not yet released
+  std::vector<int> workerSockets_;  // those of them that have a worker
 
-    std::vector<std::thread> workers_; // touched only by the controlling thread
+  std::vector<std::thread> workers_;  // touched only by the controlling thread
 
-    std::mutex logMutex_;
-    LogSink* log_ = nullptr;
+  std::mutex logMutex_;
+  LogSink* log_ = nullptr;
 };
 
 // The worker's body: receives messages from the client socket until Close, the end of the

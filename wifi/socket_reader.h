@@ -8,28 +8,28 @@
 #include <vector>
 
 class SocketReader {
-public:
-    explicit SocketReader(int fd, std::size_t bufferSize = 64 * 1024);
+ public:
+  explicit SocketReader(int fd, std::size_t bufferSize = 64 * 1024);
 
-    // Reads exactly size bytes into out; false when the peer closed the connection or a receive
-    // failed first.
-    bool ReadExact(std::uint8_t* out, std::size_t size);
+  // Reads exactly size bytes into out; false when the peer closed the connection or a receive
+  // failed first.
+  bool ReadExact(std::uint8_t* out, std::size_t size);
 
-    // Makes between 1 and max bytes available at data; false on end of connection or failure.
-    bool Take(std::size_t max, const std::uint8_t*& data, std::size_t& size);
+  // Makes between 1 and max bytes available at data; false on end of connection or failure.
+  bool Take(std::size_t max, const std::uint8_t*& data, std::size_t& size);
 
-    // Reads and drops size bytes; false as for ReadExact.
-    bool Skip(std::uint64_t size);
+  // Reads and drops size bytes; false as for ReadExact.
+  bool Skip(std::uint64_t size);
 
-    // Bytes received from the peer so far.
-    std::uint64_t BytesReceived() const { return received_; }
+  // Bytes received from the peer so far.
+  std::uint64_t BytesReceived() const { return received_; }
 
-private:
-    bool Fill();
+ private:
+  bool Fill();
 
-    int fd_;
-    std::vector<std::uint8_t> buffer_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
-    std::uint64_t received_ = 0;
+  int fd_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  std::uint64_t received_ = 0;
 };

@@ -7,25 +7,25 @@
 #include <cstdint>
 
 enum class TransferMsgId : std::uint8_t {
-    TotalTrial = 1,  // payload: little-endian count of folders to come
-    FolderName = 2,  // payload: UTF-16LE folder name relative to the base folder
-    FileName = 3,    // payload: UTF-16LE file name
-    FileData = 4,    // payload: the whole content of the file named last
-    Done = 5,
-    Close = 6,
-    DoneReply = 0x81, // server to phone: 1 byte, 1 when the folder count was met exactly
+  TotalTrial = 1,  // payload: little-endian count of folders to come
+  FolderName = 2,  // payload: UTF-16LE folder name relative to the base folder
+  FileName = 3,    // payload: UTF-16LE file name
+  FileData = 4,    // payload: the whole content of the file named last
+  Done = 5,
+  Close = 6,
+  DoneReply = 0x81,  // server to phone: 1 byte, 1 when the folder count was met exactly
 };
 
 inline constexpr std::size_t kTransferHeaderSize = 10;
 inline constexpr std::size_t kDoneReplySize = kTransferHeaderSize + 1;
 
 struct TransferMsg {
-    std::uint8_t msgID = 0;
-    std::uint8_t bAck = 0;
-    std::uint32_t msgVersion = 0;
-    std::uint32_t dataLength = 0;
-    // The payload in the worker's receive buffer, or null when it was not read into it.
-    const std::uint8_t* data = nullptr;
+  std::uint8_t msgID = 0;
+  std::uint8_t bAck = 0;
+  std::uint32_t msgVersion = 0;
+  std::uint32_t dataLength = 0;
+  // The payload in the worker's receive buffer, or null when it was not read into it.
+  const std::uint8_t* data = nullptr;
 };
 
 // Fills the header fields of msg from exactly kTransferHeaderSize bytes; data becomes null.

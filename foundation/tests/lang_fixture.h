@@ -17,78 +17,72 @@ namespace lang_test {
 
 // wchar_t holds whole code points here; characters above U+FFFF become
 // surrogate pairs, as they stand in a real file.
-inline std::string Utf16le(const std::wstring& text)
-{
-    std::string bytes;
-    auto put = [&bytes](unsigned unit) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
-    };
-    for (wchar_t wc : text) {
-        auto c = static_cast<unsigned>(wc);
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            put(0xD800 + (c >> 10));
-            put(0xDC00 + (c & 0x3FF));
-        } else {
-            put(c);
-        }
+inline std::string Utf16le(const std::wstring& text) {
+  std::string bytes;
+  auto put = [&bytes](unsigned unit) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
+  };
+  for (wchar_t wc : text) {
+    auto c = static_cast<unsigned>(wc);
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      put(0xD800 + (c >> 10));
+      put(0xDC00 + (c & 0x3FF));
+    } else {
+      put(c);
     }
-    return bytes;
+  }
+  return bytes;
 }
 
-inline void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-    std::fclose(file);
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+  std::fclose(file);
 }
 
 class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = testing::TempDir() + "langtest_XXXXXX";
-        char* made = ::mkdtemp(pattern.data());
-        EXPECT_NE(made, nullptr);
-        path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+ public:
+  TempFolder() {
+    std::string pattern = testing::TempDir() + "langtest_XXXXXX";
+    char* made = ::mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr);
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::string& path() const { return path_; }
+  const std::string& path() const { return path_; }
 
-    // Writes `text` as UTF-16LE under `name` and returns the full path.
-    std::string Write(const std::string& name, const std::wstring& text) const
-    {
-        std::string full = path_ + "/" + name;
-        WriteBytes(full, Utf16le(text));
-        return full;
-    }
+  // Writes `text` as UTF-16LE under `name` and returns the full path.
+  std::string Write(const std::string& name, const std::wstring& text) const {
+    std::string full = path_ + "/" + name;
+    WriteBytes(full, Utf16le(text));
+    return full;
+  }
 
-private:
-    std::string path_;
+ private:
+  std::string path_;
 };
 
 // Sets LC_CTYPE for one test and puts the old one back.
 class CtypeLocale {
-public:
-    explicit CtypeLocale(const char* name) : saved_(std::setlocale(LC_CTYPE, nullptr))
-    {
-        EXPECT_NE(std::setlocale(LC_CTYPE, name), nullptr) << name;
-    }
-    ~CtypeLocale() { std::setlocale(LC_CTYPE, saved_.c_str()); }
-    CtypeLocale(const CtypeLocale&) = delete;
-    CtypeLocale& operator=(const CtypeLocale&) = delete;
+ public:
+  explicit CtypeLocale(const char* name) : saved_(std::setlocale(LC_CTYPE, nullptr)) {
+    EXPECT_NE(std::setlocale(LC_CTYPE, name), nullptr) << name;
+  }
+  ~CtypeLocale() { std::setlocale(LC_CTYPE, saved_.c_str()); }
+  CtypeLocale(const CtypeLocale&) = delete;
+  CtypeLocale& operator=(const CtypeLocale&) = delete;
 
-private:
-    std::string saved_;
+ private:
+  std::string saved_;
 };
 
 }  // namespace lang_test

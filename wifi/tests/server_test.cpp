@@ -31,680 +31,670 @@ namespace fs = std::filesystem;
 namespace {
 
 class MemoryLog : public LogSink {
-public:
-    void Clear() override
-    {
-        std::lock_guard lock(mutex_);
-        lines_.clear();
-        ++clears_;
-    }
-    void AppendLine(const std::string& line) override
-    {
-        std::lock_guard lock(mutex_);
-        lines_.push_back(line);
-    }
-    bool Contains(const std::string& part) const
-    {
-        std::lock_guard lock(mutex_);
-        return std::any_of(lines_.begin(), lines_.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
-    int Count(const std::string& line) const
-    {
-        std::lock_guard lock(mutex_);
-        return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
-    }
-    int clears() const { return clears_; }
+ public:
+  void Clear() override {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+    ++clears_;
+  }
+  void AppendLine(const std::string& line) override {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(line);
+  }
+  bool Contains(const std::string& part) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  }
+  int Count(const std::string& line) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
+  }
+  int clears() const { return clears_; }
 
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-    int clears_ = 0;
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+  int clears_ = 0;
 };
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteFile(const fs::path& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
+void WriteFile(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
 }
 
 // Waits until the file holds exactly content (the worker writes it on its own thread).
-bool WaitForFile(const fs::path& path, const std::string& content)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (fs::exists(path) && ReadFile(path) == content)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+bool WaitForFile(const fs::path& path, const std::string& content) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (fs::exists(path) && ReadFile(path) == content) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
 }
 
 // Every binary byte value, line feeds and carriage returns included.
-std::string PngLikeBytes(std::size_t size)
-{
-    std::string bytes = "\x89PNG\r\n\x1A\n";
-    for (std::size_t i = 0; bytes.size() < size; ++i)
-        bytes.push_back(static_cast<char>(i * 7 + 3));
-    return bytes;
+std::string PngLikeBytes(std::size_t size) {
+  std::string bytes = "\x89PNG\r\n\x1A\n";
+  for (std::size_t i = 0; bytes.size() < size; ++i) bytes.push_back(static_cast<char>(i * 7 + 3));
+  return bytes;
 }
 
 class TestClient {
-public:
-    explicit TestClient(int port)
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        const int one = 1;
-        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+ public:
+  explicit TestClient(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const int one = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  }
+  ~TestClient() { ::close(fd_); }
+
+  bool connected() const { return connected_; }
+
+  void Send(const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      ASSERT_GT(n, 0) << "send failed";
+      sent += static_cast<std::size_t>(n);
     }
-    ~TestClient() { ::close(fd_); }
+  }
 
-    bool connected() const { return connected_; }
+  // The phone stops sending (the server sees the end of the connection) but still reads.
+  void StopSending() { ::shutdown(fd_, SHUT_WR); }
 
-    void Send(const std::string& bytes)
-    {
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            ASSERT_GT(n, 0) << "send failed";
-            sent += static_cast<std::size_t>(n);
-        }
-    }
-
-    // The phone stops sending (the server sees the end of the connection) but still reads.
-    void StopSending() { ::shutdown(fd_, SHUT_WR); }
-
-    // Everything the server sends until it closes the connection; gives up after 10 s so a
-    // worker that never ends fails the test instead of hanging it.
-    std::string ReadUntilClosed(bool* closed = nullptr)
-    {
-        std::string received;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0)
-                continue;
-            char buffer[256];
-            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                if (closed)
-                    *closed = true;
-                return received;
-            }
-            received.append(buffer, static_cast<std::size_t>(n));
-        }
-        if (closed)
-            *closed = false;
-        ADD_FAILURE() << "the server did not close the connection";
+  // Everything the server sends until it closes the connection; gives up after 10 s so a
+  // worker that never ends fails the test instead of hanging it.
+  std::string ReadUntilClosed(bool* closed = nullptr) {
+    std::string received;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char buffer[256];
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) {
+        if (closed) *closed = true;
         return received;
+      }
+      received.append(buffer, static_cast<std::size_t>(n));
     }
+    if (closed) *closed = false;
+    ADD_FAILURE() << "the server did not close the connection";
+    return received;
+  }
 
-private:
-    int fd_ = -1;
-    bool connected_ = false;
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
 };
 
 const std::string kReplyMet("\x81\x00\x01\x00\x00\x00\x01\x00\x00\x00\x01", 11);
 const std::string kReplyMissed("\x81\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00", 11);
 
 class ServerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/wifi_test.XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        base_ = root_ / "base";
-        outside_ = root_ / "outside";
-        fs::create_directories(base_);
-        fs::create_directories(outside_);
-        server_.SetLogMemo(&log_);
-        server_.SetBaseFolder(base_.string());
-        server_.SetPort(0);
-        ASSERT_TRUE(server_.Start());
-        port_ = server_.BoundPort();
-        ASSERT_GT(port_, 0);
-    }
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/wifi_test.XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    base_ = root_ / "base";
+    outside_ = root_ / "outside";
+    fs::create_directories(base_);
+    fs::create_directories(outside_);
+    server_.SetLogMemo(&log_);
+    server_.SetBaseFolder(base_.string());
+    server_.SetPort(0);
+    ASSERT_TRUE(server_.Start());
+    port_ = server_.BoundPort();
+    ASSERT_GT(port_, 0);
+  }
 
-    void TearDown() override
-    {
-        server_.Shutdown();
-        fs::remove_all(root_);
-    }
+  void TearDown() override {
+    server_.Shutdown();
+    fs::remove_all(root_);
+  }
 
-    // Connects a client and hands its connection to a worker, as the dialog's polls do.
-    std::unique_ptr<TestClient> Connect()
-    {
-        auto client = std::make_unique<TestClient>(port_);
-        EXPECT_TRUE(client->connected());
-        const int socket = server_.AcceptClient();
-        EXPECT_NE(socket, Server::kNoClient);
-        server_.StartClientThread(socket);
-        return client;
-    }
+  // Connects a client and hands its connection to a worker, as the dialog's polls do.
+  std::unique_ptr<TestClient> Connect() {
+    auto client = std::make_unique<TestClient>(port_);
+    EXPECT_TRUE(client->connected());
+    const int socket = server_.AcceptClient();
+    EXPECT_NE(socket, Server::kNoClient);
+    server_.StartClientThread(socket);
+    return client;
+  }
 
-    // Sends the whole stream (which ends with Close or a drop) and returns what the server
-    // answered before it closed the connection.
-    std::string Transfer(const std::string& stream)
-    {
-        auto client = Connect();
-        client->Send(stream);
-        client->StopSending();
-        return client->ReadUntilClosed();
-    }
+  // Sends the whole stream (which ends with Close or a drop) and returns what the server
+  // answered before it closed the connection.
+  std::string Transfer(const std::string& stream) {
+    auto client = Connect();
+    client->Send(stream);
+    client->StopSending();
+    return client->ReadUntilClosed();
+  }
 
-    // Everything under the temporary root that is not the base folder, the outside folder
-    // or something the test itself put there.
-    std::vector<fs::path> EntriesOutsideBase(const std::vector<fs::path>& planted = {}) const
-    {
-        std::vector<fs::path> stray;
-        for (auto it = fs::recursive_directory_iterator(root_); it != fs::end(it); ++it) {
-            const fs::path& p = it->path();
-            if (p == base_ || p == outside_ ||
-                std::find(planted.begin(), planted.end(), p) != planted.end())
-                continue;
-            const auto rel = p.lexically_relative(base_);
-            if (!rel.empty() && *rel.begin() != "..") {
-                if (it->is_symlink())
-                    it.disable_recursion_pending();
-                continue;
-            }
-            stray.push_back(p);
-        }
-        return stray;
+  // Everything under the temporary root that is not the base folder, the outside folder
+  // or something the test itself put there.
+  std::vector<fs::path> EntriesOutsideBase(const std::vector<fs::path>& planted = {}) const {
+    std::vector<fs::path> stray;
+    for (auto it = fs::recursive_directory_iterator(root_); it != fs::end(it); ++it) {
+      const fs::path& p = it->path();
+      if (p == base_ || p == outside_ ||
+          std::find(planted.begin(), planted.end(), p) != planted.end())
+        continue;
+      const auto rel = p.lexically_relative(base_);
+      if (!rel.empty() && *rel.begin() != "..") {
+        if (it->is_symlink()) it.disable_recursion_pending();
+        continue;
+      }
+      stray.push_back(p);
     }
+    return stray;
+  }
 
-    fs::path root_, base_, outside_;
-    MemoryLog log_;
-    Server server_;
-    int port_ = 0;
+  fs::path root_, base_, outside_;
+  MemoryLog log_;
+  Server server_;
+  int port_ = 0;
 };
 
-TEST_F(ServerTest, WholeTransferOfTwoMeasurementFolders)
-{
-    const std::string png1 = PngLikeBytes(5000);
-    const std::string png2 = PngLikeBytes(777);
-    TransferBuilder t;
-    t.TotalTrial(4)
-        .FolderName(u"M1").FolderName(u"M1\\metadata")
-        .FileName(u"M1.TXT").FileData("{\n\"lux\":1\n}\n")
-        .FileName(u"product.png").FileData(png1)
-        .FileName(u"profile.log").FileData("line1\nline2")
-        .FolderName(u"M2").FolderName(u"M2\\metadata")
-        .FileName(u"M2.TXT").FileData("x\ny")
-        .FileName(u"product.png").FileData(png2)
-        .Done()
-        .Close();
+TEST_F(ServerTest, WholeTransferOfTwoMeasurementFolders) {
+  const std::string png1 = PngLikeBytes(5000);
+  const std::string png2 = PngLikeBytes(777);
+  TransferBuilder t;
+  t.TotalTrial(4)
+      .FolderName(u"M1")
+      .FolderName(u"M1\\metadata")
+      .FileName(u"M1.TXT")
+      .FileData("{\n\"lux\":1\n}\n")
+      .FileName(u"product.png")
+      .FileData(png1)
+      .FileName(u"profile.log")
+      .FileData("line1\nline2")
+      .FolderName(u"M2")
+      .FolderName(u"M2\\metadata")
+      .FileName(u"M2.TXT")
+      .FileData("x\ny")
+      .FileName(u"product.png")
+      .FileData(png2)
+      .Done()
+      .Close();
 
-    EXPECT_EQ(Transfer(t.bytes()), kReplyMet);
-    EXPECT_TRUE(server_.IsDone());
+  EXPECT_EQ(Transfer(t.bytes()), kReplyMet);
+  EXPECT_TRUE(server_.IsDone());
 
-    EXPECT_EQ(ReadFile(base_ / "M1/metadata/M1.TXT"), "{\r\n\"lux\":1\r\n}\r\n");
-    EXPECT_EQ(ReadFile(base_ / "M1/metadata/product.png"), png1);
-    EXPECT_EQ(ReadFile(base_ / "M1/metadata/profile.log"), "line1\r\nline2");
-    EXPECT_EQ(ReadFile(base_ / "M2/metadata/M2.TXT"), "x\r\ny");
-    EXPECT_EQ(ReadFile(base_ / "M2/metadata/product.png"), png2);
+  EXPECT_EQ(ReadFile(base_ / "M1/metadata/M1.TXT"), "{\r\n\"lux\":1\r\n}\r\n");
+  EXPECT_EQ(ReadFile(base_ / "M1/metadata/product.png"), png1);
+  EXPECT_EQ(ReadFile(base_ / "M1/metadata/profile.log"), "line1\r\nline2");
+  EXPECT_EQ(ReadFile(base_ / "M2/metadata/M2.TXT"), "x\r\ny");
+  EXPECT_EQ(ReadFile(base_ / "M2/metadata/product.png"), png2);
 
-    EXPECT_TRUE(log_.Contains("total trial = 4"));
-    EXPECT_TRUE(log_.Contains("create folder, name: " + base_.string() + "/M1/metadata"));
-    EXPECT_TRUE(log_.Contains("create file, name: product.png"));
-    EXPECT_EQ(log_.Count("------ Done ------"), 1);
-    EXPECT_TRUE(log_.Contains("Server: connection from 127.0.0.1:"));
-    EXPECT_TRUE(EntriesOutsideBase().empty());
+  EXPECT_TRUE(log_.Contains("total trial = 4"));
+  EXPECT_TRUE(log_.Contains("create folder, name: " + base_.string() + "/M1/metadata"));
+  EXPECT_TRUE(log_.Contains("create file, name: product.png"));
+  EXPECT_EQ(log_.Count("------ Done ------"), 1);
+  EXPECT_TRUE(log_.Contains("Server: connection from 127.0.0.1:"));
+  EXPECT_TRUE(EntriesOutsideBase().empty());
 }
 
-TEST_F(ServerTest, DoneReplyTellsWhetherTheAnnouncedFoldersArrived)
-{
-    struct Case {
-        const char* label;
-        TransferBuilder stream;
-        std::string reply;
-    };
-    std::vector<Case> cases;
-    cases.push_back({"two of two", TransferBuilder().TotalTrial(2).FolderName(u"A").FolderName(u"B"),
-                     kReplyMet});
-    cases.push_back({"one of two", TransferBuilder().TotalTrial(2).FolderName(u"A"), kReplyMissed});
-    cases.push_back({"three of two", TransferBuilder().TotalTrial(2).FolderName(u"A").FolderName(u"B")
-                                                 .FolderName(u"C"), kReplyMissed});
-    cases.push_back({"metadata counts", TransferBuilder().TotalTrial(1).FolderName(u"metadata"),
-                     kReplyMet});
-    cases.push_back({"trial counts add up", TransferBuilder().TotalTrial(1).TotalTrial(1)
-                                                 .FolderName(u"A").FolderName(u"B"), kReplyMet});
-    cases.push_back({"two-byte count 300",
-                     TransferBuilder().Msg(1, std::string("\x2C\x01", 2)), kReplyMissed});
-    cases.push_back({"nothing announced", TransferBuilder(), kReplyMet});
-    cases.push_back({"refused name still counts",
-                     TransferBuilder().TotalTrial(1).FolderName(u"..\\x"), kReplyMet});
+TEST_F(ServerTest, DoneReplyTellsWhetherTheAnnouncedFoldersArrived) {
+  struct Case {
+    const char* label;
+    TransferBuilder stream;
+    std::string reply;
+  };
+  std::vector<Case> cases;
+  cases.push_back(
+      {"two of two", TransferBuilder().TotalTrial(2).FolderName(u"A").FolderName(u"B"), kReplyMet});
+  cases.push_back({"one of two", TransferBuilder().TotalTrial(2).FolderName(u"A"), kReplyMissed});
+  cases.push_back(
+      {"three of two",
+       TransferBuilder().TotalTrial(2).FolderName(u"A").FolderName(u"B").FolderName(u"C"),
+       kReplyMissed});
+  cases.push_back(
+      {"metadata counts", TransferBuilder().TotalTrial(1).FolderName(u"metadata"), kReplyMet});
+  cases.push_back({"trial counts add up",
+                   TransferBuilder().TotalTrial(1).TotalTrial(1).FolderName(u"A").FolderName(u"B"),
+                   kReplyMet});
+  cases.push_back(
+      {"two-byte count 300", TransferBuilder().Msg(1, std::string("\x2C\x01", 2)), kReplyMissed});
+  cases.push_back({"nothing announced", TransferBuilder(), kReplyMet});
+  cases.push_back({"refused name still counts",
+                   TransferBuilder().TotalTrial(1).FolderName(u"..\\x"), kReplyMet});
 
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        // One start serves one phone, so each case gets a fresh start.
-        server_.Shutdown();
-        ASSERT_TRUE(server_.Start());
-        port_ = server_.BoundPort();
-        c.stream.Done().Close();
-        EXPECT_EQ(Transfer(c.stream.bytes()), c.reply);
-    }
-
-    // 300 folders announced and 300 sent: met.
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    // One start serves one phone, so each case gets a fresh start.
     server_.Shutdown();
     ASSERT_TRUE(server_.Start());
     port_ = server_.BoundPort();
-    TransferBuilder many;
-    many.Msg(1, std::string("\x2C\x01", 2));
-    for (int i = 0; i < 300; ++i)
-        many.FolderName(u"F");
-    EXPECT_EQ(Transfer(many.Done().Close().bytes()), kReplyMet);
+    c.stream.Done().Close();
+    EXPECT_EQ(Transfer(c.stream.bytes()), c.reply);
+  }
+
+  // 300 folders announced and 300 sent: met.
+  server_.Shutdown();
+  ASSERT_TRUE(server_.Start());
+  port_ = server_.BoundPort();
+  TransferBuilder many;
+  many.Msg(1, std::string("\x2C\x01", 2));
+  for (int i = 0; i < 300; ++i) many.FolderName(u"F");
+  EXPECT_EQ(Transfer(many.Done().Close().bytes()), kReplyMet);
 }
 
-TEST_F(ServerTest, UnusedPayloadsAreSkippedWhole)
-{
-    TransferBuilder t;
-    t.Msg(9, "0123456789")                           // unknown kind
-        .Msg(0x7F, std::string(5000, '\x04'))        // unknown kind, longer than the buffer
-        .Msg(5, "xyz")                               // Done with a payload it does not use
-        .FileName(u"a.png").FileData("payload")
-        .Close();
-    EXPECT_EQ(Transfer(t.bytes()), kReplyMet);
-    EXPECT_EQ(ReadFile(base_ / "a.png"), "payload");
+TEST_F(ServerTest, UnusedPayloadsAreSkippedWhole) {
+  TransferBuilder t;
+  t.Msg(9, "0123456789")                     // unknown kind
+      .Msg(0x7F, std::string(5000, '\x04'))  // unknown kind, longer than the buffer
+      .Msg(5, "xyz")                         // Done with a payload it does not use
+      .FileName(u"a.png")
+      .FileData("payload")
+      .Close();
+  EXPECT_EQ(Transfer(t.bytes()), kReplyMet);
+  EXPECT_EQ(ReadFile(base_ / "a.png"), "payload");
 }
 
-TEST_F(ServerTest, SplitSegmentsAndHeaderSharingASegmentWithFileData)
-{
-    const std::string data = PngLikeBytes(3000);
-    const std::string head = TransferBuilder().FileName(u"split.png").Header(4, 3000).bytes();
-    const std::string tail = TransferBuilder().FileName(u"next.png").FileData("ok").Done().Close().bytes();
+TEST_F(ServerTest, SplitSegmentsAndHeaderSharingASegmentWithFileData) {
+  const std::string data = PngLikeBytes(3000);
+  const std::string head = TransferBuilder().FileName(u"split.png").Header(4, 3000).bytes();
+  const std::string tail =
+      TransferBuilder().FileName(u"next.png").FileData("ok").Done().Close().bytes();
 
+  auto client = Connect();
+  // The header arrives in pieces, the data in small segments, and the last piece of data
+  // shares its segment with the next messages.
+  for (std::size_t i = 0; i < head.size(); i += 3) {
+    client->Send(head.substr(i, 3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::size_t sent = 0;
+  for (std::size_t piece = 1; sent + piece < data.size(); piece = piece * 2 % 701 + 1) {
+    client->Send(data.substr(sent, piece));
+    sent += piece;
+  }
+  client->Send(data.substr(sent) + tail);
+  client->StopSending();
+
+  EXPECT_EQ(client->ReadUntilClosed(), kReplyMet);
+  EXPECT_EQ(ReadFile(base_ / "split.png"), data);
+  EXPECT_EQ(ReadFile(base_ / "next.png"), "ok");
+}
+
+TEST_F(ServerTest, ClientDroppingMidFileKeepsWhatArrivedAndEndsTheWorker) {
+  const std::string data = PngLikeBytes(300);
+  TransferBuilder t;
+  t.FolderName(u"P").FileName(u"cut.png").Header(4, 1000).Raw(data);
+  bool closed = false;
+  auto client = Connect();
+  client->Send(t.bytes());
+  client->StopSending();
+  EXPECT_EQ(client->ReadUntilClosed(&closed), "");
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(ReadFile(base_ / "P/cut.png"), data);
+  EXPECT_FALSE(server_.IsDone());
+  EXPECT_TRUE(log_.Contains("connection closed by the client during a file"));
+}
+
+TEST_F(ServerTest, TextFilesWithoutAFolderGetOneNamedAfterThem) {
+  TransferBuilder t;
+  t.TotalTrial(1)
+      .FolderName(u"metadata")
+      .FileName(u"product.png")
+      .FileData("lost")  // base/metadata was never made
+      .FileName(u"a.TXT")
+      .FileData("1\n")
+      .FileName(u"product.png")
+      .FileData("png")  // lands beside the last text file
+      .FileName(u"b.TXT")
+      .FileData("2\n")
+      .FileName(u"TXT")
+      .FileData("short name")  // no folder name left: refused
+      .FileData("no file open")
+      .Done()
+      .Close();
+  EXPECT_EQ(Transfer(t.bytes()), kReplyMet);
+  EXPECT_FALSE(fs::exists(base_ / "metadata"));
+  EXPECT_EQ(ReadFile(base_ / "a/a.TXT"), "1\r\n");
+  EXPECT_EQ(ReadFile(base_ / "a/product.png"), "png");
+  EXPECT_EQ(ReadFile(base_ / "b/b.TXT"), "2\r\n");
+  EXPECT_TRUE(log_.Contains("cannot create file " + base_.string() + "/metadata/product.png"));
+  EXPECT_TRUE(log_.Contains("12 bytes of file data with no open file discarded"));
+  EXPECT_TRUE(EntriesOutsideBase().empty());
+}
+
+TEST_F(ServerTest, OnlyNamesContainingLowerCasePngAreStoredByteForByte) {
+  struct Case {
+    const char16_t* name;
+    std::string sent;
+    std::string stored;
+  };
+  const std::vector<Case> cases = {
+      {u"a.png", "x\r\ny\n", "x\r\ny\n"}, {u"b.png.bak", "x\ny", "x\ny"},
+      {u"c.PNG", "x\ny", "x\r\ny"},       {u"d.Png", "\n", "\r\n"},
+      {u"e.TXT", "x\r\ny", "x\r\r\ny"},  // every line feed, even one after a carriage return
+      {u"f.log", "\n\n", "\r\n\r\n"},
+  };
+  TransferBuilder t;
+  t.FolderName(u"P");
+  for (const Case& c : cases) t.FileName(c.name).FileData(c.sent);
+  Transfer(t.Close().bytes());
+  for (const Case& c : cases) {
+    const fs::path stored = base_ / "P" / fs::path(std::u16string(c.name));
+    EXPECT_EQ(ReadFile(stored), c.stored) << stored;
+  }
+}
+
+TEST_F(ServerTest, NamesEndAtATerminatingZero) {
+  const std::u16string folder(u"M1\0", 3);
+  const std::u16string png(u"product.png\0", 12);
+  const std::u16string text(u"M1.TXT\0junk", 11);
+  const std::u16string metadata(u"metadata\0", 9);
+  TransferBuilder t;
+  t.TotalTrial(2)
+      .FolderName(folder)
+      .FileName(png)
+      .FileData("p\n")
+      .FileName(text)
+      .FileData("t\n")
+      .FolderName(metadata)
+      .FileName(u"b.TXT")
+      .FileData("b\n")  // metadata: folder named after b
+      .Done()
+      .Close();
+  EXPECT_EQ(Transfer(t.bytes()), kReplyMet);
+  EXPECT_EQ(ReadFile(base_ / "M1/product.png"), "p\n");
+  EXPECT_EQ(ReadFile(base_ / "M1/M1.TXT"), "t\r\n");
+  EXPECT_EQ(ReadFile(base_ / "b/b.TXT"), "b\r\n");
+  EXPECT_FALSE(fs::exists(base_ / "metadata"));
+}
+
+TEST_F(ServerTest, ANewBaseFolderTakesEffectFromTheNextFolderName) {
+  const fs::path second = root_ / "second";
+  fs::create_directories(second);
+  auto client = Connect();
+  client->Send(TransferBuilder().FolderName(u"A").FileName(u"one.png").FileData("1").bytes());
+  ASSERT_TRUE(WaitForFile(base_ / "A/one.png", "1"));
+
+  // The user picks another folder while the phone is still sending.
+  server_.SetBaseFolder(second.string());
+  client->Send(TransferBuilder()
+                   .FileName(u"two.png")
+                   .FileData("2")  // A was named before: old base
+                   .FolderName(u"B")
+                   .FileName(u"three.png")
+                   .FileData("3")
+                   .TotalTrial(0)
+                   .FileName(u"c.TXT")
+                   .FileData("c")  // a folder of its own
+                   .Close()
+                   .bytes());
+  client->StopSending();
+  client->ReadUntilClosed();
+  EXPECT_EQ(ReadFile(base_ / "A/two.png"), "2");
+  EXPECT_FALSE(fs::exists(second / "A"));
+  EXPECT_EQ(ReadFile(second / "B/three.png"), "3");
+  EXPECT_EQ(ReadFile(second / "c/c.TXT"), "c");
+  EXPECT_FALSE(fs::exists(base_ / "B"));
+}
+
+TEST_F(ServerTest, ExistingFileIsReplacedAndEmptyDataLeavesAnEmptyFile) {
+  fs::create_directories(base_ / "P");
+  WriteFile(base_ / "P/a.TXT", "old content that is longer");
+  TransferBuilder t;
+  t.FolderName(u"P").FileName(u"a.TXT").FileData("new").FileName(u"empty.png").FileData("").Close();
+  Transfer(t.bytes());
+  EXPECT_EQ(ReadFile(base_ / "P/a.TXT"), "new");
+  ASSERT_TRUE(fs::exists(base_ / "P/empty.png"));
+  EXPECT_EQ(fs::file_size(base_ / "P/empty.png"), 0u);
+}
+
+TEST_F(ServerTest, HostileNamesNeverLeaveTheBaseFolder) {
+  // A link to a folder outside, and a link to a file outside, planted in the base folder.
+  const fs::path victim = outside_ / "victim.TXT";
+  WriteFile(victim, "untouched");
+  fs::create_directory_symlink(outside_, base_ / "link");
+  fs::create_directories(base_ / "P");
+  fs::create_symlink(victim, base_ / "P/evil.TXT");
+  fs::create_symlink(victim, base_ / "P/evil.png");
+  const bool etcExisted = fs::exists("/etc/x");
+
+  struct Case {
+    const char* label;
+    const char16_t* folder;  // null: no folder message
+    const char16_t* file;
+  };
+  const std::vector<Case> cases = {
+      {"parent folder", u"..\\..\\x", u"a.png"},
+      {"absolute folder", u"/etc/x", u"a.png"},
+      {"dot-dot inside", u"a/../../b", u"a.png"},
+      {"drive prefix", u"C:\\x", u"a.png"},
+      {"control character",
+       u"a\x01"
+       u"b",
+       u"a.png"},
+      {"folder through a link", u"link", u"a.png"},
+      {"subfolder through a link", u"link\\sub", u"a.png"},
+      {"file name with a path", u"P", u"..\\..\\x.png"},
+      {"absolute file name", u"P", u"/etc/x.png"},
+      {"file name with a drive", u"P", u"C:x.png"},
+      {"text file name with a path", nullptr, u"..\\..\\x.TXT"},
+      {"derived folder is dot-dot", nullptr, u"...TXT"},
+      {"file name with a control character", u"P", u"x\ny.png"},
+  };
+  TransferBuilder t;
+  for (const Case& c : cases) {
+    if (c.folder)
+      t.FolderName(c.folder);
+    else
+      t.TotalTrial(0);  // clears the folder-made flag
+    t.FileName(c.file).FileData(std::string("escaped: ") + c.label);
+  }
+  // Files replacing links are new files in the base folder; the link targets stay as they are.
+  t.FolderName(u"P").FileName(u"evil.TXT").FileData("inside\n");
+  t.FolderName(u"P").FileName(u"evil.png").FileData("inside");
+  // The stream is still in step: a good file after all of it arrives.
+  t.FolderName(u"Good").FileName(u"good.png").FileData("good").Done().Close();
+
+  const std::string reply = Transfer(t.bytes());
+  EXPECT_EQ(reply.size(), kDoneReplySize);
+  EXPECT_EQ(ReadFile(base_ / "Good/good.png"), "good");
+
+  EXPECT_EQ(ReadFile(victim), "untouched");
+  EXPECT_EQ(ReadFile(base_ / "P/evil.TXT"), "inside\r\n");
+  EXPECT_FALSE(fs::is_symlink(base_ / "P/evil.TXT"));
+  EXPECT_EQ(ReadFile(base_ / "P/evil.png"), "inside");
+  const auto outsideEntries = std::distance(fs::directory_iterator(outside_), {});
+  EXPECT_EQ(outsideEntries, 1) << "something was written through the planted link";
+  EXPECT_EQ(fs::exists("/etc/x"), etcExisted);
+  EXPECT_EQ(fs::exists("/etc/x.png"), false);
+  const auto stray = EntriesOutsideBase({victim});
+  EXPECT_TRUE(stray.empty()) << stray.front();
+
+  // Nothing in the base folder holds the data of a refused name.
+  for (const auto& entry : fs::recursive_directory_iterator(base_)) {
+    if (entry.is_regular_file() && !entry.is_symlink()) {
+      EXPECT_EQ(ReadFile(entry.path()).find("escaped"), std::string::npos) << entry.path();
+    }
+  }
+  EXPECT_TRUE(log_.Contains("refused folder name \"..\\..\\x\""));
+  EXPECT_TRUE(log_.Contains("refused folder name \"a?b\" (control character)"));
+  EXPECT_TRUE(log_.Contains("refused file name \"x?y.png\""));
+}
+
+TEST_F(ServerTest, ConnectionsBreakingABoundAreEnded) {
+  struct Case {
+    const char* label;
+    TransferBuilder stream;
+    const char* logged;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"name longer than the receive buffer",
+                   TransferBuilder().Header(2, 1025).Raw(std::string(1025, 'a')),
+                   "exceeds the receive buffer"});
+  cases.push_back({"count longer than the receive buffer", TransferBuilder().Header(1, 0xFFFFFFFF),
+                   "exceeds the receive buffer"});
+  cases.push_back(
+      {"file over the file bound",
+       TransferBuilder().FileName(u"big.png").Header(4, 4097).Raw(std::string(4097, 'b')),
+       "exceeds 4096 bytes"});
+  cases.push_back({"transfer over the transfer bound",
+                   TransferBuilder()
+                       .FileName(u"a.png")
+                       .FileData(std::string(4000, 'c'))
+                       .FileName(u"b.png")
+                       .FileData(std::string(4000, 'c'))
+                       .FileName(u"c.png")
+                       .FileData(std::string(4000, 'c')),
+                   "transfer exceeds 10000 bytes"});
+  cases.push_back({"unused payload over the transfer bound", TransferBuilder().Header(9, 20000),
+                   "transfer exceeds 10000 bytes"});
+
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    server_.Shutdown();
+    server_.SetLimits(TransferLimits{4096, 10000});
+    ASSERT_TRUE(server_.Start());
+    port_ = server_.BoundPort();
+    // The Done that follows is never answered: the connection ends first.
+    c.stream.FileName(u"after.png").FileData("after").Done();
     auto client = Connect();
-    // The header arrives in pieces, the data in small segments, and the last piece of data
-    // shares its segment with the next messages.
-    for (std::size_t i = 0; i < head.size(); i += 3) {
-        client->Send(head.substr(i, 3));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    std::size_t sent = 0;
-    for (std::size_t piece = 1; sent + piece < data.size(); piece = piece * 2 % 701 + 1) {
-        client->Send(data.substr(sent, piece));
-        sent += piece;
-    }
-    client->Send(data.substr(sent) + tail);
-    client->StopSending();
-
-    EXPECT_EQ(client->ReadUntilClosed(), kReplyMet);
-    EXPECT_EQ(ReadFile(base_ / "split.png"), data);
-    EXPECT_EQ(ReadFile(base_ / "next.png"), "ok");
-}
-
-TEST_F(ServerTest, ClientDroppingMidFileKeepsWhatArrivedAndEndsTheWorker)
-{
-    const std::string data = PngLikeBytes(300);
-    TransferBuilder t;
-    t.FolderName(u"P").FileName(u"cut.png").Header(4, 1000).Raw(data);
+    client->Send(c.stream.bytes());
     bool closed = false;
-    auto client = Connect();
-    client->Send(t.bytes());
-    client->StopSending();
     EXPECT_EQ(client->ReadUntilClosed(&closed), "");
     EXPECT_TRUE(closed);
-    EXPECT_EQ(ReadFile(base_ / "P/cut.png"), data);
-    EXPECT_FALSE(server_.IsDone());
-    EXPECT_TRUE(log_.Contains("connection closed by the client during a file"));
+    EXPECT_TRUE(log_.Contains(c.logged));
+    EXPECT_FALSE(fs::exists(base_ / "after.png"));
+  }
+  EXPECT_EQ(fs::file_size(base_ / "a.png"), 4000u);
+  EXPECT_EQ(fs::file_size(base_ / "b.png"), 4000u);
+  EXPECT_FALSE(fs::exists(base_ / "c.png") && fs::file_size(base_ / "c.png") > 0);
 }
 
-TEST_F(ServerTest, TextFilesWithoutAFolderGetOneNamedAfterThem)
-{
-    TransferBuilder t;
-    t.TotalTrial(1).FolderName(u"metadata")
-        .FileName(u"product.png").FileData("lost")       // base/metadata was never made
-        .FileName(u"a.TXT").FileData("1\n")
-        .FileName(u"product.png").FileData("png")         // lands beside the last text file
-        .FileName(u"b.TXT").FileData("2\n")
-        .FileName(u"TXT").FileData("short name")          // no folder name left: refused
-        .FileData("no file open")
-        .Done().Close();
-    EXPECT_EQ(Transfer(t.bytes()), kReplyMet);
-    EXPECT_FALSE(fs::exists(base_ / "metadata"));
-    EXPECT_EQ(ReadFile(base_ / "a/a.TXT"), "1\r\n");
-    EXPECT_EQ(ReadFile(base_ / "a/product.png"), "png");
-    EXPECT_EQ(ReadFile(base_ / "b/b.TXT"), "2\r\n");
-    EXPECT_TRUE(log_.Contains("cannot create file " + base_.string() + "/metadata/product.png"));
-    EXPECT_TRUE(log_.Contains("12 bytes of file data with no open file discarded"));
-    EXPECT_TRUE(EntriesOutsideBase().empty());
+TEST_F(ServerTest, ShutdownEndsAndJoinsABlockedWorker) {
+  auto client = Connect();
+  // The worker waits for the rest of a file that never comes.
+  client->Send(TransferBuilder().FileName(u"w.png").Header(4, 100).Raw("abc").bytes());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto start = std::chrono::steady_clock::now();
+  server_.Shutdown();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  bool closed = false;
+  client->ReadUntilClosed(&closed);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(ReadFile(base_ / "w.png"), "abc");
+  EXPECT_TRUE(log_.Contains("Server Close"));
 }
 
-TEST_F(ServerTest, OnlyNamesContainingLowerCasePngAreStoredByteForByte)
-{
-    struct Case {
-        const char16_t* name;
-        std::string sent;
-        std::string stored;
-    };
-    const std::vector<Case> cases = {
-        {u"a.png", "x\r\ny\n", "x\r\ny\n"},
-        {u"b.png.bak", "x\ny", "x\ny"},
-        {u"c.PNG", "x\ny", "x\r\ny"},
-        {u"d.Png", "\n", "\r\n"},
-        {u"e.TXT", "x\r\ny", "x\r\r\ny"}, // every line feed, even one after a carriage return
-        {u"f.log", "\n\n", "\r\n\r\n"},
-    };
-    TransferBuilder t;
-    t.FolderName(u"P");
-    for (const Case& c : cases)
-        t.FileName(c.name).FileData(c.sent);
-    Transfer(t.Close().bytes());
-    for (const Case& c : cases) {
-        const fs::path stored = base_ / "P" / fs::path(std::u16string(c.name));
-        EXPECT_EQ(ReadFile(stored), c.stored) << stored;
-    }
+TEST_F(ServerTest, ShutdownClosesAnAcceptedConnectionThatHasNoWorkerYet) {
+  TestClient client(port_);
+  ASSERT_TRUE(client.connected());
+  ASSERT_NE(server_.AcceptClient(), Server::kNoClient);
+  server_.Shutdown();
+  bool closed = false;
+  client.ReadUntilClosed(&closed);
+  EXPECT_TRUE(closed);
 }
 
-TEST_F(ServerTest, NamesEndAtATerminatingZero)
-{
-    const std::u16string folder(u"M1\0", 3);
-    const std::u16string png(u"product.png\0", 12);
-    const std::u16string text(u"M1.TXT\0junk", 11);
-    const std::u16string metadata(u"metadata\0", 9);
-    TransferBuilder t;
-    t.TotalTrial(2)
-        .FolderName(folder).FileName(png).FileData("p\n")
-        .FileName(text).FileData("t\n")
-        .FolderName(metadata).FileName(u"b.TXT").FileData("b\n") // metadata: folder named after b
-        .Done().Close();
-    EXPECT_EQ(Transfer(t.bytes()), kReplyMet);
-    EXPECT_EQ(ReadFile(base_ / "M1/product.png"), "p\n");
-    EXPECT_EQ(ReadFile(base_ / "M1/M1.TXT"), "t\r\n");
-    EXPECT_EQ(ReadFile(base_ / "b/b.TXT"), "b\r\n");
-    EXPECT_FALSE(fs::exists(base_ / "metadata"));
+TEST_F(ServerTest, OneStartServesOneClient) {
+  auto first = Connect();
+  // The listening socket is gone: a second phone cannot connect, nor be accepted.
+  TestClient second(port_);
+  EXPECT_FALSE(second.connected());
+  EXPECT_EQ(server_.BoundPort(), 0);
+
+  first->Send(TransferBuilder().FileName(u"one.png").FileData("1").Close().bytes());
+  first->StopSending();
+  first->ReadUntilClosed();
+  EXPECT_EQ(ReadFile(base_ / "one.png"), "1");
 }
 
-TEST_F(ServerTest, ANewBaseFolderTakesEffectFromTheNextFolderName)
-{
-    const fs::path second = root_ / "second";
-    fs::create_directories(second);
-    auto client = Connect();
-    client->Send(TransferBuilder().FolderName(u"A").FileName(u"one.png").FileData("1").bytes());
-    ASSERT_TRUE(WaitForFile(base_ / "A/one.png", "1"));
-
-    // The user picks another folder while the phone is still sending.
-    server_.SetBaseFolder(second.string());
-    client->Send(TransferBuilder()
-                     .FileName(u"two.png").FileData("2")          // A was named before: old base
-                     .FolderName(u"B").FileName(u"three.png").FileData("3")
-                     .TotalTrial(0).FileName(u"c.TXT").FileData("c")  // a folder of its own
-                     .Close()
-                     .bytes());
-    client->StopSending();
-    client->ReadUntilClosed();
-    EXPECT_EQ(ReadFile(base_ / "A/two.png"), "2");
-    EXPECT_FALSE(fs::exists(second / "A"));
-    EXPECT_EQ(ReadFile(second / "B/three.png"), "3");
-    EXPECT_EQ(ReadFile(second / "c/c.TXT"), "c");
-    EXPECT_FALSE(fs::exists(base_ / "B"));
+TEST_F(ServerTest, AcceptWithoutAClientWaitsAndLogs) {
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(server_.AcceptClient(), Server::kNoClient);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+  EXPECT_EQ(log_.Count("Waiting OVM app connection"), 1);
 }
 
-TEST_F(ServerTest, ExistingFileIsReplacedAndEmptyDataLeavesAnEmptyFile)
-{
-    fs::create_directories(base_ / "P");
-    WriteFile(base_ / "P/a.TXT", "old content that is longer");
-    TransferBuilder t;
-    t.FolderName(u"P").FileName(u"a.TXT").FileData("new").FileName(u"empty.png").FileData("")
-        .Close();
-    Transfer(t.bytes());
-    EXPECT_EQ(ReadFile(base_ / "P/a.TXT"), "new");
-    ASSERT_TRUE(fs::exists(base_ / "P/empty.png"));
-    EXPECT_EQ(fs::file_size(base_ / "P/empty.png"), 0u);
+TEST_F(ServerTest, EmptyBaseFolderWritesNothing) {
+  server_.SetBaseFolder("");
+  const fs::path cwd = fs::current_path();
+  fs::current_path(root_);
+  Transfer(TransferBuilder().FolderName(u"E").FileName(u"e.png").FileData("e").Close().bytes());
+  fs::current_path(cwd);
+  EXPECT_TRUE(EntriesOutsideBase().empty());
+  EXPECT_TRUE(fs::is_empty(base_));
+  EXPECT_TRUE(log_.Contains("no base folder chosen"));
 }
 
-TEST_F(ServerTest, HostileNamesNeverLeaveTheBaseFolder)
-{
-    // A link to a folder outside, and a link to a file outside, planted in the base folder.
-    const fs::path victim = outside_ / "victim.TXT";
-    WriteFile(victim, "untouched");
-    fs::create_directory_symlink(outside_, base_ / "link");
-    fs::create_directories(base_ / "P");
-    fs::create_symlink(victim, base_ / "P/evil.TXT");
-    fs::create_symlink(victim, base_ / "P/evil.png");
-    const bool etcExisted = fs::exists("/etc/x");
-
-    struct Case {
-        const char* label;
-        const char16_t* folder; // null: no folder message
-        const char16_t* file;
-    };
-    const std::vector<Case> cases = {
-        {"parent folder", u"..\\..\\x", u"a.png"},
-        {"absolute folder", u"/etc/x", u"a.png"},
-        {"dot-dot inside", u"a/../../b", u"a.png"},
-        {"drive prefix", u"C:\\x", u"a.png"},
-        {"control character", u"a\x01" u"b", u"a.png"},
-        {"folder through a link", u"link", u"a.png"},
-        {"subfolder through a link", u"link\\sub", u"a.png"},
-        {"file name with a path", u"P", u"..\\..\\x.png"},
-        {"absolute file name", u"P", u"/etc/x.png"},
-        {"file name with a drive", u"P", u"C:x.png"},
-        {"text file name with a path", nullptr, u"..\\..\\x.TXT"},
-        {"derived folder is dot-dot", nullptr, u"...TXT"},
-        {"file name with a control character", u"P", u"x\ny.png"},
-    };
-    TransferBuilder t;
-    for (const Case& c : cases) {
-        if (c.folder)
-            t.FolderName(c.folder);
-        else
-            t.TotalTrial(0); // clears the folder-made flag
-        t.FileName(c.file).FileData(std::string("escaped: ") + c.label);
-    }
-    // Files replacing links are new files in the base folder; the link targets stay as they are.
-    t.FolderName(u"P").FileName(u"evil.TXT").FileData("inside\n");
-    t.FolderName(u"P").FileName(u"evil.png").FileData("inside");
-    // The stream is still in step: a good file after all of it arrives.
-    t.FolderName(u"Good").FileName(u"good.png").FileData("good").Done().Close();
-
-    const std::string reply = Transfer(t.bytes());
-    EXPECT_EQ(reply.size(), kDoneReplySize);
-    EXPECT_EQ(ReadFile(base_ / "Good/good.png"), "good");
-
-    EXPECT_EQ(ReadFile(victim), "untouched");
-    EXPECT_EQ(ReadFile(base_ / "P/evil.TXT"), "inside\r\n");
-    EXPECT_FALSE(fs::is_symlink(base_ / "P/evil.TXT"));
-    EXPECT_EQ(ReadFile(base_ / "P/evil.png"), "inside");
-    const auto outsideEntries = std::distance(fs::directory_iterator(outside_), {});
-    EXPECT_EQ(outsideEntries, 1) << "something was written through the planted link";
-    EXPECT_EQ(fs::exists("/etc/x"), etcExisted);
-    EXPECT_EQ(fs::exists("/etc/x.png"), false);
-    const auto stray = EntriesOutsideBase({victim});
-    EXPECT_TRUE(stray.empty()) << stray.front();
-
-    // Nothing in the base folder holds the data of a refused name.
-    for (const auto& entry : fs::recursive_directory_iterator(base_)) {
-        if (entry.is_regular_file() && !entry.is_symlink()) {
-            EXPECT_EQ(ReadFile(entry.path()).find("escaped"), std::string::npos) << entry.path();
-        }
-    }
-    EXPECT_TRUE(log_.Contains("refused folder name \"..\\..\\x\""));
-    EXPECT_TRUE(log_.Contains("refused folder name \"a?b\" (control character)"));
-    EXPECT_TRUE(log_.Contains("refused file name \"x?y.png\""));
+TEST(ServerSettings, BaseFolderEndsWithOneSeparator) {
+  Server server;
+  server.SetBaseFolder("/data/in");
+  EXPECT_EQ(server.BaseFolder(), "/data/in/");
+  server.SetBaseFolder("/data/in/");
+  EXPECT_EQ(server.BaseFolder(), "/data/in/");
+  server.SetBaseFolder("");
+  EXPECT_EQ(server.BaseFolder(), "");
 }
 
-TEST_F(ServerTest, ConnectionsBreakingABoundAreEnded)
-{
-    struct Case {
-        const char* label;
-        TransferBuilder stream;
-        const char* logged;
-    };
-    std::vector<Case> cases;
-    cases.push_back({"name longer than the receive buffer",
-                     TransferBuilder().Header(2, 1025).Raw(std::string(1025, 'a')),
-                     "exceeds the receive buffer"});
-    cases.push_back({"count longer than the receive buffer",
-                     TransferBuilder().Header(1, 0xFFFFFFFF), "exceeds the receive buffer"});
-    cases.push_back({"file over the file bound",
-                     TransferBuilder().FileName(u"big.png").Header(4, 4097).Raw(std::string(4097, 'b')),
-                     "exceeds 4096 bytes"});
-    cases.push_back({"transfer over the transfer bound",
-                     TransferBuilder().FileName(u"a.png").FileData(std::string(4000, 'c'))
-                         .FileName(u"b.png").FileData(std::string(4000, 'c'))
-                         .FileName(u"c.png").FileData(std::string(4000, 'c')),
-                     "transfer exceeds 10000 bytes"});
-    cases.push_back({"unused payload over the transfer bound",
-                     TransferBuilder().Header(9, 20000), "transfer exceeds 10000 bytes"});
+TEST(ServerSettings, LogTargetIsClearedAndPortLogged) {
+  MemoryLog log;
+  log.AppendLine("stale");
+  Server server;
+  server.SetLogMemo(&log);
+  EXPECT_EQ(log.clears(), 1);
+  EXPECT_FALSE(log.Contains("stale"));
+  server.SetPort(70000);
+  EXPECT_TRUE(log.Contains("Host Port is 70000"));
 
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        server_.Shutdown();
-        server_.SetLimits(TransferLimits{4096, 10000});
-        ASSERT_TRUE(server_.Start());
-        port_ = server_.BoundPort();
-        // The Done that follows is never answered: the connection ends first.
-        c.stream.FileName(u"after.png").FileData("after").Done();
-        auto client = Connect();
-        client->Send(c.stream.bytes());
-        bool closed = false;
-        EXPECT_EQ(client->ReadUntilClosed(&closed), "");
-        EXPECT_TRUE(closed);
-        EXPECT_TRUE(log_.Contains(c.logged));
-        EXPECT_FALSE(fs::exists(base_ / "after.png"));
-    }
-    EXPECT_EQ(fs::file_size(base_ / "a.png"), 4000u);
-    EXPECT_EQ(fs::file_size(base_ / "b.png"), 4000u);
-    EXPECT_FALSE(fs::exists(base_ / "c.png") && fs::file_size(base_ / "c.png") > 0);
-}
-
-TEST_F(ServerTest, ShutdownEndsAndJoinsABlockedWorker)
-{
-    auto client = Connect();
-    // The worker waits for the rest of a file that never comes.
-    client->Send(TransferBuilder().FileName(u"w.png").Header(4, 100).Raw("abc").bytes());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const auto start = std::chrono::steady_clock::now();
-    server_.Shutdown();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    bool closed = false;
-    client->ReadUntilClosed(&closed);
-    EXPECT_TRUE(closed);
-    EXPECT_EQ(ReadFile(base_ / "w.png"), "abc");
-    EXPECT_TRUE(log_.Contains("Server Close"));
-}
-
-TEST_F(ServerTest, ShutdownClosesAnAcceptedConnectionThatHasNoWorkerYet)
-{
-    TestClient client(port_);
-    ASSERT_TRUE(client.connected());
-    ASSERT_NE(server_.AcceptClient(), Server::kNoClient);
-    server_.Shutdown();
-    bool closed = false;
-    client.ReadUntilClosed(&closed);
-    EXPECT_TRUE(closed);
-}
-
-TEST_F(ServerTest, OneStartServesOneClient)
-{
-    auto first = Connect();
-    // The listening socket is gone: a second phone cannot connect, nor be accepted.
-    TestClient second(port_);
-    EXPECT_FALSE(second.connected());
-    EXPECT_EQ(server_.BoundPort(), 0);
-
-    first->Send(TransferBuilder().FileName(u"one.png").FileData("1").Close().bytes());
-    first->StopSending();
-    first->ReadUntilClosed();
-    EXPECT_EQ(ReadFile(base_ / "one.png"), "1");
-}
-
-TEST_F(ServerTest, AcceptWithoutAClientWaitsAndLogs)
-{
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(server_.AcceptClient(), Server::kNoClient);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
-    EXPECT_EQ(log_.Count("Waiting OVM app connection"), 1);
-}
-
-TEST_F(ServerTest, EmptyBaseFolderWritesNothing)
-{
-    server_.SetBaseFolder("");
-    const fs::path cwd = fs::current_path();
-    fs::current_path(root_);
-    Transfer(TransferBuilder().FolderName(u"E").FileName(u"e.png").FileData("e").Close().bytes());
-    fs::current_path(cwd);
-    EXPECT_TRUE(EntriesOutsideBase().empty());
-    EXPECT_TRUE(fs::is_empty(base_));
-    EXPECT_TRUE(log_.Contains("no base folder chosen"));
-}
-
-TEST(ServerSettings, BaseFolderEndsWithOneSeparator)
-{
-    Server server;
-    server.SetBaseFolder("/data/in");
-    EXPECT_EQ(server.BaseFolder(), "/data/in/");
-    server.SetBaseFolder("/data/in/");
-    EXPECT_EQ(server.BaseFolder(), "/data/in/");
-    server.SetBaseFolder("");
-    EXPECT_EQ(server.BaseFolder(), "");
-}
-
-TEST(ServerSettings, LogTargetIsClearedAndPortLogged)
-{
-    MemoryLog log;
-    log.AppendLine("stale");
-    Server server;
-    server.SetLogMemo(&log);
-    EXPECT_EQ(log.clears(), 1);
-    EXPECT_FALSE(log.Contains("stale"));
-    server.SetPort(70000);
-    EXPECT_TRUE(log.Contains("Host Port is 70000"));
-
-    std::vector<std::string> addresses = {"old"};
-    if (server.ListHostAddresses(addresses) == 0) {
-        EXPECT_TRUE(log.Contains("Host name is "));
-        for (const std::string& a : addresses) {
-            in_addr parsed{};
-            EXPECT_EQ(::inet_pton(AF_INET, a.c_str(), &parsed), 1) << a;
-        }
-    } else {
-        EXPECT_TRUE(log.Contains("Bad host lookup") || log.Contains("local host name"));
-    }
-}
-
-TEST(ServerSettings, HostAddressesAreThoseOfTheNetworkInterfaces)
-{
-    // What a phone on the same network can reach: the IPv4 addresses of the interfaces that are
-    // up, not the loopback address the host name resolves to.
-    std::set<std::string> expected;
-    ifaddrs* interfaces = nullptr;
-    ASSERT_EQ(::getifaddrs(&interfaces), 0);
-    for (const ifaddrs* i = interfaces; i; i = i->ifa_next) {
-        if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET && (i->ifa_flags & IFF_UP) &&
-            !(i->ifa_flags & IFF_LOOPBACK)) {
-            char text[INET_ADDRSTRLEN] = {};
-            ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr,
-                        text, sizeof text);
-            expected.insert(text);
-        }
-    }
-    ::freeifaddrs(interfaces);
-    if (expected.empty())
-        GTEST_SKIP() << "no network interface is up";
-
-    MemoryLog log;
-    Server server;
-    server.SetLogMemo(&log);
-    std::vector<std::string> addresses = {"old"};
-    ASSERT_EQ(server.ListHostAddresses(addresses), 0);
-    EXPECT_EQ(std::set<std::string>(addresses.begin(), addresses.end()), expected);
-    EXPECT_EQ(addresses.size(), expected.size());
+  std::vector<std::string> addresses = {"old"};
+  if (server.ListHostAddresses(addresses) == 0) {
     EXPECT_TRUE(log.Contains("Host name is "));
-    EXPECT_TRUE(log.Contains("Host Port is 5050"));
+    for (const std::string& a : addresses) {
+      in_addr parsed{};
+      EXPECT_EQ(::inet_pton(AF_INET, a.c_str(), &parsed), 1) << a;
+    }
+  } else {
+    EXPECT_TRUE(log.Contains("Bad host lookup") || log.Contains("local host name"));
+  }
 }
 
-} // namespace
+TEST(ServerSettings, HostAddressesAreThoseOfTheNetworkInterfaces) {
+  // What a phone on the same network can reach: the IPv4 addresses of the interfaces that are
+  // up, not the loopback address the host name resolves to.
+  std::set<std::string> expected;
+  ifaddrs* interfaces = nullptr;
+  ASSERT_EQ(::getifaddrs(&interfaces), 0);
+  for (const ifaddrs* i = interfaces; i; i = i->ifa_next) {
+    if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET && (i->ifa_flags & IFF_UP) &&
+        !(i->ifa_flags & IFF_LOOPBACK)) {
+      char text[INET_ADDRSTRLEN] = {};
+      ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, text,
+                  sizeof text);
+      expected.insert(text);
+    }
+  }
+  ::freeifaddrs(interfaces);
+  if (expected.empty()) GTEST_SKIP() << "no network interface is up";
+
+  MemoryLog log;
+  Server server;
+  server.SetLogMemo(&log);
+  std::vector<std::string> addresses = {"old"};
+  ASSERT_EQ(server.ListHostAddresses(addresses), 0);
+  EXPECT_EQ(std::set<std::string>(addresses.begin(), addresses.end()), expected);
+  EXPECT_EQ(addresses.size(), expected.size());
+  EXPECT_TRUE(log.Contains("Host name is "));
+  EXPECT_TRUE(log.Contains("Host Port is 5050"));
+}
+
+}  // namespace
