@@ -1,5 +1,7 @@
 #include "app/CMicroSpec.h"
 
+#include "app/program_paths.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -34,10 +36,7 @@ void Bind(void* library, const char* name, F* slot) {
 }  // namespace
 
 std::string CMicroSpec::LibraryPathBesideProgram() {
-  std::error_code ec;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "libmeterlink.so";
-  return (program.parent_path() / "libmeterlink.so").string();
+  return (ProgramFolder() / "libmeterlink.so").string();
 }
 
 CMicroSpec::CMicroSpec() : CMicroSpec(LibraryPathBesideProgram()) {}

@@ -1,0 +1,21 @@
+// Where the program's own files live: the folder of the executable, and the folder that holds
+// the settings files (Config.dat, ConfigPro.dat, Setting.dat).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// The folder of the running executable (read from /proc/self/exe); the current folder when that
+// cannot be read.
+std::filesystem::path ProgramFolder();
+
+// The path of a settings file: beside the program when its folder is writable, else in the
+// per-user configuration folder (created on demand), since an installed program's folder is
+// read-only.
+std::filesystem::path SettingsFilePath(const std::string& name);
+
+// Tests point the program folder and the per-user folder elsewhere; std::nullopt restores the
+// real ones.
+void SetProgramFolderForTest(std::optional<std::filesystem::path> folder);
+void SetUserConfigFolderForTest(std::optional<std::filesystem::path> folder);
