@@ -15,6 +15,16 @@ packages=(
   fonts-dejavu-core
   clang
   libclang-rt-14-dev
+  fonts-wqy-microhei
+  qt6-webengine-dev
+  libjs-leaflet
+  libcurl4-openssl-dev
+  libsodium-dev
+  libssl-dev
+  openssl
+  ca-certificates
+  poppler-utils
+  libsleef-dev
 )
 
 missing=()
