@@ -85,6 +85,11 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
     toolButtons[static_cast<size_t>(tag)] = button;
   }
   toolCommands[12] = [this] { AboutClick(); };
+  // The chart pages' bar commands and the map page (tool button 10, whose timer waits stopped).
+  InstallChartBarCommands();
+  toolCommands[10] = [this] { GPS_BtnClick(); };
+  Scan_Timer = new ui::TTimer(this, 1500);
+  Scan_Timer->onTimer = [this] { Scan_TimerTimer(); };
   // The other commands join as their parts of the program land: 0 new file, 1 open, 2 export,
   // 3 save, 4 delete, 5 print, 6 parameters, 7 device list, 8 measure, 9 background, 10 map,
   // 11 Wi-Fi, 13 options, 14 update check, 16 start afresh.
@@ -234,14 +239,6 @@ void THistoryForm::InitRowTables() {
   spectraTable.Init(kRowStep, 0, kRowStep, kSpectrumWidth, 0, 0, true);
   paramTable.Init(kRowStep, 0, kRowStep, paramCount, 0, 0, true);
   statsTable.Init(kRowStep, 0, kRowStep, 4 * paramCount, 0, 0, true);
-}
-
-void THistoryForm::LoadSetting() {
-  // Setting.dat (the map-page choice) is read here once the map page joins the program.
-}
-
-void THistoryForm::SaveSetting() {
-  // Setting.dat is written here once the map page joins the program.
 }
 
 void THistoryForm::AboutClick() {

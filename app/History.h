@@ -30,6 +30,7 @@ class TSpectrum;
 class TTM30Histogram;
 class QLabel;
 class IMapDocument;
+class IMapView;
 namespace ui {
 class TClickLabel;
 class TImage;
@@ -175,6 +176,54 @@ class THistoryForm : public ui::TPanel {
   // The bars' own view-button handlers: 0 CIE 1931, 1 CIE 1976, 2 ANSI, 3 IEC, 4 CRI, 5 CQS,
   // 6 histogram, 7 radar, 8 hue bins, 9 CES. They belong to the chart pages.
   std::array<std::function<void()>, 10> viewCommands;
+
+  // Chart pages. A row argument r >= 0 plots row r; -1 the measured rows (the selected ones in
+  // multi-data mode); -100 and -200 are the report renderers' normalised and absolute views.
+  void PlotAllSpectra();
+  void PlotSpectrumRow(int r);
+  void SetupCIEChart();
+  void PlotCIEPoints(int r);
+  void PlotCCTChart(int r);
+  void EqualizeCCTAxes();
+  void PlotCRIChart(int r);
+  void PlotTM30Chart(int r);
+  void SetCIEMode(int m);
+  void SetCCTChartMode(int m);
+  void SetCRIMode(int m);
+  void SetRadarOrHistogram(int m);
+  void ResetChartBars();
+  void CIE1931_BtClick();
+  void CIE1976_BtClick();
+  void ANSI_BtClick();
+  void IEC_BtClick();
+  void CRI_BtClick();
+  void CQS_BtClick();
+  void Histogram_BtClick();
+  void Radar_BtClick();
+  void HUE_BtClick();
+  void CES_BtClick();
+  void PointerBtnClick(QObject* sender);
+  void SpectrumSpecialBtnClick(QObject* sender);
+  // Fills viewCommands and the bars' pointer and special buttons.
+  void InstallChartBarCommands();
+
+  // Map page and Setting.dat.
+  void GPS_BtnClick();
+  void SelectMapPage();
+  void NavigateMapPage(const std::u16string& path);
+  void InsertMapMarkers();
+  void CenterMap();
+  bool RunMapScript(IMapDocument* document, const QString& code, const QString& language);
+  void Scan_TimerTimer();
+  void tWebBrowserDocumentComplete();
+  // The map view, made on first use so a program that never shows the map never starts the
+  // web engine; tests replace the factory.
+  IMapView* MapView();
+  std::function<IMapView*(QWidget* parent)> mapViewFactory;
+  ui::TPanel* WebPanel = nullptr;
+  ui::TPanel* WebPanelInside = nullptr;
+  IMapView* tWebBrowser = nullptr;
+  ui::TTimer* Scan_Timer = nullptr;
 
   // The current grid row (1-based, as the grid counts rows with the header row first).
   int gridRow = 1;

@@ -106,7 +106,11 @@ void THistoryForm::MultiTabClick(QObject*) {
   multiDataMode = 1;
   DataGrid->update();
   // The chart pages draw the selected rows together from here on.
+  PlotCIEPoints(-1);
+  PlotCCTChart(0);
+  PlotSpectrumRow(0);
   if (chartBars[3]->GetSpecialMode() == 0) chartBars[3]->specialFunctionClick(chartBars[3]);
+  PlotTM30Chart(0);
 }
 
 void THistoryForm::OneDataTabClick(QObject*) {
@@ -115,7 +119,11 @@ void THistoryForm::OneDataTabClick(QObject*) {
   lab_multi->SetFontColor(0xFFFFFF);
   multiDataMode = 0;
   DataGrid->update();
+  PlotCIEPoints(-1);
+  PlotCCTChart(gridRow - 1);
+  PlotSpectrumRow(gridRow - 1);
   if (chartBars[3]->GetSpecialMode() == 0) chartBars[3]->specialFunctionClick(chartBars[3]);
+  PlotTM30Chart(gridRow - 1);
 }
 
 void THistoryForm::ShowNotice(const QString& text, int anchor) {

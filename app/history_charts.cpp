@@ -1,0 +1,360 @@
+// The chart pages: what the spectrum, CIE, CCT, rendering and TM-30 charts show for one row or
+// for the selected rows, and the commands of the tool bars above them.
+#include <QString>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/History.h"
+#include "colour/tm30.h"
+#include "components/TCIE.h"
+#include "components/TColorCorTemp.h"
+#include "components/THistogram.h"
+#include "components/TRadar.h"
+#include "components/TSpectrum.h"
+#include "components/TTM30Histogram.h"
+#include "dataset/limits.h"
+#include "platform/ui/speed_button.h"
+
+namespace {
+
+// Row requests that are not row indexes.
+constexpr int kAllRows = -1;
+constexpr int kReportNormalised = -100;
+constexpr int kReportAbsolute = -200;
+
+// Parameter columns the charts read (column j shows ParamId j).
+constexpr int kColX = 0;
+constexpr int kColUPrime = 7;
+constexpr int kColCct = 2;
+constexpr int kColRa = 3;
+constexpr int kColRe = 4;
+constexpr int kSampleCount = 15;
+constexpr std::size_t kFirstRParam = 10;
+constexpr std::size_t kFirstQParam = 25;
+constexpr std::size_t kQaParam = 40;
+
+constexpr float kMissing = -999.0f;
+
+// Text of a chart caption value: fixed point with the given decimals, switching to exponent
+// notation when the integer part needs more than decimals + digits places; a missing value
+// is empty.
+// grid: FormatValue
+QString CaptionValue(int decimals, int digits, float value) {
+  if (value == kMissing) return QString();
+  if (!std::isfinite(value)) return QString();
+  const double limit = std::pow(10.0, decimals + digits);
+  char text[64];
+  if (std::fabs(static_cast<double>(value)) >= limit) {
+    std::snprintf(text, sizeof text, "%.*E", decimals + digits - 1, static_cast<double>(value));
+  } else {
+    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+  }
+  return QString::fromLatin1(text);
+}
+
+// round() of a CCT for the CCT chart; what cannot be a temperature counts as 0.
+int RoundedCct(float cct) {
+  constexpr double kMaxCct = 1.0e6;
+  if (!std::isfinite(cct) || cct < 0.0f || cct > kMaxCct) return 0;
+  return static_cast<int>(std::lround(cct));
+}
+
+}  // namespace
+
+void THistoryForm::PlotAllSpectra() {
+  spectrumChart->SetxAxisInfo(wavelengths.data(), kSpectrumWidth);
+  spectrumChart->SetSeriesNumber(rowCount);
+  std::vector<const float*> spectra(static_cast<std::size_t>(std::max(rowCount, 0)));
+  for (int i = 0; i < rowCount; ++i) spectra[static_cast<std::size_t>(i)] = spectraTable.Row(i);
+  spectrumChart->PlotSpectrumDataSeries(wavelengths.data(), spectra.data(), rowCount,
+                                        rowColors.data());
+}
+
+void THistoryForm::PlotSpectrumRow(int r) {
+  const bool report = r == kReportNormalised || r == kReportAbsolute;
+  if (r >= rowCount) return;
+  if (r < 0 && r != kAllRows && !report) return;
+  int mode = 0;
+  if (multiDataMode != 0) mode = spectrumOverlay != 0 ? 1 : 2;
+  if (r == kReportNormalised) mode = 1;
+  if (r == kReportAbsolute) mode = 2;
+  spectrumChart->SetMode(mode);
+  std::array<bool, 1000> shown{};
+  for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = rowSelected[i] != 0;
+  spectrumChart->SetSpectrumDataMode(shown.data());
+  if (mode == 0 && r >= 0) spectrumChart->PlotSpectrumColor(spectraTable.Row(r));
+}
+
+void THistoryForm::SetupCIEChart() {
+  cieChart->SetMode(cieMode);
+  cieChart->SetChartAxis();
+  if (cieMode == 0) {
+    cieChart->SetBackImage(&Img1931B);
+    cieChart->SetChartLabel(QStringLiteral("x"), QStringLiteral("y"));
+  } else {
+    cieChart->SetBackImage(&Img1976B);
+    cieChart->SetChartLabel(QStringLiteral("u'"), QStringLiteral("v'"));
+  }
+  cieChart->PlotBlockBodySeries();
+  cieChart->PlotColorTempSeries();
+}
+
+void THistoryForm::PlotCIEPoints(int r) {
+  if (r >= rowCount || (r < 0 && r != kAllRows)) return;
+  const int k = cieMode == 1 ? kColUPrime : kColX;
+  std::vector<float> xs, ys;
+  std::vector<std::uint32_t> colours;
+  auto add = [&](int row) {
+    const float* values = paramTable.Row(row);
+    if (values == nullptr) return;
+    xs.push_back(values[k]);
+    ys.push_back(values[k + 1]);
+    colours.push_back(rowColors[static_cast<std::size_t>(row)]);
+  };
+  const int measured = std::min(measuredCount, rowCount);
+  if (r < 0) {
+    for (int row = 0; row < measured; ++row) {
+      if (multiDataMode == 0 || rowSelected[static_cast<std::size_t>(row)] != 0) add(row);
+    }
+  } else if (r < measured) {
+    // Standard-light rows have no place in the diagram of measurements.
+    add(r);
+  }
+  cieChart->PlotDataSeries(xs.data(), ys.data(), static_cast<int>(xs.size()), colours.data());
+}
+
+void THistoryForm::PlotCCTChart(int r) {
+  if (r >= rowCount || (r < 0 && r != kReportNormalised)) return;
+  int cct = 0;
+  if (r >= 0) {
+    const float* values = paramTable.Row(r);
+    cct = values != nullptr ? RoundedCct(values[kColCct]) : 0;
+    cctChart->PlotChart(cct, multiDataMode);
+  } else {
+    cctChart->PlotChart(0, 1);
+  }
+  const int k = cieMode == 1 ? kColUPrime : kColX;
+  std::vector<float> xs, ys;
+  std::vector<std::uint32_t> colours;
+  auto add = [&](int row) {
+    const float* values = paramTable.Row(row);
+    if (values == nullptr) return;
+    xs.push_back(values[k]);
+    ys.push_back(values[k + 1]);
+    colours.push_back(rowColors[static_cast<std::size_t>(row)]);
+  };
+  const int measured = std::min(measuredCount, rowCount);
+  const bool selectedRows =
+      r == kReportNormalised || (multiDataMode != 0 && !(measured == 1 && r >= 0));
+  if (selectedRows) {
+    for (int row = 0; row < measured; ++row) {
+      if (rowSelected[static_cast<std::size_t>(row)] != 0) add(row);
+    }
+  } else {
+    add(r);
+  }
+  cctChart->PlotCCTSampleCenterP(cct, xs.data(), ys.data(), colours.data(),
+                                 static_cast<int>(xs.size()));
+  EqualizeCCTAxes();
+}
+
+void THistoryForm::EqualizeCCTAxes() {
+  if (cctChart->width() <= 0 || cctChart->height() <= 0) return;
+  chart::Axis& bottom = cctChart->BottomAxis();
+  chart::Axis& left = cctChart->LeftAxis();
+  bottom.SetAutomatic(true);
+  left.SetAutomatic(true);
+  // The layout fixes the automatic ranges without painting, so a hidden chart is equalised too.
+  cctChart->Layout(cctChart->size());
+  const QRect plot = cctChart->PlotRect();
+  if (plot.width() <= 0 || plot.height() <= 0) return;
+  const double xr = bottom.maximum - bottom.minimum;
+  const double yr = left.maximum - left.minimum;
+  const double sx = xr / plot.width();
+  const double sy = yr / plot.height();
+  if (sx > sy && sy != 0) {
+    const double d = (yr * sx / sy - yr) * 0.5;
+    left.SetMinMax(left.minimum - d, left.maximum + d);
+  } else if (sx != 0) {
+    const double d = (xr * sy / sx - xr) * 0.5;
+    bottom.SetMinMax(bottom.minimum - d, bottom.maximum + d);
+  } else {
+    // Ranges stay as laid out, no longer automatic.
+    bottom.SetMinMax(bottom.minimum, bottom.maximum);
+    left.SetMinMax(left.minimum, left.maximum);
+  }
+  cctChart->update();
+}
+
+void THistoryForm::PlotCRIChart(int r) {
+  if (r < 0 || r >= rowCount) return;
+  const float* values = paramTable.Row(r);
+  if (values == nullptr) return;
+  const int width = paramTable.Width();
+  const std::size_t firstParam = criMode == 0 ? kFirstRParam : kFirstQParam;
+  const int first = paramIds[firstParam];
+  if (first < 0 || first + kSampleCount > width) return;
+  const float* samples = values + first;
+  if (criMode == 0) {
+    const QString ra = CaptionValue(0, 3, values[kColRa]);
+    const QString re = CaptionValue(0, 3, values[kColRe]);
+    radar->PlotRadar(samples, QStringLiteral("Ra = ") + ra + QStringLiteral("\nRe = ") + re);
+    histogram->PlotHistogram(samples,
+                             QStringLiteral("Ra = ") + ra + QStringLiteral("   Re = ") + re);
+  } else {
+    const int qaColumn = paramIds[kQaParam];
+    const float qa = qaColumn >= 0 && qaColumn < width ? values[qaColumn] : kMissing;
+    const QString caption = QStringLiteral("CQS-Qa = ") + CaptionValue(0, 3, qa);
+    radar->PlotRadar(samples, caption);
+    histogram->PlotHistogram(samples, caption);
+  }
+}
+
+void THistoryForm::PlotTM30Chart(int r) {
+  if (r < 0 || r >= rowCount) return;
+  const float* spectrum = spectraTable.Row(r);
+  const float* values = paramTable.Row(r);
+  if (spectrum == nullptr || values == nullptr) return;
+  std::array<double, kSpectrumWidth> power{};
+  for (int i = 0; i < kSpectrumWidth; ++i) power[static_cast<std::size_t>(i)] = spectrum[i];
+  float cct = values[kColCct];
+  if (!std::isfinite(cct)) cct = 0.0f;
+  Tm30Result result{};
+  ComputeTm30(wavelengthsDouble.data(), power.data(), kSpectrumWidth, cct, &result);
+  std::array<float, kTm30ResultCount> bars{};
+  for (int i = 0; i < kTm30ResultCount; ++i) {
+    bars[static_cast<std::size_t>(i)] = static_cast<float>(result.values[i]);
+  }
+  const int first = tm30Mode == 0 ? kTm30RfHue : kTm30RfCes;
+  tm30Chart->PlotHistogram(bars.data() + first, QString());
+}
+
+void THistoryForm::SetCIEMode(int m) {
+  const int r = gridRow - 1;
+  if (dataPresent == 0 || rowCount <= 0 || r < 0 || r >= rowCount) return;
+  cieMode = m;
+  cieChart->SetMode(m);
+  SetupCIEChart();
+  PlotCIEPoints(kAllRows);
+  chartBars[0]->SetShowBtnStatus(m == 0, m == 1, false, false);
+  cctChart->SetchartMode(m);
+  cctChart->PlotChartInit();
+  PlotCCTChart(r);
+  PlotTM30Chart(r);
+}
+
+void THistoryForm::SetCCTChartMode(int m) {
+  const int r = gridRow - 1;
+  if (dataPresent == 0 || rowCount <= 0 || r < 0 || r >= rowCount) return;
+  cctChartMode = m;
+  cctChart->SetMode(m);
+  chartBars[1]->SetShowBtnStatus(m == 0, m == 1, false, false);
+  PlotCCTChart(r);
+}
+
+void THistoryForm::SetCRIMode(int m) {
+  const int r = gridRow - 1;
+  if (dataPresent == 0 || rowCount <= 0 || r < 0 || r >= rowCount) return;
+  criMode = m;
+  radar->SetMode(m);
+  radar->RadarInit();
+  histogram->SetMode(m);
+  chartBars[2]->SetShowBtnStatus(m == 0, m == 1, radarMode == 1, radarMode == 0);
+  PlotCRIChart(r);
+}
+
+void THistoryForm::SetRadarOrHistogram(int m) {
+  radarMode = m;
+  radar->SetVisible(m < 1);
+  histogram->SetVisible(m > 0);
+  TCommonBar* bar = chartBars[2];
+  bar->SetShowBtnStatus(criMode == 0, criMode == 1, radarMode == 1, radarMode == 0);
+  chart::TChart* shown = m > 0 ? static_cast<chart::TChart*>(histogram) : radar;
+  bar->SetPanel(CRIPanelInside, zoomPanel, FrontPanel, CRIPanel, shown);
+  bar->zoomChartAction();
+}
+
+void THistoryForm::ResetChartBars() {
+  const std::array<QString, 8> hints = {barHintTexts[0], barHintTexts[0], barHintTexts[1],
+                                        barHintTexts[2], barHintTexts[3], barHintTexts[3],
+                                        barHintTexts[4], barHintTexts[4]};
+  for (int i = 0; i < 4; ++i) chartBars[static_cast<std::size_t>(i)]->SetBtnHint(hints);
+  SetCIEMode(0);
+  SetCCTChartMode(0);
+  SetCRIMode(0);
+  SetRadarOrHistogram(1);
+}
+
+void THistoryForm::CIE1931_BtClick() { SetCIEMode(0); }
+void THistoryForm::CIE1976_BtClick() { SetCIEMode(1); }
+void THistoryForm::ANSI_BtClick() { SetCCTChartMode(0); }
+void THistoryForm::IEC_BtClick() { SetCCTChartMode(1); }
+void THistoryForm::CRI_BtClick() { SetCRIMode(0); }
+void THistoryForm::CQS_BtClick() { SetCRIMode(1); }
+void THistoryForm::Histogram_BtClick() { SetRadarOrHistogram(1); }
+void THistoryForm::Radar_BtClick() { SetRadarOrHistogram(0); }
+
+void THistoryForm::HUE_BtClick() {
+  const int r = gridRow - 1;
+  if (dataPresent == 0 || rowCount <= 0 || r < 0 || r >= rowCount) return;
+  tm30Mode = 0;
+  tm30Chart->SetMode(0);
+  chartBars[4]->SetShowBtnStatus(true, false, false, false);
+  PlotTM30Chart(r);
+}
+
+void THistoryForm::CES_BtClick() {
+  const int r = gridRow - 1;
+  if (dataPresent == 0 || rowCount <= 0 || r < 0 || r >= rowCount) return;
+  tm30Mode = 1;
+  tm30Chart->SetMode(1);
+  chartBars[4]->SetShowBtnStatus(false, true, false, false);
+  PlotTM30Chart(r);
+}
+
+void THistoryForm::PointerBtnClick(QObject* sender) {
+  auto* bar = dynamic_cast<TCommonBar*>(sender);
+  if (bar == nullptr) return;
+  switch (bar->Tag()) {
+    case 0:
+      bar->pointerSeriesClick(bar);
+      cieChart->ChangeShowXYLabel();
+      break;
+    case 1:
+      bar->pointerSeriesClick(bar);
+      cctChart->ChangeShowXYLabel();
+      break;
+    case 3:
+      bar->pointerSeriesClick(bar);
+      spectrumChart->ChangeShowXYLabel();
+      break;
+    default:
+      break;
+  }
+}
+
+void THistoryForm::SpectrumSpecialBtnClick(QObject*) {
+  TCommonBar* bar = chartBars[3];
+  if (multiDataMode != 0) {
+    bar->specialFunctionClick(bar);
+    spectrumOverlay = static_cast<std::uint8_t>(bar->GetSpecialMode());
+  }
+  PlotSpectrumRow(gridRow - 1);
+}
+
+void THistoryForm::InstallChartBarCommands() {
+  viewCommands = {[this] { CIE1931_BtClick(); },   [this] { CIE1976_BtClick(); },
+                  [this] { ANSI_BtClick(); },      [this] { IEC_BtClick(); },
+                  [this] { CRI_BtClick(); },       [this] { CQS_BtClick(); },
+                  [this] { Histogram_BtClick(); }, [this] { Radar_BtClick(); },
+                  [this] { HUE_BtClick(); },       [this] { CES_BtClick(); }};
+  for (int i = 0; i < 4; ++i) {
+    TCommonBar* bar = chartBars[static_cast<std::size_t>(i)];
+    bar->PointerButton()->onClick = [this, bar](QObject*) { PointerBtnClick(bar); };
+  }
+  chartBars[3]->SpecialButton()->onClick = [this](QObject* sender) {
+    SpectrumSpecialBtnClick(sender);
+  };
+}

@@ -1,0 +1,44 @@
+#include "platform/web/web_engine_map_view.h"
+
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+
+namespace {
+
+constexpr char kErrorPage[] =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Map</title></head>"
+    "<body style=\"background:#262523;color:#c0c0c0;font-family:sans-serif\">"
+    "<p>The map page cannot be shown.</p></body></html>";
+
+}  // namespace
+
+WebEngineMapView::WebEngineMapView(QWidget* parent) : QWebEngineView(parent) {
+  // The pages are local files; they may fetch map tiles but nothing else of the computer.
+  settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  connect(this, &QWebEngineView::loadStarted, this, [this] { loaded_ = false; });
+  connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
+    loaded_ = true;
+    if (onDocumentComplete) onDocumentComplete();
+  });
+}
+
+void WebEngineMapView::Navigate(const QString& path) {
+  navigated_ = true;
+  loaded_ = false;
+  if (IsLoadableMapPage(path)) {
+    load(QUrl::fromLocalFile(path));
+  } else {
+    setHtml(QString::fromLatin1(kErrorPage));
+  }
+}
+
+bool WebEngineMapView::RunScript(const QString& code, const QString&) {
+  // The engine runs scripts asynchronously and keeps their errors to itself, as the page's
+  // own console would.
+  if (!navigated_) return false;
+  page()->runJavaScript(code);
+  return true;
+}
