@@ -1,0 +1,153 @@
+// The map pages in the real web engine, offscreen and without a network.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <filesystem>
+#include <optional>
+
+#include "app/History.h"
+#include "app/forms.h"
+#include "app/program_paths.h"
+#include "dataset/measure_table.h"
+#include "platform/ui/align_panel.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/timer.h"
+#include "platform/web/web_engine_map_view.h"
+
+// The engine's own code frees some objects through a base without a virtual destructor, and
+// keeps a few process-lifetime objects (its own and fontconfig's) until exit.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
+}
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Waits for fn's condition with the event loop running.
+template <typename F>
+bool WaitUntil(F done, int ms = 20000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return done();
+}
+
+QVariant Evaluate(WebEngineMapView* view, const QString& code) {
+  std::optional<QVariant> result;
+  view->page()->runJavaScript(code, [&](const QVariant& v) { result = v; });
+  WaitUntil([&] { return result.has_value(); });
+  return result.value_or(QVariant());
+}
+
+bool LoadPage(WebEngineMapView* view, const QString& path) {
+  bool complete = false;
+  view->onDocumentComplete = [&] { complete = true; };
+  view->Navigate(path);
+  const bool ok = WaitUntil([&] { return complete; });
+  view->onDocumentComplete = nullptr;
+  return ok;
+}
+
+TEST(MapEngine, EachPageLoadsAndTakesMarkers) {
+  for (const char* page : {"mapGoogle.html", "mapBaidu.html"}) {
+    SCOPED_TRACE(page);
+    WebEngineMapView view;
+    view.resize(500, 400);
+    view.show();
+    ASSERT_TRUE(LoadPage(&view, QString::fromStdString((fs::path(DOVO_MAP_DIR) / page).string())));
+    EXPECT_EQ(Evaluate(&view,
+                       "typeof L + typeof insertMarker + typeof setNewCenter + "
+                       "typeof setOptiCenter")
+                  .toString(),
+              QStringLiteral("objectfunctionfunctionfunction"));
+    EXPECT_TRUE(view.RunScript("insertMarker(52.090700,5.121400,\"0080ff\")", "JScript"));
+    EXPECT_TRUE(view.RunScript("insertMarker(48.856600,2.352200,\"ff0000\")", "JScript"));
+    EXPECT_TRUE(view.RunScript("setOptiCenter()", "JScript"));
+    EXPECT_EQ(Evaluate(&view, "markers.getLayers().length").toInt(), 2);
+    EXPECT_EQ(Evaluate(&view, "markers.getLayers()[0].options.color").toString(),
+              QStringLiteral("#0080ff"));
+    // Fitted to both markers.
+    EXPECT_TRUE(Evaluate(&view,
+                         "map.getBounds().contains([52.0907,5.1214]) && "
+                         "map.getBounds().contains([48.8566,2.3522])")
+                    .toBool());
+  }
+}
+
+TEST(MapEngine, MissingPageIsAnErrorPageAndScriptsFailQuietly) {
+  WebEngineMapView view;
+  EXPECT_FALSE(view.RunScript("setOptiCenter()", "JScript"));  // nothing loaded yet
+  ASSERT_TRUE(LoadPage(&view, QStringLiteral("/nonexistent/mapGoogle.html")));
+  EXPECT_TRUE(view.RunScript("setOptiCenter()", "JScript"));
+  EXPECT_EQ(Evaluate(&view, "typeof setOptiCenter").toString(), QStringLiteral("undefined"));
+}
+
+class MapForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetProgramFolderForTest(fs::path(DOVO_MAP_DIR));
+    SetUserConfigFolderForTest(fs::temp_directory_path() / "dovo_map_engine_user");
+    ui::SetScreenSizeOverride(QSize(1366, 768));
+    CreateForm(HistoryForm);
+  }
+  void TearDown() override {
+    delete HistoryForm;
+    HistoryForm = nullptr;
+    ui::ClearScreenSizeOverride();
+    SetProgramFolderForTest(std::nullopt);
+    SetUserConfigFolderForTest(std::nullopt);
+  }
+  void AddFile(const std::u16string& lat, const std::u16string& lon) {
+    CMeasureTable& t = *HistoryForm->measureTable;
+    const int row = t.GetRowCount();
+    ASSERT_TRUE(t.AddDeviceMeasurement(row, false, 0, -999, -999, -999, -999, -999, "dev"));
+    t.SetFileValue(kColLatitude, row, lat);
+    t.SetFileValue(kColLongitude, row, lon);
+  }
+};
+
+TEST_F(MapForm, MapOnShowsTheViewWithMarkersAndHostileTextNeverReachesThePage) {
+  THistoryForm* f = HistoryForm;
+  f->show();
+  AddFile(u"52.0907", u"5.1214");
+  AddFile(u"1);window.hacked=1;(1", u"2");
+  AddFile(u"48.8566", u"2.3522");
+  f->GPS_BtnClick();
+  auto* view = dynamic_cast<WebEngineMapView*>(f->tWebBrowser);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_FALSE(f->TM30Panel->isVisible());
+  EXPECT_FALSE(f->tm30Chart == nullptr);
+  // The sequence: page, markers, centre.
+  ASSERT_TRUE(WaitUntil([&] {
+    return f->scanState == 0 && !f->Scan_Timer->Enabled() && f->Scan_Timer->Interval() == 100;
+  }));
+  EXPECT_EQ(Evaluate(view, "markers.getLayers().length").toInt(), 2);
+  EXPECT_EQ(Evaluate(view, "typeof window.hacked").toString(), QStringLiteral("undefined"));
+  f->GPS_BtnClick();
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_TRUE(f->TM30Panel->isVisible());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-proxy-server");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  ui::TApplication app(argc, argv);
+  ui::SetScriptedMode(true);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
