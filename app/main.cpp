@@ -6,6 +6,8 @@
 #include "platform/ui/application.h"
 
 int main(int argc, char** argv) {
+  // The map page's web engine shares its graphics contexts; this must precede the application.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   ui::TApplication application(argc, argv);
   try {
     application.SetTitle(QStringLiteral("Orvilux"));
