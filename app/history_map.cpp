@@ -124,8 +124,11 @@ void THistoryForm::GPS_BtnClick() {
   if (mapShown != 0) {
     // The map takes the TM-30 chart's place beside the grid while it is on.
     MapView();
+    // Right-aligned panels keep the order of their positions: starting where the TM-30 panel
+    // stands keeps the view inside a CIE chart that shares the top area on small screens.
+    const int left = TM30Panel->x();
     ui::SetVisible(TM30Panel, false);
-    ui::MoveInto(WebPanel, TopPanel, ui::Align::Right);
+    ui::SetBounds(WebPanel, left, 0, kMapViewWidth, TopPanel->height());
     ui::SetVisible(WebPanel, true);
     if (mapPagePath.empty()) SelectMapPage();
   } else {

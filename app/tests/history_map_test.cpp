@@ -238,6 +238,21 @@ TEST_F(MapPage, MapTakesTheTm30ChartsPlace) {
   EXPECT_FALSE(F()->Scan_Timer->Enabled());
 }
 
+TEST_F(MapPage, OnASmallScreenTheMapStaysInsideTheCieChart) {
+  ui::SetScreenSizeOverride(QSize(800, 600));
+  CreateForm(HistoryForm);
+  F()->mapViewFactory = [this](QWidget* parent) {
+    view_ = new RecordingMapView(parent);
+    return view_;
+  };
+  ASSERT_EQ(F()->CIEChartPanel->parentWidget(), F()->TopPanel);
+  F()->GPS_BtnClick();
+  EXPECT_EQ(F()->WebPanel->geometry().right() + 1, F()->CIEChartPanel->x());
+  EXPECT_EQ(F()->CIEChartPanel->geometry().right(), F()->TopPanel->width() - 1);
+  F()->GPS_BtnClick();
+  EXPECT_EQ(F()->TM30Panel->geometry().right() + 1, F()->CIEChartPanel->x());
+}
+
 TEST_F(MapPage, WithoutFilesTheTimerStops) {
   Create();
   F()->GPS_BtnClick();
