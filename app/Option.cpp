@@ -43,7 +43,7 @@ constexpr std::array<int, 11> kIsoLineKelvin = {2000, 3000, 3200, 4000, 5000, 60
 // Config.dat never holds more than this; a longer file is cut here.
 constexpr qint64 kMaxConfigBytes = kConfigFixedBytes + 2 * kMaxExportFolderUnits;
 
-// Paints each row colour item as lstColorSetDrawItem does: the colour, its number in white.
+// Hands the painting of each row colour item to the form.
 class ColourItemDelegate : public QStyledItemDelegate {
  public:
   ColourItemDelegate(const TOptionForm* form, QObject* parent)
@@ -51,11 +51,7 @@ class ColourItemDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
-    const QRect rect = option.rect;
-    painter->fillRect(rect, ui::ToQColor(form_->GetSeriesColor(index.row())));
-    painter->setPen(Qt::white);
-    painter->drawText(rect.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                      index.data().toString());
+    form_->lstColorSetDrawItem(*painter, option.rect, index.row());
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -347,6 +343,12 @@ void TOptionForm::lab_select_allClick(QObject*) {
   btn_select_all->setPixmap(all ? img_check->Picture() : img_uncheck->Picture());
   cieLineFlags.fill(all ? 1 : 0);
   ShowChecksFromFlags();
+}
+
+void TOptionForm::lstColorSetDrawItem(QPainter& painter, const QRect& rect, int i) const {
+  painter.fillRect(rect, ui::ToQColor(GetSeriesColor(i)));
+  painter.setPen(Qt::white);
+  painter.drawText(rect.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(i + 1));
 }
 
 void TOptionForm::lstColorSetClick() {

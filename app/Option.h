@@ -14,7 +14,9 @@ class QColorDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPainter;
 class QPushButton;
+class QRect;
 class TCustBtn;
 namespace ui {
 class TClickLabel;
@@ -46,6 +48,7 @@ class TOptionForm : public QDialog {
   void spbt_UnuseClick();
   void cklstBox_CIEChartSetClickCheck();
   void lab_select_allClick(QObject* sender);
+  void lstColorSetDrawItem(QPainter& painter, const QRect& rect, int i) const;
   void lstColorSetClick();
   void LanguageRadioClick(QObject* sender);
   void lab_exitClick(QObject* sender);

@@ -168,7 +168,9 @@ TEST_F(ScanTest, DataFoldersTakeMetadataFirstAndProfileLog) {
   Write("m4/profile.log", std::string("\0\xff\n\0\n", 5) + std::string(5000, '\xAA'));
   Write("m5/notes.txt", "nothing\n");
   Write("loose.TXT", meter);
-  fs::create_directory_symlink("..", dir_ / "up");
+  // A link to itself and a link to a folder without measurements add nothing.
+  fs::create_symlink("loop", dir_ / "loop");
+  fs::create_directory_symlink("m5", dir_ / "m6");
   const std::vector<std::string> expected = {"m1", "m2", "m3"};
   const std::vector<MeasurementEntry> entries = ScanMeasurementFolder(dir_, true);
   std::vector<std::string> folders;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/History.h"
 #include "app/InputLuxForm.h"
 #include "app/Option.h"
 #include "app/forms.h"
@@ -18,6 +19,7 @@
 #include "components/TCustBtn.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
+#include "platform/ui/screen.h"
 
 namespace fs = std::filesystem;
 
@@ -304,6 +306,37 @@ TEST_F(OptionsDialog, BrowseTakesTheFolderAndRefusesOneTooLongToKeep) {
   ui::PushFileScript([](const ui::FileRequest&) { return QString(); });
   form_->BrowseFolderClick(nullptr);
   EXPECT_EQ(form_->path_edit->text(), dir_.path());
+}
+
+// The options command shows the dialog, then reads Config.dat back into it and hands its row
+// colours to the main window; the same function gives the main window the saved colours at start.
+TEST_F(OptionsDialog, OptionsCommandReloadsTheDialogAndHandsTheColoursToTheMainWindow) {
+  ui::SetScreenSizeOverride(QSize(1366, 768));
+  CreateForm(HistoryForm);
+  OptionForm = form_.get();
+  form_->seriesColors[0] = 0x010203;
+  Use(5, "500");
+  ASSERT_TRUE(form_->SaveConfig());
+  form_->SetDefaultColors();
+  ApplyOptionsToMainWindow();
+  EXPECT_EQ(HistoryForm->rowColors[0], 0x010203u);
+  EXPECT_EQ(HistoryForm->rowColors[20], 0x808080u);
+
+  bool shown = false;
+  ui::PushModalScript([&](QDialog& dialog) {
+    shown = &dialog == form_.get();
+    Use(0, "100");
+    form_->buttons[0]->titleLabel()->Click();
+  });
+  HistoryForm->toolCommands[13]();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Chosen(), QStringList{"Source: D65   lux:500"});
+  EXPECT_EQ(HistoryForm->rowColors[0], 0x010203u);
+
+  OptionForm = nullptr;
+  delete HistoryForm;
+  HistoryForm = nullptr;
+  ui::ClearScreenSizeOverride();
 }
 
 }  // namespace
