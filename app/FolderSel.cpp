@@ -101,7 +101,7 @@ ui::TClickLabel* ClickLabel(QWidget* parent, int x, int y) {
 
 TFolderSelect::TFolderSelect(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("FolderSelect"));
-  resize(kClientWidth, kClientHeight);
+  setFixedSize(kClientWidth, kClientHeight);
   auto* background = new ui::TImage(this);
   background->setGeometry(0, 0, kClientWidth, kClientHeight);
   background->SetStretch(true);

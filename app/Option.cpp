@@ -86,7 +86,7 @@ ui::TClickLabel* WhiteLabel(QWidget* parent, int x, int y) {
 
 TOptionForm::TOptionForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("Option"));
-  resize(kClientWidth, kClientHeight);
+  setFixedSize(kClientWidth, kClientHeight);
   auto* background = new ui::TImage(this);
   background->setGeometry(0, 0, kClientWidth, kClientHeight);
   background->SetStretch(true);

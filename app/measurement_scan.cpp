@@ -162,8 +162,7 @@ bool HasTxtExtension(const fs::path& path) {
 
 SniffResult SniffMeasurementFile(const fs::path& path) {
   SniffResult result;
-  // One buffer per thread: a refresh reads every file of a folder.
-  thread_local std::string text;
+  std::string text;
   if (!ReadRegularFile(path, kMaxMeterFileBytes, &text)) return result;
   std::size_t position = 0;
   std::string_view chunk = NextChunk(text, &position, kChunkChars);

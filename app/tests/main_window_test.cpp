@@ -397,9 +397,8 @@ TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
   const std::vector<std::string> order = {"HistoryForm", "OptionForm", "FolderSelect", "AboutForm",
                                           "InputLux",    "InfoEdit",   "MessageForm"};
   EXPECT_EQ(CreatedFormNames(), order);
-  const std::vector<QObject*> forms = {HistoryForm, OptionForm,
-                                       FolderSelect, AboutForm,
-                                       InputLux, InfoEdit, MessageForm};
+  const std::vector<QObject*> forms = {HistoryForm, OptionForm, FolderSelect, AboutForm,
+                                       InputLux,    InfoEdit,   MessageForm};
   std::vector<std::string> freed;
   for (size_t i = 0; i < forms.size(); ++i) {
     ASSERT_NE(forms[i], nullptr) << order[i];

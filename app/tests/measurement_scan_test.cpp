@@ -137,8 +137,9 @@ TEST_F(ScanTest, LooseFilesByExtensionInAnyCaseAndOnlyRegularFiles) {
     big << meter;
   }
   fs::resize_file(dir_ / "i.TXT", 17u * 1024u * 1024u);
-  fs::create_symlink("j.TXT", dir_ / "j.TXT");  // a link to itself
-  fs::create_symlink("c.TXT", dir_ / "k.TXT");  // a link to a meter file is one
+  fs::create_symlink("j.TXT", dir_ / "j.TXT");      // a link to itself
+  fs::create_symlink("c.TXT", dir_ / "k.TXT");      // a link to a meter file is one
+  fs::create_symlink("/dev/zero", dir_ / "l.TXT");  // a device is never read
   // A name that is not UTF-8 travels as its bytes.
   Write("caf\xE9.TXT", meter);
   const std::vector<std::string> expected = {"a.txt", "b.Txt", "c.TXT", "caf\xE9.TXT", "k.TXT"};
