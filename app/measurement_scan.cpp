@@ -31,46 +31,46 @@ constexpr std::size_t kManufacturerWindow = 30;
 // profile.log lines are read with room for this many characters each.
 constexpr std::size_t kProfileLineChars = 299;
 
-// Opens path for reading only when it is a regular file: a FIFO or device never blocks the
-// caller, since the type is checked on the open descriptor.
-int OpenRegularFile(const fs::path& path, off_t* size) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return -1;
+// A regular file open for reading. A FIFO or device is never opened for good, and so never
+// blocks the caller: the type is checked on the descriptor, opened without waiting.
+class RegularFile {
+ public:
+  explicit RegularFile(const fs::path& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
+    struct stat info {};
+    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) Close();
+    if (fd_ >= 0) size_ = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
   }
-  *size = info.st_size;
-  return fd;
-}
+  ~RegularFile() { Close(); }
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
 
-// Reads the whole regular file (at most max bytes) into out; false when it is not a regular file,
-// larger than max, or unreadable.
-bool ReadRegularFile(const fs::path& path, std::size_t max, std::string* out) {
-  off_t size = 0;
-  const int fd = OpenRegularFile(path, &size);
-  if (fd < 0) return false;
-  bool ok = size >= 0 && static_cast<std::size_t>(size) <= max;
-  out->clear();
-  if (ok) {
-    out->resize(static_cast<std::size_t>(size));
+  bool IsOpen() const { return fd_ >= 0; }
+  std::size_t Size() const { return size_; }
+
+  // Appends up to count more bytes to out; fewer at the file's end or on a read error.
+  void Append(std::size_t count, std::string* out) {
+    const std::size_t start = out->size();
+    out->resize(start + count);
     std::size_t done = 0;
-    while (done < out->size()) {
-      const ssize_t got = ::read(fd, out->data() + done, out->size() - done);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        ok = false;
-        break;
-      }
-      if (got == 0) break;  // shrank while reading
+    while (fd_ >= 0 && done < count) {
+      const ssize_t got = ::read(fd_, out->data() + start + done, count - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
       done += static_cast<std::size_t>(got);
     }
-    out->resize(done);
+    out->resize(start + done);
   }
-  ::close(fd);
-  return ok;
-}
+
+ private:
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  int fd_;
+  std::size_t size_ = 0;
+};
 
 // The next chunk from position: up to limit characters, ending after the first '\n'.
 std::string_view NextChunk(std::string_view text, std::size_t* position, std::size_t limit) {
@@ -125,22 +125,11 @@ bool IsFolder(const fs::path& path) {
 // Reads profile.log's product (first line) and manufacturer (third line) as a line reader with
 // room for kProfileLineChars characters takes them.
 void ReadProfileLog(const fs::path& path, DataFolder* folder) {
+  RegularFile file(path);
+  if (!file.IsOpen()) return;
+  // Only the first three lines are ever looked at.
   std::string text;
-  // Only the first three lines are read; more than that is never looked at.
-  constexpr std::size_t kProfileBytes = 3 * kProfileLineChars;
-  off_t size = 0;
-  const int fd = OpenRegularFile(path, &size);
-  if (fd < 0) return;
-  text.resize(kProfileBytes);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  text.resize(done);
+  file.Append(3 * kProfileLineChars, &text);
   std::size_t position = 0;
   for (int line = 0; line < 3 && position < text.size(); ++line) {
     std::string_view chunk = NextChunk(text, &position, kProfileLineChars);
@@ -162,8 +151,12 @@ bool HasTxtExtension(const fs::path& path) {
 
 SniffResult SniffMeasurementFile(const fs::path& path) {
   SniffResult result;
+  RegularFile file(path);
+  // The meter reader takes nothing larger, and every refresh reads each file to its end.
+  if (!file.IsOpen() || file.Size() > kMaxMeterFileBytes) return result;
+  // The first chunk decides whether the rest is read at all.
   std::string text;
-  if (!ReadRegularFile(path, kMaxMeterFileBytes, &text)) return result;
+  file.Append(std::min(file.Size(), kChunkChars), &text);
   std::size_t position = 0;
   std::string_view chunk = NextChunk(text, &position, kChunkChars);
   if (ContentLength(chunk) < kMinFirstChunkChars) return result;
@@ -179,6 +172,7 @@ SniffResult SniffMeasurementFile(const fs::path& path) {
     }
     if (hasManufacturer) result.manufacturer = ManufacturerIn(chunk);
     if (first && !any) break;
+    if (first) file.Append(file.Size() - text.size(), &text);
     if (position >= text.size()) break;
     chunk = NextChunk(text, &position, kChunkChars);
   }
