@@ -186,7 +186,6 @@ TFolderSelect::TFolderSelect(QWidget* owner) : QDialog(owner) {
     buttons[i]->titleLabel()->SetTag(static_cast<int>(i));
     buttons[i]->titleLabel()->onClick = [this](QObject* sender) { ButtonClick(sender); };
   }
-  RefreshCheckList();
 }
 
 void TFolderSelect::FindRootShortcuts() {
@@ -258,8 +257,13 @@ void TFolderSelect::FillTree(const fs::path& folder) {
     root->addChild(FolderNode(sub));
   }
   DirectoryTreeView->setCurrentItem(root);
-  // Opening the root lists its sub-folders' own sub-folders and refreshes the check list.
-  root->setExpanded(true);
+  // Opening the root lists its sub-folders' own sub-folders and refreshes the check list; done
+  // here, since a root without sub-folders reports no expansion.
+  {
+    const QSignalBlocker blocker(DirectoryTreeView);
+    root->setExpanded(true);
+  }
+  DirectoryTreeViewExpanded(root);
 }
 
 void TFolderSelect::DirectoryTreeViewExpanded(QTreeWidgetItem* node) {

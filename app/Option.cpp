@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "app/History.h"

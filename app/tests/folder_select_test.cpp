@@ -99,6 +99,12 @@ TEST_F(FolderSelectTest, TreeListsOneLevelAheadAndHidesTheRecycleBinAtTheRootOnl
   EXPECT_NE(Child(Child(top, "m1"), "metadata"), nullptr);
 }
 
+TEST_F(FolderSelectTest, AFolderWithoutSubFoldersListsItsFilesToo) {
+  form_->FillTree(root_ / "m2");
+  EXPECT_EQ(form_->DirectoryTreeView->topLevelItem(0)->childCount(), 0);
+  EXPECT_EQ(Rows(), QStringList{"x.TXT"});
+}
+
 TEST_F(FolderSelectTest, DisplayModesAndFolderMode) {
   EXPECT_FALSE(form_->folderMode);
   EXPECT_EQ(form_->img_SelectFile->pixmap().toImage(), form_->img_SelectA->Picture().toImage());
