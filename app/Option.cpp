@@ -367,10 +367,12 @@ void TOptionForm::LanguageRadioClick(QObject* sender) {
   const auto* radio = dynamic_cast<ui::TClickLabel*>(sender);
   if (radio == nullptr) return;
   const int t = radio->Tag();
+  if (t < 0 || t >= kLanguageCount) return;
   if (languageIndex >= 0 && languageIndex < kLanguageCount && languageIndex != t) {
     img_LangSelect[languageIndex]->setPixmap(img_unSelect->Picture());
-    img_LangSelect[t]->setPixmap(img_SelectA->Picture());
   }
+  // Also after an index that selected no radio, the clicked one shows the choice.
+  img_LangSelect[t]->setPixmap(img_SelectA->Picture());
   languageIndex = t;
 }
 

@@ -284,6 +284,9 @@ TEST_F(OptionsDialog, LanguageRadiosShowOneChoice) {
   for (auto* radio : form_->img_LangSelect) {
     EXPECT_EQ(radio->pixmap().toImage(), form_->img_unSelect->Picture().toImage());
   }
+  form_->img_LangSelect[1]->Click();
+  EXPECT_EQ(form_->GetLanguageIndex(), 1);
+  EXPECT_EQ(form_->img_LangSelect[1]->pixmap().toImage(), form_->img_SelectA->Picture().toImage());
 }
 
 TEST_F(OptionsDialog, BrowseTakesTheFolderAndRefusesOneTooLongToKeep) {
