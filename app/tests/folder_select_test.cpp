@@ -105,6 +105,27 @@ TEST_F(FolderSelectTest, AFolderWithoutSubFoldersListsItsFilesToo) {
   EXPECT_EQ(Rows(), QStringList{"x.TXT"});
 }
 
+// The shown text is converted; the path handed back keeps the file system's bytes.
+TEST_F(FolderSelectTest, AFolderNameThatIsNotUtf8StillLoads) {
+  Write("caf\xE9/m.TXT", MeterFile("Acme"));
+  form_->FillTree(root_);
+  QTreeWidgetItem* top = form_->DirectoryTreeView->topLevelItem(0);
+  ASSERT_EQ(top->childCount(), 4);
+  QTreeWidgetItem* node = top->child(0);  // "caf\xE9" sorts first
+  form_->DirectoryTreeView->setCurrentItem(node);
+  form_->RefreshCheckList();
+  ASSERT_EQ(Rows(), QStringList{"m.TXT"});
+  form_->CheckListBox->item(0)->setCheckState(Qt::Checked);
+  ui::PushModalScript([this](QDialog&) { form_->buttons[1]->titleLabel()->Click(); });
+  ui::RunModal(*form_);
+  std::vector<fs::path> files, folders;
+  fs::path root;
+  form_->GetResultLists(&files, &folders, &root);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].native(), (root_ / "caf\xE9" / "m.TXT").native());
+  EXPECT_TRUE(fs::exists(files[0]));
+}
+
 TEST_F(FolderSelectTest, DisplayModesAndFolderMode) {
   EXPECT_FALSE(form_->folderMode);
   EXPECT_EQ(form_->img_SelectFile->pixmap().toImage(), form_->img_SelectA->Picture().toImage());
