@@ -90,9 +90,10 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
   toolCommands[10] = [this] { GPS_BtnClick(); };
   Scan_Timer = new ui::TTimer(this, 1500);
   Scan_Timer->onTimer = [this] { Scan_TimerTimer(); };
+  toolCommands[13] = [this] { Option_BtClick(); };
   // The other commands join as their parts of the program land: 0 new file, 1 open, 2 export,
-  // 3 save, 4 delete, 5 print, 6 parameters, 7 device list, 8 measure, 9 background, 10 map,
-  // 11 Wi-Fi, 13 options, 14 update check, 16 start afresh.
+  // 3 save, 4 delete, 5 print, 6 parameters, 7 device list, 8 measure, 9 background,
+  // 11 Wi-Fi, 14 update check, 16 start afresh.
   LayoutToolBar();
 
   HistoryForm->setEnabled(false);

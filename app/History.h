@@ -63,6 +63,8 @@ class THistoryForm : public ui::TPanel {
   void msgTimerTimer();
 
   void AboutClick();
+  // The options command: the dialog, then its choices applied (defined with the dialog).
+  void Option_BtClick();
 
   // Column set and row tables (the parts the constructor needs).
   void InitParameterSet();

@@ -8,11 +8,15 @@
 #include "app/History.h"
 #include "app/InfoEditForm.h"
 #include "app/InputLuxForm.h"
+#include "app/FolderSel.h"
+#include "app/Option.h"
 #include "app/TCustMessageBox.h"
 
 THistoryForm* HistoryForm = nullptr;
 TAboutForm* AboutForm = nullptr;
 TInputLux* InputLux = nullptr;
+TOptionForm* OptionForm = nullptr;
+TFolderSelect* FolderSelect = nullptr;
 TInfoEdit* InfoEdit = nullptr;
 TMessageForm* MessageForm = nullptr;
 
@@ -34,8 +38,11 @@ void Create(T*& reference, const char* name) {
 void CreateForms() {
   // The first form is the main form: closing it ends the program.
   Create(HistoryForm, "HistoryForm");
-  // LanguageForm, OptionForm, ReportForm, TimeReportForm, FolderSelect, PrintForm and
-  // DataFilterForm come here, in this order, as they join the program.
+  // LanguageForm comes here.
+  Create(OptionForm, "OptionForm");
+  // ReportForm and TimeReportForm come here.
+  Create(FolderSelect, "FolderSelect");
+  // PrintForm and DataFilterForm come here, in this order, as they join the program.
   Create(AboutForm, "AboutForm");
   Create(InputLux, "InputLux");
   // WifiForm, ProDeviceListForm and ProSettingForm come here, in this order.

@@ -10,12 +10,16 @@
 class THistoryForm;
 class TAboutForm;
 class TInputLux;
+class TOptionForm;
+class TFolderSelect;
 class TInfoEdit;
 class TMessageForm;
 
 extern THistoryForm* HistoryForm;
 extern TAboutForm* AboutForm;
 extern TInputLux* InputLux;
+extern TOptionForm* OptionForm;
+extern TFolderSelect* FolderSelect;
 extern TInfoEdit* InfoEdit;
 extern TMessageForm* MessageForm;
 

@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "app/History.h"
+#include "app/Option.h"
 #include "app/forms.h"
 #include "platform/ui/application.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   try {
     application.SetTitle(QStringLiteral("Orvilux"));
     CreateForms();
+    // Until the welcome window applies a language, the entry reads the options and their colours.
+    ApplyOptionsToMainWindow();
     // Until the welcome window chooses the language and enables the main window, the entry
     // enables and shows it.
     HistoryForm->setEnabled(true);

@@ -1,0 +1,64 @@
+#include "app/choice_glyphs.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace glyphs {
+
+namespace {
+
+QPixmap Transparent(int width, int height) {
+  QPixmap pm(width, height);
+  pm.fill(Qt::transparent);
+  return pm;
+}
+
+const QColor kMark(0x4D, 0x9F, 0xF2);
+
+}  // namespace
+
+QPixmap CheckBoxPicture(bool checked) {
+  QPixmap pm = Transparent(14, 15);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::white, 1));
+  p.setBrush(checked ? kMark : QColor(0x2C, 0x2C, 0x2C));
+  p.drawRect(QRectF(0.5, 1.5, 12, 12));
+  if (checked) {
+    p.setPen(QPen(Qt::white, 2));
+    p.drawPolyline(QPolygonF({QPointF(3, 7.5), QPointF(6, 10.5), QPointF(11, 4)}));
+  }
+  return pm;
+}
+
+QPixmap RadioPicture(bool selected) {
+  QPixmap pm = Transparent(16, 16);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::white, 1.5));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRectF(1, 1, 14, 14));
+  if (selected) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kMark);
+    p.drawEllipse(QRectF(4, 4, 8, 8));
+  }
+  return pm;
+}
+
+QPixmap DropArrowPicture(bool open) {
+  QPixmap pm = Transparent(24, 20);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillRect(pm.rect(), open ? kMark : QColor(0x50, 0x50, 0x50));
+  QPainterPath arrow;
+  if (open) {
+    arrow.addPolygon(QPolygonF({QPointF(7, 13), QPointF(17, 13), QPointF(12, 7)}));
+  } else {
+    arrow.addPolygon(QPolygonF({QPointF(7, 7), QPointF(17, 7), QPointF(12, 13)}));
+  }
+  p.fillPath(arrow, Qt::white);
+  return pm;
+}
+
+}  // namespace glyphs

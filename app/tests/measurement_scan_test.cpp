@@ -1,0 +1,216 @@
+#include "app/measurement_scan.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kAllWords = {
+    "version",     "manufacturer",     "agent",       "device_name", "notes", "measurement_type",
+    "data_points", "integration_time", "temperature", "timestamp"};
+
+// A meter file's header line holding the words as keys, padded with 'x' to length characters.
+std::string HeaderLine(const std::vector<std::string>& words, std::size_t length,
+                       const std::string& manufacturer = "Acme") {
+  std::string line = "{";
+  for (const std::string& word : words) {
+    line += "\"" + word + "\":\"" + (word == "manufacturer" ? manufacturer : "1") + "\",";
+  }
+  line += "\"pad\":\"";
+  if (line.size() < length) line.append(length - line.size(), 'x');
+  return line.substr(0, length);
+}
+
+class ScanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "scanXXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Write(const fs::path& relative, const std::string& content) {
+    const fs::path path = dir_ / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+
+  std::vector<std::string> ListedNames(const fs::path& folder, bool folderMode) {
+    std::vector<std::string> names;
+    for (const MeasurementEntry& e : ScanMeasurementFolder(folder, folderMode)) {
+      names.push_back((folderMode ? e.dataFolder : e.measurementFile).filename().native());
+    }
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ScanTest, SniffDecidesByContent) {
+  const std::vector<std::string> five = {"version", "agent", "notes", "temperature", "timestamp"};
+  const std::vector<std::string> four = {"version", "agent", "notes", "temperature"};
+  // Four words in the first chunk and "timestamp" split across the end of the 29,999 characters.
+  std::string split = HeaderLine(four, 29999 - 4) + "time" + "stamp" + std::string(100, 'y') + "\n";
+  // The same word whole in the second chunk counts.
+  std::string secondChunk = HeaderLine(four, 29999) + "timestamp\n";
+  struct Case {
+    const char* name;
+    std::string content;
+    bool listed;
+  } cases[] = {
+      {"first line 4,999", HeaderLine(kAllWords, 4999) + "\n", false},
+      {"first line 5,000", HeaderLine(kAllWords, 5000) + "\n", true},
+      {"first line 5,000 with CR LF", HeaderLine(kAllWords, 5000) + "\r\n", true},
+      {"first line 4,999 with CR LF", HeaderLine(kAllWords, 4999) + "\r\n", false},
+      {"five words", HeaderLine(five, 6000) + "\n", true},
+      {"four words", HeaderLine(four, 6000) + "\n", false},
+      {"five words over two lines", HeaderLine(four, 6000) + "\n\"timestamp\":1\n", true},
+      {"no word in the first line stops reading",
+       std::string(6000, 'x') + "\n" + HeaderLine(kAllWords, 6000) + "\n", false},
+      {"word split between chunks", split, false},
+      {"word in the second chunk", secondChunk, true},
+      {"empty", "", false},
+      {"binary", std::string("\0\1\2version\0agent", 16) + std::string(8000, '\0'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = Write("m.TXT", c.content);
+    EXPECT_EQ(SniffMeasurementFile(path).isMeasurement, c.listed);
+  }
+}
+
+TEST_F(ScanTest, ManufacturerIsReadWithinThirtyCharactersOfItsMarker) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::optional<std::string> manufacturer;
+  } cases[] = {
+      {"plain", HeaderLine(kAllWords, 6000, "Acme") + "\n", "Acme"},
+      // Marker (16), 12 characters and the closing quote and comma fill the 30 exactly.
+      {"twelve characters", HeaderLine(kAllWords, 6000, "ABCDEFGHIJKL") + "\n", "ABCDEFGHIJKL"},
+      {"thirteen characters", HeaderLine(kAllWords, 6000, "ABCDEFGHIJKLM") + "\n", ""},
+      {"word without the marker",
+       HeaderLine({"version", "agent", "notes", "temperature", "timestamp"}, 6000) +
+           "manufacturer\n",
+       ""},
+      {"no word", HeaderLine({"version", "agent", "notes", "temperature", "timestamp"}, 6000),
+       std::nullopt},
+      // The chunk ends right after the name: the window stops there, not in the next chunk.
+      {"marker at a chunk's end",
+       HeaderLine({"version", "agent", "notes", "temperature", "timestamp"}, 29999 - 20) +
+           "\"manufacturer\":\"Acme" + "\",\"x\":1\n",
+       ""},
+      {"a later chunk replaces it",
+       HeaderLine(kAllWords, 6000, "Acme") + "\n{\"manufacturer\":\"Beta\",}\n", "Beta"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SniffResult result = SniffMeasurementFile(Write("m.TXT", c.content));
+    EXPECT_TRUE(result.isMeasurement);
+    EXPECT_EQ(result.manufacturer, c.manufacturer);
+  }
+}
+
+TEST_F(ScanTest, LooseFilesByExtensionInAnyCaseAndOnlyRegularFiles) {
+  const std::string meter = HeaderLine(kAllWords, 6000) + "\n";
+  Write("a.txt", meter);
+  Write("b.Txt", meter);
+  Write("c.TXT", meter);
+  Write("d.text", meter);
+  Write("e.txt.bak", meter);
+  Write("f.TXT", "not a meter file\n");
+  fs::create_directories(dir_ / "g.TXT");
+  ASSERT_EQ(::mkfifo((dir_ / "h.TXT").c_str(), 0600), 0);
+  // Larger than the meter reader takes: passed over without being read.
+  {
+    std::ofstream big(dir_ / "i.TXT", std::ios::binary);
+    big << meter;
+  }
+  fs::resize_file(dir_ / "i.TXT", 17u * 1024u * 1024u);
+  fs::create_symlink("j.TXT", dir_ / "j.TXT");      // a link to itself
+  fs::create_symlink("c.TXT", dir_ / "k.TXT");      // a link to a meter file is one
+  fs::create_symlink("/dev/zero", dir_ / "l.TXT");  // a device is never read
+  // A name that is not UTF-8 travels as its bytes.
+  Write("caf\xE9.TXT", meter);
+  const std::vector<std::string> expected = {"a.txt", "b.Txt", "c.TXT", "caf\xE9.TXT", "k.TXT"};
+  EXPECT_EQ(ListedNames(dir_, false), expected);
+  for (const MeasurementEntry& e : ScanMeasurementFolder(dir_, false)) {
+    EXPECT_TRUE(fs::exists(e.measurementFile)) << e.measurementFile;
+    EXPECT_TRUE(e.dataFolder.empty());
+    EXPECT_EQ(e.manufacturer, "Acme");
+  }
+  EXPECT_TRUE(ScanMeasurementFolder(dir_ / "missing", false).empty());
+}
+
+TEST_F(ScanTest, DataFoldersTakeMetadataFirstAndProfileLog) {
+  const std::string meter = HeaderLine(kAllWords, 6000, "Acme") + "\n";
+  const std::string meterB = HeaderLine(kAllWords, 6000, "Beta") + "\n";
+  // metadata with one measurement file and no profile.log.
+  Write("m1/metadata/data.TXT", meter);
+  Write("m1/data.TXT", "ignored, metadata holds the items\n");
+  // metadata with profile.log: product on line 1, manufacturer on line 3, read after a.TXT.
+  Write("m2/metadata/a.TXT", meterB);
+  Write("m2/metadata/profile.log", "Lamp 42\r\nsecond\r\nMaker Co\r\nmore\n");
+  // Two files: the last in name order wins; a later file's manufacturer replaces profile.log's.
+  Write("m3/a.TXT", meter);
+  Write("m3/profile.log", "N/A\nx\nFrom log\n");
+  Write("m3/z.TXT", meterB);
+  // A binary profile.log and no measurement file.
+  Write("m4/profile.log", std::string("\0\xff\n\0\n", 5) + std::string(5000, '\xAA'));
+  Write("m5/notes.txt", "nothing\n");
+  Write("loose.TXT", meter);
+  // A link to itself and a link to a folder without measurements add nothing.
+  fs::create_symlink("loop", dir_ / "loop");
+  fs::create_directory_symlink("m5", dir_ / "m6");
+  const std::vector<std::string> expected = {"m1", "m2", "m3"};
+  const std::vector<MeasurementEntry> entries = ScanMeasurementFolder(dir_, true);
+  std::vector<std::string> folders;
+  for (const MeasurementEntry& e : entries) {
+    if (!e.dataFolder.empty()) folders.push_back(e.dataFolder.filename().native());
+  }
+  EXPECT_EQ(folders, expected);
+  ASSERT_EQ(entries.size(), 4u);  // loose.TXT is an entry in folder mode too
+  EXPECT_EQ(entries[0].measurementFile, dir_ / "loose.TXT");
+  EXPECT_EQ(entries[1].measurementFile, dir_ / "m1/metadata/data.TXT");
+  EXPECT_EQ(entries[1].product, "");
+  EXPECT_EQ(entries[1].manufacturer, "Acme");
+  EXPECT_EQ(entries[2].product, "Lamp 42");
+  EXPECT_EQ(entries[2].manufacturer, "Maker Co");
+  EXPECT_EQ(entries[3].measurementFile, dir_ / "m3/z.TXT");
+  EXPECT_EQ(entries[3].manufacturer, "Beta");
+  EXPECT_EQ(entries[3].product, "N/A");
+  EXPECT_EQ(ListedNames(dir_, false), std::vector<std::string>{"loose.TXT"});
+}
+
+TEST_F(ScanTest, DisplayTextFallsBackToTheFileName) {
+  MeasurementEntry entry{"/x/y/meas.TXT", "/x/y", "Lamp", "Acme"};
+  EXPECT_EQ(EntryDisplayText(entry, 0), "meas.TXT");
+  EXPECT_EQ(EntryDisplayText(entry, 1), "Lamp");
+  EXPECT_EQ(EntryDisplayText(entry, 2), "Acme");
+  entry.product = "N/A";
+  entry.manufacturer = "";
+  EXPECT_EQ(EntryDisplayText(entry, 1), "meas.TXT");
+  EXPECT_EQ(EntryDisplayText(entry, 2), "meas.TXT");
+}
+
+TEST_F(ScanTest, ProfileLogLinesAreCutAt299Characters) {
+  Write("m/a.TXT", HeaderLine(kAllWords, 6000) + "\n");
+  // A 400-character first line reads as two lines, so the third line is "third".
+  Write("m/profile.log", std::string(400, 'p') + "\nthird\nfourth\n");
+  const std::optional<DataFolder> data = IsDataFolder(dir_ / "m");
+  ASSERT_TRUE(data.has_value());
+  EXPECT_EQ(data->product, std::string(299, 'p'));
+  EXPECT_EQ(data->manufacturer, "third");
+}
+
+}  // namespace

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "app/History.h"
+#include "app/InputLuxForm.h"
+#include "app/Option.h"
+#include "app/forms.h"
+#include "app/option_config.h"
+#include "app/program_paths.h"
+#include "components/TCustBtn.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/image.h"
+#include "platform/ui/screen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class OptionsDialog : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (InputLux == nullptr) CreateForm(InputLux);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    SetProgramFolderForTest(fs::path(dir_.path().toStdString()));
+    SetUserConfigFolderForTest(fs::path(dir_.path().toStdString()) / "user");
+    form_ = std::make_unique<TOptionForm>();
+    form_->LoadAndApplyTexts();
+  }
+
+  void TearDown() override {
+    ui::ClearScripts();
+    form_.reset();
+    SetProgramFolderForTest(std::nullopt);
+    SetUserConfigFolderForTest(std::nullopt);
+  }
+
+  QString ConfigPath() const { return dir_.filePath("Config.dat"); }
+
+  // Picks light k in the left list and answers the lux box with text.
+  void Use(int k, const QString& luxText) {
+    form_->lstBox_StdIllumiant->setCurrentRow(k);
+    ui::PushModalScript([luxText](QDialog&) {
+      InputLux->luxValue_Edit->setText(luxText);
+      InputLux->button1->titleLabel()->Click();
+    });
+    form_->spbt_UseClick();
+  }
+
+  QStringList Chosen() const {
+    QStringList texts;
+    for (int i = 0; i < form_->lstBox_UseStdIllumiant->count(); ++i) {
+      texts << form_->lstBox_UseStdIllumiant->item(i)->text();
+    }
+    return texts;
+  }
+
+  // Shows the dialog and presses button i (0 exit, 1 enter).
+  void ShowAndPress(int button) {
+    ui::PushModalScript(
+        [this, button](QDialog&) { form_->buttons[button]->titleLabel()->Click(); });
+    ui::RunModal(*form_);
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<TOptionForm> form_;
+};
+
+TEST_F(OptionsDialog, NewInstallationHasDefaultsAndConfirmWritesTheWholeFile) {
+  EXPECT_FALSE(QFile::exists(ConfigPath()));
+  EXPECT_EQ(form_->windowTitle(), "Option");
+  EXPECT_EQ(form_->path_edit->text(), dir_.path());
+  EXPECT_EQ(form_->lstColorSet->count(), 1000);
+  EXPECT_EQ(form_->lstColorSet->item(999)->text(), "1000");
+  EXPECT_EQ(form_->GetSeriesColor(0), 0x0000FFu);
+  EXPECT_EQ(form_->GetSeriesColor(1), 0x00FF00u);
+  EXPECT_EQ(form_->GetSeriesColor(19), 0x8000E9u);
+  EXPECT_EQ(form_->GetSeriesColor(20), 0x808080u);
+  EXPECT_EQ(form_->GetLanguageIndex(), 0);
+  EXPECT_EQ(form_->GetFileTitleMode(), 0);
+  EXPECT_EQ(form_->lstBox_StdIllumiant->count(), 20);
+  EXPECT_EQ(form_->lstBox_StdIllumiant->item(5)->text(),
+            "D65---Noon Daylight: Television, sRGB color space");
+  EXPECT_EQ(form_->cklstBox_CIEChartSet->item(0)->text(), "Color Temp. Line:2000(K)");
+  EXPECT_EQ(form_->cklstBox_CIEChartSet->item(11)->text(), "Block Body Locus");
+  ShowAndPress(1);
+  EXPECT_EQ(QFileInfo(ConfigPath()).size(), 4192 + 2 * dir_.path().size());
+}
+
+TEST_F(OptionsDialog, ButtonsAreScaledFromTheDesignSize) {
+  // 1039 / 1008 in single precision: 844 -> 870, 72 -> 74; the height stays.
+  EXPECT_EQ(form_->buttons[0]->geometry(), QRect(870, 350, 74, 33));
+  EXPECT_EQ(form_->buttons[1]->geometry(), QRect(948, 350, 74, 33));
+  EXPECT_EQ(form_->buttons[2]->geometry(), QRect(313, 350, 74, 33));
+  EXPECT_EQ(form_->buttons[3]->geometry(), QRect(907, 300, 115, 33));
+  EXPECT_EQ(form_->buttons[3]->titleLabel()->Tag(), 3);
+}
+
+TEST_F(OptionsDialog, UseAddsTheLightWithItsLux) {
+  Use(5, "500");
+  EXPECT_EQ(Chosen(), QStringList{"Source: D65   lux:500"});
+  EXPECT_EQ(form_->stdLightIds[0], 5);
+  EXPECT_EQ(form_->stdLightLux[0], 500);
+  Use(0, "abc");  // not a number: 1000
+  EXPECT_EQ(Chosen().back(), "Source: A   lux:1000");
+  // Cancelled, and with no light selected, nothing is added.
+  form_->lstBox_StdIllumiant->setCurrentRow(3);
+  ui::PushModalScript([](QDialog&) { InputLux->button0->titleLabel()->Click(); });
+  form_->spbt_UseClick();
+  form_->lstBox_StdIllumiant->setCurrentRow(-1);
+  ui::PushModalScript([](QDialog&) { InputLux->button1->titleLabel()->Click(); });
+  form_->spbt_UseClick();
+  EXPECT_EQ(Chosen().size(), 2);
+  std::array<std::int32_t, 20> ids{}, lux{};
+  std::array<std::uint8_t, 12> flags{};
+  EXPECT_EQ(form_->GetStdLights(ids.data(), lux.data(), flags.data()), 2);
+  EXPECT_EQ(ids[0], 5);
+  EXPECT_EQ(lux[1], 1000);
+}
+
+TEST_F(OptionsDialog, TwentyLightsFillTheStoreAndUseThenOpensNothing) {
+  for (int i = 0; i < 20; ++i) Use(i, QString::number(100 + i));
+  ASSERT_EQ(Chosen().size(), 20);
+  const int before = ui::UnscriptedShowings();
+  form_->lstBox_StdIllumiant->setCurrentRow(1);
+  form_->spbt_UseClick();
+  EXPECT_EQ(ui::UnscriptedShowings(), before);
+  EXPECT_EQ(Chosen().size(), 20);
+  EXPECT_EQ(form_->stdLightIds[19], 19);
+}
+
+TEST_F(OptionsDialog, UnuseMovesTheLaterEntriesDown) {
+  Use(0, "10");
+  Use(5, "20");
+  Use(7, "30");
+  form_->spbt_UnuseClick();  // nothing selected
+  EXPECT_EQ(Chosen().size(), 3);
+  form_->lstBox_UseStdIllumiant->setCurrentRow(1);
+  form_->spbt_UnuseClick();
+  EXPECT_EQ(Chosen(), (QStringList{"Source: A   lux:10", "Source: E   lux:30"}));
+  EXPECT_EQ(form_->stdLightIds[1], 7);
+  EXPECT_EQ(form_->stdLightLux[1], 30);
+  form_->DeleteAllStdLight_BtnClick(nullptr);
+  EXPECT_TRUE(Chosen().isEmpty());
+}
+
+TEST_F(OptionsDialog, ExitKeepsChangesInMemoryUntilTheReload) {
+  Use(5, "500");
+  ShowAndPress(1);
+  Use(0, "100");
+  ShowAndPress(0);
+  std::array<std::int32_t, 20> ids{}, lux{};
+  std::array<std::uint8_t, 12> flags{};
+  EXPECT_EQ(form_->GetStdLights(ids.data(), lux.data(), flags.data()), 2);
+  form_->LoadConfig();
+  EXPECT_EQ(Chosen(), QStringList{"Source: D65   lux:500"});
+  EXPECT_EQ(form_->GetStdLights(ids.data(), lux.data(), flags.data()), 1);
+}
+
+TEST_F(OptionsDialog, SelectAllTwiceChecksThenClearsEveryLine) {
+  std::array<std::int32_t, 20> ids{}, lux{};
+  std::array<std::uint8_t, 12> flags{};
+  form_->lab_select_allClick(nullptr);
+  EXPECT_EQ(form_->selectAllState, 1);
+  form_->GetStdLights(ids.data(), lux.data(), flags.data());
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(form_->cklstBox_CIEChartSet->item(i)->checkState(), Qt::Checked);
+    EXPECT_EQ(flags[i], 1);
+    EXPECT_EQ(form_->cieLineFlags[i], 1);
+  }
+  EXPECT_EQ(form_->btn_select_all->pixmap().toImage(), form_->img_check->Picture().toImage());
+  form_->lab_select_allClick(nullptr);
+  form_->GetStdLights(ids.data(), lux.data(), flags.data());
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(form_->cklstBox_CIEChartSet->item(i)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(flags[i], 0);
+  }
+  // A single tick reaches the flags and the file.
+  form_->cklstBox_CIEChartSet->item(11)->setCheckState(Qt::Checked);
+  EXPECT_EQ(form_->cieLineFlags[11], 1);
+}
+
+TEST_F(OptionsDialog, SavedStateComesBackAndAGoneFolderReadsAsTheProgramFolder) {
+  const QString kept = dir_.filePath("exports \u00e9");
+  ASSERT_TRUE(QDir().mkpath(kept));
+  Use(5, "500");
+  form_->cklstBox_CIEChartSet->item(0)->setCheckState(Qt::Checked);
+  form_->SetLanguageIndex(2);
+  form_->path_edit->setText(kept);
+  ASSERT_TRUE(form_->SaveConfig());
+
+  TOptionForm fresh;
+  fresh.LoadAndApplyTexts();
+  EXPECT_EQ(fresh.path_edit->text(), kept);
+  EXPECT_EQ(fresh.GetLanguageIndex(), 2);
+  EXPECT_EQ(fresh.lstBox_UseStdIllumiant->item(0)->text(), "Source: D65   lux:500");
+  EXPECT_EQ(fresh.cklstBox_CIEChartSet->item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(fresh.img_LangSelect[2]->pixmap().toImage(), fresh.img_SelectA->Picture().toImage());
+
+  ASSERT_TRUE(QDir(kept).removeRecursively());
+  fresh.LoadConfig();
+  EXPECT_EQ(fresh.path_edit->text(), dir_.path());
+
+  // An empty folder is written as L = 0 and read back as the program's folder.
+  fresh.path_edit->clear();
+  ASSERT_TRUE(fresh.SaveConfig());
+  EXPECT_EQ(QFileInfo(ConfigPath()).size(), 4192);
+  fresh.path_edit->setText("elsewhere");
+  fresh.LoadConfig();
+  EXPECT_EQ(fresh.path_edit->text(), dir_.path());
+}
+
+TEST_F(OptionsDialog, HostileConfigFileLoadsSafely) {
+  OptionConfig config;
+  config.seriesColors = DefaultRowColors();
+  config.seriesColors[4] = 0x010203;
+  std::string bytes = EncodeConfig(config);
+  auto put = [&bytes](std::size_t at, std::int32_t v) {
+    for (int i = 0; i < 4; ++i)
+      bytes[at + i] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+  };
+  put(0, 40);
+  put(4, 3);
+  put(160, 25);
+  put(176, 9);
+  put(180, 7);
+  put(4188, 1 << 30);
+  std::ofstream(ConfigPath().toStdString(), std::ios::binary) << bytes;
+  form_->LoadConfig();
+  EXPECT_EQ(form_->lstBox_UseStdIllumiant->count(), 19);
+  EXPECT_EQ(form_->lstBox_UseStdIllumiant->item(0)->text(), "Source: D50   lux:0");
+  EXPECT_EQ(form_->GetLanguageIndex(), 0);
+  EXPECT_EQ(form_->GetFileTitleMode(), 0);
+  EXPECT_EQ(form_->GetSeriesColor(4), 0x010203u);
+  EXPECT_EQ(form_->path_edit->text(), dir_.path());
+  // A cut file keeps what it does not hold.
+  std::ofstream(ConfigPath().toStdString(), std::ios::binary) << bytes.substr(0, 170);
+  form_->SetLanguageIndex(3);
+  form_->LoadConfig();
+  EXPECT_EQ(form_->GetLanguageIndex(), 3);
+  EXPECT_EQ(form_->GetSeriesColor(4), 0x010203u);
+}
+
+TEST_F(OptionsDialog, ColourListTakesTheChosenColour) {
+  form_->lstColorSet->setCurrentRow(3);
+  ui::PushModalScript([this](QDialog&) {
+    form_->ColorDialog->setCurrentColor(QColor(0x11, 0x22, 0x33));
+    form_->ColorDialog->accept();
+  });
+  form_->lstColorSetClick();
+  EXPECT_EQ(form_->GetSeriesColor(3), 0x332211u);
+  ui::PushModalScript([this](QDialog&) {
+    form_->ColorDialog->setCurrentColor(Qt::white);
+    form_->ColorDialog->reject();
+  });
+  form_->lstColorSetClick();
+  EXPECT_EQ(form_->GetSeriesColor(3), 0x332211u);
+  // The item is painted in its colour.
+  form_->show();
+  const QImage shot = form_->lstColorSet->viewport()->grab().toImage();
+  const QRect rect = form_->lstColorSet->visualItemRect(form_->lstColorSet->item(3));
+  EXPECT_EQ(shot.pixelColor(rect.right() - 3, rect.center().y()), QColor(0x11, 0x22, 0x33));
+  EXPECT_EQ(rect.height(), 24);
+  form_->hide();
+}
+
+TEST_F(OptionsDialog, LanguageRadiosShowOneChoice) {
+  form_->img_LangSelect[2]->Click();
+  EXPECT_EQ(form_->GetLanguageIndex(), 2);
+  EXPECT_EQ(form_->img_LangSelect[2]->pixmap().toImage(), form_->img_SelectA->Picture().toImage());
+  EXPECT_EQ(form_->img_LangSelect[0]->pixmap().toImage(), form_->img_unSelect->Picture().toImage());
+  form_->SetLanguageIndex(4);
+  for (auto* radio : form_->img_LangSelect) {
+    EXPECT_EQ(radio->pixmap().toImage(), form_->img_unSelect->Picture().toImage());
+  }
+  form_->img_LangSelect[1]->Click();
+  EXPECT_EQ(form_->GetLanguageIndex(), 1);
+  EXPECT_EQ(form_->img_LangSelect[1]->pixmap().toImage(), form_->img_SelectA->Picture().toImage());
+}
+
+TEST_F(OptionsDialog, BrowseTakesTheFolderAndRefusesOneTooLongToKeep) {
+  ui::PushFileScript([](const ui::FileRequest& request) {
+    EXPECT_EQ(request.caption, "Select Directory");
+    return QStringLiteral("/srv/exports");
+  });
+  form_->BrowseFolderClick(nullptr);
+  EXPECT_EQ(form_->path_edit->text(), "/srv/exports");
+  bool told = false;
+  ui::PushFileScript([](const ui::FileRequest&) { return "/" + QString(600, 'a'); });
+  ui::PushModalScript([&told](QDialog& box) {
+    told = qobject_cast<QMessageBox*>(&box) != nullptr;
+    box.accept();
+  });
+  form_->BrowseFolderClick(nullptr);
+  EXPECT_TRUE(told);
+  EXPECT_EQ(form_->path_edit->text(), "/srv/exports");
+  form_->path_edit->clear();
+  ui::PushFileScript([](const ui::FileRequest&) { return QString(); });
+  form_->BrowseFolderClick(nullptr);
+  EXPECT_EQ(form_->path_edit->text(), dir_.path());
+}
+
+// The options command shows the dialog, then reads Config.dat back into it and hands its row
+// colours to the main window; the same function gives the main window the saved colours at start.
+TEST_F(OptionsDialog, OptionsCommandReloadsTheDialogAndHandsTheColoursToTheMainWindow) {
+  ui::SetScreenSizeOverride(QSize(1366, 768));
+  CreateForm(HistoryForm);
+  OptionForm = form_.get();
+  form_->seriesColors[0] = 0x010203;
+  Use(5, "500");
+  ASSERT_TRUE(form_->SaveConfig());
+  form_->SetDefaultColors();
+  ApplyOptionsToMainWindow();
+  EXPECT_EQ(HistoryForm->rowColors[0], 0x010203u);
+  EXPECT_EQ(HistoryForm->rowColors[20], 0x808080u);
+
+  bool shown = false;
+  ui::PushModalScript([&](QDialog& dialog) {
+    shown = &dialog == form_.get();
+    Use(0, "100");
+    form_->buttons[0]->titleLabel()->Click();
+  });
+  HistoryForm->toolCommands[13]();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Chosen(), QStringList{"Source: D65   lux:500"});
+  EXPECT_EQ(HistoryForm->rowColors[0], 0x010203u);
+
+  OptionForm = nullptr;
+  delete HistoryForm;
+  HistoryForm = nullptr;
+  ui::ClearScreenSizeOverride();
+}
+
+}  // namespace
