@@ -19,6 +19,7 @@
 #include "components/TCommonBar.h"
 #include "dataset/float_row_table.h"
 #include "platform/ui/align_panel.h"
+#include "platform/ui/string_grid.h"
 
 class CMeasureTable;
 class TCIE;
@@ -141,7 +142,7 @@ class THistoryForm : public ui::TPanel {
   ui::TPanel* TopPanel;
   ui::TPanel* MainPanel;
   ui::TPanel* Panel2;
-  ui::TPanel* DataGrid;
+  ui::TStringGrid* DataGrid;
   ui::TSplitter* Splitter1;
   ui::TPanel* BotPanel;
   ui::TPanel* SpectrumPanel;
@@ -175,6 +176,34 @@ class THistoryForm : public ui::TPanel {
   // The bars' own view-button handlers: 0 CIE 1931, 1 CIE 1976, 2 ANSI, 3 IEC, 4 CRI, 5 CQS,
   // 6 histogram, 7 radar, 8 hue bins, 9 CES. They belong to the chart pages.
   std::array<std::function<void()>, 10> viewCommands;
+
+  // The data grid (history_grid.cpp): the refresh every producer of rows runs, its steps, the
+  // drawing and mouse handlers and the limit command.
+  void RefreshRows();
+  void BuildGrid(int n);
+  void FitGroupColumnWidths(int group);
+  void FillGridValues();
+  void ComputeStatistics();
+  void FillStatisticsRows();
+  void FillNameColumn();
+  QString FormatValue(int decimals, int digits, float value) const;
+  bool IsOutOfLimits(int column, int row) const;
+  void OnDrawCell(QPainter& painter, int col, int row, const QRect& rect,
+                  const ui::TStringGrid::CellState& state);
+  void DataGridMouseDown(Qt::MouseButton button, QPoint at);
+  void DataGridMouseMove(QPoint at);
+  void OnSelect(int col, int row, bool* canSelect);
+  void SetParamClick();
+  // Creates the grid's pictures and tip and attaches its handlers.
+  void ConnectDataGrid();
+  // Width of a header text in the grid's font; a test may replace it.
+  std::function<int(const QString&)> measureHeaderText;
+  QLabel* completeFileName_lab = nullptr;
+  int tipRow = -1;
+  std::array<QPixmap, 2> check_imgList;
+  std::array<QPixmap, 4> icon_imgList;
+  QPixmap infoEdit_img;
+  QPixmap img_tabletitle;
 
   // The current grid row (1-based, as the grid counts rows with the header row first).
   int gridRow = 1;

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "app/About.h"
+#include "app/DataFilter.h"
 #include "app/History.h"
 #include "app/InfoEditForm.h"
 #include "app/InputLuxForm.h"
 #include "app/TCustMessageBox.h"
 
 THistoryForm* HistoryForm = nullptr;
+TDataFilterForm* DataFilterForm = nullptr;
 TAboutForm* AboutForm = nullptr;
 TInputLux* InputLux = nullptr;
 TInfoEdit* InfoEdit = nullptr;
@@ -34,8 +36,9 @@ void Create(T*& reference, const char* name) {
 void CreateForms() {
   // The first form is the main form: closing it ends the program.
   Create(HistoryForm, "HistoryForm");
-  // LanguageForm, OptionForm, ReportForm, TimeReportForm, FolderSelect, PrintForm and
-  // DataFilterForm come here, in this order, as they join the program.
+  // LanguageForm, OptionForm, ReportForm, TimeReportForm, FolderSelect and PrintForm come
+  // here, in this order, as they join the program.
+  Create(DataFilterForm, "DataFilterForm");
   Create(AboutForm, "AboutForm");
   Create(InputLux, "InputLux");
   // WifiForm, ProDeviceListForm and ProSettingForm come here, in this order.

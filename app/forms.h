@@ -9,11 +9,13 @@
 
 class THistoryForm;
 class TAboutForm;
+class TDataFilterForm;
 class TInputLux;
 class TInfoEdit;
 class TMessageForm;
 
 extern THistoryForm* HistoryForm;
+extern TDataFilterForm* DataFilterForm;
 extern TAboutForm* AboutForm;
 extern TInputLux* InputLux;
 extern TInfoEdit* InfoEdit;
