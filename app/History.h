@@ -186,6 +186,8 @@ class THistoryForm : public ui::TPanel {
   void ComputeStatistics();
   void FillStatisticsRows();
   void FillNameColumn();
+  // The name a source file's rows show for the name mode (0 file name, 1 product, 2 maker).
+  static QString FileRowName(const CMeasureTable& table, int file, int mode);
   QString FormatValue(int decimals, int digits, float value) const;
   bool IsOutOfLimits(int column, int row) const;
   void OnDrawCell(QPainter& painter, int col, int row, const QRect& rect,

@@ -54,29 +54,6 @@ std::u16string WithoutFolders(const std::u16string& path) {
   return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
-// The row name of a source file for the name mode (0 file name, 1 product, 2 manufacturer).
-QString FileRowName(const CMeasureTable& table, int file, int mode) {
-  auto entry = [&](int column) {
-    const CMeasureTable::Column* entries = table.GetColumn(column);
-    return entries != nullptr && file < static_cast<int>(entries->size())
-               ? (*entries)[static_cast<size_t>(file)]
-               : std::u16string();
-  };
-  const std::u16string fileName = WithoutFolders(entry(kColFileName));
-  std::u16string name = mode == 1   ? entry(kColProductName)
-                        : mode == 2 ? entry(kColManufacturer)
-                                    : fileName;
-  if (name.empty() || name == u"N/A") name = fileName;
-  for (const char16_t* suffix : {u".TXT", u".txt"}) {
-    const std::u16string_view s(suffix);
-    if (name.size() >= s.size() && std::u16string_view(name).substr(name.size() - s.size()) == s) {
-      name.resize(name.size() - s.size());
-      break;
-    }
-  }
-  return ToQ(name);
-}
-
 void SetFontSize(QPainter& painter, int points) {
   QFont font = painter.font();
   font.setPointSize(points);
@@ -126,6 +103,28 @@ void THistoryForm::RefreshRows() {
   FillStatisticsRows();
   FillNameColumn();
   // chart: the chart pages' refresh after rows changed (PlotAllSpectra, PlotCIEPoints, ...)
+}
+
+QString THistoryForm::FileRowName(const CMeasureTable& table, int file, int mode) {
+  auto entry = [&](int column) {
+    const CMeasureTable::Column* entries = table.GetColumn(column);
+    return entries != nullptr && file < static_cast<int>(entries->size())
+               ? (*entries)[static_cast<size_t>(file)]
+               : std::u16string();
+  };
+  const std::u16string fileName = WithoutFolders(entry(kColFileName));
+  std::u16string name = mode == 1   ? entry(kColProductName)
+                        : mode == 2 ? entry(kColManufacturer)
+                                    : fileName;
+  if (name.empty() || name == u"N/A") name = fileName;
+  for (const char16_t* suffix : {u".TXT", u".txt"}) {
+    const std::u16string_view s(suffix);
+    if (name.size() >= s.size() && std::u16string_view(name).substr(name.size() - s.size()) == s) {
+      name.resize(name.size() - s.size());
+      break;
+    }
+  }
+  return ToQ(name);
 }
 
 QString THistoryForm::FormatValue(int decimals, int digits, float value) const {
