@@ -382,6 +382,9 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Right:
       if (col_ + 1 < ColCount()) SetCurrent(col_ + 1, row_);
+      while (col_ > leftCol_ && CellRect(col_, row_).right() >= viewport()->width()) {
+        SetLeftCol(leftCol_ + 1);
+      }
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
