@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include "app/History.h"
 #include "app/InfoEditForm.h"
 #include "app/forms.h"
+#include "components/TSpectrum.h"
 #include "dataset/data_helpers.h"
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
@@ -460,6 +462,38 @@ TEST_F(Grid, DataFilterGroupStripCloseUpOverAHiddenCriGroup) {
   EXPECT_EQ(d.lab_general->FontColor(), 0xFFFFFFu);
   d.lab_general->Click();
   EXPECT_EQ(d.FilterGrid->LeftCol(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Grid, MultiDataRowNumbersSitOnCirclesInTheRowColour) {
+  Load({2});
+  F()->RefreshRows();
+  F()->multiDataMode = 1;
+  F()->rowSelected[0] = 1;
+  F()->rowColors[0] = 0x00C800;
+  const QImage image = Paint();
+  const QRect selected = F()->DataGrid->CellRect(1, 1);
+  const QRect other = F()->DataGrid->CellRect(1, 2);
+  EXPECT_EQ(At(image, selected.left() + 7, selected.center().y()), 0x00C800u);
+  EXPECT_EQ(At(image, other.left() + 7, other.center().y()), 0x969696u);
+  EXPECT_EQ(At(image, selected.left() + 2, selected.center().y()), 0x262523u);
+}
+
+TEST_F(Grid, GroupTabsScrollTheGridAndSelectionFollowsTheKeys) {
+  Load({3});
+  F()->RefreshRows();
+  F()->lab_cqs->Click();
+  EXPECT_EQ(F()->DataGrid->LeftCol(), 5 + 25);
+  F()->lab_general->Click();
+  EXPECT_EQ(F()->DataGrid->LeftCol(), 5);
+  F()->DataGrid->SetCurrent(6, 1);
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QCoreApplication::sendEvent(F()->DataGrid, &down);
+  EXPECT_EQ(F()->gridRow, 2);
+  EXPECT_EQ(F()->spectrumChart->CurrentDataNo(), 1);
 }
 
 }  // namespace
