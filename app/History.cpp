@@ -84,6 +84,7 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
     button->SetShowHint(true);
     toolButtons[static_cast<size_t>(tag)] = button;
   }
+  toolCommands[6] = [this] { SetParamClick(); };
   toolCommands[12] = [this] { AboutClick(); };
   // The chart pages' bar commands and the map page (tool button 10, whose timer waits stopped).
   InstallChartBarCommands();
@@ -92,7 +93,7 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
   Scan_Timer->onTimer = [this] { Scan_TimerTimer(); };
   toolCommands[13] = [this] { Option_BtClick(); };
   // The other commands join as their parts of the program land: 0 new file, 1 open, 2 export,
-  // 3 save, 4 delete, 5 print, 6 parameters, 7 device list, 8 measure, 9 background,
+  // 3 save, 4 delete, 5 print, 7 device list, 8 measure, 9 background,
   // 11 Wi-Fi, 14 update check, 16 start afresh.
   LayoutToolBar();
 
@@ -165,7 +166,9 @@ void THistoryForm::CreateControls() {
   Panel2 = Panel(MainPanel, ui::Align::Top);
   ui::SetHeight(Panel2, 48);
   Panel2->SetColor(0x2D2D2D);
-  DataGrid = Panel(MainPanel, ui::Align::Client);
+  DataGrid = new ui::TStringGrid(MainPanel);
+  ui::SetAlign(DataGrid, ui::Align::Client);
+  ConnectDataGrid();
 
   auto tab = [this](const char* caption, int tag, int x) {
     auto* label = new ui::TClickLabel(Panel2);

@@ -19,6 +19,7 @@
 #include "components/TCommonBar.h"
 #include "dataset/float_row_table.h"
 #include "platform/ui/align_panel.h"
+#include "platform/ui/string_grid.h"
 
 class CMeasureTable;
 class TCIE;
@@ -144,7 +145,7 @@ class THistoryForm : public ui::TPanel {
   ui::TPanel* TopPanel;
   ui::TPanel* MainPanel;
   ui::TPanel* Panel2;
-  ui::TPanel* DataGrid;
+  ui::TStringGrid* DataGrid;
   ui::TSplitter* Splitter1;
   ui::TPanel* BotPanel;
   ui::TPanel* SpectrumPanel;
@@ -226,6 +227,36 @@ class THistoryForm : public ui::TPanel {
   ui::TPanel* WebPanelInside = nullptr;
   IMapView* tWebBrowser = nullptr;
   ui::TTimer* Scan_Timer = nullptr;
+
+  // The data grid (history_grid.cpp): the refresh every producer of rows runs, its steps, the
+  // drawing and mouse handlers and the limit command.
+  void RefreshRows();
+  void BuildGrid(int n);
+  void FitGroupColumnWidths(int group);
+  void FillGridValues();
+  void ComputeStatistics();
+  void FillStatisticsRows();
+  void FillNameColumn();
+  // The name a source file's rows show for the name mode (0 file name, 1 product, 2 maker).
+  static QString FileRowName(const CMeasureTable& table, int file, int mode);
+  QString FormatValue(int decimals, int digits, float value) const;
+  bool IsOutOfLimits(int column, int row) const;
+  void OnDrawCell(QPainter& painter, int col, int row, const QRect& rect,
+                  const ui::TStringGrid::CellState& state);
+  void DataGridMouseDown(Qt::MouseButton button, QPoint at);
+  void DataGridMouseMove(QPoint at);
+  void OnSelect(int col, int row, bool* canSelect);
+  void SetParamClick();
+  // Creates the grid's pictures and tip and attaches its handlers.
+  void ConnectDataGrid();
+  // Width of a header text in the grid's font; a test may replace it.
+  std::function<int(const QString&)> measureHeaderText;
+  QLabel* completeFileName_lab = nullptr;
+  int tipRow = -1;
+  std::array<QPixmap, 2> check_imgList;
+  std::array<QPixmap, 4> icon_imgList;
+  QPixmap infoEdit_img;
+  QPixmap img_tabletitle;
 
   // The current grid row (1-based, as the grid counts rows with the header row first).
   int gridRow = 1;

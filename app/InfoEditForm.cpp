@@ -114,7 +114,7 @@ QString TInfoEdit::WholeNumberText(const std::string& field) const {
   if (field.empty()) return QString();
   double value = 0;
   if (!ReadNumber(NormalizeDecimal(field, decimalSeparator_), decimalSeparator_, &value)) {
-    throw std::runtime_error("'" + field + "' is not a valid floating point value");
+    return FromNarrow(field);
   }
   // Adding 0.0 turns a negative zero (from -0.7, say) into "0".
   return QString::number(std::trunc(value + 0.5) + 0.0, 'f', 0);
@@ -151,6 +151,20 @@ void TInfoEdit::LoadFields(const std::string& text) {
   withBackground_img->setEnabled(false);
   pcMeasure_img->setEnabled(false);
 
+  edited_.fill(false);
+  photoChanged_ = false;
+  shown_[0] = productName_edit->text();
+  shown_[1] = manufacture_edit->text();
+  shown_[3] = fileName_edit->text();
+  shown_[4] = user_edit->text();
+  shown_[5] = temperature_edit->text();
+  shown_[6] = humidity_edit->text();
+  shown_[7] = distance_edit->text();
+  shown_[8] = warmingTime_edit->text();
+  shown_[11] = gps1_edit->text();
+  shown_[12] = gps2_edit->text();
+  shown_[18] = note_Memo->toPlainText();
+
   const QString photo = FromNarrow(fields_[14]);
   if (!photo.isEmpty() && QFileInfo(photo).isFile()) {
     LoadPhoto(photo);
@@ -165,22 +179,34 @@ std::string TInfoEdit::GetField(int index) const {
   return index >= 0 && index < kFieldCount ? fields_[static_cast<size_t>(index)] : std::string();
 }
 
+bool TInfoEdit::FieldEdited(int index) const {
+  return index >= 0 && index < kFieldCount && edited_[static_cast<size_t>(index)];
+}
+
 void TInfoEdit::CollectFields() {
-  fields_[0] = ToNarrow(productName_edit->text());
-  fields_[1] = ToNarrow(manufacture_edit->text());
-  fields_[2] = ToNarrow(time_edit->text());
-  fields_[3] = ToNarrow(fileName_edit->text());
-  fields_[4] = ToNarrow(user_edit->text());
-  fields_[5] = ToNarrow(temperature_edit->text());
-  fields_[6] = ToNarrow(humidity_edit->text());
-  fields_[7] = ToNarrow(distance_edit->text());
-  fields_[8] = ToNarrow(warmingTime_edit->text());
-  fields_[9] = withBackground_ ? "YES" : "NO";
-  fields_[10] = pcMeasure_ ? "YES" : "NO";
-  fields_[11] = ToNarrow(gps1_edit->text());
-  fields_[12] = ToNarrow(gps2_edit->text());
-  fields_[18] = ToNarrow(note_Memo->toPlainText());
-  fields_[14] = photoPath_;
+  // Only what the user changed replaces a field: the edits show rounded numbers and a bare
+  // file name, and a photo that is not on this machine is not shown at all.
+  auto take = [this](int index, const QString& text) {
+    const auto i = static_cast<size_t>(index);
+    if (text == shown_[i]) return;
+    fields_[i] = ToNarrow(text);
+    edited_[i] = true;
+  };
+  take(0, productName_edit->text());
+  take(1, manufacture_edit->text());
+  take(3, fileName_edit->text());
+  take(4, user_edit->text());
+  take(5, temperature_edit->text());
+  take(6, humidity_edit->text());
+  take(7, distance_edit->text());
+  take(8, warmingTime_edit->text());
+  take(11, gps1_edit->text());
+  take(12, gps2_edit->text());
+  take(18, note_Memo->toPlainText());
+  if (photoChanged_) {
+    fields_[14] = photoPath_;
+    edited_[14] = true;
+  }
 }
 
 void TInfoEdit::saveBtnClick(QObject*) {
@@ -213,9 +239,11 @@ void TInfoEdit::add_menuClick() {
   if (name.isEmpty()) return;
   LoadPhoto(name);
   photoPath_ = ToNarrow(name);
+  photoChanged_ = true;
 }
 
 void TInfoEdit::clear_menuClick() {
   productImg->SetPicture(emptyProductImg);
   photoPath_.clear();
+  photoChanged_ = true;
 }

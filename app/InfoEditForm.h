@@ -23,11 +23,15 @@ class TInfoEdit : public QDialog {
 
   explicit TInfoEdit(QWidget* owner = nullptr);
 
-  // The row's information text: 19 fields, each ended by a tab. Throws std::runtime_error when
-  // the temperature or humidity is not a number.
+  // The row's information text: 19 fields, each ended by a tab. A temperature or humidity that
+  // is not a number is shown as it stands.
   void LoadFields(const std::string& text);
   bool WasSaved() const { return saved_; }
+  // After a save: the field as the user left it; fields the user did not edit keep the text
+  // they were loaded with, so storing them back changes nothing.
   std::string GetField(int index) const;
+  // The user changed the field in the last showing (known after a save).
+  bool FieldEdited(int index) const;
   void saveBtnClick(QObject* sender);
   void add_menuClick();
   void clear_menuClick();
@@ -65,6 +69,10 @@ class TInfoEdit : public QDialog {
   QString WholeNumberText(const std::string& field) const;
 
   std::array<std::string, kFieldCount> fields_;
+  // The texts the edits showed after loading; an edit is a change against them.
+  std::array<QString, kFieldCount> shown_;
+  std::array<bool, kFieldCount> edited_{};
+  bool photoChanged_ = false;
   std::string photoPath_;
   bool withBackground_ = false;
   bool pcMeasure_ = false;

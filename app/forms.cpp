@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/About.h"
+#include "app/DataFilter.h"
 #include "app/History.h"
 #include "app/InfoEditForm.h"
 #include "app/InputLuxForm.h"
@@ -13,6 +14,7 @@
 #include "app/TCustMessageBox.h"
 
 THistoryForm* HistoryForm = nullptr;
+TDataFilterForm* DataFilterForm = nullptr;
 TAboutForm* AboutForm = nullptr;
 TInputLux* InputLux = nullptr;
 TOptionForm* OptionForm = nullptr;
@@ -42,7 +44,8 @@ void CreateForms() {
   Create(OptionForm, "OptionForm");
   // ReportForm and TimeReportForm come here.
   Create(FolderSelect, "FolderSelect");
-  // PrintForm and DataFilterForm come here, in this order, as they join the program.
+  // PrintForm comes here.
+  Create(DataFilterForm, "DataFilterForm");
   Create(AboutForm, "AboutForm");
   Create(InputLux, "InputLux");
   // WifiForm, ProDeviceListForm and ProSettingForm come here, in this order.

@@ -9,6 +9,7 @@
 
 class THistoryForm;
 class TAboutForm;
+class TDataFilterForm;
 class TInputLux;
 class TOptionForm;
 class TFolderSelect;
@@ -16,6 +17,7 @@ class TInfoEdit;
 class TMessageForm;
 
 extern THistoryForm* HistoryForm;
+extern TDataFilterForm* DataFilterForm;
 extern TAboutForm* AboutForm;
 extern TInputLux* InputLux;
 extern TOptionForm* OptionForm;

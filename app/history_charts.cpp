@@ -37,23 +37,6 @@ constexpr std::size_t kQaParam = 40;
 
 constexpr float kMissing = -999.0f;
 
-// Text of a chart caption value: fixed point with the given decimals, switching to exponent
-// notation when the integer part needs more than decimals + digits places; a missing value
-// is empty.
-// grid: FormatValue
-QString CaptionValue(int decimals, int digits, float value) {
-  if (value == kMissing) return QString();
-  if (!std::isfinite(value)) return QString();
-  const double limit = std::pow(10.0, decimals + digits);
-  char text[64];
-  if (std::fabs(static_cast<double>(value)) >= limit) {
-    std::snprintf(text, sizeof text, "%.*E", decimals + digits - 1, static_cast<double>(value));
-  } else {
-    std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
-  }
-  return QString::fromLatin1(text);
-}
-
 // round() of a CCT for the CCT chart; what cannot be a temperature counts as 0.
 int RoundedCct(float cct) {
   constexpr double kMaxCct = 1.0e6;
@@ -198,15 +181,15 @@ void THistoryForm::PlotCRIChart(int r) {
   if (first < 0 || first + kSampleCount > width) return;
   const float* samples = values + first;
   if (criMode == 0) {
-    const QString ra = CaptionValue(0, 3, values[kColRa]);
-    const QString re = CaptionValue(0, 3, values[kColRe]);
+    const QString ra = FormatValue(0, 3, values[kColRa]);
+    const QString re = FormatValue(0, 3, values[kColRe]);
     radar->PlotRadar(samples, QStringLiteral("Ra = ") + ra + QStringLiteral("\nRe = ") + re);
     histogram->PlotHistogram(samples,
                              QStringLiteral("Ra = ") + ra + QStringLiteral("   Re = ") + re);
   } else {
     const int qaColumn = paramIds[kQaParam];
     const float qa = qaColumn >= 0 && qaColumn < width ? values[qaColumn] : kMissing;
-    const QString caption = QStringLiteral("CQS-Qa = ") + CaptionValue(0, 3, qa);
+    const QString caption = QStringLiteral("CQS-Qa = ") + FormatValue(0, 3, qa);
     radar->PlotRadar(samples, caption);
     histogram->PlotHistogram(samples, caption);
   }

@@ -97,6 +97,7 @@ void THistoryForm::PageTabClick(QObject* sender) {
       break;
   }
   gridLeftColumn = 5 + offset;
+  DataGrid->SetLeftCol(gridLeftColumn);
 }
 
 void THistoryForm::MultiTabClick(QObject*) {
@@ -104,7 +105,7 @@ void THistoryForm::MultiTabClick(QObject*) {
   lab_onedata->SetFontColor(0xFFFFFF);
   lab_multi->SetFontColor(kActiveTab);
   multiDataMode = 1;
-  DataGrid->update();
+  DataGrid->viewport()->update();
   // The chart pages draw the selected rows together from here on.
   PlotCIEPoints(-1);
   PlotCCTChart(0);
@@ -118,7 +119,7 @@ void THistoryForm::OneDataTabClick(QObject*) {
   lab_onedata->SetFontColor(kActiveTab);
   lab_multi->SetFontColor(0xFFFFFF);
   multiDataMode = 0;
-  DataGrid->update();
+  DataGrid->viewport()->update();
   PlotCIEPoints(-1);
   PlotCCTChart(gridRow - 1);
   PlotSpectrumRow(gridRow - 1);

@@ -39,3 +39,18 @@ std::string FormatGeneral15(double value, char decimalSeparator);
 // "%.6g" rule (plain when -4 <= e < 6, else scientific with a sign and at least two exponent
 // digits: "1e-05", "1.23457e+06"), with the given decimal separator.
 std::string FormatGeneral6(double value, char decimalSeparator);
+
+// A measured value as the grid, the charts and the reports show it: rounded half away from zero,
+// on the float's exact value, to `decimals` places. When the rounded integer part needs more
+// than decimals + digits digits, the value is written in the general form of FormatGeneral15
+// with decimals + digits significant digits instead ("1.2346E5"). The missing value -999 is an
+// empty text, a value that rounds to zero carries no minus sign, and not-a-number and the
+// infinities are "NAN", "INF" and "-INF".
+std::string FormatValue(float value, int decimals, int digits, char decimalSeparator);
+
+// Decimals and integer digits of each ParamId (0..56) for FormatValue; {0, 3} outside.
+struct ValueFormat {
+  int decimals;
+  int digits;
+};
+ValueFormat ParamValueFormat(int paramId);

@@ -104,16 +104,22 @@ TEST_F(Dialogs, InfoEditorShowsAndSavesTheFields) {
   ui::PushModalScript([&](QDialog&) { editor.saveBtn->Click(); });
   ui::RunModal(editor);
   EXPECT_TRUE(editor.WasSaved());
-  const std::array<std::string, 19> expected = {
-      "Lamp A", "Maker", "2024-05-01 10:00:00", "lamp.TXT", "Bob \u00fc", "24", "", "1.5", "10",
-      "NO", "YES", "25.03", "121.56", "", "", "", "", "", "first line\nsecond"};
+  // Only the edited field changes: open-and-confirm keeps 23.5 (shown as 24), "yes" (shown as
+  // off) and the full path (shown as a bare name).
   for (int i = 0; i < 19; ++i) {
-    // Fields 13, 15, 16 and 17 have no control and pass through.
-    const bool passThrough = i == 13 || i == 15 || i == 16 || i == 17;
-    EXPECT_EQ(editor.GetField(i), passThrough ? SampleFields()[static_cast<size_t>(i)]
-                                              : expected[static_cast<size_t>(i)])
-        << i;
+    EXPECT_EQ(editor.FieldEdited(i), i == 4) << i;
+    EXPECT_EQ(editor.GetField(i), i == 4 ? "Bob \u00fc" : SampleFields()[static_cast<size_t>(i)]) << i;
   }
+  // Clearing an edit is an edit too.
+  editor.LoadFields(Row(SampleFields()));
+  editor.manufacture_edit->clear();
+  editor.temperature_edit->setText("21");
+  editor.saveBtnClick(nullptr);
+  EXPECT_TRUE(editor.FieldEdited(1));
+  EXPECT_EQ(editor.GetField(1), "");
+  EXPECT_TRUE(editor.FieldEdited(5));
+  EXPECT_EQ(editor.GetField(5), "21");
+  EXPECT_FALSE(editor.FieldEdited(4));
   // The next load clears the saved flag.
   editor.LoadFields(Row(SampleFields()));
   EXPECT_FALSE(editor.WasSaved());
@@ -138,12 +144,18 @@ TEST_F(Dialogs, InfoEditorRoundsTemperatureAndHumidityHalfUpTowardZero) {
   }
 }
 
-TEST_F(Dialogs, InfoEditorRefusesATemperatureThatIsNoNumber) {
+TEST_F(Dialogs, InfoEditorShowsATemperatureThatIsNoNumberAsItStands) {
   TInfoEdit editor;
   editor.SetDecimalSeparator('.');
   auto f = SampleFields();
   f[5] = "warm";
-  EXPECT_THROW(editor.LoadFields(Row(f)), std::runtime_error);
+  f[6] = "12abc";
+  editor.LoadFields(Row(f));
+  EXPECT_EQ(editor.temperature_edit->text(), "warm");
+  EXPECT_EQ(editor.humidity_edit->text(), "12abc");
+  editor.saveBtnClick(nullptr);
+  EXPECT_FALSE(editor.FieldEdited(5));
+  EXPECT_EQ(editor.GetField(5), "warm");
 }
 
 QString WritePicture(const QTemporaryDir& dir, const QString& name, const char* format) {
@@ -172,12 +184,13 @@ TEST_F(Dialogs, InfoEditorPhotoLoadsClearsAndIsKeptByPath) {
   editor.saveBtnClick(nullptr);
   EXPECT_EQ(editor.GetField(14), "");
 
-  // A photo that is gone shows the empty picture and is dropped at the next save.
+  // A photo that is not on this machine shows the empty picture and keeps its path.
   f[14] = dir.filePath("gone.png").toStdString();
   editor.LoadFields(Row(f));
   EXPECT_EQ(editor.productImg->Picture().cacheKey(), editor.emptyProductImg.cacheKey());
   editor.saveBtnClick(nullptr);
-  EXPECT_EQ(editor.GetField(14), "");
+  EXPECT_EQ(editor.GetField(14), f[14]);
+  EXPECT_FALSE(editor.FieldEdited(14));
 
   // Add: the chosen picture is shown and kept.
   const QString bmp = WritePicture(dir, "other.bmp", "BMP");

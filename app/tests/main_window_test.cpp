@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/About.h"
+#include "app/DataFilter.h"
 #include "app/FolderSel.h"
 #include "app/Option.h"
 #include "app/History.h"
@@ -394,11 +395,12 @@ TEST_F(MainWindow, AboutShowsTheProductAndVersion) {
 TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
   ui::SetScreenSizeOverride(QSize(1366, 768));
   CreateForms();
-  const std::vector<std::string> order = {"HistoryForm", "OptionForm", "FolderSelect", "AboutForm",
-                                          "InputLux",    "InfoEdit",   "MessageForm"};
+  const std::vector<std::string> order = {"HistoryForm", "OptionForm", "FolderSelect",
+                                          "DataFilterForm", "AboutForm", "InputLux",
+                                          "InfoEdit", "MessageForm"};
   EXPECT_EQ(CreatedFormNames(), order);
-  const std::vector<QObject*> forms = {HistoryForm, OptionForm, FolderSelect, AboutForm,
-                                       InputLux,    InfoEdit,   MessageForm};
+  const std::vector<QObject*> forms = {HistoryForm, OptionForm, FolderSelect, DataFilterForm,
+                                       AboutForm, InputLux, InfoEdit, MessageForm};
   std::vector<std::string> freed;
   for (size_t i = 0; i < forms.size(); ++i) {
     ASSERT_NE(forms[i], nullptr) << order[i];
@@ -409,7 +411,8 @@ TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
   DestroyForms();
   EXPECT_EQ(freed, std::vector<std::string>(order.rbegin(), order.rend()));
   EXPECT_TRUE(CreatedFormNames().empty());
-  for (QObject* pointer : {static_cast<QObject*>(HistoryForm), static_cast<QObject*>(AboutForm),
+  for (QObject* pointer : {static_cast<QObject*>(HistoryForm), static_cast<QObject*>(DataFilterForm),
+                           static_cast<QObject*>(AboutForm),
                            static_cast<QObject*>(InputLux), static_cast<QObject*>(InfoEdit),
                            static_cast<QObject*>(MessageForm), static_cast<QObject*>(OptionForm),
                            static_cast<QObject*>(FolderSelect)}) {

@@ -174,3 +174,64 @@ TEST(FormatGeneral6, FollowsTheGeneralRuleWithTwoExponentDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ValueCase {
+  int paramId;
+  float value;
+  char separator;
+  const char* text;
+};
+
+const ValueCase kValueCases[] = {
+    {0, 0.31234f, '.', "0.3123"},
+    {2, 123456.0f, '.', "1.2346E5"},
+    {3, 82.5f, '.', "83"},
+    {5, 512.5f, '.', "513"},
+    {48, 0.125f, '.', "0.13"},
+    {41, -0.0052f, '.', "-0.0052"},
+    {41, -0.00004f, '.', "0.0000"},
+    {5, 123456789.0f, '.', "1.2345679E8"},
+    {0, -999.0f, '.', ""},
+    {0, 0.31234f, ',', "0,3123"},
+    {2, 123456.0f, ',', "1,2346E5"},
+    {48, -0.125f, ',', "-0,13"},
+    // Rounding decides on the float's exact value: 2.675 is 2.67499995... as a float.
+    {45, 2.675f, '.', "2.67"},
+    {45, 2.625f, '.', "2.63"},
+    // Rounding can add the digit that tips a value into the exponent form.
+    {2, 99999.5f, '.', "1E5"},
+    {2, 99999.4f, '.', "99999"},
+    {9, -1234.5f, '.', "-1235"},
+    {3, -0.4f, '.', "0"},
+    // Whatever a file puts into a row is shown as text.
+    {0, std::numeric_limits<float>::quiet_NaN(), '.', "NAN"},
+    {0, std::numeric_limits<float>::infinity(), '.', "INF"},
+    {0, -std::numeric_limits<float>::infinity(), '.', "-INF"},
+    {5, 3.4028235e38f, '.', "3.4028235E38"},
+    {0, -3.4028235e38f, ',', "-3,4028E38"},
+    {56, 1e-30f, '.', "0"},
+};
+
+TEST(FormatValue, ByParameterFormat) {
+  for (const ValueCase& c : kValueCases) {
+    const ValueFormat format = ParamValueFormat(c.paramId);
+    EXPECT_EQ(FormatValue(c.value, format.decimals, format.digits, c.separator), c.text)
+        << c.paramId << " " << c.value;
+  }
+}
+
+TEST(FormatValue, FormatTableEntries) {
+  struct Entry {
+    int paramId, decimals, digits;
+  } entries[] = {{0, 4, 1},  {2, 0, 5},  {5, 0, 8},  {6, 1, 7},  {7, 4, 3},  {10, 1, 4},
+                 {11, 1, 3}, {40, 0, 3}, {43, 0, 1}, {45, 2, 2}, {46, 1, 5}, {55, 2, 1},
+                 {56, 0, 3}, {-1, 0, 3}, {57, 0, 3}};
+  for (const Entry& e : entries) {
+    EXPECT_EQ(ParamValueFormat(e.paramId).decimals, e.decimals) << e.paramId;
+    EXPECT_EQ(ParamValueFormat(e.paramId).digits, e.digits) << e.paramId;
+  }
+}
+
+}  // namespace

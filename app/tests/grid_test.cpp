@@ -1,0 +1,499 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/DataFilter.h"
+#include "app/History.h"
+#include "app/InfoEditForm.h"
+#include "app/forms.h"
+#include "components/TSpectrum.h"
+#include "dataset/data_helpers.h"
+#include "dataset/limits.h"
+#include "dataset/measure_table.h"
+#include "dataset/tests/meter_file_writer.h"
+#include "dataset/utf16.h"
+#include "platform/ui/click_label.h"
+#include "platform/ui/colour.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/string_grid.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+class Grid : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::SetScreenSizeOverride(QSize(1366, 768));
+    CreateForm(HistoryForm);
+    CreateForm(DataFilterForm);
+    CreateForm(InfoEdit);
+    // The welcome window enables the main window once a language is chosen.
+    F()->setEnabled(true);
+    InfoEdit->SetDecimalSeparator('.');
+    DataFilterForm->SetDecimalSeparator('.');
+    F()->measureTable->SetDecimalSeparator('.');
+    for (int i = 0; i < 4; ++i)
+      F()->statisticsTitles[static_cast<size_t>(i)] = QString("S%1").arg(i);
+  }
+  void TearDown() override {
+    delete InfoEdit;
+    InfoEdit = nullptr;
+    delete DataFilterForm;
+    DataFilterForm = nullptr;
+    delete HistoryForm;
+    HistoryForm = nullptr;
+    ui::ClearScreenSizeOverride();
+    ui::ClearScripts();
+  }
+  THistoryForm* F() const { return HistoryForm; }
+
+  // Loads one meter file per entry with that many rows, then appends stdLights standard-light
+  // rows; every parameter of row r is r + 1 until a test writes its own values.
+  void Load(const std::vector<int>& rowsPerFile, int stdLights = 0) {
+    std::vector<std::string> paths;
+    for (size_t f = 0; f < rowsPerFile.size(); ++f) {
+      MeterFile file;
+      file.header = {{"product_name", f == 1 ? "\"N/A\"" : "\"Lamp " + std::to_string(f) + "\""},
+                     {"manufacturer", "\"\""},
+                     {"device_name", f % 2 == 0 ? "\"KVT-1\"" : "\"KVX-1\""}};
+      for (int p = 0; p < rowsPerFile[f]; ++p) {
+        MeterPoint point;
+        point.timestamp = std::to_string(100 * f + static_cast<size_t>(p) + 1);
+        file.points.push_back(point);
+      }
+      paths.push_back(folder_.Write("f" + std::to_string(f) + ".TXT", file));
+    }
+    F()->measureTable->LoadJsonFiles(paths, &F()->paramTable, &F()->spectraTable);
+    const int measured = F()->measureTable->GetRowCount();
+    ASSERT_EQ(F()->measureTable->GetFileCount(), static_cast<int>(rowsPerFile.size()));
+    F()->measuredCount = measured;
+    F()->stdLightCount = stdLights;
+    F()->rowCount = measured + stdLights;
+    for (int r = 0; r < F()->rowCount; ++r) {
+      std::vector<float> row(57, static_cast<float>(r + 1));
+      F()->paramTable.PutRow(row, r);
+    }
+    F()->dataPresent = 1;
+  }
+  void SetValue(int row, int column, float value) { F()->paramTable.Row(row)[column] = value; }
+  QString Cell(int col, int row) const { return F()->DataGrid->Cell(col, row); }
+  void Press(int col, int row, Qt::MouseButton button = Qt::LeftButton) {
+    const QPointF at = F()->DataGrid->CellRect(col, row).center();
+    QMouseEvent event(QEvent::MouseButtonPress, at, at, button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(F()->DataGrid->viewport(), &event);
+  }
+  void Move(QPoint at) {
+    QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(F()->DataGrid->viewport(), &event);
+  }
+  QImage Paint() const {
+    QImage image(1366, 400, QImage::Format_RGB32);
+    QPainter painter(&image);
+    F()->DataGrid->PaintCells(painter, image.rect());
+    return image;
+  }
+  static std::uint32_t At(const QImage& image, int x, int y) {
+    return ui::FromQColor(image.pixelColor(x, y));
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(Grid, RefreshBuildsRowsValuesAndStatistics) {
+  Load({2, 1}, 1);
+  for (int r = 0; r < 4; ++r) SetValue(r, 0, kMissingValue);  // all missing
+  SetValue(0, 1, kMissingValue);
+  SetValue(1, 1, kMissingValue);
+  SetValue(2, 1, 0.5f);  // the only value
+  SetValue(3, 1, 0.9f);  // a standard-light row does not count
+  SetValue(0, 2, kNaN);  // what a file may hold is shown and skipped
+  SetValue(1, 2, kInf);
+  SetValue(2, 2, 6000.4f);
+  SetValue(3, 2, 100000.0f);
+  F()->RefreshRows();
+
+  EXPECT_EQ(F()->DataGrid->RowCount(), 4 + 5);
+  EXPECT_EQ(F()->DataGrid->ColCount(), 57 + 5);
+  EXPECT_EQ(F()->DataGrid->FixedCols(), 5);
+  EXPECT_EQ(F()->DataGrid->RowHeight(0), 32);
+  EXPECT_EQ(F()->DataGrid->RowHeight(3), 22);
+  EXPECT_EQ(Cell(1, 1), "1");
+  EXPECT_EQ(Cell(1, 4), "4");
+  EXPECT_EQ(Cell(5, 1), "");
+  EXPECT_EQ(Cell(6, 3), "0.5000");
+  EXPECT_EQ(Cell(7, 1), "NAN");
+  EXPECT_EQ(Cell(7, 2), "INF");
+  EXPECT_EQ(Cell(7, 3), "6000");
+  EXPECT_EQ(Cell(7, 4), "1E5");
+  EXPECT_EQ(Cell(8, 2), "2");  // Ra of row 1
+
+  // Statistics: maximum, minimum, range, average over the three measured rows.
+  const int s = 5;
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(Cell(4, s + k), QString("S%1").arg(k));
+    EXPECT_EQ(Cell(5, s + k), "") << k;  // every value missing
+  }
+  EXPECT_EQ(Cell(6, s), "0.5000");
+  EXPECT_EQ(Cell(6, s + 1), "0.5000");
+  EXPECT_EQ(Cell(6, s + 2), "0.0000");
+  EXPECT_EQ(Cell(6, s + 3), "0.5000");
+  EXPECT_EQ(Cell(7, s), "6000");
+  EXPECT_EQ(Cell(8, s), "3");
+  EXPECT_EQ(Cell(8, s + 1), "1");
+  EXPECT_EQ(Cell(8, s + 2), "2");
+  EXPECT_EQ(Cell(8, s + 3), "2");
+  const float* stats = F()->statsTable.Row(0);
+  EXPECT_EQ(stats[0], kMissingValue);
+  EXPECT_EQ(stats[4 * 2 + 3], 6000.4f);
+
+  // Names: the file name without folders and ".TXT".
+  EXPECT_EQ(Cell(4, 1), "f0");
+  EXPECT_EQ(Cell(4, 2), "f0");
+  EXPECT_EQ(Cell(4, 3), "f1");
+  EXPECT_EQ(Cell(4, 4), "");  // standard-light names come from the options dialog
+}
+
+TEST_F(Grid, NoMeasuredRowsGiveZeroStatisticsAndTheGridHasNoStatisticsRowsWhenOff) {
+  F()->RefreshRows();
+  EXPECT_EQ(F()->DataGrid->RowCount(), 5);
+  EXPECT_EQ(Cell(5, 1), "0.0000");
+  F()->statisticsOn = 0;
+  F()->BuildGrid(0);
+  EXPECT_EQ(F()->DataGrid->RowCount(), 1);
+}
+
+TEST_F(Grid, RowNamesByModeWithFallbacks) {
+  Load({1, 1, 1});
+  CMeasureTable& table = *F()->measureTable;
+  table.SetFileValue(kColFileName, 0, u"D:\\data\\lamp.TXT");
+  table.SetFileValue(kColFileName, 1, u"/home/a/b/series.txt");
+  table.SetFileValue(kColFileName, 2, u"notes.TXT.bak");
+  table.SetFileValue(kColManufacturer, 0, u"Acme");
+  table.SetFileValue(kColManufacturer, 1, u"N/A");
+  struct Case {
+    int file, mode;
+    const char* name;
+  } cases[] = {{0, 0, "lamp"},   {1, 0, "series"}, {2, 0, "notes.TXT.bak"},
+               {0, 1, "Lamp 0"}, {1, 1, "series"}, {2, 1, "Lamp 2"},
+               {0, 2, "Acme"},   {1, 2, "series"}, {2, 2, "notes.TXT.bak"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(THistoryForm::FileRowName(table, c.file, c.mode), c.name) << c.file << " " << c.mode;
+  }
+}
+
+TEST_F(Grid, OutOfLimits) {
+  Load({3});
+  SetValue(0, 5, kMissingValue);
+  SetValue(1, 5, 50.0f);
+  SetValue(2, 5, kNaN);
+  F()->upperLimits[5] = 100;
+  F()->lowerLimits[5] = 10;
+  EXPECT_FALSE(F()->IsOutOfLimits(5, 0));  // not enabled
+  F()->limitFlags[5] = 1;
+  EXPECT_TRUE(F()->IsOutOfLimits(5, 0));  // -999 is below a positive lower limit
+  EXPECT_FALSE(F()->IsOutOfLimits(5, 1));
+  EXPECT_TRUE(F()->IsOutOfLimits(5, 2));
+  F()->upperLimits[5] = 49;
+  EXPECT_TRUE(F()->IsOutOfLimits(5, 1));
+  F()->upperLimits[5] = 50;
+  F()->lowerLimits[5] = 50;
+  EXPECT_FALSE(F()->IsOutOfLimits(5, 1));  // the limits themselves are inside
+  EXPECT_FALSE(F()->IsOutOfLimits(-1, 1));
+  EXPECT_FALSE(F()->IsOutOfLimits(57, 1));
+}
+
+TEST_F(Grid, HeaderBoxSelectsAllThenNoneAndStandardLightBoxesChangeNothing) {
+  Load({2, 1}, 2);
+  F()->RefreshRows();
+  Press(0, 0);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(F()->rowSelected[static_cast<size_t>(r)], 1) << r;
+  EXPECT_EQ(F()->rowSelected[3], 0);
+  Press(0, 0);
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(F()->rowSelected[static_cast<size_t>(r)], 0) << r;
+  Press(0, 4);  // a standard-light row
+  Press(0, 5);
+  EXPECT_EQ(F()->rowSelected[3], 0);
+  EXPECT_EQ(F()->rowSelected[4], 0);
+  Press(0, 2, Qt::RightButton);
+  EXPECT_EQ(F()->rowSelected[1], 0);
+  Press(0, 2);
+  EXPECT_EQ(F()->rowSelected[1], 1);
+  Press(0, 2);
+  EXPECT_EQ(F()->rowSelected[1], 0);
+}
+
+TEST_F(Grid, InfoIconStoresOnlyTheEditedField) {
+  Load({2, 1});
+  CMeasureTable& table = *F()->measureTable;
+  table.SetFileValue(kColTemperature, 0, u"23.5");
+  table.SetFileValue(kColWithBackground, 0, u"yes");
+  table.SetFileValue(kColFileName, 0, u"D:\\data\\lamp.TXT");
+  table.SetFileValue(kColProductPhoto, 0, u"C:\\photos\\lamp.png");
+  F()->RefreshRows();
+  const std::u16string before = table.GetRowInfoText(1);
+  int shown = 0;
+  ui::PushModalScript([&](QDialog&) {
+    ++shown;
+    EXPECT_EQ(InfoEdit->temperature_edit->text(), "24");
+    InfoEdit->fileName_edit->setText("renamed.TXT");
+    InfoEdit->saveBtn->Click();
+  });
+  Press(2, 2);
+  EXPECT_EQ(shown, 1);
+  const std::u16string after = table.GetRowInfoText(1);
+  std::array<std::string, kInfoFieldCount> a;
+  std::array<std::string, kInfoFieldCount> b;
+  SplitTabFields(Utf16ToUtf8(before), &a);
+  SplitTabFields(Utf16ToUtf8(after), &b);
+  for (int i = 0; i < kInfoFieldCount; ++i) {
+    if (i == kColFileName) continue;
+    EXPECT_EQ(b[static_cast<size_t>(i)], a[static_cast<size_t>(i)]) << i;
+  }
+  EXPECT_EQ(b[kColTemperature], "23.5");
+  EXPECT_EQ(b[kColWithBackground], "yes");
+  EXPECT_EQ(b[kColProductPhoto], "C:\\photos\\lamp.png");
+  EXPECT_EQ(b[kColFileName], "renamed.TXT");
+  EXPECT_EQ(Cell(4, 1), "renamed");  // the name column follows
+  EXPECT_EQ(Cell(4, 3), "f1");
+
+  // Cancelled: nothing is stored.
+  ui::PushModalScript([&](QDialog& d) {
+    InfoEdit->user_edit->setText("Bob");
+    d.reject();
+  });
+  Press(2, 3);
+  EXPECT_EQ(table.GetRowInfoText(2).find(u"Bob"), std::u16string::npos);
+  EXPECT_EQ(ui::PendingScripts(), 0);
+}
+
+TEST_F(Grid, FileNameTip) {
+  Load({2, 1}, 1);
+  F()->RefreshRows();
+  QLabel* tip = F()->completeFileName_lab;
+  const QRect name = F()->DataGrid->CellRect(4, 3);
+  Move(name.center());
+  ASSERT_TRUE(tip->isVisibleTo(F()->DataGrid));
+  EXPECT_EQ(tip->text(), "  f1.TXT  ");
+  EXPECT_EQ(tip->textFormat(), Qt::PlainText);
+  EXPECT_EQ(tip->pos(), QPoint(120, name.center().y()));
+  // Below the measured rows the tip stays as it is; elsewhere it goes.
+  Move(F()->DataGrid->CellRect(4, 4).center());
+  EXPECT_TRUE(tip->isVisibleTo(F()->DataGrid));
+  Move(F()->DataGrid->CellRect(6, 1).center());
+  EXPECT_FALSE(tip->isVisibleTo(F()->DataGrid));
+  // A long name is clipped.
+  F()->measureTable->SetFileValue(kColFileName, 0, std::u16string(2000, u'x'));
+  Move(F()->DataGrid->CellRect(4, 1).center());
+  EXPECT_LE(tip->width(), 700);
+}
+
+TEST_F(Grid, PixelsOfFileBlocksAndLimitMarks) {
+  Load({2, 1}, 1);
+  SetValue(2, 3, 200.0f);
+  F()->RefreshRows();
+  const QImage plain = Paint();
+  const QRect inside = F()->DataGrid->CellRect(8, 1);  // row 0, first row of file 0
+  const QRect last = F()->DataGrid->CellRect(8, 2);    // row 1, last row of file 0
+  const int x = inside.left() + 3;
+  EXPECT_EQ(At(plain, x, inside.bottom()), 0x6E6764u);
+  EXPECT_EQ(At(plain, x, inside.bottom() - 1), 0x262523u);
+  EXPECT_EQ(At(plain, x, last.bottom()), 0xE1AB83u);
+  EXPECT_EQ(At(plain, x, last.bottom() - 1), 0xE1AB83u);
+  EXPECT_EQ(At(plain, x, last.bottom() - 2), 0x262523u);
+  EXPECT_EQ(At(plain, inside.right(), inside.top() + 3), 0x6E6764u);
+  // The standard-light row has no box: column 0 stays dark where a box would be.
+  const QRect box = F()->DataGrid->CellRect(0, 4);
+  EXPECT_EQ(At(plain, box.left() + 10, box.top() + 8), 0x262523u);
+  const QRect measuredBox = F()->DataGrid->CellRect(0, 1);
+  EXPECT_NE(At(plain, measuredBox.left() + 10, measuredBox.top() + 8), 0x262523u);
+
+  // Ra of row 2 is out of its limits: white on red, and the row number turns red.
+  F()->limitFlags[3] = 1;
+  F()->upperLimits[3] = 100;
+  F()->lowerLimits[3] = 1;
+  const QImage before = Paint();
+  EXPECT_EQ(At(before, x, F()->DataGrid->CellRect(8, 3).top() + 3), 0x262523u);  // marks off
+  F()->limitFlags[58] = 1;
+  const QImage marked = Paint();
+  const QRect out = F()->DataGrid->CellRect(8, 3);
+  EXPECT_EQ(At(marked, out.left() + 3, out.top() + 3), 0x0000FFu);
+  const QRect number = F()->DataGrid->CellRect(1, 3);
+  EXPECT_EQ(At(marked, number.right() - 3, number.bottom() - 4), 0x0000FFu);
+  const QRect fine = F()->DataGrid->CellRect(1, 1);
+  EXPECT_EQ(At(marked, fine.right() - 3, fine.bottom() - 4), 0x262523u);
+  // The standard-light row is never marked.
+  SetValue(3, 3, 500.0f);
+  const QImage again = Paint();
+  EXPECT_EQ(At(again, x, F()->DataGrid->CellRect(8, 4).top() + 3), 0x262523u);
+}
+
+TEST_F(Grid, GroupWidthsComeFromTheHeaderTextOrTheValueWidth) {
+  Load({1});
+  F()->measureTable->SetParamMap(F()->paramIds.data(), 57);
+  F()->MainPanel->resize(700, 300);
+  F()->measureHeaderText = [](const QString&) { return 100; };
+  F()->BuildGrid(1);
+  EXPECT_EQ(F()->DataGrid->ColWidth(4), 150);
+  EXPECT_EQ(F()->DataGrid->ColWidth(5), 120);
+  F()->measureHeaderText = [](const QString&) { return 0; };
+  F()->MainPanel->resize(1000, 300);
+  F()->FitGroupColumnWidths(0);
+  // Widths (d + g) x 10 of ParamId 0..9: 50 50 50 30 30 80 80 70 50 40, then stretched.
+  const double f = (1000.0 - 255) / (530 + 9);
+  EXPECT_EQ(F()->DataGrid->ColWidth(5), std::lround(50 * f));
+  EXPECT_EQ(F()->DataGrid->ColWidth(5 + 5), std::lround(80 * f));
+}
+
+// The limit dialog through the tool button: each case types into the filter grid and applies.
+TEST_F(Grid, DataFilterLimits) {
+  Load({1});
+  F()->RefreshRows();
+  TDataFilterForm& d = *DataFilterForm;
+  struct Typed {
+    int column;
+    const char* upper;
+    const char* lower;
+  };
+  auto run = [&](std::vector<Typed> typed, char separator) {
+    d.SetDecimalSeparator(separator);
+    const int before = ui::UnscriptedShowings();
+    ui::PushModalScript([&](QDialog&) {
+      for (const Typed& t : typed) {
+        d.FilterGrid->SetCell(t.column + 1, 1, t.upper);
+        d.FilterGrid->SetCell(t.column + 1, 2, t.lower);
+      }
+      d.lab_apply->Click();
+    });
+    F()->toolCommands[6]();
+    return ui::UnscriptedShowings() - before;  // the error boxes
+  };
+  const int boxes = run({{2, "6500", "2700"},
+                         {3, "2700", "6500"},
+                         {41, "0.005", "-0.005"},
+                         {4, "100", "0"},
+                         {5, "1000", ""},
+                         {6, "1e999", "1"},
+                         {7, "inf", "0.1"},
+                         {8, "12abc", "0.1"}},
+                        '.');
+  EXPECT_EQ(boxes, 6);
+  EXPECT_EQ(F()->limitFlags[2], 1);
+  EXPECT_EQ(F()->upperLimits[2], 6500.0f);
+  EXPECT_EQ(F()->lowerLimits[2], 2700.0f);
+  for (int c : {3, 41, 4, 5, 6, 7, 8}) EXPECT_EQ(F()->limitFlags[static_cast<size_t>(c)], 0) << c;
+  EXPECT_EQ(F()->limitFlags[57], 1);
+  EXPECT_EQ(F()->limitFlags[58], 1);
+
+  // With "," as separator "0.25" reads as 0,25. The cells typed before are still there, so
+  // their six refusals come again.
+  EXPECT_EQ(run({{45, "1,5", "0.25"}}, ','), 6);
+  EXPECT_EQ(F()->limitFlags[45], 1);
+  EXPECT_EQ(F()->lowerLimits[45], 0.25f);
+  EXPECT_EQ(F()->upperLimits[45], 1.5f);
+  EXPECT_EQ(F()->limitFlags[2], 1);  // typed cells persist between showings
+
+  // Reset, then apply: no limit is left.
+  ui::PushModalScript([&](QDialog&) {
+    d.lab_reset->Click();
+    d.lab_apply->Click();
+  });
+  F()->toolCommands[6]();
+  for (int c = 0; c <= 57; ++c) EXPECT_EQ(F()->limitFlags[static_cast<size_t>(c)], 0) << c;
+  EXPECT_EQ(F()->limitFlags[58], 1);
+  EXPECT_EQ(F()->limitFlags[59], 1);
+}
+
+TEST_F(Grid, DataFilterWithoutRowsIsNotShownAndBuildsFromTheGrid) {
+  F()->toolCommands[6]();
+  EXPECT_EQ(ui::UnscriptedShowings(), 0);
+  EXPECT_EQ(F()->limitFlags[58], 0);
+  Load({1});
+  F()->RefreshRows();
+  F()->DataGrid->resize(1200, 300);
+  ui::PushModalScript([&](QDialog& d) { d.reject(); });
+  F()->toolCommands[6]();
+  TDataFilterForm& d = *DataFilterForm;
+  EXPECT_EQ(d.FilterGrid->ColCount(), 58);
+  EXPECT_EQ(d.FilterGrid->ColWidth(0), 95);
+  EXPECT_EQ(d.FilterGrid->ColWidth(8), F()->DataGrid->ColWidth(5 + 7));
+  EXPECT_EQ(d.FilterGrid->width(), 1200 - 35);
+  EXPECT_EQ(d.width(), 1200 - 25);
+  EXPECT_EQ(F()->limitFlags[58], 1);  // closing through the frame also turns the marks on
+}
+
+TEST_F(Grid, DataFilterGroupStripCloseUpOverAHiddenCriGroup) {
+  TDataFilterForm& d = *DataFilterForm;
+  std::array<std::uint8_t, 57> shown;
+  shown.fill(1);
+  for (int i = 10; i <= 24; ++i) shown[static_cast<size_t>(i)] = 0;
+  d.SetShownColumns(shown.data());
+  EXPECT_EQ(d.shownCount, 42);
+  EXPECT_EQ(d.criShown, 0);
+  d.TabbedInit();
+  EXPECT_FALSE(d.lab_cri->isVisibleTo(&d));
+  EXPECT_EQ(d.lab_cqs->x(), 110);
+  EXPECT_EQ(d.lab_special->x(), 210);
+  std::vector<std::int32_t> ids;
+  for (int i = 0; i < 57; ++i) {
+    if (shown[static_cast<size_t>(i)] != 0) ids.push_back(i);
+  }
+  const std::vector<int> widths(ids.size(), 60);
+  d.BuildGrid(ids.data(), widths.data(), 800);
+  d.FilterGrid->show();
+  d.lab_cqs->Click();
+  EXPECT_EQ(d.FilterGrid->LeftCol(), 11);
+  EXPECT_EQ(d.FilterGrid->Col(), 11);
+  EXPECT_EQ(d.lab_cqs->FontColor(), 0xF29F4Du);
+  EXPECT_EQ(d.lab_general->FontColor(), 0xFFFFFFu);
+  d.lab_general->Click();
+  EXPECT_EQ(d.FilterGrid->LeftCol(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Grid, MultiDataRowNumbersSitOnCirclesInTheRowColour) {
+  Load({2});
+  F()->RefreshRows();
+  F()->multiDataMode = 1;
+  F()->rowSelected[0] = 1;
+  F()->rowColors[0] = 0x00C800;
+  const QImage image = Paint();
+  const QRect selected = F()->DataGrid->CellRect(1, 1);
+  const QRect other = F()->DataGrid->CellRect(1, 2);
+  EXPECT_EQ(At(image, selected.left() + 7, selected.center().y()), 0x00C800u);
+  EXPECT_EQ(At(image, other.left() + 7, other.center().y()), 0x969696u);
+  EXPECT_EQ(At(image, selected.left() + 2, selected.center().y()), 0x262523u);
+}
+
+TEST_F(Grid, GroupTabsScrollTheGridAndSelectionFollowsTheKeys) {
+  Load({3});
+  F()->RefreshRows();
+  F()->lab_cqs->Click();
+  EXPECT_EQ(F()->DataGrid->LeftCol(), 5 + 25);
+  F()->lab_general->Click();
+  EXPECT_EQ(F()->DataGrid->LeftCol(), 5);
+  F()->DataGrid->SetCurrent(6, 1);
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QCoreApplication::sendEvent(F()->DataGrid, &down);
+  EXPECT_EQ(F()->gridRow, 2);
+  EXPECT_EQ(F()->spectrumChart->CurrentDataNo(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "platform/ui/string_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <vector>
+
+#include "platform/ui/colour.h"
+
+namespace {
+
+// Ten columns of 50 pixels behind two fixed ones of 30, twenty rows of 20 under a header of 32.
+struct Grid : ::testing::Test {
+  void SetUp() override {
+    grid.resize(400, 200);
+    grid.show();
+    grid.SetColCount(12);
+    grid.SetRowCount(21);
+    grid.SetFixedCols(2);
+    grid.SetFixedRows(1);
+    grid.SetDefaultColWidth(50);
+    grid.SetDefaultRowHeight(20);
+    grid.SetColWidth(0, 30);
+    grid.SetColWidth(1, 30);
+    grid.SetRowHeight(0, 32);
+    grid.onSelectCell = [this](int col, int row, bool* canSelect) {
+      selected.push_back({col, row});
+      *canSelect = row != blockedRow;
+    };
+  }
+  void Key(int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&grid, &event);
+  }
+  void Wheel(int delta) {
+    QWheelEvent event(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(grid.viewport(), &event);
+  }
+
+  ui::TStringGrid grid;
+  std::vector<std::pair<int, int>> selected;
+  int blockedRow = -1;
+};
+
+TEST(GridCells, KeepsTextsAcrossResizesAndReadsEmptyOutside) {
+  ui::GridCells cells;
+  cells.Resize(3, 2);
+  cells.SetCell(2, 1, "c");
+  cells.SetCell(0, 0, "a");
+  cells.SetCell(3, 0, "outside");
+  cells.Resize(4, 3);
+  EXPECT_EQ(cells.Cell(2, 1), "c");
+  EXPECT_EQ(cells.Cell(0, 0), "a");
+  EXPECT_EQ(cells.Cell(3, 0), "");
+  EXPECT_EQ(cells.Cell(-1, 0), "");
+  EXPECT_EQ(cells.Cell(0, 9), "");
+  cells.ClearRows(1);
+  EXPECT_EQ(cells.Cell(2, 1), "");
+  EXPECT_EQ(cells.Cell(0, 0), "a");
+}
+
+TEST_F(Grid, MouseToCellAndCellRectFollowScrolling) {
+  int col = 0;
+  int row = 0;
+  grid.MouseToCell(QPoint(10, 10), &col, &row);
+  EXPECT_EQ(col, 0);
+  EXPECT_EQ(row, 0);
+  grid.MouseToCell(QPoint(65, 40), &col, &row);
+  EXPECT_EQ(col, 2);
+  EXPECT_EQ(row, 1);
+  grid.SetLeftCol(5);
+  grid.SetTopRow(4);
+  EXPECT_EQ(grid.LeftCol(), 5);
+  grid.MouseToCell(QPoint(65, 40), &col, &row);
+  EXPECT_EQ(col, 5);  // the fixed columns stay, the rest starts at LeftCol
+  EXPECT_EQ(row, 4);
+  grid.MouseToCell(QPoint(35, 10), &col, &row);
+  EXPECT_EQ(col, 1);
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(grid.CellRect(6, 5), QRect(110, 52, 50, 20));
+  EXPECT_TRUE(grid.CellRect(3, 5).isEmpty());  // scrolled out
+  grid.MouseToCell(QPoint(390, 5000), &col, &row);
+  EXPECT_EQ(col, -1);
+  EXPECT_EQ(row, -1);
+  grid.SetLeftCol(99);
+  EXPECT_EQ(grid.LeftCol(), 11);
+  grid.SetLeftCol(0);
+  EXPECT_EQ(grid.LeftCol(), 2);
+}
+
+TEST_F(Grid, ArrowKeysAndWheelMoveTheCurrentRowThroughTheSelectionCallback) {
+  grid.SetCurrent(3, 1);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), 3);
+  Key(Qt::Key_Up);
+  EXPECT_EQ(grid.Row(), 2);
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Up);  // the header is fixed: row 1 is the first
+  EXPECT_EQ(grid.Row(), 1);
+  Wheel(-120 * 3);  // three notches down
+  EXPECT_EQ(grid.Row(), 4);
+  Wheel(120);
+  EXPECT_EQ(grid.Row(), 3);
+  const std::vector<std::pair<int, int>> expected = {{3, 1}, {3, 2}, {3, 3}, {3, 2},
+                                                     {3, 1}, {3, 4}, {3, 3}};
+  EXPECT_EQ(selected, expected);
+  // The callback can refuse.
+  blockedRow = 4;
+  Key(Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), 3);
+  // Going down past the view scrolls it.
+  blockedRow = -1;
+  for (int i = 0; i < 17; ++i) Key(Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), 20);
+  EXPECT_GT(grid.TopRow(), 1);
+  EXPECT_EQ(grid.verticalScrollBar()->value(), grid.TopRow() - 1);
+  EXPECT_LE(grid.CellRect(3, 20).bottom(), grid.viewport()->height());
+}
+
+TEST_F(Grid, InPlaceEditingStoresOnCommitAndDropsOnEscape) {
+  grid.SetCell(3, 2, "old");
+  grid.EditCell(3, 2);  // not editable yet
+  EXPECT_FALSE(grid.IsEditing());
+  grid.SetEditable(true);
+  grid.EditCell(0, 2);  // fixed cells are not edited
+  EXPECT_FALSE(grid.IsEditing());
+  grid.EditCell(3, 2);
+  ASSERT_TRUE(grid.IsEditing());
+  auto* editor = grid.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "old");
+  editor->setText("6500");
+  grid.CommitEdit();
+  EXPECT_FALSE(grid.IsEditing());
+  EXPECT_EQ(grid.Cell(3, 2), "6500");
+  grid.EditCell(3, 2);
+  grid.viewport()->findChildren<QLineEdit*>().back()->setText("typo");
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(grid.IsEditing());
+  EXPECT_EQ(grid.Cell(3, 2), "6500");
+}
+
+TEST_F(Grid, DrawCallbackGetsTheGridColourOrTheHighlight) {
+  grid.SetColor(0x102030);
+  grid.SetHighlightColor(0x405060);
+  grid.onDrawCell = [](QPainter& painter, int, int, const QRect& rect,
+                       const ui::TStringGrid::CellState&) {
+    painter.fillRect(rect, painter.brush());
+  };
+  grid.SetCurrent(3, 2);
+  QImage image(400, 200, QImage::Format_RGB32);
+  QPainter painter(&image);
+  grid.PaintCells(painter, image.rect());
+  painter.end();
+  const QRect current = grid.CellRect(3, 2);
+  EXPECT_EQ(ui::FromQColor(image.pixelColor(current.center())), 0x405060u);
+  EXPECT_EQ(ui::FromQColor(image.pixelColor(grid.CellRect(4, 2).center())), 0x102030u);
+}
+
+}  // namespace
