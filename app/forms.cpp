@@ -8,6 +8,8 @@
 #include "app/History.h"
 #include "app/InfoEditForm.h"
 #include "app/InputLuxForm.h"
+#include "app/ReportForm.h"
+#include "app/TimeReport.h"
 #include "app/TCustMessageBox.h"
 
 THistoryForm* HistoryForm = nullptr;
@@ -15,6 +17,8 @@ TAboutForm* AboutForm = nullptr;
 TInputLux* InputLux = nullptr;
 TInfoEdit* InfoEdit = nullptr;
 TMessageForm* MessageForm = nullptr;
+TReportForm* ReportForm = nullptr;
+TTimeReportForm* TimeReportForm = nullptr;
 
 namespace {
 std::vector<std::function<void()>> g_destroyers;
@@ -34,8 +38,10 @@ void Create(T*& reference, const char* name) {
 void CreateForms() {
   // The first form is the main form: closing it ends the program.
   Create(HistoryForm, "HistoryForm");
-  // LanguageForm, OptionForm, ReportForm, TimeReportForm, FolderSelect, PrintForm and
-  // DataFilterForm come here, in this order, as they join the program.
+  // LanguageForm and OptionForm come here, in this order, as they join the program.
+  Create(ReportForm, "ReportForm");
+  Create(TimeReportForm, "TimeReportForm");
+  // FolderSelect, PrintForm and DataFilterForm come here, in this order.
   Create(AboutForm, "AboutForm");
   Create(InputLux, "InputLux");
   // WifiForm, ProDeviceListForm and ProSettingForm come here, in this order.

@@ -12,6 +12,8 @@
 #include "app/History.h"
 #include "app/InfoEditForm.h"
 #include "app/InputLuxForm.h"
+#include "app/ReportForm.h"
+#include "app/TimeReport.h"
 #include "app/TCustMessageBox.h"
 #include "app/forms.h"
 #include "app/layout_metrics.h"
@@ -392,10 +394,12 @@ TEST_F(MainWindow, AboutShowsTheProductAndVersion) {
 TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
   ui::SetScreenSizeOverride(QSize(1366, 768));
   CreateForms();
-  const std::vector<std::string> order = {"HistoryForm", "AboutForm", "InputLux", "InfoEdit",
+  const std::vector<std::string> order = {"HistoryForm", "ReportForm", "TimeReportForm",
+                                          "AboutForm",   "InputLux",   "InfoEdit",
                                           "MessageForm"};
   EXPECT_EQ(CreatedFormNames(), order);
-  const std::vector<QObject*> forms = {HistoryForm, AboutForm, InputLux, InfoEdit, MessageForm};
+  const std::vector<QObject*> forms = {HistoryForm, ReportForm, TimeReportForm, AboutForm,
+                                       InputLux,    InfoEdit,   MessageForm};
   std::vector<std::string> freed;
   for (size_t i = 0; i < forms.size(); ++i) {
     ASSERT_NE(forms[i], nullptr) << order[i];
@@ -408,7 +412,8 @@ TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
   EXPECT_TRUE(CreatedFormNames().empty());
   for (QObject* pointer : {static_cast<QObject*>(HistoryForm), static_cast<QObject*>(AboutForm),
                            static_cast<QObject*>(InputLux), static_cast<QObject*>(InfoEdit),
-                           static_cast<QObject*>(MessageForm)}) {
+                           static_cast<QObject*>(MessageForm), static_cast<QObject*>(ReportForm),
+                           static_cast<QObject*>(TimeReportForm)}) {
     EXPECT_EQ(pointer, nullptr);
   }
   ui::ClearScreenSizeOverride();
