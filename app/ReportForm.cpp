@@ -20,7 +20,7 @@ constexpr double kChartTitleSize = 10;
 constexpr double kTitleSize = 12;
 
 // Results in printing order; entry n goes to column n % 2 and line n / 2.
-constexpr int kResultOrder[25] = {0, 41, 1, 42, 7, 43, 8, 44, 2, 45, 5, 48, 9,
+constexpr int kResultOrder[25] = {0, 41, 1,  42, 7,  43, 8,  44, 2, 45, 5,  48, 9,
                                   3, 46, 47, 52, 53, 50, 51, 40, 4, 56, 54, 55};
 constexpr int kPeakWavelengthId = 9;
 constexpr int kDominantWavelengthId = 42;
@@ -32,8 +32,8 @@ struct HeaderLine {
   int nameIndex, nameLeft, valueLeft, top, valueAlign;
 };
 constexpr HeaderLine kHeaderLines[8] = {
-    {0, 208, 340, 22, 0},  {6, 208, 340, 36, 0}, {1, 208, 340, 50, 0}, {2, 208, 340, 64, 0},
-    {3, 208, 340, 78, 0},  {4, 208, 340, 92, 0}, {8, 384, 530, 92, 1}, {7, 208, 340, 106, 0}};
+    {0, 208, 340, 22, 0}, {6, 208, 340, 36, 0}, {1, 208, 340, 50, 0}, {2, 208, 340, 64, 0},
+    {3, 208, 340, 78, 0}, {4, 208, 340, 92, 0}, {8, 384, 530, 92, 1}, {7, 208, 340, 106, 0}};
 // Header value label k takes this entry of the setup dialog's list.
 constexpr int kHeaderValueOrder[8] = {0, 5, 1, 2, 3, 4, 7, 6};
 
@@ -81,11 +81,16 @@ TReportForm::TReportForm(QObject* owner) : QObject(owner) {
   CCT_QRImage.box = QRect(392, 496, 160, 185);
   QRImage2.box = QRect(221, 699, 140, 30);
   QRImage2.image = ProgramLogoImage(280, 60);
-  titleRules = {Rule(24, 86, 528, 2, 2, LineStyle::Solid), Rule(24, 90, 528, 1, 1, LineStyle::Solid)};
-  detailRules = {Rule(200, 120, 353, 11, 1, LineStyle::DashDotDot),
-                 Rule(208, 310, 345, 6, 1, LineStyle::Dot), Rule(208, 430, 345, 6, 1, LineStyle::Dot),
-                 Rule(14, 693, 528, 1, 1, LineStyle::Solid), Rule(14, 698, 528, 2, 2, LineStyle::Solid)};
+  titleRules = {Rule(24, 86, 528, 2, 2, LineStyle::Solid),
+                Rule(24, 90, 528, 1, 1, LineStyle::Solid)};
+  detailRules = {
+      Rule(200, 120, 353, 11, 1, LineStyle::DashDotDot), Rule(208, 310, 345, 6, 1, LineStyle::Dot),
+      Rule(208, 430, 345, 6, 1, LineStyle::Dot), Rule(14, 693, 528, 1, 1, LineStyle::Solid),
+      Rule(14, 698, 528, 2, 2, LineStyle::Solid)};
   for (report::TextItem& glyph : glyphLabels) glyph.visible = false;
+  // Only the parameters the page lays out are printed (foot-candles, for one, are not).
+  for (int id = 0; id < kReportParamCount; ++id)
+    paramNameLabels[id].visible = paramValueLabels[id].visible = false;
 }
 
 QString TReportForm::Title(int index) const { return titles.value(index); }
@@ -143,6 +148,7 @@ void TReportForm::Layout() {
     PlaceLabel(paramNameLabels[id], kHeaderSize, 0, 0, top, column == 0 ? 208 : 384,
                parameterNames[id]);
     PlaceLabel(paramValueLabels[id], kHeaderSize, 1, 0, top, column == 0 ? 360 : 536, {});
+    paramNameLabels[id].visible = paramValueLabels[id].visible = true;
     auto wavelengthGlyph = [&](int glyph, int wantedId, const char* marker) {
       if (id != wantedId || !parameterNames[id].contains(QLatin1String(marker))) return;
       const TextItem& name = paramNameLabels[id];
@@ -161,7 +167,9 @@ void TReportForm::Layout() {
     for (int first : {kFirstR, kFirstQ}) {
       PlaceLabel(paramNameLabels[first + i], kHeaderSize, 0, 0, top, kTestColourNameX[column],
                  parameterNames[first + i]);
-      PlaceLabel(paramValueLabels[first + i], kHeaderSize, 1, 0, top, kTestColourValueX[column], {});
+      PlaceLabel(paramValueLabels[first + i], kHeaderSize, 1, 0, top, kTestColourValueX[column],
+                 {});
+      paramNameLabels[first + i].visible = paramValueLabels[first + i].visible = true;
     }
     PlaceSquare(squares[i], top, kTestColourNameX[column] - kSquareGap);
   }
@@ -203,8 +211,8 @@ report::Report& TReportForm::QuickRep1() {
 
   std::vector<report::Item>& items = page.detail.items;
   page.detail.height = 737;
-  items = {Product_QRImage, CIE_QRImage, CRI_QRImage, Spectrum_QRImage, CCT_QRImage, QRImage2,
-           QRLabel18};
+  items = {Product_QRImage, CIE_QRImage, CRI_QRImage, Spectrum_QRImage,
+           CCT_QRImage,     QRImage2,    QRLabel18};
   for (const LineItem& rule : detailRules) items.push_back(rule);
   for (const report::RectItem& square : squares) items.push_back(square);
   auto add = [&items](const TextItem& label) {

@@ -26,8 +26,8 @@ class TReportForm : public QObject {
   // texts[n] is the shown value of parameter column n, map[n] its ParamId.
   void SetValues(const std::vector<QString>& texts, const std::vector<int>& map);
   // alignment 0 left, 1 right, 2 centred; width 0 is automatic; positions scaled by sx, sy.
-  void PlaceLabel(report::TextItem& label, double size, int alignment, int width, int top,
-                  int left, const QString& text) const;
+  void PlaceLabel(report::TextItem& label, double size, int alignment, int width, int top, int left,
+                  const QString& text) const;
   void PlaceSquare(report::RectItem& square, int top, int left) const;
 
   // The page with the current texts and pictures.

@@ -16,7 +16,8 @@ using report::LineItem;
 using report::LineStyle;
 using report::TextItem;
 
-const QStringList kDefaultLabelFont = {QStringLiteral("Arial"), QStringLiteral("WenQuanYi Micro Hei")};
+const QStringList kDefaultLabelFont = {QStringLiteral("Arial"),
+                                       QStringLiteral("WenQuanYi Micro Hei")};
 constexpr int kLabelHeight = 17;
 constexpr int kStatisticsRows = 4;
 constexpr int kPages = 5;
@@ -62,7 +63,8 @@ QString FormatStatistic(double value, int decimals, int digits, char decimalSepa
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, value);
   const double rounded = std::strtod(buffer, nullptr);
-  const int integerDigits = rounded == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(rounded)))) + 1;
+  const int integerDigits =
+      rounded == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(rounded)))) + 1;
   QString text;
   if (integerDigits > precision) {
     std::snprintf(buffer, sizeof buffer, "%.*E", precision - 1, rounded);
@@ -163,7 +165,8 @@ void TTimeReportForm::SetRowColours(const std::vector<std::uint32_t>& colours) {
 
 int TTimeReportForm::ParamColumns() const {
   int columns = 0;
-  if (!grid_.rows.empty()) columns = static_cast<int>(grid_.rows.front().size()) - kFirstParamColumn;
+  if (!grid_.rows.empty())
+    columns = static_cast<int>(grid_.rows.front().size()) - kFirstParamColumn;
   return std::clamp(columns, 0, kTimeReportParamCount);
 }
 
@@ -211,8 +214,8 @@ void TTimeReportForm::LayoutPage(int page) {
   long long total = 0;
   for (int c = first; c <= last; ++c) {
     const int column = kFirstParamColumn + c;
-    const long long width = std::max(gridTextWidth(grid_.Cell(column, 0)),
-                                     gridTextWidth(grid_.Cell(column, 1)));
+    const long long width =
+        std::max(gridTextWidth(grid_.Cell(column, 0)), gridTextWidth(grid_.Cell(column, 1)));
     widths.push_back(std::max(0LL, width));
     total += widths.back();
   }
@@ -223,7 +226,8 @@ void TTimeReportForm::LayoutPage(int page) {
     // A page whose texts all measure 0 shares the table width evenly.
     const int width = total > 0 ? static_cast<int>(widths[i] * kTableWidth / total)
                                 : kTableWidth / static_cast<int>(widths.size());
-    PlaceLabel(columnLabels[first + static_cast<int>(i)], size, 4, 2, width, kTableValueTop, left, {});
+    PlaceLabel(columnLabels[first + static_cast<int>(i)], size, 4, 2, width, kTableValueTop, left,
+               {});
     left += width;
   }
 }
@@ -242,7 +246,8 @@ void TTimeReportForm::FillRecord(int gridRow) {
   rowNumberLabel.text.clear();
   if (IsDataRow(gridRow)) {
     const size_t dataRow = static_cast<size_t>(gridRow - 1);
-    const QColor colour = dataRow < rowColours.size() ? ui::ToQColor(rowColours[dataRow]) : Qt::black;
+    const QColor colour =
+        dataRow < rowColours.size() ? ui::ToQColor(rowColours[dataRow]) : Qt::black;
     rowMarker.fill = rowMarker.outline = colour;
     rowNumberLabel.text = QString::number(gridRow);
     for (int c = first; c <= last; ++c)
@@ -256,7 +261,8 @@ void TTimeReportForm::FillRecord(int gridRow) {
       const Statistics& s = statistics[c];
       const double values[4] = {s.maximum, s.minimum, s.range, s.average};
       const double value = s.maximum == kNoStatistic ? kNoStatistic : values[which];
-      columnLabels[c].text = FormatStatistic(value, decimals_[c], digits_[c], grid_.decimalSeparator);
+      columnLabels[c].text =
+          FormatStatistic(value, decimals_[c], digits_[c], grid_.decimalSeparator);
     }
   }
 }
@@ -293,7 +299,8 @@ bool TTimeReportForm::QuickRep2NeedData(report::Report& table) {
   items.clear();
   items.push_back(rowMarker);
   items.push_back(rowNumberLabel);
-  for (int c = kPageColumns[page_][0]; c <= std::min(kPageColumns[page_][1], ParamColumns() - 1); ++c)
+  for (int c = kPageColumns[page_][0]; c <= std::min(kPageColumns[page_][1], ParamColumns() - 1);
+       ++c)
     items.push_back(columnLabels[c]);
   return true;
 }
@@ -303,9 +310,16 @@ void TTimeReportForm::QRCompRepAddReports() {
                            Rule(24, 86, 528, 2, 2, LineStyle::Solid),
                            Rule(24, 90, 528, 1, 1, LineStyle::Solid)};
   std::vector<report::Item>& summary = QuickRep1.detail.items;
-  summary = {Product_QRImage, Rule(22, 151, 531, 6, 1, LineStyle::Dot), Spectrum_QRImage,
-             CIE_QRImage, CCT_QRImage, Rule(14, 630, 528, 1, 1, LineStyle::Solid),
-             Rule(14, 635, 528, 2, 2, LineStyle::Solid), QRImage1, QRLabel18, titleLabel};
+  summary = {Product_QRImage,
+             Rule(22, 151, 531, 6, 1, LineStyle::Dot),
+             Spectrum_QRImage,
+             CIE_QRImage,
+             CCT_QRImage,
+             Rule(14, 630, 528, 1, 1, LineStyle::Solid),
+             Rule(14, 635, 528, 2, 2, LineStyle::Solid),
+             QRImage1,
+             QRLabel18,
+             titleLabel};
   for (const TextItem& label : chartTitleLabels) summary.push_back(label);
   for (int k = 0; k < 8; ++k) {
     summary.push_back(headerNameLabels[k]);

@@ -53,8 +53,8 @@ class TTimeReportForm : public QObject {
   void QRCompRepAddReports();
 
   // alignment 0 left, 2 centred; width 0 automatic; band 2 the summary, 4 the table record.
-  void PlaceLabel(report::TextItem& label, double size, int band, int alignment, int width,
-                  int top, int left, const QString& text) const;
+  void PlaceLabel(report::TextItem& label, double size, int band, int alignment, int width, int top,
+                  int left, const QString& text) const;
 
   report::Report QuickRep1;  // summary
   report::Report QuickRep2;  // table

@@ -9,8 +9,8 @@ QImage ProgramLogoImage(int width, int height) {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   QLinearGradient spectrum(0, 0, width, 0);
-  const QColor stops[] = {QColor(120, 0, 200), QColor(0, 60, 255), QColor(0, 200, 120),
-                          QColor(240, 230, 0),  QColor(255, 120, 0), QColor(220, 0, 0)};
+  const QColor stops[] = {QColor(120, 0, 200), QColor(0, 60, 255),  QColor(0, 200, 120),
+                          QColor(240, 230, 0), QColor(255, 120, 0), QColor(220, 0, 0)};
   for (int i = 0; i < 6; ++i) spectrum.setColorAt(i / 5.0, stops[i]);
   painter.fillRect(QRectF(0, height * 0.6, width, height * 0.3), spectrum);
   painter.setPen(Qt::NoPen);

@@ -27,8 +27,8 @@ QByteArray Run(const QString& program, const QStringList& arguments) {
   }
   process.waitForFinished(60000);
   if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " failed: "
-                  << process.readAllStandardError().toStdString();
+    ADD_FAILURE() << program.toStdString()
+                  << " failed: " << process.readAllStandardError().toStdString();
   }
   return process.readAllStandardOutput();
 }
@@ -45,8 +45,8 @@ void FillTexts(TReportForm& form, const QString& mainTitle) {
   form.MainTitle_QRLabel.text = mainTitle;
   form.titles.clear();
   for (int i = 1; i <= 12; ++i) form.titles << QStringLiteral("Title%1").arg(i);
-  form.headerNames = {"Product", "Date", "Manufacturer", "Tester", "Temperature(   C)",
-                      "Equipment1", "SampleNo", "Reviewed", "RH", "Equipment2"};
+  form.headerNames = {"Product",    "Date",     "Manufacturer", "Tester", "Temperature(   C)",
+                      "Equipment1", "SampleNo", "Reviewed",     "RH",     "Equipment2"};
   for (int id = 0; id < kReportParamCount; ++id)
     form.parameterNames[id] = QStringLiteral("Name%1").arg(id);
   for (int i = 0; i < 15; ++i) {
@@ -62,8 +62,8 @@ void FillTexts(TTimeReportForm& form) {
   form.QRLabel2.text = QStringLiteral("Table Title");
   form.titles.clear();
   for (int i = 1; i <= 12; ++i) form.titles << QStringLiteral("Title%1").arg(i);
-  form.headerNames = {"Product", "Date", "Manufacturer", "Tester", "Temperature",
-                      "Equipment1", "SampleNo", "Reviewed", "RH", "Equipment2"};
+  form.headerNames = {"Product",    "Date",     "Manufacturer", "Tester", "Temperature",
+                      "Equipment1", "SampleNo", "Reviewed",     "RH",     "Equipment2"};
   form.statisticsTitles = {"Maximum", "Minimum", "Range", "Average"};
 }
 
@@ -98,7 +98,8 @@ ReportGrid MakeGrid(int dataRows, char separator) {
     }
     grid.rows.push_back(row);
   }
-  for (int s = 0; s < 4; ++s) grid.rows.push_back(QStringList(titles.size(), QStringLiteral("stat")));
+  for (int s = 0; s < 4; ++s)
+    grid.rows.push_back(QStringList(titles.size(), QStringLiteral("stat")));
   return grid;
 }
 

@@ -22,7 +22,8 @@ Pictures MakePictures();
 
 void FillTexts(TReportForm& form, const QString& mainTitle);
 void FillTexts(TTimeReportForm& form);
-QStringList HeaderValues();  // product, date, manufacturer, tester, temperature, sample, reviewer, RH
+QStringList
+HeaderValues();  // product, date, manufacturer, tester, temperature, sample, reviewer, RH
 
 // Parameter column n is ParamId n; every value is "<n>.<row>" unless a test changes it.
 std::vector<QString> ValueTexts();

@@ -41,7 +41,7 @@ TEST(ReportForm, ResultPlaces) {
   struct Case {
     int entry, id, nameLeft, valueRight, top;
   };
-  const Case cases[] = {{0, 0, 208, 360, 148},  {1, 41, 384, 536, 148}, {19, 51, 384, 536, 292},
+  const Case cases[] = {{0, 0, 208, 360, 148},   {1, 41, 384, 536, 148}, {19, 51, 384, 536, 292},
                         {20, 40, 208, 360, 316}, {21, 4, 384, 536, 316}, {22, 56, 208, 360, 442},
                         {23, 54, 384, 536, 442}, {24, 55, 208, 360, 458}};
   for (const Case& c : cases) {
@@ -53,6 +53,11 @@ TEST(ReportForm, ResultPlaces) {
     EXPECT_EQ(RightEdge(form.paramValueLabels[c.id]), c.valueRight);
     EXPECT_EQ(form.paramValueLabels[c.id].text, QStringLiteral("%1.5").arg(c.id));
     EXPECT_EQ(form.paramValueLabels[c.id].height, 12);
+  }
+  // Parameters without a place on the page are not printed.
+  for (int id : {6, 49}) {
+    EXPECT_FALSE(form.paramNameLabels[id].visible) << id;
+    EXPECT_FALSE(form.paramValueLabels[id].visible) << id;
   }
 }
 
@@ -181,7 +186,8 @@ TEST(ReportForm, SetValuesSkipsColumnsWithoutAPlace) {
   form.SetValues({"1.5", "", "7", "8", "9"}, {0, 2, -1, 57, 1000});
   EXPECT_EQ(form.paramValueLabels[0].text, "1.5");
   EXPECT_EQ(form.paramValueLabels[2].text, "");
-  for (int id = 3; id < kReportParamCount; ++id) EXPECT_TRUE(form.paramValueLabels[id].text.isEmpty());
+  for (int id = 3; id < kReportParamCount; ++id)
+    EXPECT_TRUE(form.paramValueLabels[id].text.isEmpty());
   // A map shorter than the texts stops at the map.
   form.SetValues({"a", "b"}, {5});
   EXPECT_EQ(form.paramValueLabels[5].text, "a");
@@ -356,9 +362,9 @@ TEST(TimeReport, RecordsOfRowsTwoAndFiveOfSeven) {
     const double v1 = c + 1 + 0.1, v4 = c + 1 + 0.4;
     const std::vector<QString> numbers = {"", "2", "5", "Maximum", "Minimum", "Range", "Average"};
     const std::vector<QString> firsts = {
-        QStringLiteral("P%1").arg(c),         QStringLiteral("%1.1").arg(c + 1),
-        QStringLiteral("%1.4").arg(c + 1),    QString::number(v4, 'f', 2),
-        QString::number(v1, 'f', 2),          QString::number(v4 - v1, 'f', 2),
+        QStringLiteral("P%1").arg(c),          QStringLiteral("%1.1").arg(c + 1),
+        QStringLiteral("%1.4").arg(c + 1),     QString::number(v4, 'f', 2),
+        QString::number(v1, 'f', 2),           QString::number(v4 - v1, 'f', 2),
         QString::number((v1 + v4) / 2, 'f', 2)};
     for (int k = 0; k < 7; ++k) {
       EXPECT_EQ(r[k].page, page);
@@ -385,7 +391,7 @@ TEST(TimeReport, StatisticsReadTheGridsSeparatorAndSkipMissingValues) {
   TTimeReportForm form;
   ReportGrid grid = MakeGrid(4, ',');
   for (int r = 1; r <= 4; ++r) grid.rows[r][5 + 3] = "";  // column 3: all missing
-  grid.rows[2][5 + 0] = "-999";                            // missing in one row
+  grid.rows[2][5 + 0] = "-999";                           // missing in one row
   grid.rows[3][5 + 1] = "n/a";
   form.ComputeStatistics(grid, {true, true, true, false}, Decimals(), Digits());
   QLocale::setDefault(QLocale::c());
@@ -427,9 +433,9 @@ TEST(TimeReport, FormatStatistic) {
     char separator;
     const char* text;
   };
-  const Case cases[] = {{kNoStatistic, 2, 4, '.', ""},   {1.005, 1, 3, '.', "1.0"},
-                        {2.26, 1, 3, ',', "2,3"},        {1234.5678, 2, 3, '.', "1234.60"},
-                        {0, 3, 1, '.', "0.000"},         {-12.3456, 2, 4, '.', "-12.35"},
+  const Case cases[] = {{kNoStatistic, 2, 4, '.', ""},    {1.005, 1, 3, '.', "1.0"},
+                        {2.26, 1, 3, ',', "2,3"},         {1234.5678, 2, 3, '.', "1234.60"},
+                        {0, 3, 1, '.', "0.000"},          {-12.3456, 2, 4, '.', "-12.35"},
                         {1234567, 0, 4, '.', "1.235E+06"}};
   for (const Case& c : cases)
     EXPECT_EQ(FormatStatistic(c.value, c.decimals, c.digits, c.separator), c.text) << c.value;

@@ -2,7 +2,6 @@
 // and pixel probes at vector items; the preview and the printer's page range.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -43,7 +42,9 @@ void LoadPictures(TTimeReportForm& form, const Pictures& p) {
   form.CustLogoQRImage.image = p.logo;
 }
 
-std::vector<report::Page> OnePage(TReportForm& form) { return report::Paginate({&form.QuickRep1()}); }
+std::vector<report::Page> OnePage(TReportForm& form) {
+  return report::Paginate({&form.QuickRep1()});
+}
 
 QString WriteOnePage(const QTemporaryDir& dir, const QString& title, int rendering,
                      bool withLogo = true) {
@@ -86,7 +87,8 @@ std::unique_ptr<TimeJob> MakeTimeJob(int rows, const std::vector<int>& selected)
   return job;
 }
 
-QString Write(const QTemporaryDir& dir, const std::vector<report::Page>& pages, const QString& name) {
+QString Write(const QTemporaryDir& dir, const std::vector<report::Page>& pages,
+              const QString& name) {
   const QString path = dir.filePath(name);
   QString error;
   EXPECT_TRUE(report::WritePdf(pages, path, &error)) << error.toStdString();
@@ -100,7 +102,8 @@ int CountImages(const std::vector<PdfImage>& images, int page, int width, int he
 }
 
 bool HasWord(const QString& text, const QString& word) {
-  return text.contains(QRegularExpression("(^|\\s)" + QRegularExpression::escape(word) + "(\\s|$)"));
+  return text.contains(
+      QRegularExpression("(^|\\s)" + QRegularExpression::escape(word) + "(\\s|$)"));
 }
 
 }  // namespace
@@ -110,17 +113,23 @@ TEST(OnePagePdf, PagesTextAndPictures) {
   const QString path = WriteOnePage(dir, "Spectral Report", 0);
   EXPECT_EQ(PdfPageCount(path), 1);
   const QString text = PdfText(path);
-  for (const char* word : {"Spectral", "Report", "Title1", "Title3", "Title4", "Title5", "Title7",
-                           "Title9", "Tested", "Photoria", "Lamp", "SN-4711", "2026-12-01",
-                           "Acme", "Alice", "Bob", "45", "22"})
+  for (const char* word :
+       {"Spectral", "Report", "Title1", "Title3", "Title4", "Title5", "Title7", "Title9", "Tested",
+        "Photoria", "Lamp", "SN-4711", "2026-12-01", "Acme", "Alice", "Bob", "45", "22"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
   // Every result name and value.
-  for (int id : {0, 41, 1, 7, 43, 8, 44, 2, 45, 5, 48, 3, 46, 47, 52, 53, 50, 51, 40, 4, 56, 54, 55}) {
+  for (int id :
+       {0, 41, 1, 7, 43, 8, 44, 2, 45, 5, 48, 3, 46, 47, 52, 53, 50, 51, 40, 4, 56, 54, 55}) {
     EXPECT_TRUE(HasWord(text, QStringLiteral("Name%1").arg(id))) << id;
     EXPECT_TRUE(HasWord(text, QStringLiteral("%1.5").arg(id))) << id;
   }
   for (int i = 1; i <= 15; ++i) EXPECT_TRUE(HasWord(text, QStringLiteral("R%1").arg(i))) << i;
   EXPECT_FALSE(text.contains(QRegularExpression("\\bQ\\d")));
+  EXPECT_FALSE(HasWord(text, "6.5"));
+  EXPECT_FALSE(HasWord(text, "49.5"));
+  // Automatic boxes hold their whole text.
+  EXPECT_TRUE(text.contains("2026-12-01 10:00"));
+  EXPECT_TRUE(text.contains(QString::fromUtf8("Temperature(   C)").left(12)));
   EXPECT_TRUE(text.contains(QChar(0x00B0)));
   EXPECT_TRUE(text.contains(QChar(0x03BB)));
 
@@ -204,7 +213,6 @@ TEST(TimeReportPdf, RowsTwoAndFiveOfSeven) {
   QTemporaryDir dir;
   auto job = MakeTimeJob(7, {1, 4});
   const QString path = Write(dir, job->pages, "time.pdf");
-  if (qEnvironmentVariableIsSet("REPORT_KEEP")) QFile::copy(path, qEnvironmentVariable("REPORT_KEEP"));
   EXPECT_EQ(PdfPageCount(path), 6);
 
   const QString summary = PdfText(path, 1);
@@ -225,7 +233,8 @@ TEST(TimeReportPdf, RowsTwoAndFiveOfSeven) {
     SCOPED_TRACE(page);
     const QString text = PdfText(path, page + 2);
     EXPECT_EQ(text.contains("Table Title"), page == 0);
-    for (const char* title : {"Maximum", "Minimum", "Range", "Average"}) EXPECT_TRUE(text.contains(title));
+    for (const char* title : {"Maximum", "Minimum", "Range", "Average"})
+      EXPECT_TRUE(text.contains(title));
     const int c = firstColumn[page];
     EXPECT_TRUE(HasWord(text, QStringLiteral("P%1").arg(c)));
     EXPECT_TRUE(HasWord(text, QStringLiteral("%1.1").arg(c + 1)));
@@ -245,8 +254,10 @@ TEST(TimeReportPdf, RowsTwoAndFiveOfSeven) {
   for (int page : {2, 4}) {
     const QImage pixels = PdfPagePixels(path, page);
     const int firstRecord = page == 2 ? 130 : 30;
-    EXPECT_TRUE(ColourNear(pixels, kBandLeft + 14, firstRecord + 28 + 14, ui::ToQColor(job->colours[1])));
-    EXPECT_TRUE(ColourNear(pixels, kBandLeft + 14, firstRecord + 56 + 14, ui::ToQColor(job->colours[4])));
+    EXPECT_TRUE(
+        ColourNear(pixels, kBandLeft + 14, firstRecord + 28 + 14, ui::ToQColor(job->colours[1])));
+    EXPECT_TRUE(
+        ColourNear(pixels, kBandLeft + 14, firstRecord + 56 + 14, ui::ToQColor(job->colours[4])));
     EXPECT_TRUE(ColourNear(pixels, kBandLeft + 14, firstRecord + 14, Qt::white));
     // Inside its record: the line between two records stays white.
     EXPECT_TRUE(ColourNear(pixels, kBandLeft + 14, firstRecord + 56 + 1, Qt::white));
@@ -273,7 +284,8 @@ TEST(ReportOutputs, PreviewShowsEveryPage) {
   auto job = MakeTimeJob(7, {1, 4});
   int previewPages = -1;
   ui::PushModalScript([&previewPages](QDialog& dialog) {
-    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) previewPages = preview->pageCount();
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
+      previewPages = preview->pageCount();
   });
   report::RunPreview(job->pages, nullptr);
   EXPECT_EQ(previewPages, 6);

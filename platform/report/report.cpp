@@ -33,14 +33,24 @@ QFont MeasureFont(const QStringList& families) {
 int TextFlags(const TextItem& item) {
   int flags = Qt::AlignTop;
   switch (item.align) {
-    case Align::Left: flags |= Qt::AlignLeft; break;
-    case Align::Right: flags |= Qt::AlignRight; break;
-    case Align::Center: flags |= Qt::AlignHCenter; break;
+    case Align::Left:
+      flags |= Qt::AlignLeft;
+      break;
+    case Align::Right:
+      flags |= Qt::AlignRight;
+      break;
+    case Align::Center:
+      flags |= Qt::AlignHCenter;
+      break;
   }
   // An automatic box already fits its text; wrapping it would only add rounding breaks.
   if (item.wordWrap && item.width > 0) flags |= Qt::TextWordWrap;
   return flags;
 }
+
+// Text is laid out this many times larger and scaled back, so the font engine's rounding of a
+// small pixel size does not make the printed text wider than its measured box.
+constexpr double kTextOversize = 16;
 
 void PaintText(QPainter& painter, const TextItem& item, double dpi) {
   if (!item.visible) return;
@@ -51,17 +61,25 @@ void PaintText(QPainter& painter, const TextItem& item, double dpi) {
   font.setFamilies(item.families);
   font.setHintingPreference(QFont::PreferNoHinting);
   // The painter is scaled to units, so the size is given in units of the device's points.
-  font.setPointSizeF(std::max(0.1, item.points * kUnitsPerPoint * 72.0 / dpi));
+  font.setPointSizeF(std::max(0.1, item.points * kUnitsPerPoint * 72.0 / dpi * kTextOversize));
+  painter.save();
+  painter.scale(1 / kTextOversize, 1 / kTextOversize);
   painter.setFont(font);
   painter.setPen(item.colour);
-  painter.drawText(QRectF(box), TextFlags(item), item.text);
+  const QRectF large(box.left() * kTextOversize, box.top() * kTextOversize,
+                     box.width() * kTextOversize, box.height() * kTextOversize);
+  painter.drawText(large, TextFlags(item), item.text);
+  painter.restore();
 }
 
 Qt::PenStyle PenStyleOf(LineStyle style) {
   switch (style) {
-    case LineStyle::Dot: return Qt::DotLine;
-    case LineStyle::DashDotDot: return Qt::DashDotDotLine;
-    case LineStyle::Solid: break;
+    case LineStyle::Dot:
+      return Qt::DotLine;
+    case LineStyle::DashDotDot:
+      return Qt::DashDotDotLine;
+    case LineStyle::Solid:
+      break;
   }
   return Qt::SolidLine;
 }
@@ -71,7 +89,8 @@ struct ItemPainter {
   double dpi;
   void operator()(const TextItem& item) const { PaintText(painter, item, dpi); }
   void operator()(const ImageItem& item) const {
-    if (!item.image.isNull() && item.box.isValid()) painter.drawImage(QRectF(item.box), FitForReport(item.image));
+    if (!item.image.isNull() && item.box.isValid())
+      painter.drawImage(QRectF(item.box), FitForReport(item.image));
   }
   void operator()(const LineItem& item) const {
     QPen pen(item.colour, item.thickness, PenStyleOf(item.style), Qt::FlatCap);
@@ -113,12 +132,16 @@ double TextWidth(const QString& text, const QStringList& families, double points
 QRect TextBox(const TextItem& item) {
   if (item.width > 0) return QRect(item.left, item.top, item.width, item.height);
   // Automatic width: the text's own, kept on the page (a band starts 30 units in).
-  const int fit = static_cast<int>(std::ceil(TextWidth(item.text, item.families, item.points))) + 1;
+  const int fit =
+      static_cast<int>(std::ceil(TextWidth(item.text, item.families, item.points) * 1.02)) + 1;
   const int width = std::min(fit, kPageWidth);
   switch (item.align) {
-    case Align::Left: return QRect(item.left, item.top, width, item.height);
-    case Align::Right: return QRect(item.left - width, item.top, width, item.height);
-    case Align::Center: return QRect(item.left - width / 2, item.top, width, item.height);
+    case Align::Left:
+      return QRect(item.left, item.top, width, item.height);
+    case Align::Right:
+      return QRect(item.left - width, item.top, width, item.height);
+    case Align::Center:
+      return QRect(item.left - width / 2, item.top, width, item.height);
   }
   return {};
 }
@@ -223,8 +246,8 @@ bool RunPrintDialog(const std::vector<Page>& pages, QWidget* owner) {
   PreparePrinter(printer);
   if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
     // No printer on this system: the dialog prints to a PDF file.
-    printer.setOutputFileName(
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/report.pdf");
+    printer.setOutputFileName(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                              "/report.pdf");
   }
   QPrintDialog dialog(&printer, owner);
   dialog.setMinMax(1, static_cast<int>(pages.size()));
