@@ -58,7 +58,7 @@ class TTimeReportForm : public QObject {
 
   report::Report QuickRep1;  // summary
   report::Report QuickRep2;  // table
-  std::vector<report::Report*> QRCompRep;
+  report::CompositeReport QRCompRep;
 
   // Form-file items.
   report::TextItem MainTitle_QRLabel;

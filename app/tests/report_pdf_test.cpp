@@ -272,12 +272,37 @@ TEST(TimeReportPdf, FortyRowsOverflowTheirPages) {
   const QString path = Write(dir, job->pages, "forty.pdf");
   // Each group: 45 records, 26 under the title or 29 on a page of their own, so two pages.
   EXPECT_EQ(PdfPageCount(path), 11);
+  // More rows than a page holds: every marker has its own row's colour.
+  const QImage first = PdfPagePixels(path, 2);
+  for (int row = 0; row < 25; ++row) {
+    EXPECT_TRUE(ColourNear(first, kBandLeft + 14, 130 + 28 * (row + 1) + 14,
+                           ui::ToQColor(job->colours[row])))
+        << row;
+  }
   // The third page continues the first group with data row 25, in its own colour.
   const QImage pixels = PdfPagePixels(path, 3);
   EXPECT_TRUE(ColourNear(pixels, kBandLeft + 14, 30 + 14, ui::ToQColor(job->colours[25])));
   EXPECT_TRUE(ColourNear(pixels, kBandLeft + 14, 30 + 28 + 14, ui::ToQColor(job->colours[26])));
   EXPECT_TRUE(PdfText(path, 3).contains("Average"));
   EXPECT_FALSE(PdfText(path, 2).contains("Average"));
+}
+
+TEST(TimeReportPdf, HostileGridTexts) {
+  QTemporaryDir dir;
+  auto job = MakeTimeJob(3, {0, 1, 2});
+  ReportGrid grid = MakeGrid(3);
+  grid.rows[0][5] = QString(5000, QChar(0x6E2C)) + "\n<b>x</b>";
+  grid.rows[1][6] = "<table><tr><td>1</td></tr></table>\r\n" + QString(3000, 'x');
+  grid.rows[2][7] = QString::fromUtf8("\xe2\x80\xae\x00\x01", 5);
+  TTimeReportForm& form = job->form;
+  form.statisticsTitles[0] = QString(2000, QChar(0x6700));
+  form.SetHeaderValues({QString(9000, 'P'), "\n\n\n", "", "", "", "", "", ""});
+  form.ComputeStatistics(grid, {true, true, true}, Decimals(), Digits());
+  for (int page = 0; page < 5; ++page) form.LayoutPage(page);
+  form.QRCompRepAddReports();
+  const QString path = Write(dir, report::Paginate(form.QRCompRep), "hostile-time.pdf");
+  EXPECT_EQ(PdfPageCount(path), 6);
+  EXPECT_TRUE(PdfText(path, 2).contains("<table>"));
 }
 
 TEST(ReportOutputs, PreviewShowsEveryPage) {
@@ -306,6 +331,14 @@ TEST(ReportOutputs, PrinterPageRange) {
   EXPECT_TRUE(PdfText(path, 1).contains("Table Title"));
   EXPECT_TRUE(HasWord(PdfText(path, 2), "P10"));
   EXPECT_FALSE(PdfText(path, 2).contains("Table Title"));
+
+  // Two copies of the range on a printer that cannot copy by itself (a PDF file).
+  const QString copies = dir.filePath("copies.pdf");
+  printer.setOutputFileName(copies);
+  printer.setCopyCount(2);
+  report::PrintPages(job->pages, printer);
+  EXPECT_EQ(PdfPageCount(copies), 4);
+  EXPECT_TRUE(PdfText(copies, 3).contains("Table Title"));
 }
 
 TEST(ReportOutputs, PrintDialogPrintsTheChosenRange) {

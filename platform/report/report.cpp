@@ -151,7 +151,7 @@ QImage FitForReport(const QImage& image) {
   return image.scaled(kMaxImageSide, kMaxImageSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-std::vector<Page> Paginate(const std::vector<Report*>& reports) {
+std::vector<Page> Paginate(const CompositeReport& reports) {
   std::vector<Page> pages;
   for (Report* report : reports) {
     if (report->beforePrint) report->beforePrint();

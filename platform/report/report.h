@@ -115,10 +115,12 @@ struct PlacedBand {
 };
 using Page = std::vector<PlacedBand>;
 
-// Lays the reports out one after the other (a composite job): each starts a page, prints its
-// title band once at its start and its records below, and a record that does not fit starts a
-// new page.
-std::vector<Page> Paginate(const std::vector<Report*>& reports);
+// Several reports printed as one job, one after the other.
+using CompositeReport = std::vector<Report*>;
+
+// Lays the reports out one after the other: each starts a page, prints its title band once at
+// its start and its records below, and a record that does not fit starts a new page.
+std::vector<Page> Paginate(const CompositeReport& reports);
 
 // Paints one page onto a painter whose device is a whole page: the page's 635 x 898 units are
 // mapped onto the device's page.
