@@ -220,7 +220,6 @@ void TTimeReportForm::LayoutPage(int page) {
     total += widths.back();
   }
   const int size = total > kTableWidth ? 8 : 10;
-  pageFontSize_[page] = size;
   int left = kTableLeft;
   for (size_t i = 0; i < widths.size(); ++i) {
     // A page whose texts all measure 0 shares the table width evenly.

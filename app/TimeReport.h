@@ -116,7 +116,6 @@ class TTimeReportForm : public QObject {
   std::vector<bool> selection_;
   std::array<int, kTimeReportParamCount> decimals_{};
   std::array<int, kTimeReportParamCount> digits_{};
-  std::array<int, 5> pageFontSize_{};
   int gridRow_ = 0;
   int page_ = 0;
 };
