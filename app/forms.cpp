@@ -11,6 +11,8 @@
 #include "app/InputLuxForm.h"
 #include "app/FolderSel.h"
 #include "app/Option.h"
+#include "app/ReportForm.h"
+#include "app/TimeReport.h"
 #include "app/TCustMessageBox.h"
 
 THistoryForm* HistoryForm = nullptr;
@@ -21,6 +23,8 @@ TOptionForm* OptionForm = nullptr;
 TFolderSelect* FolderSelect = nullptr;
 TInfoEdit* InfoEdit = nullptr;
 TMessageForm* MessageForm = nullptr;
+TReportForm* ReportForm = nullptr;
+TTimeReportForm* TimeReportForm = nullptr;
 
 namespace {
 std::vector<std::function<void()>> g_destroyers;
@@ -42,7 +46,8 @@ void CreateForms() {
   Create(HistoryForm, "HistoryForm");
   // LanguageForm comes here.
   Create(OptionForm, "OptionForm");
-  // ReportForm and TimeReportForm come here.
+  Create(ReportForm, "ReportForm");
+  Create(TimeReportForm, "TimeReportForm");
   Create(FolderSelect, "FolderSelect");
   // PrintForm comes here.
   Create(DataFilterForm, "DataFilterForm");

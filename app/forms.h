@@ -15,6 +15,8 @@ class TOptionForm;
 class TFolderSelect;
 class TInfoEdit;
 class TMessageForm;
+class TReportForm;
+class TTimeReportForm;
 
 extern THistoryForm* HistoryForm;
 extern TDataFilterForm* DataFilterForm;
@@ -24,6 +26,8 @@ extern TOptionForm* OptionForm;
 extern TFolderSelect* FolderSelect;
 extern TInfoEdit* InfoEdit;
 extern TMessageForm* MessageForm;
+extern TReportForm* ReportForm;
+extern TTimeReportForm* TimeReportForm;
 
 // Creates the form into its global pointer; the pointer is set before the constructor runs and
 // cleared again when the constructor throws.

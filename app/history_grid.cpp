@@ -23,6 +23,7 @@
 #include "platform/ui/colour.h"
 #include "platform/ui/decimal_separator.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/timer.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "app/History.h"
 #include "app/InfoEditForm.h"
 #include "app/InputLuxForm.h"
+#include "app/ReportForm.h"
+#include "app/TimeReport.h"
 #include "app/TCustMessageBox.h"
 #include "app/forms.h"
 #include "app/layout_metrics.h"
@@ -395,12 +397,13 @@ TEST_F(MainWindow, AboutShowsTheProductAndVersion) {
 TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
   ui::SetScreenSizeOverride(QSize(1366, 768));
   CreateForms();
-  const std::vector<std::string> order = {"HistoryForm", "OptionForm", "FolderSelect",
-                                          "DataFilterForm", "AboutForm", "InputLux",
-                                          "InfoEdit", "MessageForm"};
+  const std::vector<std::string> order = {
+      "HistoryForm",    "OptionForm", "ReportForm", "TimeReportForm", "FolderSelect",
+      "DataFilterForm", "AboutForm",  "InputLux",   "InfoEdit",       "MessageForm"};
   EXPECT_EQ(CreatedFormNames(), order);
-  const std::vector<QObject*> forms = {HistoryForm, OptionForm, FolderSelect, DataFilterForm,
-                                       AboutForm, InputLux, InfoEdit, MessageForm};
+  const std::vector<QObject*> forms = {HistoryForm,    OptionForm, ReportForm, TimeReportForm,
+                                       FolderSelect,   DataFilterForm, AboutForm, InputLux,
+                                       InfoEdit,       MessageForm};
   std::vector<std::string> freed;
   for (size_t i = 0; i < forms.size(); ++i) {
     ASSERT_NE(forms[i], nullptr) << order[i];
@@ -415,7 +418,8 @@ TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
                            static_cast<QObject*>(AboutForm),
                            static_cast<QObject*>(InputLux), static_cast<QObject*>(InfoEdit),
                            static_cast<QObject*>(MessageForm), static_cast<QObject*>(OptionForm),
-                           static_cast<QObject*>(FolderSelect)}) {
+                           static_cast<QObject*>(FolderSelect), static_cast<QObject*>(ReportForm),
+                           static_cast<QObject*>(TimeReportForm)}) {
     EXPECT_EQ(pointer, nullptr);
   }
   ui::ClearScreenSizeOverride();

@@ -1,0 +1,362 @@
+// The reports as real PDF files, read back with poppler-utils: pages, text, embedded pictures
+// and pixel probes at vector items; the preview and the printer's page range.
+#include <gtest/gtest.h>
+
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "app/ReportForm.h"
+#include "app/TimeReport.h"
+#include "app/tests/report_fixture.h"
+#include "dataset/data_helpers.h"
+#include "platform/report/report.h"
+#include "platform/ui/colour.h"
+#include "platform/ui/dialog_runner.h"
+
+using namespace report_test;
+
+namespace {
+
+// Band origins on the page: the title band at (30, 30); the one-page detail band at (30, 128).
+constexpr int kBandLeft = 30;
+constexpr int kDetailTop = 128;
+
+void LoadPictures(TReportForm& form, const Pictures& p, bool withLogo) {
+  form.Product_QRImage.image = p.photo;
+  form.Spectrum_QRImage.image = p.spectrum;
+  form.CIE_QRImage.image = p.cie;
+  form.CCT_QRImage.image = p.cct;
+  form.CRI_QRImage.image = p.rendering;
+  if (withLogo) form.CustLogoQRImage.image = p.logo;
+}
+
+void LoadPictures(TTimeReportForm& form, const Pictures& p) {
+  form.Product_QRImage.image = p.photo;
+  form.Spectrum_QRImage.image = p.spectrum;
+  form.CIE_QRImage.image = p.cie;
+  form.CCT_QRImage.image = p.cct;
+  form.CustLogoQRImage.image = p.logo;
+}
+
+std::vector<report::Page> OnePage(TReportForm& form) {
+  return report::Paginate({&form.QuickRep1()});
+}
+
+QString WriteOnePage(const QTemporaryDir& dir, const QString& title, int rendering,
+                     bool withLogo = true) {
+  TReportForm form;
+  FillTexts(form, title);
+  form.Layout();
+  form.SetOptions(0, 0, 0, rendering);
+  form.SetHeaderValues(HeaderValues());
+  form.SetValues(ValueTexts(), IdentityMap());
+  LoadPictures(form, MakePictures(), withLogo);
+  const QString path = dir.filePath(QStringLiteral("one-%1.pdf").arg(rendering));
+  QString error;
+  EXPECT_TRUE(report::WritePdf(OnePage(form), path, &error)) << error.toStdString();
+  return path;
+}
+
+// The multi-measurement report of the given selection of `rows` data rows.
+struct TimeJob {
+  TTimeReportForm form;
+  std::vector<report::Page> pages;
+  std::vector<std::uint32_t> colours;
+};
+
+std::unique_ptr<TimeJob> MakeTimeJob(int rows, const std::vector<int>& selected) {
+  auto job = std::make_unique<TimeJob>();
+  TTimeReportForm& form = job->form;
+  FillTexts(form);
+  form.Layout();
+  job->colours = RowColours(rows);
+  form.SetRowColours(job->colours);
+  form.SetHeaderValues(HeaderValues());
+  form.SetOptions(1, 0, 0, 0);
+  std::vector<bool> selection(rows, false);
+  for (int r : selected) selection[r] = true;
+  form.ComputeStatistics(MakeGrid(rows), selection, Decimals(), Digits());
+  for (int page = 0; page < 5; ++page) form.LayoutPage(page);
+  LoadPictures(form, MakePictures());
+  form.QRCompRepAddReports();
+  job->pages = report::Paginate(form.QRCompRep);
+  return job;
+}
+
+QString Write(const QTemporaryDir& dir, const std::vector<report::Page>& pages,
+              const QString& name) {
+  const QString path = dir.filePath(name);
+  QString error;
+  EXPECT_TRUE(report::WritePdf(pages, path, &error)) << error.toStdString();
+  return path;
+}
+
+int CountImages(const std::vector<PdfImage>& images, int page, int width, int height) {
+  return static_cast<int>(std::count_if(images.begin(), images.end(), [&](const PdfImage& i) {
+    return (page == 0 || i.page == page) && i.width == width && i.height == height;
+  }));
+}
+
+bool HasWord(const QString& text, const QString& word) {
+  return text.contains(
+      QRegularExpression("(^|\\s)" + QRegularExpression::escape(word) + "(\\s|$)"));
+}
+
+}  // namespace
+
+TEST(OnePagePdf, PagesTextAndPictures) {
+  QTemporaryDir dir;
+  const QString path = WriteOnePage(dir, "Spectral Report", 0);
+  EXPECT_EQ(PdfPageCount(path), 1);
+  const QString text = PdfText(path);
+  for (const char* word :
+       {"Spectral", "Report", "Title1", "Title3", "Title4", "Title5", "Title7", "Title9", "Tested",
+        "Photoria", "Lamp", "SN-4711", "2026-12-01", "Acme", "Alice", "Bob", "45", "22"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+  // Every result name and value.
+  for (int id :
+       {0, 41, 1, 7, 43, 8, 44, 2, 45, 5, 48, 3, 46, 47, 52, 53, 50, 51, 40, 4, 56, 54, 55}) {
+    EXPECT_TRUE(HasWord(text, QStringLiteral("Name%1").arg(id))) << id;
+    EXPECT_TRUE(HasWord(text, QStringLiteral("%1.5").arg(id))) << id;
+  }
+  for (int i = 1; i <= 15; ++i) EXPECT_TRUE(HasWord(text, QStringLiteral("R%1").arg(i))) << i;
+  EXPECT_FALSE(text.contains(QRegularExpression("\\bQ\\d")));
+  EXPECT_FALSE(HasWord(text, "6.5"));
+  EXPECT_FALSE(HasWord(text, "49.5"));
+  // Automatic boxes hold their whole text.
+  EXPECT_TRUE(text.contains("2026-12-01 10:00"));
+  EXPECT_TRUE(text.contains(QString::fromUtf8("Temperature(   C)").left(12)));
+  EXPECT_TRUE(text.contains(QChar(0x00B0)));
+  EXPECT_TRUE(text.contains(QChar(0x03BB)));
+
+  const std::vector<PdfImage> images = PdfImages(path);
+  EXPECT_EQ(CountImages(images, 1, 320, 240), 1);  // photo
+  EXPECT_EQ(CountImages(images, 1, 592, 318), 1);  // spectrum
+  EXPECT_EQ(CountImages(images, 1, 288, 291), 1);  // CIE
+  EXPECT_EQ(CountImages(images, 1, 288, 333), 1);  // CCT
+  EXPECT_EQ(CountImages(images, 1, 288, 289), 1);  // rendering chart
+  EXPECT_EQ(CountImages(images, 1, 400, 100), 1);  // customer logo
+}
+
+TEST(OnePagePdf, WithoutLogoNoLogoPicture) {
+  QTemporaryDir dir;
+  const QString path = WriteOnePage(dir, "Report", 0, false);
+  EXPECT_EQ(CountImages(PdfImages(path), 0, 400, 100), 0);
+  EXPECT_EQ(CountImages(PdfImages(path), 0, 320, 240), 1);
+}
+
+TEST(OnePagePdf, CqsGridAndSquareColours) {
+  QTemporaryDir dir;
+  for (int option : {1, 3}) {
+    SCOPED_TRACE(option);
+    const QString path = WriteOnePage(dir, "Report", option);
+    const QString text = PdfText(path);
+    const bool cqs = option >= 2;
+    for (int i = 1; i <= 15; ++i) {
+      EXPECT_EQ(HasWord(text, QStringLiteral("Q%1").arg(i)), cqs) << i;
+      EXPECT_EQ(HasWord(text, QStringLiteral("R%1").arg(i)), !cqs) << i;
+    }
+    const QImage page = PdfPagePixels(path, 1);
+    ASSERT_EQ(page.width(), report::kPageWidth);
+    for (int i = 0; i < 15; ++i) {
+      const int x = kBandLeft + (212 + 120 * (i / 5)) + 6;
+      const int y = kDetailTop + 336 + 16 * (i % 5) + 6;
+      EXPECT_TRUE(ColourNear(page, x, y, ui::ToQColor(GetSampleColor(cqs ? 1 : 0, i))))
+          << i << " at " << x << "," << y << ": " << page.pixelColor(x, y).name().toStdString();
+    }
+  }
+}
+
+TEST(OnePagePdf, TraditionalChineseTitle) {
+  QTemporaryDir dir;
+  const QString title = QString::fromUtf8("光譜量測報告");
+  const QString path = WriteOnePage(dir, title, 0);
+  EXPECT_TRUE(PdfText(path).contains(title));
+}
+
+TEST(OnePagePdf, HostileTextsAndPicturesStayInTheirBoxes) {
+  QTemporaryDir dir;
+  TReportForm form;
+  FillTexts(form, "<b>bold</b> & <i>x</i>");
+  form.headerNames[0] = QString(3000, QChar('W')) + "\nsecond line";
+  form.parameterNames[0] = QString::fromUtf8("名稱\r\n<script>alert(1)</script>");
+  form.Layout();
+  QStringList header = HeaderValues();
+  header[0] = QString(10000, QChar(0x6E2C));
+  form.SetHeaderValues(header);
+  form.SetValues(ValueTexts(), IdentityMap());
+  form.Product_QRImage.image = QImage(6000, 30, QImage::Format_RGB32);
+  form.Product_QRImage.image.fill(Qt::red);
+  form.CIE_QRImage.image = QImage(1, 1, QImage::Format_RGB32);
+  form.CIE_QRImage.image.fill(Qt::blue);
+  const QString path = Write(dir, OnePage(form), "hostile.pdf");
+  EXPECT_EQ(PdfPageCount(path), 1);
+  EXPECT_TRUE(PdfText(path).contains("<b>bold</b>"));
+  const std::vector<PdfImage> images = PdfImages(path);
+  EXPECT_EQ(CountImages(images, 1, report::kMaxImageSide, 20), 1);
+  EXPECT_EQ(CountImages(images, 1, 1, 1), 1);
+  const std::vector<report::Page> pages = OnePage(form);
+  for (const report::PlacedBand& band : pages.front()) {
+    for (const report::Item& item : band.band.items) {
+      if (const auto* t = std::get_if<report::TextItem>(&item)) {
+        EXPECT_LE(report::TextBox(*t).width(), report::kPageWidth);
+      }
+    }
+  }
+}
+
+TEST(TimeReportPdf, RowsTwoAndFiveOfSeven) {
+  QTemporaryDir dir;
+  auto job = MakeTimeJob(7, {1, 4});
+  const QString path = Write(dir, job->pages, "time.pdf");
+  EXPECT_EQ(PdfPageCount(path), 6);
+
+  const QString summary = PdfText(path, 1);
+  for (const char* word : {"Summary Title", "Title1", "Title5", "Title7", "Lamp A"})
+    EXPECT_TRUE(summary.contains(word)) << word;
+  // The second header line: the sample number.
+  const QStringList lines = summary.split('\n');
+  int sampleLine = -1, productLine = -1;
+  for (int i = 0; i < lines.size(); ++i) {
+    if (lines[i].contains("SampleNo") && lines[i].contains("SN-4711")) sampleLine = i;
+    if (lines[i].contains("Product") && lines[i].contains("Lamp A")) productLine = i;
+  }
+  ASSERT_GE(productLine, 0);
+  EXPECT_GT(sampleLine, productLine);
+
+  static const int firstColumn[5] = {0, 10, 25, 40, 49};
+  for (int page = 0; page < 5; ++page) {
+    SCOPED_TRACE(page);
+    const QString text = PdfText(path, page + 2);
+    EXPECT_EQ(text.contains("Table Title"), page == 0);
+    for (const char* title : {"Maximum", "Minimum", "Range", "Average"})
+      EXPECT_TRUE(text.contains(title));
+    const int c = firstColumn[page];
+    EXPECT_TRUE(HasWord(text, QStringLiteral("P%1").arg(c)));
+    EXPECT_TRUE(HasWord(text, QStringLiteral("%1.1").arg(c + 1)));
+    EXPECT_TRUE(HasWord(text, QStringLiteral("%1.4").arg(c + 1)));
+    EXPECT_FALSE(HasWord(text, QStringLiteral("%1.2").arg(c + 1)));
+  }
+
+  const std::vector<PdfImage> images = PdfImages(path);
+  EXPECT_EQ(CountImages(images, 1, 320, 240), 1);
+  EXPECT_EQ(CountImages(images, 1, 592, 318), 1);
+  EXPECT_EQ(CountImages(images, 1, 288, 291), 1);
+  EXPECT_EQ(CountImages(images, 1, 288, 333), 1);
+  EXPECT_EQ(CountImages(images, 1, 400, 100), 1);
+  EXPECT_EQ(CountImages(images, 0, 288, 289), 0);  // no rendering chart
+
+  // Markers: records of 28 units; on the first table page they start below the 100-unit title.
+  for (int page : {2, 4}) {
+    const QImage pixels = PdfPagePixels(path, page);
+    const int firstRecord = page == 2 ? 130 : 30;
+    EXPECT_TRUE(
+        ColourNear(pixels, kBandLeft + 14, firstRecord + 28 + 14, ui::ToQColor(job->colours[1])));
+    EXPECT_TRUE(
+        ColourNear(pixels, kBandLeft + 14, firstRecord + 56 + 14, ui::ToQColor(job->colours[4])));
+    EXPECT_TRUE(ColourNear(pixels, kBandLeft + 14, firstRecord + 14, Qt::white));
+    // Inside its record: the line between two records stays white.
+    EXPECT_TRUE(ColourNear(pixels, kBandLeft + 14, firstRecord + 56 + 1, Qt::white));
+  }
+}
+
+TEST(TimeReportPdf, FortyRowsOverflowTheirPages) {
+  QTemporaryDir dir;
+  std::vector<int> all(40);
+  for (int r = 0; r < 40; ++r) all[r] = r;
+  auto job = MakeTimeJob(40, all);
+  const QString path = Write(dir, job->pages, "forty.pdf");
+  // Each group: 45 records, 26 under the title or 29 on a page of their own, so two pages.
+  EXPECT_EQ(PdfPageCount(path), 11);
+  // More rows than a page holds: every marker has its own row's colour.
+  const QImage first = PdfPagePixels(path, 2);
+  for (int row = 0; row < 25; ++row) {
+    EXPECT_TRUE(ColourNear(first, kBandLeft + 14, 130 + 28 * (row + 1) + 14,
+                           ui::ToQColor(job->colours[row])))
+        << row;
+  }
+  // The third page continues the first group with data row 25, in its own colour.
+  const QImage pixels = PdfPagePixels(path, 3);
+  EXPECT_TRUE(ColourNear(pixels, kBandLeft + 14, 30 + 14, ui::ToQColor(job->colours[25])));
+  EXPECT_TRUE(ColourNear(pixels, kBandLeft + 14, 30 + 28 + 14, ui::ToQColor(job->colours[26])));
+  EXPECT_TRUE(PdfText(path, 3).contains("Average"));
+  EXPECT_FALSE(PdfText(path, 2).contains("Average"));
+}
+
+TEST(TimeReportPdf, HostileGridTexts) {
+  QTemporaryDir dir;
+  auto job = MakeTimeJob(3, {0, 1, 2});
+  ReportGrid grid = MakeGrid(3);
+  grid.rows[0][5] = QString(5000, QChar(0x6E2C)) + "\n<b>x</b>";
+  grid.rows[1][6] = "<table><tr><td>1</td></tr></table>\r\n" + QString(3000, 'x');
+  grid.rows[2][7] = QString::fromUtf8("\xe2\x80\xae\x00\x01", 5);
+  TTimeReportForm& form = job->form;
+  form.statisticsTitles[0] = QString(2000, QChar(0x6700));
+  form.SetHeaderValues({QString(9000, 'P'), "\n\n\n", "", "", "", "", "", ""});
+  form.ComputeStatistics(grid, {true, true, true}, Decimals(), Digits());
+  for (int page = 0; page < 5; ++page) form.LayoutPage(page);
+  form.QRCompRepAddReports();
+  const QString path = Write(dir, report::Paginate(form.QRCompRep), "hostile-time.pdf");
+  EXPECT_EQ(PdfPageCount(path), 6);
+  EXPECT_TRUE(PdfText(path, 2).contains("<table>"));
+}
+
+TEST(ReportOutputs, PreviewShowsEveryPage) {
+  auto job = MakeTimeJob(7, {1, 4});
+  int previewPages = -1;
+  ui::PushModalScript([&previewPages](QDialog& dialog) {
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
+      previewPages = preview->pageCount();
+  });
+  report::RunPreview(job->pages, nullptr);
+  EXPECT_EQ(previewPages, 6);
+  EXPECT_EQ(ui::PendingScripts(), 0);
+}
+
+TEST(ReportOutputs, PrinterPageRange) {
+  QTemporaryDir dir;
+  auto job = MakeTimeJob(7, {1, 4});
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString path = dir.filePath("range.pdf");
+  printer.setOutputFileName(path);
+  printer.setPrintRange(QPrinter::PageRange);
+  printer.setFromTo(2, 3);
+  report::PrintPages(job->pages, printer);
+  EXPECT_EQ(PdfPageCount(path), 2);
+  EXPECT_TRUE(PdfText(path, 1).contains("Table Title"));
+  EXPECT_TRUE(HasWord(PdfText(path, 2), "P10"));
+  EXPECT_FALSE(PdfText(path, 2).contains("Table Title"));
+
+  // Two copies of the range on a printer that cannot copy by itself (a PDF file).
+  const QString copies = dir.filePath("copies.pdf");
+  printer.setOutputFileName(copies);
+  printer.setCopyCount(2);
+  report::PrintPages(job->pages, printer);
+  EXPECT_EQ(PdfPageCount(copies), 4);
+  EXPECT_TRUE(PdfText(copies, 3).contains("Table Title"));
+}
+
+TEST(ReportOutputs, PrintDialogPrintsTheChosenRange) {
+  QTemporaryDir dir;
+  auto job = MakeTimeJob(7, {1, 4});
+  const QString path = dir.filePath("dialog.pdf");
+  ui::PushModalScript([&path](QDialog& dialog) {
+    auto& print = static_cast<QPrintDialog&>(dialog);
+    print.printer()->setOutputFormat(QPrinter::PdfFormat);
+    print.printer()->setOutputFileName(path);
+    print.printer()->setPrintRange(QPrinter::PageRange);
+    print.printer()->setFromTo(3, 3);
+    print.done(QDialog::Accepted);
+  });
+  EXPECT_TRUE(report::RunPrintDialog(job->pages, nullptr));
+  EXPECT_EQ(PdfPageCount(path), 1);
+  EXPECT_TRUE(HasWord(PdfText(path), "P10"));
+  // Cancelled: nothing printed.
+  ui::PushModalScript([](QDialog& dialog) { dialog.reject(); });
+  EXPECT_FALSE(report::RunPrintDialog(job->pages, nullptr));
+}

@@ -1,0 +1,269 @@
+#include "platform/report/report.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/dialog_runner.h"
+
+namespace report {
+namespace {
+
+constexpr double kUnitsPerPoint = kUnitsPerInch / 72.0;
+// Text is measured at this pixel size and scaled: widths then do not depend on the hinting of
+// one small size or on the device that measures them.
+constexpr int kMeasurePixels = 200;
+
+QFont MeasureFont(const QStringList& families) {
+  QFont font;
+  font.setFamilies(families);
+  font.setPixelSize(kMeasurePixels);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+int TextFlags(const TextItem& item) {
+  int flags = Qt::AlignTop;
+  switch (item.align) {
+    case Align::Left:
+      flags |= Qt::AlignLeft;
+      break;
+    case Align::Right:
+      flags |= Qt::AlignRight;
+      break;
+    case Align::Center:
+      flags |= Qt::AlignHCenter;
+      break;
+  }
+  // An automatic box already fits its text; wrapping it would only add rounding breaks.
+  if (item.wordWrap && item.width > 0) flags |= Qt::TextWordWrap;
+  return flags;
+}
+
+// Text is laid out this many times larger and scaled back, so the font engine's rounding of a
+// small pixel size does not make the printed text wider than its measured box.
+constexpr double kTextOversize = 16;
+
+void PaintText(QPainter& painter, const TextItem& item, double dpi) {
+  if (!item.visible) return;
+  const QRect box = TextBox(item);
+  if (!item.transparent) painter.fillRect(box, item.fill);
+  if (item.text.isEmpty()) return;
+  QFont font;
+  font.setFamilies(item.families);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  // The painter is scaled to units, so the size is given in units of the device's points.
+  font.setPointSizeF(std::max(0.1, item.points * kUnitsPerPoint * 72.0 / dpi * kTextOversize));
+  painter.save();
+  painter.scale(1 / kTextOversize, 1 / kTextOversize);
+  painter.setFont(font);
+  painter.setPen(item.colour);
+  const QRectF large(box.left() * kTextOversize, box.top() * kTextOversize,
+                     box.width() * kTextOversize, box.height() * kTextOversize);
+  painter.drawText(large, TextFlags(item), item.text);
+  painter.restore();
+}
+
+Qt::PenStyle PenStyleOf(LineStyle style) {
+  switch (style) {
+    case LineStyle::Dot:
+      return Qt::DotLine;
+    case LineStyle::DashDotDot:
+      return Qt::DashDotDotLine;
+    case LineStyle::Solid:
+      break;
+  }
+  return Qt::SolidLine;
+}
+
+struct ItemPainter {
+  QPainter& painter;
+  double dpi;
+  void operator()(const TextItem& item) const { PaintText(painter, item, dpi); }
+  void operator()(const ImageItem& item) const {
+    if (!item.image.isNull() && item.box.isValid())
+      painter.drawImage(QRectF(item.box), FitForReport(item.image));
+  }
+  void operator()(const LineItem& item) const {
+    QPen pen(item.colour, item.thickness, PenStyleOf(item.style), Qt::FlatCap);
+    painter.setPen(pen);
+    const double y = item.box.top() + item.box.height() / 2.0;
+    painter.drawLine(QPointF(item.box.left(), y), QPointF(item.box.left() + item.box.width(), y));
+  }
+  void operator()(const RectItem& item) const { painter.fillRect(item.box, item.colour); }
+  void operator()(const CircleItem& item) const {
+    painter.setPen(QPen(item.outline, 1));
+    painter.setBrush(item.fill);
+    painter.drawEllipse(QRectF(item.box).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.setBrush(Qt::NoBrush);
+  }
+};
+
+void PreparePrinter(QPrinter& printer) {
+  printer.setFullPage(true);
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+}
+
+}  // namespace
+
+bool Report::TakeNewPageRequest() {
+  const bool requested = newPageRequested_;
+  newPageRequested_ = false;
+  return requested;
+}
+
+double TextWidth(const QString& text, const QStringList& families, double points) {
+  if (text.isEmpty()) return 0;
+  const QFontMetricsF metrics(MeasureFont(families));
+  double widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest * points * kUnitsPerPoint / kMeasurePixels;
+}
+
+QRect TextBox(const TextItem& item) {
+  if (item.width > 0) return QRect(item.left, item.top, item.width, item.height);
+  // Automatic width: the text's own, kept on the page (a band starts 30 units in).
+  const int fit =
+      static_cast<int>(std::ceil(TextWidth(item.text, item.families, item.points) * 1.02)) + 1;
+  const int width = std::min(fit, kPageWidth);
+  switch (item.align) {
+    case Align::Left:
+      return QRect(item.left, item.top, width, item.height);
+    case Align::Right:
+      return QRect(item.left - width, item.top, width, item.height);
+    case Align::Center:
+      return QRect(item.left - width / 2, item.top, width, item.height);
+  }
+  return {};
+}
+
+QImage FitForReport(const QImage& image) {
+  if (image.width() <= kMaxImageSide && image.height() <= kMaxImageSide) return image;
+  return image.scaled(kMaxImageSide, kMaxImageSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+std::vector<Page> Paginate(const CompositeReport& reports) {
+  std::vector<Page> pages;
+  for (Report* report : reports) {
+    if (report->beforePrint) report->beforePrint();
+    report->TakeNewPageRequest();
+    pages.emplace_back();
+    int y = report->topMargin;
+    const int bottom = kPageHeight - report->bottomMargin;
+    if (report->hasTitle) {
+      pages.back().push_back({y, report->title});
+      y += report->title.height;
+    }
+    auto place = [&](bool newPage) {
+      const bool overflows = y + report->detail.height > bottom;
+      if ((newPage || overflows) && !pages.back().empty()) {
+        pages.emplace_back();
+        y = report->topMargin;
+      }
+      pages.back().push_back({y, report->detail});
+      y += report->detail.height;
+    };
+    if (!report->needData) {
+      place(false);
+      continue;
+    }
+    while (report->needData(*report)) place(report->TakeNewPageRequest());
+  }
+  return pages;
+}
+
+void PaintPage(QPainter& painter, const Page& page) {
+  QPaintDevice* device = painter.device();
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.scale(double(device->width()) / kPageWidth, double(device->height()) / kPageHeight);
+  // Fonts are sized in the device's points and then scaled with everything else.
+  const double dpi = device->logicalDpiY();
+  for (const PlacedBand& placed : page) {
+    const Band& band = placed.band;
+    painter.save();
+    painter.translate(band.left, placed.top);
+    painter.fillRect(QRect(0, 0, band.width, band.height), band.colour);
+    const ItemPainter paint{painter, dpi};
+    for (const Item& item : band.items) std::visit(paint, item);
+    painter.restore();
+  }
+  painter.restore();
+}
+
+bool WritePdf(const std::vector<Page>& pages, const QString& path, QString* error) {
+  QPdfWriter writer(path);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+  writer.setCreator(QStringLiteral("Dovozirirure"));
+  QPainter painter;
+  if (!painter.begin(&writer)) {
+    if (error) *error = QStringLiteral("Cannot write the file %1").arg(path);
+    return false;
+  }
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (i > 0) writer.newPage();
+    PaintPage(painter, pages[i]);
+  }
+  return painter.end();
+}
+
+void PrintPages(const std::vector<Page>& pages, QPrinter& printer) {
+  if (pages.empty()) return;
+  PreparePrinter(printer);
+  int first = 1;
+  int last = static_cast<int>(pages.size());
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    first = std::max(first, printer.fromPage());
+    last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+  }
+  if (first > last) return;
+  // A printer that cannot make copies itself gets each page range once per copy.
+  const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+  QPainter painter;
+  if (!painter.begin(&printer)) return;
+  bool firstPage = true;
+  for (int copy = 0; copy < copies; ++copy) {
+    for (int page = first; page <= last; ++page) {
+      if (!firstPage) printer.newPage();
+      firstPage = false;
+      PaintPage(painter, pages[page - 1]);
+    }
+  }
+  painter.end();
+}
+
+bool RunPrintDialog(const std::vector<Page>& pages, QWidget* owner) {
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(printer);
+  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+    // No printer on this system: the dialog prints to a PDF file.
+    printer.setOutputFileName(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                              "/report.pdf");
+  }
+  QPrintDialog dialog(&printer, owner);
+  dialog.setMinMax(1, static_cast<int>(pages.size()));
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  if (ui::RunModal(dialog) != QDialog::Accepted) return false;
+  PrintPages(pages, printer);
+  return true;
+}
+
+void RunPreview(const std::vector<Page>& pages, QWidget* owner) {
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(printer);
+  QPrintPreviewDialog dialog(&printer, owner);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                   [&pages](QPrinter* target) { PrintPages(pages, *target); });
+  ui::RunModal(dialog);
+}
+
+}  // namespace report
