@@ -84,10 +84,11 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
     button->SetShowHint(true);
     toolButtons[static_cast<size_t>(tag)] = button;
   }
+  toolCommands[11] = [this] { WifiSharing_BtClick(); };
   toolCommands[12] = [this] { AboutClick(); };
   // The other commands join as their parts of the program land: 0 new file, 1 open, 2 export,
   // 3 save, 4 delete, 5 print, 6 parameters, 7 device list, 8 measure, 9 background, 10 map,
-  // 11 Wi-Fi, 13 options, 14 update check, 16 start afresh.
+  // 13 options, 14 update check, 16 start afresh.
   LayoutToolBar();
 
   HistoryForm->setEnabled(false);

@@ -62,6 +62,7 @@ class THistoryForm : public ui::TPanel {
   void msgTimerTimer();
 
   void AboutClick();
+  void WifiSharing_BtClick();
 
   // Column set and row tables (the parts the constructor needs).
   void InitParameterSet();

@@ -9,12 +9,16 @@
 #include "app/InfoEditForm.h"
 #include "app/InputLuxForm.h"
 #include "app/TCustMessageBox.h"
+#include "language/LanguageChoose.h"
+#include "wifi/Wifi.h"
 
 THistoryForm* HistoryForm = nullptr;
 TAboutForm* AboutForm = nullptr;
 TInputLux* InputLux = nullptr;
 TInfoEdit* InfoEdit = nullptr;
 TMessageForm* MessageForm = nullptr;
+TLanguageForm* LanguageForm = nullptr;
+TWifiForm* WifiForm = nullptr;
 
 namespace {
 std::vector<std::function<void()>> g_destroyers;
@@ -34,11 +38,13 @@ void Create(T*& reference, const char* name) {
 void CreateForms() {
   // The first form is the main form: closing it ends the program.
   Create(HistoryForm, "HistoryForm");
-  // LanguageForm, OptionForm, ReportForm, TimeReportForm, FolderSelect, PrintForm and
+  Create(LanguageForm, "LanguageForm");
+  // OptionForm, ReportForm, TimeReportForm, FolderSelect, PrintForm and
   // DataFilterForm come here, in this order, as they join the program.
   Create(AboutForm, "AboutForm");
   Create(InputLux, "InputLux");
-  // WifiForm, ProDeviceListForm and ProSettingForm come here, in this order.
+  Create(WifiForm, "WifiForm");
+  // ProDeviceListForm and ProSettingForm come here, in this order.
   Create(InfoEdit, "InfoEdit");
   Create(MessageForm, "MessageForm");
 }

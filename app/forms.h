@@ -12,12 +12,16 @@ class TAboutForm;
 class TInputLux;
 class TInfoEdit;
 class TMessageForm;
+class TLanguageForm;
+class TWifiForm;
 
 extern THistoryForm* HistoryForm;
 extern TAboutForm* AboutForm;
 extern TInputLux* InputLux;
 extern TInfoEdit* InfoEdit;
 extern TMessageForm* MessageForm;
+extern TLanguageForm* LanguageForm;
+extern TWifiForm* WifiForm;
 
 // Creates the form into its global pointer; the pointer is set before the constructor runs and
 // cleared again when the constructor throws.
