@@ -14,8 +14,8 @@ void StartProgram() {
     LanguageForm->ApplyLanguage();
   };
   // Disabled since its construction; only the welcome window's ApplyLanguage enables it.
+  // The welcome window stays on top of it.
   HistoryForm->showMaximized();
-  LanguageForm->raise();
   LanguageForm->activateWindow();
 }
 
