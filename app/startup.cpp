@@ -6,8 +6,14 @@
 #include "app/forms.h"
 #include "app/welcome_hooks.h"
 #include "language/LanguageChoose.h"
+#include "language/error_box.h"
+
+namespace {
+TErrorBoxMember g_errorBox;
+}  // namespace
 
 void StartProgram() {
+  ERRMSG_Quenmark::ProcessErrMsgCenter().Attach(&g_errorBox);
   CreateForms();
   Welcome().applyLanguage = [](int languageIndex) {
     LanguageForm->ListBox1->setCurrentRow(languageIndex);
@@ -22,4 +28,5 @@ void StartProgram() {
 void EndProgram() {
   Welcome() = WelcomeHooks{};
   DestroyForms();
+  ERRMSG_Quenmark::ProcessErrMsgCenter().Detach(&g_errorBox);
 }

@@ -29,6 +29,7 @@
 #include "foundation/tests/recording_member.h"
 #include "language/lang_id.h"
 #include "platform/ui/click_label.h"
+#include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
 #include "wifi/Wifi.h"
@@ -370,6 +371,13 @@ TEST_F(WelcomeWindow, StartShowsTheWelcomeWindowAboveTheDisabledMainWindow) {
   EXPECT_TRUE(HistoryForm->isVisible());
   EXPECT_TRUE(HistoryForm->isMaximized());
   EXPECT_FALSE(HistoryForm->isEnabled());
+
+  // The program shows the language manager's reports in the error box, one per report.
+  const int boxes = ui::UnscriptedShowings();
+  const std::size_t recorded = reports_.received();
+  LanguageForm->langMan->GetTag(L"NoSuchTag");
+  EXPECT_EQ(ui::UnscriptedShowings(), boxes + 1);
+  EXPECT_EQ(reports_.received(), recorded);
 
   ASSERT_TRUE(Welcome().applyLanguage);
   const int german = LanguageForm->ListBoxShow->row(
