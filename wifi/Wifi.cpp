@@ -186,8 +186,8 @@ int TWifiForm::PortFromEdit() {
 }
 
 void TWifiForm::LogFolderProblem(const QString& folder) {
-  const QFileInfo info(folder);
   if (folder.isEmpty()) return;  // the worker reports a missing base folder itself
+  const QFileInfo info(folder);
   if (!info.isDir())
     server->Log("Server: the folder " + folder.toStdString() + " does not exist");
   else if (!info.isWritable())

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -354,6 +356,8 @@ TEST_F(WelcomeWindow, WindowStaysOnTopCentredWithItsUpdateControlsHidden) {
                                         form->ProgressBar1,     form->ListBox1};
   for (QWidget* w : update) EXPECT_FALSE(w->isVisibleTo(form));
   EXPECT_EQ(Key(form->img_welcome->Picture()), Key(form->img_welcom_adv->Picture()));
+  const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+  EXPECT_LE((form->geometry().center() - centre).manhattanLength(), 2);
 }
 
 // The whole start: the forms in their order, the main window maximised and disabled under the
