@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 TEST(LangId, LocaleNamesGiveTheWindowsIdentifiers) {
   const struct {
     const char* name;
@@ -25,5 +27,5 @@ TEST(LangId, TestsStandInForTheSystemLocale) {
   SetUserLangIdSourceForTest([] { return 2052; });
   EXPECT_EQ(GetUserDefaultLangID(), 2052);
   SetUserLangIdSourceForTest({});
-  EXPECT_NE(GetUserDefaultLangID(), 2052 + 1);  // the system's again; any known or 0
+  EXPECT_EQ(GetUserDefaultLangID(), LangIdFromLocaleName(QLocale::system().name()));
 }
