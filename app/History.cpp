@@ -85,6 +85,7 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
     toolButtons[static_cast<size_t>(tag)] = button;
   }
   toolCommands[6] = [this] { SetParamClick(); };
+  toolCommands[11] = [this] { WifiSharing_BtClick(); };
   toolCommands[12] = [this] { AboutClick(); };
   // The chart pages' bar commands and the map page (tool button 10, whose timer waits stopped).
   InstallChartBarCommands();
@@ -94,7 +95,7 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
   toolCommands[13] = [this] { Option_BtClick(); };
   // The other commands join as their parts of the program land: 0 new file, 1 open, 2 export,
   // 3 save, 4 delete, 5 print, 7 device list, 8 measure, 9 background,
-  // 11 Wi-Fi, 14 update check, 16 start afresh.
+  // 14 update check, 16 start afresh.
   LayoutToolBar();
 
   HistoryForm->setEnabled(false);

@@ -66,6 +66,7 @@ class THistoryForm : public ui::TPanel {
   void AboutClick();
   // The options command: the dialog, then its choices applied (defined with the dialog).
   void Option_BtClick();
+  void WifiSharing_BtClick();
 
   // Column set and row tables (the parts the constructor needs).
   void InitParameterSet();

@@ -1,5 +1,7 @@
 #include "app/Option.h"
 
+#include "app/welcome_hooks.h"
+
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
@@ -411,10 +413,24 @@ void ApplyOptionsToMainWindow() {
 void THistoryForm::Option_BtClick() {
   ui::RunModal(*OptionForm);
   // files: AddStandardLightRows()
-  ApplyOptionsToMainWindow();
+  // The welcome window applies the chosen language to every form, which copies the colours and
+  // reloads the dialog; without it (tests of the main window alone) the options apply alone.
+  if (Welcome().applyLanguage) {
+    Welcome().applyLanguage(OptionForm->GetLanguageIndex());
+  } else {
+    ApplyOptionsToMainWindow();
+  }
   if (rowCount == 0) return;
-  // grid, charts: BuildGrid(rowCount), FillGridValues, ComputeStatistics, FillStatisticsRows,
-  // PlotAllSpectra, PlotSpectrumRow(0), PlotCRIChart(0), PlotCCTChart(0), PlotTM30Chart(0),
-  // FillNameColumn, ResetChartBars, then the one-data tab.
+  BuildGrid(rowCount);
+  FillGridValues();
+  ComputeStatistics();
+  FillStatisticsRows();
+  PlotAllSpectra();
+  PlotSpectrumRow(0);
+  PlotCRIChart(0);
+  PlotCCTChart(0);
+  PlotTM30Chart(0);
+  FillNameColumn();
+  ResetChartBars();
   OneDataTabClick(nullptr);
 }

@@ -14,6 +14,8 @@
 #include "app/ReportForm.h"
 #include "app/TimeReport.h"
 #include "app/TCustMessageBox.h"
+#include "language/LanguageChoose.h"
+#include "wifi/Wifi.h"
 
 THistoryForm* HistoryForm = nullptr;
 TDataFilterForm* DataFilterForm = nullptr;
@@ -25,6 +27,8 @@ TInfoEdit* InfoEdit = nullptr;
 TMessageForm* MessageForm = nullptr;
 TReportForm* ReportForm = nullptr;
 TTimeReportForm* TimeReportForm = nullptr;
+TLanguageForm* LanguageForm = nullptr;
+TWifiForm* WifiForm = nullptr;
 
 namespace {
 std::vector<std::function<void()>> g_destroyers;
@@ -44,7 +48,7 @@ void Create(T*& reference, const char* name) {
 void CreateForms() {
   // The first form is the main form: closing it ends the program.
   Create(HistoryForm, "HistoryForm");
-  // LanguageForm comes here.
+  Create(LanguageForm, "LanguageForm");
   Create(OptionForm, "OptionForm");
   Create(ReportForm, "ReportForm");
   Create(TimeReportForm, "TimeReportForm");
@@ -53,7 +57,8 @@ void CreateForms() {
   Create(DataFilterForm, "DataFilterForm");
   Create(AboutForm, "AboutForm");
   Create(InputLux, "InputLux");
-  // WifiForm, ProDeviceListForm and ProSettingForm come here, in this order.
+  Create(WifiForm, "WifiForm");
+  // ProDeviceListForm and ProSettingForm come here, in this order.
   Create(InfoEdit, "InfoEdit");
   Create(MessageForm, "MessageForm");
 }

@@ -17,6 +17,8 @@ class TInfoEdit;
 class TMessageForm;
 class TReportForm;
 class TTimeReportForm;
+class TLanguageForm;
+class TWifiForm;
 
 extern THistoryForm* HistoryForm;
 extern TDataFilterForm* DataFilterForm;
@@ -28,6 +30,8 @@ extern TInfoEdit* InfoEdit;
 extern TMessageForm* MessageForm;
 extern TReportForm* ReportForm;
 extern TTimeReportForm* TimeReportForm;
+extern TLanguageForm* LanguageForm;
+extern TWifiForm* WifiForm;
 
 // Creates the form into its global pointer; the pointer is set before the constructor runs and
 // cleared again when the constructor throws.

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kAcceptWaitMs = 2000;
-
 std::string AddressText(const sockaddr_in& address) {
   char text[INET_ADDRSTRLEN] = {};
   ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
@@ -172,7 +170,7 @@ int Server::AcceptClient() {
   // A server that failed to start, or whose one client was already accepted, waits out the
   // poll like an idle one.
   pollfd waiting{clientServed_ ? -1 : listenSocket_, POLLIN, 0};
-  const int ready = ::poll(&waiting, 1, kAcceptWaitMs);
+  const int ready = ::poll(&waiting, 1, acceptWaitMs_);
   if (ready < 0) return kNoClient;
   if (ready == 0) {
     Log("Waiting OVM app connection");

@@ -63,9 +63,11 @@ class Server {
   // (each failure is logged). One start serves one client.
   bool Start();
 
-  // Waits up to 2 s for a connection; the client socket, or kNoClient when none came or this
-  // start already served its client.
+  // Waits up to the accept wait (2 s unless set) for a connection; the client socket, or
+  // kNoClient when none came or this start already served its client.
   int AcceptClient();
+  // How long AcceptClient waits; tests shorten it so a poll takes milliseconds.
+  void SetAcceptWait(int ms) { acceptWaitMs_ = ms; }
 
   // Registers the client socket and starts its worker thread.
   void StartClientThread(int clientSocket);
@@ -89,6 +91,7 @@ class Server {
 
   int listenSocket_ = -1;
   int port_ = kDefaultPort;
+  int acceptWaitMs_ = 2000;
   bool clientServed_ = false;
   std::atomic<bool> done_{false};
 

@@ -386,8 +386,9 @@ TEST_F(MapPage, TimerStepsIn1500And100Milliseconds) {
       waitFor([&] { return view_ != nullptr && !view_->NavigatedPaths().empty(); });
   const qint64 marked = waitFor([&] { return !view_->Calls().empty(); });
   const qint64 centred = waitFor([&] { return view_->Calls().size() >= 3; });
-  EXPECT_GE(navigated, 1450);
-  EXPECT_GE(marked - navigated, 1450);
+  // Window timers are coarse: they may fire up to 5 % early.
+  EXPECT_GE(navigated, 1400);
+  EXPECT_GE(marked - navigated, 1400);
   EXPECT_GE(centred - marked, 90);
   EXPECT_LT(centred - marked, 1400);
   EXPECT_EQ(view_->Calls().size(), 3u);

@@ -21,6 +21,7 @@
 #include "app/forms.h"
 #include "app/layout_metrics.h"
 #include "components/TCIE.h"
+#include "components/TCustBtn.h"
 #include "components/THistogram.h"
 #include "components/TMapBar.h"
 #include "components/TRadar.h"
@@ -30,6 +31,8 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/timer.h"
+#include "language/LanguageChoose.h"
+#include "wifi/Wifi.h"
 
 namespace {
 
@@ -394,16 +397,34 @@ TEST_F(MainWindow, AboutShowsTheProductAndVersion) {
   AboutForm = nullptr;
 }
 
+TEST_F(MainWindow, WifiButtonShowsTheWifiDialogWithItsTitles) {
+  Create(QSize(1366, 768));
+  CreateForm(WifiForm);
+  WifiForm->titles = QStringList{"Exit", "Browse", "Start", "Stop"};
+  QStringList shown;
+  ui::PushModalScript([&](QDialog& d) {
+    EXPECT_EQ(&d, WifiForm);
+    for (TCustBtn* button : WifiForm->buttons) shown.append(button->titleLabel()->text());
+  });
+  F()->setEnabled(true);
+  F()->toolButtons[11]->click();
+  EXPECT_EQ(shown, WifiForm->titles);
+  EXPECT_EQ(ui::PendingScripts(), 0);
+  delete WifiForm;
+  WifiForm = nullptr;
+}
+
 TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
   ui::SetScreenSizeOverride(QSize(1366, 768));
   CreateForms();
   const std::vector<std::string> order = {
-      "HistoryForm",    "OptionForm", "ReportForm", "TimeReportForm", "FolderSelect",
-      "DataFilterForm", "AboutForm",  "InputLux",   "InfoEdit",       "MessageForm"};
+      "HistoryForm",    "LanguageForm", "OptionForm", "ReportForm", "TimeReportForm",
+      "FolderSelect",   "DataFilterForm", "AboutForm", "InputLux",  "WifiForm",
+      "InfoEdit",       "MessageForm"};
   EXPECT_EQ(CreatedFormNames(), order);
-  const std::vector<QObject*> forms = {HistoryForm,    OptionForm, ReportForm, TimeReportForm,
-                                       FolderSelect,   DataFilterForm, AboutForm, InputLux,
-                                       InfoEdit,       MessageForm};
+  const std::vector<QObject*> forms = {HistoryForm,  LanguageForm,   OptionForm, ReportForm,
+                                       TimeReportForm, FolderSelect, DataFilterForm, AboutForm,
+                                       InputLux,     WifiForm,       InfoEdit,   MessageForm};
   std::vector<std::string> freed;
   for (size_t i = 0; i < forms.size(); ++i) {
     ASSERT_NE(forms[i], nullptr) << order[i];
@@ -414,7 +435,8 @@ TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
   DestroyForms();
   EXPECT_EQ(freed, std::vector<std::string>(order.rbegin(), order.rend()));
   EXPECT_TRUE(CreatedFormNames().empty());
-  for (QObject* pointer : {static_cast<QObject*>(HistoryForm), static_cast<QObject*>(DataFilterForm),
+  for (QObject* pointer : {static_cast<QObject*>(HistoryForm), static_cast<QObject*>(LanguageForm),
+                           static_cast<QObject*>(WifiForm), static_cast<QObject*>(DataFilterForm),
                            static_cast<QObject*>(AboutForm),
                            static_cast<QObject*>(InputLux), static_cast<QObject*>(InfoEdit),
                            static_cast<QObject*>(MessageForm), static_cast<QObject*>(OptionForm),

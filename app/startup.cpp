@@ -1,0 +1,32 @@
+#include "app/startup.h"
+
+#include <QListWidget>
+
+#include "app/History.h"
+#include "app/forms.h"
+#include "app/welcome_hooks.h"
+#include "language/LanguageChoose.h"
+#include "language/error_box.h"
+
+namespace {
+TErrorBoxMember g_errorBox;
+}  // namespace
+
+void StartProgram() {
+  ERRMSG_Quenmark::ProcessErrMsgCenter().Attach(&g_errorBox);
+  CreateForms();
+  Welcome().applyLanguage = [](int languageIndex) {
+    LanguageForm->ListBox1->setCurrentRow(languageIndex);
+    LanguageForm->ApplyLanguage();
+  };
+  // Disabled since its construction; only the welcome window's ApplyLanguage enables it.
+  // The welcome window stays on top of it.
+  HistoryForm->showMaximized();
+  LanguageForm->activateWindow();
+}
+
+void EndProgram() {
+  Welcome() = WelcomeHooks{};
+  DestroyForms();
+  ERRMSG_Quenmark::ProcessErrMsgCenter().Detach(&g_errorBox);
+}

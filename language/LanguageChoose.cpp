@@ -1,0 +1,377 @@
+#include "language/LanguageChoose.h"
+
+#include "app/Option.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <clocale>
+#include <filesystem>
+#include <string>
+
+#include "app/History.h"
+#include "app/Option.h"
+#include "app/forms.h"
+#include "language/ctype_locale.h"
+#include "language/lang_id.h"
+#include "language/welcome_pictures.h"
+#include "platform/ui/click_label.h"
+#include "platform/ui/colour.h"
+#include "platform/ui/image.h"
+
+using MUTILANG_Quenmark::CreateMutiLang;
+using MUTILANG_Quenmark::LangFileInf;
+using SMART_ARRAY_Quenmark::Smart_Array;
+using SMART_PTR_Quenmark::Smart_Ptr;
+
+namespace {
+
+constexpr int kClientWidth = 584;
+constexpr int kClientHeight = 440;
+constexpr std::uint32_t kMemoColour = 0xF3C873;
+constexpr int kLangIdChineseTaiwan = 1028;
+constexpr int kLangIdChineseChina = 2052;
+const wchar_t* const kTraditionalChineseName = L"繁體中文";
+const wchar_t* const kEnglishName = L"English";
+
+QString Wide(const Smart_Array<wchar_t>& text) {
+  return text.get() != nullptr ? QString::fromWCharArray(text.get()) : QString();
+}
+
+std::wstring WideString(const Smart_Array<wchar_t>& text) {
+  return text.get() != nullptr ? std::wstring(text.get()) : std::wstring();
+}
+
+QFont LabelFont(int pixelSize) {
+  QFont font;
+  font.setFamilies({QStringLiteral("微軟正黑體"), QStringLiteral("WenQuanYi Micro Hei")});
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+QLabel* TextLabel(QWidget* parent, const QRect& place) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(LabelFont(16));
+  label->setAttribute(Qt::WA_TranslucentBackground);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Qt::white);
+  label->setPalette(palette);
+  if (place.width() > 0)
+    label->setGeometry(place);
+  else
+    label->move(place.topLeft());
+  return label;
+}
+
+ui::TImage* Picture(QWidget* parent, const QRect& place, const QPixmap& picture, bool shown) {
+  auto* image = new ui::TImage(parent);
+  image->setGeometry(place);
+  image->SetStretch(true);
+  image->SetPicture(picture);
+  image->setVisible(shown);
+  return image;
+}
+
+ui::TClickLabel* ClickPicture(QWidget* parent, const QRect& place) {
+  auto* label = new ui::TClickLabel(parent);
+  label->setGeometry(place);
+  label->setScaledContents(true);
+  label->setCursor(Qt::PointingHandCursor);
+  return label;
+}
+
+}  // namespace
+
+ListLang::ListLang(Smart_Ptr<LangList> list, QListWidget* listBox,
+                   Smart_Ptr<MUTILANG_Quenmark::MutiLangBase> manager)
+    : list_(list), listBox_(listBox), manager_(manager) {}
+
+void ListLang::ReceiveLang(Smart_Array<char> path, Smart_Array<wchar_t> key,
+                           Smart_Array<wchar_t> name) {
+  auto* record = new LangFileInf;
+  record->path = path;
+  record->key = key;
+  record->name = name;
+  list_->push_back(Smart_Ptr<LangFileInf>(record));
+  const Smart_Array<char> narrowKey = manager_->ToMBstring(key);
+  SetCtypeLocale(narrowKey.get() != nullptr ? narrowKey.get() : "");
+  const Smart_Array<char> narrowName = manager_->ToMBstring(name);
+  listBox_->addItem(narrowName.get() != nullptr ? QString::fromUtf8(narrowName.get()) : QString());
+}
+
+TLanguageForm::TLanguageForm(QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      langMan(CreateMutiLang()),
+      langList(new LangList) {
+  CreateControls();
+
+  // The user's locale first, so the manager's own pick of a file follows it.
+  SetCtypeLocale("");
+  const std::string folder = (std::filesystem::current_path() / "lang").string();
+  langMan->SetLangPath(folder.c_str());
+
+  ShowWelcomeImage();
+
+  langList->clear();
+  ListBox1->clear();
+  langMan->EnumLang(
+      Smart_Ptr<MUTILANG_Quenmark::GetLang>(new ListLang(langList, ListBox1, langMan)));
+
+  const int langId = GetUserDefaultLangID();
+  ListBox1->setCurrentRow(0);
+
+  bool tradChineseFound = false;
+  bool englishFound = false;
+  const int count = ListBox1->count();
+  for (int i = 0; i < count; ++i) {
+    LoadEntry(i);
+    const Smart_Array<wchar_t> name = langMan->GetTag(L"LangName");
+    ListBoxShow->addItem(Wide(name));
+    const std::wstring text = WideString(name);
+    if (text == kTraditionalChineseName) {
+      tradChineseIndex = i;
+      tradChineseFound = true;
+    } else if (text == kEnglishName) {
+      englishIndex = i;
+      englishFound = true;
+    }
+  }
+  const bool threeExist = count == 3;
+  if (threeExist) simpChineseIndex = 3 - tradChineseIndex - englishIndex;
+
+  // The Simplified Chinese guess stands only when it names the one entry that is neither the
+  // Traditional Chinese nor the English one; otherwise it could name either of those or fall
+  // outside the list.
+  const bool simpChineseUsable = threeExist && simpChineseIndex >= 0 && simpChineseIndex < count &&
+                                 simpChineseIndex != tradChineseIndex &&
+                                 simpChineseIndex != englishIndex;
+  int chosen = englishFound ? englishIndex : 0;
+  if (langId == kLangIdChineseTaiwan && tradChineseFound)
+    chosen = tradChineseIndex;
+  else if (langId == kLangIdChineseChina && simpChineseUsable)
+    chosen = simpChineseIndex;
+
+  if (count > 0) {
+    btn_select_label->setText(ListBoxShow->item(chosen)->text());
+    ListBox1->setCurrentRow(chosen);
+    LoadEntry(chosen);
+    SetWelcomeTexts();
+    setWindowTitle(Tag(L"Welcome") + QStringLiteral("(Version: ") +
+                   QStringLiteral(DOVO_VERSION_TEXT) + QStringLiteral(")"));
+  }
+
+  listShown = false;
+  acceptChecked = true;
+  deviceTypeChecked = true;
+  btn_check->setPixmap(img_check->Picture());
+  devicetype_img->setPixmap(img_check->Picture());
+  ShowOkFace();
+  btn_select_up->setPixmap(img_btn_select->Picture());
+  QPalette palette = TntMemo1->palette();
+  palette.setColor(QPalette::Base, ui::ToQColor(kMemoColour));
+  TntMemo1->setPalette(palette);
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+  }
+  show();
+}
+
+TLanguageForm::~TLanguageForm() = default;
+
+void TLanguageForm::CreateControls() {
+  setFixedSize(kClientWidth, kClientHeight);
+  // The built-in texts: they stand when no language file is found.
+  setWindowTitle(QStringLiteral("Welcome (Version: ") + QStringLiteral(DOVO_VERSION_TEXT) +
+                 QStringLiteral(")"));
+
+  img_welcom_adv =
+      Picture(this, rect(), welcome_pictures::Welcome(kClientWidth, kClientHeight), false);
+  img_welcome = Picture(this, rect(), QPixmap(), true);
+  img_layer1 =
+      Picture(this, QRect(20, 156, 552, 286), welcome_pictures::Layer(552, 286, true), true);
+  img_layer2 =
+      Picture(this, QRect(40, 245, 511, 112), welcome_pictures::Layer(511, 112, false), true);
+
+  Label2 = TextLabel(this, QRect(40, 168, 233, 20));
+  Label2->setText(QStringLiteral("Language"));
+  btn_select = Picture(this, QRect(40, 192, 167, 32), welcome_pictures::SelectFace(167, 32), true);
+  btn_select_label = TextLabel(this, QRect(56, 200, 150, 20));
+  btn_select_up = ClickPicture(this, QRect(208, 192, 32, 32));
+  btn_select_up->onClick = [this](QObject* sender) { btn_select_Click(sender); };
+
+  TntMemo1 = new QPlainTextEdit(this);
+  TntMemo1->setReadOnly(true);
+  TntMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  TntMemo1->setGeometry(40, 248, 505, 105);
+
+  ListBoxShow = new QListWidget(this);
+  ListBoxShow->setGeometry(40, 224, 201, 73);
+  ListBoxShow->setFrameShape(QFrame::NoFrame);
+  ListBoxShow->setFont(LabelFont(16));
+  ListBoxShow->setStyleSheet(QStringLiteral("QListWidget::item { height: 20px; }"));
+  ListBoxShow->hide();
+  connect(ListBoxShow, &QListWidget::itemClicked, this, [this] { ListBoxShowClick(); });
+  ListBox1 = new QListWidget(this);
+  ListBox1->setGeometry(320, 88, 121, 57);
+  ListBox1->hide();
+
+  btn_check = ClickPicture(this, QRect(40, 368, 14, 15));
+  btn_check->onClick = [this](QObject* sender) { OnClick(sender); };
+  Accept_Label = TextLabel(this, QRect(60, 368, 241, 20));
+  Accept_Label->setText(QStringLiteral("I accept the terms of the licence agreement"));
+  Accept_Label->adjustSize();
+  devicetype_img = ClickPicture(this, QRect(40, 400, 14, 15));
+  devicetype_img->onClick = [this](QObject* sender) { devicetype_imgClick(sender); };
+  DeviceType_label = TextLabel(this, QRect(60, 395, 341, 20));
+  DeviceType_label->setText(QStringLiteral("I use this software with a supported spectrometer"));
+  DeviceType_label->adjustSize();
+
+  img_check = Picture(this, QRect(0, 0, 14, 15), welcome_pictures::CheckBox(true), false);
+  img_uncheck = Picture(this, QRect(0, 0, 14, 15), welcome_pictures::CheckBox(false), false);
+  img_btn_define =
+      Picture(this, QRect(0, 0, 110, 32), welcome_pictures::OkFace(110, 32, true), false);
+  img_btn_disable =
+      Picture(this, QRect(0, 0, 110, 32), welcome_pictures::OkFace(110, 32, false), false);
+  img_btn_select =
+      Picture(this, QRect(0, 0, 32, 32), welcome_pictures::SelectArrow(32, false), false);
+  img_btn_select_focus =
+      Picture(this, QRect(0, 0, 32, 32), welcome_pictures::SelectArrow(32, true), false);
+
+  btn_OK = Picture(this, QRect(440, 392, 110, 32), img_btn_define->Picture(), true);
+  btn_OK_label = new ui::TClickLabel(this);
+  btn_OK_label->setTextFormat(Qt::PlainText);
+  btn_OK_label->setGeometry(440, 395, 113, 27);
+  btn_OK_label->setAlignment(Qt::AlignCenter);
+  btn_OK_label->setFont(LabelFont(21));
+  btn_OK_label->SetFontColor(0xFFFFFF);
+  btn_OK_label->setCursor(Qt::PointingHandCursor);
+  btn_OK_label->setText(QStringLiteral("OK"));
+  btn_OK_label->onClick = [this](QObject* sender) { btn_OK_labelClick(sender); };
+
+  lab_CheckVersion = new ui::TClickLabel(this);
+  lab_CheckVersion->hide();
+  lab_Download = new ui::TClickLabel(this);
+  lab_Download->hide();
+  lab_UpdateMsg = TextLabel(this, QRect(300, 168, 260, 20));
+  lab_UpdateMsg->hide();
+  Label1 = TextLabel(this, QRect(300, 192, 260, 20));
+  Label1->hide();
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setGeometry(300, 216, 245, 16);
+  ProgressBar1->hide();
+}
+
+void TLanguageForm::ShowWelcomeImage() { img_welcome->SetPicture(img_welcom_adv->Picture()); }
+
+void TLanguageForm::LoadEntry(int index) {
+  const LangFileInf& entry = *(*langList)[static_cast<std::size_t>(index)].get();
+  const Smart_Array<char> key = langMan->ToMBstring(entry.key);
+  SetCtypeLocale(key.get() != nullptr ? key.get() : "");
+  langMan->LoadLangFile(entry.path.get());
+}
+
+QString TLanguageForm::Tag(const wchar_t* tag) { return Wide(langMan->GetTag(tag)); }
+
+void TLanguageForm::SetWelcomeTexts() {
+  Label2->setText(Tag(L"Language"));
+  btn_OK_label->setText(Tag(L"Enter"));
+  TntMemo1->setPlainText(Tag(L"LincenseAdv"));
+  Accept_Label->setText(Tag(L"AcceptLic"));
+  Accept_Label->adjustSize();
+  DeviceType_label->setText(Tag(L"DeviceType"));
+  DeviceType_label->adjustSize();
+  const wchar_t* const updateTags[] = {
+      L"checkingVersionStr", L"versionIsLatestStr", L"downloadLatestVersionStr",
+      L"checkVersionStr",    L"downloadStr",        L"internetCheckStr"};
+  for (std::size_t i = 0; i < updateTexts.size(); ++i) updateTexts[i] = Tag(updateTags[i]);
+}
+
+void TLanguageForm::ShowOkFace() {
+  btn_OK->SetPicture(acceptChecked && deviceTypeChecked ? img_btn_define->Picture()
+                                                        : img_btn_disable->Picture());
+}
+
+void TLanguageForm::btn_select_Click(QObject*) {
+  listShown = !listShown;
+  ListBoxShow->setVisible(listShown);
+  if (listShown) ListBoxShow->raise();
+  btn_select_up->setPixmap(listShown ? img_btn_select_focus->Picture() : img_btn_select->Picture());
+}
+
+void TLanguageForm::ListBoxShowClick() {
+  const int index = ListBoxShow->currentRow();
+  ListBox1->setCurrentRow(index);
+  ListBox1Click();
+  listShown = !listShown;
+  ListBoxShow->hide();
+  btn_select_up->setPixmap(img_btn_select->Picture());
+  if (index >= 0) btn_select_label->setText(ListBoxShow->item(index)->text());
+}
+
+void TLanguageForm::ListBox1Click() {
+  const int index = ListBox1->currentRow();
+  if (index < 0) return;
+  LoadEntry(index);
+  SetWelcomeTexts();
+  lab_CheckVersion->setText(updateTexts[3]);
+  lab_Download->setText(updateTexts[4]);
+}
+
+void TLanguageForm::OnClick(QObject*) {
+  acceptChecked = !acceptChecked;
+  btn_check->setPixmap(acceptChecked ? img_check->Picture() : img_uncheck->Picture());
+  ShowOkFace();
+}
+
+void TLanguageForm::devicetype_imgClick(QObject*) {
+  deviceTypeChecked = !deviceTypeChecked;
+  devicetype_img->setPixmap(deviceTypeChecked ? img_check->Picture() : img_uncheck->Picture());
+  ShowOkFace();
+}
+
+void TLanguageForm::btn_OK_labelClick(QObject*) {
+  if (acceptChecked && deviceTypeChecked) ApplyLanguage();
+}
+
+void TLanguageForm::ApplyLanguage() {
+  if (ListBox1->count() > 0) {
+    const int index = ListBox1->currentRow();
+    if (index < 0) return;
+    LoadEntry(index);
+    // The main window's, the print setup's, the data filter's, the folder picker's and the two
+    // reports' appliers run first, in this order.
+    ApplyOptionsToMainWindow();
+    // The lux input's applier runs here.
+    ApplyWifiFormTexts();
+    // The device settings' and the information editor's appliers run last.
+  } else {
+    // Without language files the forms keep their built-in texts; the saved options still apply.
+    ApplyOptionsToMainWindow();
+  }
+  hide();
+  if (HistoryForm != nullptr) {
+    HistoryForm->setEnabled(true);
+    HistoryForm->activateWindow();
+    HistoryForm->setFocus();
+    HistoryForm->show();
+    HistoryForm->update();
+  }
+}
+
+void TLanguageForm::FormClose() {
+  if (HistoryForm != nullptr) HistoryForm->close();
+}
+
+void TLanguageForm::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}

@@ -1,0 +1,117 @@
+// The welcome window: the agreement, two check boxes that must both be set, and the choice of the
+// interface language among the language files of the lang folder, preselected by the user's
+// language. OK applies the language to every form and lets the main window go; closing the
+// window ends the program. It stays alive while hidden, so the options dialog can apply another
+// language later through ApplyLanguage.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "foundation/mutilang.h"
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+namespace ui {
+class TClickLabel;
+class TImage;
+}  // namespace ui
+
+using LangList = std::vector<SMART_PTR_Quenmark::Smart_Ptr<MUTILANG_Quenmark::LangFileInf>>;
+
+class TLanguageForm : public QWidget {
+ public:
+  explicit TLanguageForm(QWidget* owner = nullptr);
+  ~TLanguageForm() override;
+
+  // Applies the language selected in ListBox1 to every form, hides this window and enables,
+  // focuses and shows the main window. Without any language file the forms keep their built-in
+  // texts and the main window is let go all the same.
+  void ApplyLanguage();
+  void ApplyWifiFormTexts();
+
+  void ShowWelcomeImage();
+  void btn_select_Click(QObject* sender);
+  void ListBoxShowClick();
+  void ListBox1Click();
+  void OnClick(QObject* sender);
+  void devicetype_imgClick(QObject* sender);
+  void btn_OK_labelClick(QObject* sender);
+  void FormClose();
+
+  SMART_PTR_Quenmark::Smart_Ptr<MUTILANG_Quenmark::MutiLangBase> langMan;
+  SMART_PTR_Quenmark::Smart_Ptr<LangList> langList;
+  bool listShown = false;
+  int tradChineseIndex = 0;
+  int simpChineseIndex = 0;
+  int englishIndex = 0;
+  bool deviceTypeChecked = true;
+  bool acceptChecked = true;
+  // Texts of checkingVersionStr, versionIsLatestStr, downloadLatestVersionStr, checkVersionStr,
+  // downloadStr and internetCheckStr, for the update check.
+  std::array<QString, 6> updateTexts;
+
+  ui::TImage* img_welcome;
+  ui::TImage* img_layer1;
+  ui::TImage* img_layer2;
+  QLabel* Label2;
+  ui::TImage* btn_select;
+  QLabel* btn_select_label;
+  ui::TClickLabel* btn_select_up;
+  QListWidget* ListBoxShow;
+  QListWidget* ListBox1;
+  QPlainTextEdit* TntMemo1;
+  ui::TClickLabel* btn_check;
+  QLabel* Accept_Label;
+  ui::TClickLabel* devicetype_img;
+  QLabel* DeviceType_label;
+  ui::TImage* btn_OK;
+  ui::TClickLabel* btn_OK_label;
+
+  // The source pictures, hidden.
+  ui::TImage* img_welcom_adv;
+  ui::TImage* img_check;
+  ui::TImage* img_uncheck;
+  ui::TImage* img_btn_define;
+  ui::TImage* img_btn_disable;
+  ui::TImage* img_btn_select;
+  ui::TImage* img_btn_select_focus;
+
+  // The update check's controls; hidden until the update check uses them.
+  ui::TClickLabel* lab_CheckVersion;
+  ui::TClickLabel* lab_Download;
+  QLabel* lab_UpdateMsg;
+  QLabel* Label1;
+  QProgressBar* ProgressBar1;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls();
+  // Makes entry i's key the character-type locale and loads its file.
+  void LoadEntry(int index);
+  // The texts of the tag, read from the loaded file.
+  QString Tag(const wchar_t* tag);
+  void SetWelcomeTexts();
+  void ShowOkFace();
+};
+
+// Receives the language files the manager lists: keeps each record and adds its display name,
+// as narrow text in the file's own locale, to the hidden narrow list.
+class ListLang : public MUTILANG_Quenmark::GetLang {
+ public:
+  ListLang(SMART_PTR_Quenmark::Smart_Ptr<LangList> list, QListWidget* listBox,
+           SMART_PTR_Quenmark::Smart_Ptr<MUTILANG_Quenmark::MutiLangBase> manager);
+  void ReceiveLang(SMART_ARRAY_Quenmark::Smart_Array<char> path,
+                   SMART_ARRAY_Quenmark::Smart_Array<wchar_t> key,
+                   SMART_ARRAY_Quenmark::Smart_Array<wchar_t> name) override;
+
+ private:
+  SMART_PTR_Quenmark::Smart_Ptr<LangList> list_;
+  QListWidget* listBox_;
+  SMART_PTR_Quenmark::Smart_Ptr<MUTILANG_Quenmark::MutiLangBase> manager_;
+};
