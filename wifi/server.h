@@ -7,6 +7,7 @@
 // dialog's timer); workers log, read the base folder and set the done flag from their own threads.
 
 #include "wifi/log_sink.h"
+#include "wifi/unique_fd.h"
 
 #include <atomic>
 #include <cstdint>
@@ -87,7 +88,7 @@ class Server {
   void ReleaseClientSocket(int clientSocket);
   void MarkDone() { done_.store(true); }
 
-  int listenSocket_ = -1;
+  UniqueFd listenSocket_;
   int port_ = kDefaultPort;
   bool clientServed_ = false;
   std::atomic<bool> done_{false};
