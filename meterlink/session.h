@@ -160,6 +160,9 @@ class Session {
   int LoadUsbParameters(std::size_t c, bool withCalibration, NameSlot* name);
   void LoadBleParameters(std::size_t c);
   int LoadDeviceParameters(std::size_t c);
+  // The parameter load and then the wavelength table of a new connection c; the table goes to
+  // the connection where it stands after the load, whose waits may have moved it.
+  void LoadNewConnection(std::size_t c);
   void BuildWavelengthTable(std::size_t c);
 
   // ---- transfer buffers

@@ -191,6 +191,13 @@ int Session::LoadDeviceParameters(std::size_t c) {
   return 0;
 }
 
+void Session::LoadNewConnection(std::size_t c) {
+  if (c >= connections_.size()) return;
+  const std::uint32_t id = connections_[c].id;
+  LoadDeviceParameters(c);
+  if (const auto now = FindConnectionById(id)) BuildWavelengthTable(*now);
+}
+
 void Session::BuildWavelengthTable(std::size_t c) {
   if (c >= connections_.size()) return;
   DeviceRecord& r = records_[c];

@@ -110,11 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < found && i < 3; ++i) {
       const std::uint8_t before = s.connectedCount();
       s.ConnectFoundDevice(i);
-      if (s.connectedCount() > before) {
-        const std::size_t c = s.connectedCount() - 1u;
-        s.LoadDeviceParameters(c);
-        s.BuildWavelengthTable(c);
-      }
+      if (s.connectedCount() > before) s.LoadNewConnection(s.connectedCount() - 1u);
     }
     for (std::size_t c = 0; c < s.connectedCount(); ++c) Measure(s, c, t, switches);
     if (s.connectedCount() > 0) s.DisconnectDevice(0);

@@ -586,6 +586,7 @@ class TwoBleMetersTest : public BgapiTest {
   void SetUp() override {
     BgapiTest::SetUp();
     dropAt = 0;
+    dropOnLink = 0;
     dropped = false;
     foundBle({Addr(0x88, 0xa1), Addr(0x88, 0xa2)});
     connectingDongle({0, 1});
@@ -600,7 +601,7 @@ class TwoBleMetersTest : public BgapiTest {
         d.queue(ConnectResponse(0x0181, 0));
         return;
       }
-      if (link == 0 && h == dropAt && (c.cls == 4 || c.cls == 5)) {
+      if (link == dropOnLink && h == dropAt && (c.cls == 4 || c.cls == 5)) {
         dropped = true;
         d.queue(Disconnected(0));
         return;
@@ -638,6 +639,7 @@ class TwoBleMetersTest : public BgapiTest {
   }
 
   std::uint16_t dropAt = 0;
+  std::uint8_t dropOnLink = 0;  // the link whose exchange the first meter's link drops in
   bool dropped = false;
 };
 
@@ -658,6 +660,22 @@ TEST_F(TwoBleMetersTest, AMeterLostDuringItsLoadLeavesTheOtherMetersRecordAlone)
     EXPECT_FLOAT_EQ(r.nonLinearityCoefficients[0], 222.0f) << attribute;
     EXPECT_EQ(commandsToTheLostMeter(), 0) << attribute;
   }
+}
+
+TEST_F(TwoBleMetersTest, TheWavelengthTableOfANewConnectionFollowsItWhenAnEarlierOneIsLost) {
+  ASSERT_EQ(session->LoadDeviceParameters(0), 0);
+  // The first meter's link drops while the second one loads: the second moves down to 0.
+  dropAt = handle::kNonLinearity47;
+  dropOnLink = 1;
+  session->LoadNewConnection(1);
+  ASSERT_TRUE(dropped);
+  ASSERT_EQ(session->connectedCount(), 1);
+  EXPECT_EQ(session->bleHandle(0), 1);
+  const DeviceRecord& r = session->record(0);
+  EXPECT_FLOAT_EQ(r.wavelengthCoefficients[0], 222.0f);
+  EXPECT_EQ(r.lastPixel, 400);
+  EXPECT_FLOAT_EQ(r.pixelWavelengths[0], 222.0f);
+  EXPECT_FLOAT_EQ(r.pixelWavelengths[399], 222.0f);
 }
 
 TEST_F(TwoBleMetersTest, AReadTheMeterDoesNotAnswerLeavesNoValueOfTheMeterLoadedBefore) {
