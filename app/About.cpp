@@ -1,5 +1,6 @@
 #include "app/About.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -8,6 +9,7 @@
 #include "platform/ui/align_panel.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
+#include "platform/ui/dialog_keys.h"
 #include "platform/ui/image.h"
 
 namespace {
@@ -94,3 +96,12 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
 }
 
 void TAboutForm::lab_okClick(QObject*) { accept(); }
+
+void TAboutForm::keyPressEvent(QKeyEvent* event) {
+  // Enter closes the box as its one button does; Escape is the dialog's own.
+  if (ui::IsEnterKey(*event)) {
+    accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 namespace ui {
@@ -22,4 +23,7 @@ class TAboutForm : public QDialog {
   QLabel* lab_about3;
   QPlainTextEdit* changelogMemo;
   ui::TClickLabel* lab_ok;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };

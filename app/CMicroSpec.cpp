@@ -10,23 +10,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "meterlink/meterlink.h"
-
-// The library's functions, bound once at load; a missing one stays null.
-struct CMicroSpec::Exports {
-  decltype(&VLTDiscoverDevice) discover = nullptr;
-  decltype(&VLTGetConnectDeviceCount) connectCount = nullptr;
-  decltype(&VLTConnectDevice) connect = nullptr;
-  decltype(&VLTGetDeviceUSBCom) usbCom = nullptr;
-  decltype(&VLTDisconnectDevice) disconnect = nullptr;
-  decltype(&VLTGetDeviceUSBComLoss) usbComLoss = nullptr;
-  decltype(&VLTGetSpectrumPro) spectrumPro = nullptr;
-  decltype(&VLTGetBGSpectrumPro) bgSpectrumPro = nullptr;
-  decltype(&VLTSetUseBGSpectrum) useBgSpectrum = nullptr;
-  decltype(&VLTCloseHandle) closeHandle = nullptr;
-};
-
 namespace {
+
+constexpr std::chrono::milliseconds kUnloadPause{200};
 
 template <typename F>
 void Bind(void* library, const char* name, F* slot) {
@@ -41,45 +27,50 @@ std::string CMicroSpec::LibraryPathBesideProgram() {
 
 CMicroSpec::CMicroSpec() : CMicroSpec(LibraryPathBesideProgram()) {}
 
-CMicroSpec::CMicroSpec(const std::string& libraryPath) : exports_(new Exports) {
+void CMicroSpec::LibraryCloser::operator()(void* library) const { dlclose(library); }
+
+CMicroSpec::CMicroSpec(const std::string& libraryPath) {
   comPath_.clear();
   // Only an absolute path is loaded, so the library never comes from the search path.
   if (!libraryPath.empty() && libraryPath.front() == '/') {
-    library_ = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    library_.reset(dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL));
   }
-  if (library_ != nullptr) {
-    Bind(library_, "VLTDiscoverDevice", &exports_->discover);
-    Bind(library_, "VLTGetConnectDeviceCount", &exports_->connectCount);
-    Bind(library_, "VLTConnectDevice", &exports_->connect);
-    Bind(library_, "VLTGetDeviceUSBCom", &exports_->usbCom);
-    Bind(library_, "VLTDisconnectDevice", &exports_->disconnect);
-    Bind(library_, "VLTGetDeviceUSBComLoss", &exports_->usbComLoss);
-    Bind(library_, "VLTGetSpectrumPro", &exports_->spectrumPro);
-    Bind(library_, "VLTGetBGSpectrumPro", &exports_->bgSpectrumPro);
-    Bind(library_, "VLTSetUseBGSpectrum", &exports_->useBgSpectrum);
-    Bind(library_, "VLTCloseHandle", &exports_->closeHandle);
+  if (void* library = library_.get()) {
+    Bind(library, "VLTDiscoverDevice", &exports_.discover);
+    Bind(library, "VLTGetConnectDeviceCount", &exports_.connectCount);
+    Bind(library, "VLTConnectDevice", &exports_.connect);
+    Bind(library, "VLTGetDeviceUSBCom", &exports_.usbCom);
+    Bind(library, "VLTDisconnectDevice", &exports_.disconnect);
+    Bind(library, "VLTGetDeviceUSBComLoss", &exports_.usbComLoss);
+    Bind(library, "VLTGetSpectrumPro", &exports_.spectrumPro);
+    Bind(library, "VLTGetBGSpectrumPro", &exports_.bgSpectrumPro);
+    Bind(library, "VLTSetUseBGSpectrum", &exports_.useBgSpectrum);
+    Bind(library, "VLTCloseHandle", &exports_.closeHandle);
   }
   currentRow_ = -1;
 }
 
 CMicroSpec::~CMicroSpec() {
-  if (library_ != nullptr) {
-    CloseHandle();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    dlclose(library_);
-  }
-  delete exports_;
+  if (library_ == nullptr) return;
+  CloseHandle();
+  // The library has closed its ports, but the devices behind them may still be busy: the
+  // dongle ends its BLE links over the air after it has confirmed them, and a USB meter may be
+  // in the middle of a transfer the program gave up on. The pause gives them time to settle
+  // before the program ends, so that a program started straight after does not find the dongle
+  // still holding the old links. The library runs no thread of its own, so nothing of it is
+  // running by now; the member's deleter unloads it after the pause.
+  std::this_thread::sleep_for(kUnloadPause);
 }
 
 int CMicroSpec::DiscoverDevice(int* count, char* names, int prefixCount,
                                const char* const* prefixes, unsigned char* types) {
-  if (library_ == nullptr || exports_->discover == nullptr) return 0;
+  if (library_ == nullptr || exports_.discover == nullptr) return 0;
   // The library writes one entry per found device, so it gets buffers for all it can report;
   // only the kept meters reach the caller's buffers.
   int found = 0;
   char foundNames[METERLINK_MAX_FOUND][METERLINK_NAME_SIZE] = {};
   unsigned char foundTypes[METERLINK_MAX_FOUND] = {};
-  const int status = exports_->discover(&found, &foundNames[0][0], foundTypes);
+  const int status = exports_.discover(&found, &foundNames[0][0], foundTypes);
   keptCount_ = 0;
   // A failed discovery writes no count; nothing of an earlier list may survive it.
   if (status == 255) found = 0;
@@ -112,13 +103,13 @@ int CMicroSpec::DiscoverDevice(int* count, char* names, int prefixCount,
 }
 
 unsigned char CMicroSpec::GetConnectDeviceCount() {
-  if (library_ == nullptr || exports_->connectCount == nullptr) return 0;
-  return exports_->connectCount();
+  if (library_ == nullptr || exports_.connectCount == nullptr) return 0;
+  return exports_.connectCount();
 }
 
 void CMicroSpec::ConnectDevice(int row) {
-  if (library_ == nullptr || exports_->connect == nullptr || !IsKeptRow(row)) return;
-  exports_->connect(libraryIndex_[static_cast<size_t>(row)]);
+  if (library_ == nullptr || exports_.connect == nullptr || !IsKeptRow(row)) return;
+  exports_.connect(libraryIndex_[static_cast<size_t>(row)]);
   currentRow_ = row;
   // Only USB meters have a COM path; the library's path table is indexed by USB meter.
   comPath_.clear();
@@ -130,13 +121,13 @@ void CMicroSpec::ConnectDevice(int row) {
 }
 
 void CMicroSpec::GetDeviceUSBCom(char* buffer, int row) {
-  if (library_ == nullptr || exports_->usbCom == nullptr || !IsKeptRow(row)) return;
-  exports_->usbCom(buffer, libraryIndex_[static_cast<size_t>(row)]);
+  if (library_ == nullptr || exports_.usbCom == nullptr || !IsKeptRow(row)) return;
+  exports_.usbCom(buffer, libraryIndex_[static_cast<size_t>(row)]);
 }
 
 void CMicroSpec::DisconnectDevice() {
   if (library_ == nullptr) return;
-  if (exports_->disconnect != nullptr) exports_->disconnect(0);
+  if (exports_.disconnect != nullptr) exports_.disconnect(0);
   currentRow_ = -1;
 }
 
@@ -147,30 +138,30 @@ unsigned char CMicroSpec::IsDevicePresent() {
 }
 
 void CMicroSpec::GetDeviceUSBComLoss(const char* path, unsigned char* present) {
-  if (library_ == nullptr || exports_->usbComLoss == nullptr) return;
-  exports_->usbComLoss(path, present);
+  if (library_ == nullptr || exports_.usbComLoss == nullptr) return;
+  exports_.usbComLoss(path, present);
 }
 
 void CMicroSpec::GetSpectrumPro(int integrationTime, int aux, int longExposure, int flicker,
                                 float* spectrum, float* result) {
-  if (library_ == nullptr || exports_->spectrumPro == nullptr) return;
-  exports_->spectrumPro(0, integrationTime, aux != 0, longExposure != 0, flicker != 0, spectrum,
+  if (library_ == nullptr || exports_.spectrumPro == nullptr) return;
+  exports_.spectrumPro(0, integrationTime, aux != 0, longExposure != 0, flicker != 0, spectrum,
                         result);
 }
 
 void CMicroSpec::GetBGSpectrumPro(int device) {
-  if (library_ == nullptr || exports_->bgSpectrumPro == nullptr) return;
-  exports_->bgSpectrumPro(device);
+  if (library_ == nullptr || exports_.bgSpectrumPro == nullptr) return;
+  exports_.bgSpectrumPro(device);
 }
 
 void CMicroSpec::SetUseBGSpectrum(int flag, int device) {
-  if (library_ == nullptr || exports_->useBgSpectrum == nullptr) return;
-  exports_->useBgSpectrum(flag, device);
+  if (library_ == nullptr || exports_.useBgSpectrum == nullptr) return;
+  exports_.useBgSpectrum(flag, device);
 }
 
 void CMicroSpec::CloseHandle() {
-  if (library_ == nullptr || exports_->closeHandle == nullptr) return;
-  exports_->closeHandle();
+  if (library_ == nullptr || exports_.closeHandle == nullptr) return;
+  exports_.closeHandle();
 }
 
 std::string CMicroSpec::KeptName(int row) const {

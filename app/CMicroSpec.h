@@ -7,7 +7,10 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
+
+#include "meterlink/meterlink.h"
 
 class CMicroSpec {
  public:
@@ -54,15 +57,30 @@ class CMicroSpec {
   static std::string LibraryPathBesideProgram();
 
  private:
-  struct Exports;
+  // The library's functions, bound once at load; a missing one stays null.
+  struct Exports {
+    decltype(&VLTDiscoverDevice) discover = nullptr;
+    decltype(&VLTGetConnectDeviceCount) connectCount = nullptr;
+    decltype(&VLTConnectDevice) connect = nullptr;
+    decltype(&VLTGetDeviceUSBCom) usbCom = nullptr;
+    decltype(&VLTDisconnectDevice) disconnect = nullptr;
+    decltype(&VLTGetDeviceUSBComLoss) usbComLoss = nullptr;
+    decltype(&VLTGetSpectrumPro) spectrumPro = nullptr;
+    decltype(&VLTGetBGSpectrumPro) bgSpectrumPro = nullptr;
+    decltype(&VLTSetUseBGSpectrum) useBgSpectrum = nullptr;
+    decltype(&VLTCloseHandle) closeHandle = nullptr;
+  };
+  struct LibraryCloser {
+    void operator()(void* library) const;
+  };
   bool IsKeptRow(int row) const { return row >= 0 && row < keptCount_; }
 
-  void* library_ = nullptr;
+  std::unique_ptr<void, LibraryCloser> library_;
+  Exports exports_{};
   int keptCount_ = 0;
   std::array<std::array<char, kNameSize>, kMaxKept> names_{};
   std::array<unsigned char, kMaxKept> types_{};
   int currentRow_ = -1;
   std::string comPath_;
   std::array<int, kMaxKept> libraryIndex_{};
-  Exports* exports_;
 };

@@ -1,9 +1,12 @@
 #include "app/TCustMessageBox.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "app/glyphs.h"
 #include "components/TCustBtn.h"
+#include "platform/ui/dialog_keys.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/image.h"
 
 TMessageForm::TMessageForm(QWidget* owner) : QDialog(owner) {
@@ -19,9 +22,7 @@ TMessageForm::TMessageForm(QWidget* owner) : QDialog(owner) {
   messageLabel->setTextFormat(Qt::PlainText);
   messageLabel->setWordWrap(false);
   messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(13);
-  messageLabel->setFont(font);
+  messageLabel->setFont(ui::FamilyFont(QStringLiteral("MS Sans Serif"), 13));
   QPalette palette = messageLabel->palette();
   palette.setColor(QPalette::WindowText, Qt::white);
   messageLabel->setPalette(palette);
@@ -62,4 +63,14 @@ void TMessageForm::ButtonClick(QObject* titleLabel) {
   if (label == nullptr) return;
   result_ = label->Tag();
   accept();
+}
+
+void TMessageForm::keyPressEvent(QKeyEvent* event) {
+  // The image buttons are no push buttons, so the dialog finds no default button of its own.
+  // Enter presses button 1, the first button of every message and the only one some show.
+  if (ui::IsEnterKey(*event)) {
+    ButtonClick(button1->titleLabel());
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class TCustBtn;
 namespace ui {
@@ -25,6 +26,9 @@ class TMessageForm : public QDialog {
   ui::TImage* img_Blue;
   TCustBtn* button0;
   TCustBtn* button1;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   int result_ = -1;

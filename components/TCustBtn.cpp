@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/fonts.h"
+
 TCustBtn::TCustBtn(QWidget* owner) : ui::TImage(owner) {
   titleLabel_ = new ui::TClickLabel(owner);
   titleLabel_->hide();
@@ -35,7 +37,7 @@ void TCustBtn::SetTitle(const QString& title, int fontSize, std::uint32_t fontCo
   // The pixel height set last decides the size.
   font.setPixelSize(std::max(1, static_cast<int>(1.5 * fontSize)));
   font.setFamily(QStringLiteral("Microsoft JhengHei"));
-  label->setFont(font);
+  label->setFont(ui::WithCjkFallback(font));
   label->show();
   label->raise();
 }

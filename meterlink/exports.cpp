@@ -110,11 +110,7 @@ __attribute__((visibility("default"))) int VLTConnectDevice(int index) {
     ApplyPortRoots(s);
     const std::uint8_t before = s.connectedCount();
     s.ConnectFoundDevice(i);
-    if (s.connectedCount() > before) {
-      const std::size_t c = s.connectedCount() - 1u;
-      s.LoadDeviceParameters(c);
-      s.BuildWavelengthTable(c);
-    }
+    if (s.connectedCount() > before) s.LoadNewConnection(s.connectedCount() - 1u);
     return 0;
   });
 }

@@ -18,6 +18,7 @@ using SteadyClock = std::chrono::steady_clock;
 // A transfer whose time-outs are all zero would wait for ever on Windows; here it is bounded.
 constexpr std::uint32_t kUnboundedCapMs = 30000;
 
+// Owns the descriptor: the port is closed, and its locks given up, with the object.
 class PosixPort final : public Port {
  public:
   explicit PosixPort(int fd) : fd_(fd) {}
@@ -26,6 +27,8 @@ class PosixPort final : public Port {
     flock(fd_, LOCK_UN);
     ::close(fd_);
   }
+  PosixPort(const PosixPort&) = delete;
+  PosixPort& operator=(const PosixPort&) = delete;
 
   int read(std::uint8_t* buffer, std::size_t n) override {
     if (n == 0) return 0;

@@ -94,6 +94,9 @@ class Session {
   std::uint8_t connectedCount() const { return static_cast<std::uint8_t>(connections_.size()); }
   std::uint8_t bleConnectionCount() const;
   const Connection& connection(std::size_t c) const { return connections_.at(c); }
+  // Where the connection with this id stands now, or none once it is gone. A lost meter moves
+  // the later connections down, so anything that waits holds the id, not the index.
+  std::optional<std::size_t> FindConnectionById(std::uint32_t id) const;
   const DeviceRecord& record(std::size_t c) const { return records_.at(c); }
   DeviceRecord& record(std::size_t c) { return records_.at(c); }
   Port* connectionPort(std::size_t c);
@@ -157,6 +160,9 @@ class Session {
   int LoadUsbParameters(std::size_t c, bool withCalibration, NameSlot* name);
   void LoadBleParameters(std::size_t c);
   int LoadDeviceParameters(std::size_t c);
+  // The parameter load and then the wavelength table of a new connection c; the table goes to
+  // the connection where it stands after the load, whose waits may have moved it.
+  void LoadNewConnection(std::size_t c);
   void BuildWavelengthTable(std::size_t c);
 
   // ---- transfer buffers
@@ -180,7 +186,6 @@ class Session {
   bool WaitForConnect(const BdAddr& address, bool retryRefusal);
   void EndProcedure();
   std::optional<std::size_t> FindBleConnection(std::uint8_t connectionHandle) const;
-  std::optional<std::size_t> FindConnectionById(std::uint32_t id) const;
   void RemoveConnection(std::size_t c);
   int FreePortSlot() const;
   int FreeBleSlot() const;

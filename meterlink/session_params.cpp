@@ -77,12 +77,6 @@ void TakePixelRange(DeviceRecord& r, std::uint16_t first, std::uint16_t last) {
   }
 }
 
-// The stored dark tables belong to the meter being loaded; none survive from an earlier load.
-void ClearDark(DeviceRecord& r) {
-  for (auto& table : r.darkTables) table.fill(0);
-  r.darkType = 0;
-}
-
 // The integer part of a float, without undefined behaviour for NaN or huge values.
 std::int32_t IntegerPart(float v) {
   if (!(v > -2147483648.0f && v < 2147483648.0f)) return 0;
@@ -93,6 +87,7 @@ std::int32_t IntegerPart(float v) {
 int Session::LoadUsbParameters(std::size_t c, bool withCalibration, NameSlot* name) {
   Port* port = connectionPort(c);
   if (!port || connections_[c].type != Transport::Usb) return 255;
+  const std::uint32_t id = connections_[c].id;
   if (!UsbBootExchange(*port)) return 255;
   std::array<std::uint8_t, kCalibrationBytes> cal{};
   if (withCalibration) {
@@ -111,8 +106,8 @@ int Session::LoadUsbParameters(std::size_t c, bool withCalibration, NameSlot* na
   }
   if (!withCalibration) return 0;
 
+  staging_ = DeviceRecord{};
   DeviceRecord& s = staging_;
-  ClearDark(s);
   TakePixelRange(s, U16At(pushArea_.data() + 35), U16At(pushArea_.data() + 37));
   ReadFloats(pushArea_.data() + 48, s.wavelengthCoefficients.data(), 4);
   s.wavelengthCoefficients[4] = FloatAt(pushArea_.data() + 73);
@@ -128,19 +123,30 @@ int Session::LoadUsbParameters(std::size_t c, bool withCalibration, NameSlot* na
   }
   s.darkType = IntegerPart(FloatAt(cal.data() + 402 * 4));
   SetBoard(s);
-  records_[c] = s;
+  if (const auto now = FindConnectionById(id)) records_[*now] = s;
   return 0;
 }
 
 void Session::LoadBleParameters(std::size_t c) {
-  const auto h = bleHandle(c);
-  if (!h) return;
+  if (c >= connections_.size() || connections_[c].type != Transport::Ble) return;
+  // Every read waits on the dongle, and a wait may see this meter's link drop: a reconnect
+  // gives it a new handle, a failed one removes it and moves the later connections down. So
+  // the meter is followed by its id, its handle is looked up before each read, and the load
+  // ends once the meter is gone.
+  const std::uint32_t id = connections_[c].id;
+  auto currentHandle = [&]() -> std::optional<std::uint8_t> {
+    const auto now = FindConnectionById(id);
+    return now ? bleHandle(*now) : std::nullopt;
+  };
+  if (!currentHandle()) return;
+  // Nothing of the meter loaded before may stand in for a value this one does not send.
+  staging_ = DeviceRecord{};
   DeviceRecord& s = staging_;
-  ClearDark(s);  // a BLE meter sends no dark tables
   // A read counts only when the meter's value arrived and has the expected length.
   auto read = [&](std::uint16_t attribute, std::size_t bytes) -> const std::uint8_t* {
     attributeValues_[attribute].clear();
-    if (ReadAttribute(*h, attribute) != 0) return nullptr;
+    const auto h = currentHandle();
+    if (!h || ReadAttribute(*h, attribute) != 0) return nullptr;
     const auto& v = attributeValues_[attribute];
     return v.size() >= bytes ? v.data() : nullptr;
   };
@@ -158,6 +164,8 @@ void Session::LoadBleParameters(std::size_t c) {
     }
   }
 
+  const auto h = currentHandle();
+  if (!h) return;
   Print("Get calibration data from bt\n");
   static constexpr std::uint8_t kRequest[] = {0x01};
   ClearCalibrationSlots(chunks_);
@@ -172,7 +180,8 @@ void Session::LoadBleParameters(std::size_t c) {
   TakeCalibration(cal, s);
   SetBoard(s);
   if (s.boardCode == kBoardV109) Print("the board is v1.9");
-  records_[c] = s;
+  // The record goes to the meter where it stands now; a meter that left gets none.
+  if (const auto now = FindConnectionById(id)) records_[*now] = s;
 }
 
 int Session::LoadDeviceParameters(std::size_t c) {
@@ -180,6 +189,13 @@ int Session::LoadDeviceParameters(std::size_t c) {
   if (connections_[c].type == Transport::Usb) return LoadUsbParameters(c, true, nullptr);
   LoadBleParameters(c);
   return 0;
+}
+
+void Session::LoadNewConnection(std::size_t c) {
+  if (c >= connections_.size()) return;
+  const std::uint32_t id = connections_[c].id;
+  LoadDeviceParameters(c);
+  if (const auto now = FindConnectionById(id)) BuildWavelengthTable(*now);
 }
 
 void Session::BuildWavelengthTable(std::size_t c) {

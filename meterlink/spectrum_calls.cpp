@@ -19,6 +19,19 @@ constexpr std::size_t kAutomaticTimeReply = 11;
 constexpr std::uint8_t kAutomaticBit = 0x20;
 constexpr std::uint16_t kBackgroundTimes[4] = {8, 64, 512, 4000};
 
+// A call whose meter left during one of its waits fails: its record is gone, and the index it
+// was given may now name another meter.
+constexpr int kMeterGone = 255;
+
+// Moves c to where connection id stands now; false once it is gone. Needed after every wait
+// on the dongle, where a lost BLE link that cannot be restored moves later connections down.
+bool Follow(const Session& s, std::uint32_t id, std::size_t& c) {
+  const auto now = s.FindConnectionById(id);
+  if (!now) return false;
+  c = *now;
+  return true;
+}
+
 int PixelEnd(const DeviceRecord& r) { return std::min<int>(r.lastPixel, kPixelCount); }
 
 // Words of the chunk buffer in chunk order, little-endian.
@@ -75,7 +88,7 @@ void SetIntegrationTime(Session& s, std::size_t c, std::uint16_t t) {
   }
 }
 
-void AcquireRawSpectrum(Session& s, std::size_t c, std::uint8_t mode, std::uint8_t lastChunk,
+bool AcquireRawSpectrum(Session& s, std::size_t c, std::uint8_t mode, std::uint8_t lastChunk,
                         Frame& frame) {
   frame.fill(0);
   s.setExpectedLastChunk(lastChunk);
@@ -84,7 +97,9 @@ void AcquireRawSpectrum(Session& s, std::size_t c, std::uint8_t mode, std::uint8
   auto& chunks = s.chunks();
   for (int i = 0; i <= kMaxLastChunk; ++i) chunks[static_cast<std::size_t>(i)].fill(0);
 
-  if (s.connection(c).type == Transport::Ble) {
+  const std::uint32_t id = s.connection(c).id;
+  const bool ble = s.connection(c).type == Transport::Ble;
+  if (ble) {
     s.Print("\nGet Spectrum now\n");
     if (const auto h = s.bleHandle(c)) {
       s.setState(kStateSpectrumTransfer);
@@ -106,42 +121,52 @@ void AcquireRawSpectrum(Session& s, std::size_t c, std::uint8_t mode, std::uint8
     s.CollectUsbChunks(*port);
   }
   CopyFrame(s, lastChunk, frame);
-  DumpFrame(s, frame, (lastChunk + 1) * 8, s.connection(c).type == Transport::Ble);
+  DumpFrame(s, frame, (lastChunk + 1) * 8, ble);
+  if (!Follow(s, id, c)) return false;
   DeviceRecord& r = s.record(c);
   r.integrationTime = FrameIntegrationTime(frame.data(), kFrameWords, PixelEnd(r));
+  return true;
 }
 
 int CaptureBackgroundSpectra(Session& s, std::size_t c) {
-  DeviceRecord& r = s.record(c);
-  if (IsOlderBoard(r)) return 255;
+  if (IsOlderBoard(s.record(c))) return 255;
+  const std::uint32_t id = s.connection(c).id;
   Frame frame{};
   for (std::size_t i = 0; i < 4; ++i) {
     const std::uint16_t t = kBackgroundTimes[i];
     SetIntegrationTime(s, c, t);
-    const AcquisitionPlan plan = PlanBackground(r, t);
+    if (!Follow(s, id, c)) return kMeterGone;
+    const AcquisitionPlan plan = PlanBackground(s.record(c), t);
     s.SetPortTimeout(c, plan.timeoutMs);
-    AcquireRawSpectrum(s, c, plan.modeByte, plan.expectedLastChunk, frame);
+    if (!AcquireRawSpectrum(s, c, plan.modeByte, plan.expectedLastChunk, frame)) {
+      return kMeterGone;
+    }
+    Follow(s, id, c);
+    DeviceRecord& r = s.record(c);
     BackgroundTableFromFrame(frame.data(), kFrameWords, r.darkWindowFirst, r.darkWindowLast,
                              r.backgroundTables[i]);
   }
-  r.backgroundValid = 1;
+  s.record(c).backgroundValid = 1;
   return 0;
 }
 
 int GetSpectrumFor(Session& s, std::size_t c, SpectrumCall call, std::uint16_t t,
                    const SpectrumSwitches& switches, float* spectrum, float* result) {
-  DeviceRecord& r = s.record(c);
+  const std::uint32_t id = s.connection(c).id;
   // Older boards take GateKeeper and Pro as the basic call; the no-result call is served alike
   // on every board.
-  const AcquisitionPlan plan = PlanSpectrum(r, call, t, switches);
+  const AcquisitionPlan plan = PlanSpectrum(s.record(c), call, t, switches);
   if (plan.call == SpectrumCall::Basic) {
     SetIntegrationTime(s, c, t);
-  } else {
-    if (t != 0) SetIntegrationTime(s, c, t);
-    s.SetPortTimeout(c, plan.timeoutMs);
+  } else if (t != 0) {
+    SetIntegrationTime(s, c, t);
   }
+  if (!Follow(s, id, c)) return kMeterGone;
+  if (plan.call != SpectrumCall::Basic) s.SetPortTimeout(c, plan.timeoutMs);
   Frame frame{};
-  AcquireRawSpectrum(s, c, plan.modeByte, plan.expectedLastChunk, frame);
+  if (!AcquireRawSpectrum(s, c, plan.modeByte, plan.expectedLastChunk, frame)) return kMeterGone;
+  // No wait follows, so the record stays this meter's to the end.
+  const DeviceRecord& r = s.record(c);
   ConvertFrame(r, frame, spectrum);
   if (result == nullptr || plan.call == SpectrumCall::ProNoResult) return 0;
 
@@ -164,18 +189,19 @@ int GetSpectrumFor(Session& s, std::size_t c, SpectrumCall call, std::uint16_t t
 }
 
 int GetSpectrumRawFor(Session& s, std::size_t c, std::uint16_t t, std::uint8_t k, float* out) {
-  DeviceRecord& r = s.record(c);
+  const std::uint32_t id = s.connection(c).id;
   SpectrumSwitches switches;
   switches.k = k;
-  const AcquisitionPlan plan = PlanSpectrum(r, SpectrumCall::Raw, t, switches);
+  const AcquisitionPlan plan = PlanSpectrum(s.record(c), SpectrumCall::Raw, t, switches);
   if (!plan.served) return 255;
   if (t != 0) SetIntegrationTime(s, c, t);
+  if (!Follow(s, id, c)) return kMeterGone;
   s.SetPortTimeout(c, plan.timeoutMs);
   Frame frame{};
-  AcquireRawSpectrum(s, c, plan.modeByte, plan.expectedLastChunk, frame);
+  if (!AcquireRawSpectrum(s, c, plan.modeByte, plan.expectedLastChunk, frame)) return kMeterGone;
   // The caller's buffer holds 1024 words; a longer frame is cut there.
   for (int i = 0; i < kRawOutputWords; ++i) out[i] = frame[static_cast<std::size_t>(i)];
-  const int timeWord = PixelEnd(r) + 1;
+  const int timeWord = PixelEnd(s.record(c)) + 1;
   if (timeWord < kRawOutputWords) out[0] = out[timeWord];
   return 0;
 }

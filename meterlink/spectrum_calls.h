@@ -18,11 +18,13 @@ using Frame = std::array<std::uint16_t, kFrameWords>;
 void SetIntegrationTime(Session& s, std::size_t c, std::uint16_t t);
 
 // One transfer with this mode byte, complete when chunk lastChunk arrives. Chunks that never
-// arrive leave zeros. The record's integration time becomes the one the meter reports.
-void AcquireRawSpectrum(Session& s, std::size_t c, std::uint8_t mode, std::uint8_t lastChunk,
+// arrive leave zeros. The record's integration time becomes the one the meter reports. False
+// when the meter was lost during the transfer (its record is then left alone).
+bool AcquireRawSpectrum(Session& s, std::size_t c, std::uint8_t mode, std::uint8_t lastChunk,
                         Frame& frame);
 
 // Background at 8, 64, 512 and 4000 ms into the record's tables; 255 on an older board.
+// The spectrum calls below, too, give 255 when the meter is lost during one of their waits.
 int CaptureBackgroundSpectra(Session& s, std::size_t c);
 
 // VLTGetSpectrum, GetSpectrumGateKeeper, GetSpectrumPro and GetSpectrumProNoResult: the

@@ -12,7 +12,7 @@ seconds=${DOVO_FUZZ_SECONDS:-30}
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDOVO_FUZZ=ON \
-  -DDOVO_ONLY="colour;dataset;foundation;wifi" \
+  -DDOVO_ONLY="colour;dataset;foundation;meterlink;wifi" \
   -DDOVO_SANITIZE=OFF \
   -DDOVO_BUILD_TESTS=OFF \
   -DDOVO_BUILD_BENCH=OFF

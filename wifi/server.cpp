@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -65,7 +66,7 @@ Server::~Server() {
     std::lock_guard lock(logMutex_);
     log_ = nullptr;
   }
-  if (listenSocket_ >= 0) ::close(listenSocket_);
+  listenSocket_.reset();
   StopWorkers();
 }
 
@@ -107,10 +108,10 @@ void Server::SetPort(int port) {
 }
 
 int Server::BoundPort() const {
-  if (listenSocket_ < 0) return 0;
+  if (!listenSocket_.valid()) return 0;
   sockaddr_in address{};
   socklen_t length = sizeof address;
-  if (::getsockname(listenSocket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+  if (::getsockname(listenSocket_.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
   return ntohs(address.sin_port);
 }
 
@@ -136,10 +137,11 @@ TransferLimits Server::Limits() const {
 }
 
 bool Server::Start() {
-  if (listenSocket_ >= 0) return true;
+  if (listenSocket_.valid()) return true;
   clientServed_ = false;
 
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  UniqueFd listening(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const int fd = listening.get();
   if (fd < 0) {
     Log("Server: Socket Failed to initialize! Error: " + std::to_string(errno));
     return false;
@@ -154,22 +156,20 @@ bool Server::Start() {
   address.sin_port = htons(static_cast<std::uint16_t>(port_));  // the low 16 bits, unchecked
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     Log("Server: Ah ****... Somethings wrong with binding");
-    ::close(fd);
     return false;
   }
   if (::listen(fd, 5) != 0) {
     Log("listen function failed with error:" + std::to_string(errno));
-    ::close(fd);
     return false;
   }
-  listenSocket_ = fd;
+  listenSocket_ = std::move(listening);
   return true;
 }
 
 int Server::AcceptClient() {
   // A server that failed to start, or whose one client was already accepted, waits out the
   // poll like an idle one.
-  pollfd waiting{clientServed_ ? -1 : listenSocket_, POLLIN, 0};
+  pollfd waiting{clientServed_ ? -1 : listenSocket_.get(), POLLIN, 0};
   const int ready = ::poll(&waiting, 1, acceptWaitMs_);
   if (ready < 0) return kNoClient;
   if (ready == 0) {
@@ -183,7 +183,7 @@ int Server::AcceptClient() {
   sockaddr_in peer{};
   socklen_t length = sizeof peer;
   const int client =
-      ::accept4(listenSocket_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+      ::accept4(listenSocket_.get(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
   if (client < 0) {
     Log("Server: accept failed, error " + std::to_string(errno));
     return kNoClient;
@@ -191,8 +191,7 @@ int Server::AcceptClient() {
   Log("Server: connection from " + AddressText(peer) + ":" + std::to_string(ntohs(peer.sin_port)));
   // One start serves one phone: nobody else may connect while its transfer runs.
   clientServed_ = true;
-  ::close(listenSocket_);
-  listenSocket_ = -1;
+  listenSocket_.reset();
   {
     std::lock_guard lock(mutex_);
     if (sockets_.size() >= kMaxSockets) {
@@ -255,10 +254,7 @@ void Server::StopWorkers() {
 }
 
 void Server::Shutdown() {
-  if (listenSocket_ >= 0) {
-    ::close(listenSocket_);
-    listenSocket_ = -1;
-  }
+  listenSocket_.reset();
   StopWorkers();
   Log("Server Close");
 }

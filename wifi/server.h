@@ -7,6 +7,7 @@
 // dialog's timer); workers log, read the base folder and set the done flag from their own threads.
 
 #include "wifi/log_sink.h"
+#include "wifi/unique_fd.h"
 
 #include <atomic>
 #include <cstdint>
@@ -89,7 +90,7 @@ class Server {
   void ReleaseClientSocket(int clientSocket);
   void MarkDone() { done_.store(true); }
 
-  int listenSocket_ = -1;
+  UniqueFd listenSocket_;
   int port_ = kDefaultPort;
   int acceptWaitMs_ = 2000;
   bool clientServed_ = false;

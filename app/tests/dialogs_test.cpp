@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,10 +13,12 @@
 #include <stdexcept>
 
 #include "app/InfoEditForm.h"
+#include "app/About.h"
 #include "app/InputLuxForm.h"
 #include "app/TCustMessageBox.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/image.h"
 
 namespace {
@@ -68,6 +73,74 @@ TEST_F(Dialogs, MessageBoxTextsAndOneButtonLayout) {
   EXPECT_EQ(box.button0->titleLabel()->text(), "No");
   EXPECT_EQ(box.button0->geometry(), QRect(44, 80, 72, 33));
   EXPECT_EQ(box.size(), QSize(275, 125));
+}
+
+// Presses a key on the dialog the way the keyboard does: to the focused widget, which passes
+// on what it does not use.
+void Press(QDialog& dialog, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QCoreApplication::sendEvent(target, &press);
+}
+
+TEST_F(Dialogs, EnterPressesTheFirstButtonOfTheMessageBox) {
+  TMessageForm box;
+  struct Case {
+    const char* title0;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int expected;
+  } cases[] = {
+      {"Cancel", Qt::Key_Return, Qt::NoModifier, 1},
+      {"", Qt::Key_Return, Qt::NoModifier, 1},
+      {"Cancel", Qt::Key_Enter, Qt::KeypadModifier, 1},
+      {"Cancel", Qt::Key_Escape, Qt::NoModifier, -1},
+  };
+  for (const Case& c : cases) {
+    box.SetMessage("Export the selected rows?", "Export", "OK", c.title0);
+    EXPECT_EQ(Ask(box, [&](TMessageForm& b) { Press(b, c.key, c.modifiers); }), c.expected)
+        << c.title0 << " " << c.key;
+    EXPECT_FALSE(box.isVisible());
+  }
+}
+
+TEST_F(Dialogs, EnterClosesTheAboutBoxAsEscapeDoes) {
+  for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    TAboutForm about;
+    bool closed = false;
+    ui::PushModalScript([&](QDialog& d) {
+      Press(d, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+      closed = !d.isVisible();
+    });
+    ui::RunModal(about);
+    EXPECT_TRUE(closed) << key;
+  }
+}
+
+QString ShippedText(const char* file) {
+  QFile in(QStringLiteral(DOVO_LANG_DIR "/") + QString::fromLatin1(file));
+  EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file;
+  return QString::fromUtf8(in.readAll());
+}
+
+TEST_F(Dialogs, MessageBoxFontCoversTheChineseLanguageFiles) {
+  TMessageForm box;
+  for (const char* file : {"ChineseTraditional.lang.txt", "ChineseSimplified.lang.txt"}) {
+    const QString text = ShippedText(file);
+    box.SetMessage(text, "", "OK", "Cancel");
+    int cjk = 0;
+    for (const QWidget* widget : {static_cast<QWidget*>(box.messageLabel),
+                                  static_cast<QWidget*>(box.button0->titleLabel())}) {
+      const QFontMetrics metrics(widget->font());
+      for (char32_t c : text.toStdU32String()) {
+        if (c < 0x80 || c == 0xFEFF) continue;
+        cjk += c >= 0x4E00 && c <= 0x9FFF;
+        EXPECT_TRUE(metrics.inFontUcs4(c)) << file << " U+" << std::hex << static_cast<unsigned>(c);
+      }
+    }
+    EXPECT_GT(cjk, 100) << file;  // the file is the Chinese one
+  }
+  EXPECT_TRUE(box.messageLabel->font().families().contains(ui::kCjkFallbackFamily));
 }
 
 std::string Row(std::array<std::string, 19> f) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "meterlink/spectrum_calls.h"
 #include "meterlink/tests/session_fixture.h"
 
 namespace meterlink::testing {
@@ -575,6 +576,166 @@ TEST_F(BgapiTest, AFailedReconnectRemovesTheConnection) {
   dongle->queue(Disconnected(5));
   EXPECT_EQ(session->ReadBgapiPacket(), 0);
   EXPECT_EQ(session->connectedCount(), 1);
+}
+
+// Two BLE meters (handles 0 and 1) whose parameter reads answer with their own wavelength
+// coefficients: 111 for the first, 222 for the second. `dropAt`, when set, is the attribute
+// whose read on handle 0 the first meter's link drops at; the reconnect is then refused.
+class TwoBleMetersTest : public BgapiTest {
+ protected:
+  void SetUp() override {
+    BgapiTest::SetUp();
+    dropAt = 0;
+    dropOnLink = 0;
+    dropped = false;
+    foundBle({Addr(0x88, 0xa1), Addr(0x88, 0xa2)});
+    connectingDongle({0, 1});
+    session->ConnectBleDevice(0);
+    session->ConnectBleDevice(1);
+    ASSERT_EQ(session->connectedCount(), 2);
+    auto connectAndWrite = respond;
+    respond = [this, connectAndWrite](FakeDevice& d, const Command& c) {
+      const std::uint8_t link = c.payload.empty() ? 0 : c.payload[0];
+      const std::uint16_t h = c.payload.size() < 3 ? 0 : static_cast<std::uint16_t>(c.payload[1] | (c.payload[2] << 8));
+      if (c.cls == 6 && c.id == 3 && dropped) {
+        d.queue(ConnectResponse(0x0181, 0));
+        return;
+      }
+      if (link == dropOnLink && h == dropAt && (c.cls == 4 || c.cls == 5)) {
+        dropped = true;
+        d.queue(Disconnected(0));
+        return;
+      }
+      if (c.cls == 4 && c.id == 4) {
+        Bytes v(16, 0);
+        PutFloat(v, 0, link == 0 ? 111.0f : 222.0f);
+        if (h == 19) d.queue(Value(19, {2, 0, 0x90, 0x01}));
+        if (h == 42) d.queue(Value(42, v));
+        if (h == 45) d.queue(Value(45, Bytes(8, 0)));
+        if (h == 48 || h == 51) d.queue(Value(h, v));
+      } else if (c.cls == 4 && c.id == 5 && h == 54) {
+        Bytes cal(4096, 0);
+        std::memcpy(cal.data() + 406 * 4, "V1.09.00", 8);
+        for (int i = 0; i < 256; ++i) {
+          Bytes v(cal.begin() + 16 * i, cal.begin() + 16 * (i + 1));
+          v.push_back(static_cast<std::uint8_t>(i));
+          d.queue(Value(57, v));
+        }
+      } else {
+        connectAndWrite(d, c);
+      }
+    };
+  }
+
+  // Commands the library sent to the first meter's handle after its link dropped.
+  int commandsToTheLostMeter() const {
+    int n = 0;
+    bool after = false;
+    for (const Command& c : commands) {
+      if (c.cls == 6 && c.id == 3) after = true;
+      n += after && c.cls == 4 && !c.payload.empty() && c.payload[0] == 0;
+    }
+    return n;
+  }
+
+  std::uint16_t dropAt = 0;
+  std::uint8_t dropOnLink = 0;  // the link whose exchange the first meter's link drops in
+  bool dropped = false;
+};
+
+TEST_F(TwoBleMetersTest, AMeterLostDuringItsLoadLeavesTheOtherMetersRecordAlone) {
+  for (std::uint16_t attribute : {handle::kPixelRange, handle::kWavelength45, handle::kNonLinearity47,
+                                  handle::kCalibrationRequest}) {
+    SetUp();
+    ASSERT_EQ(session->LoadDeviceParameters(1), 0);
+    ASSERT_FLOAT_EQ(session->record(1).wavelengthCoefficients[0], 222.0f);
+    dropAt = attribute;
+    commands.clear();
+    ASSERT_EQ(session->LoadDeviceParameters(0), 0);
+    ASSERT_TRUE(dropped) << attribute;
+    ASSERT_EQ(session->connectedCount(), 1) << attribute;
+    EXPECT_EQ(session->bleHandle(0), 1) << attribute;  // the second meter moved down
+    const DeviceRecord& r = session->record(0);
+    EXPECT_FLOAT_EQ(r.wavelengthCoefficients[0], 222.0f) << attribute;
+    EXPECT_FLOAT_EQ(r.nonLinearityCoefficients[0], 222.0f) << attribute;
+    EXPECT_EQ(commandsToTheLostMeter(), 0) << attribute;
+  }
+}
+
+TEST_F(TwoBleMetersTest, TheWavelengthTableOfANewConnectionFollowsItWhenAnEarlierOneIsLost) {
+  ASSERT_EQ(session->LoadDeviceParameters(0), 0);
+  // The first meter's link drops while the second one loads: the second moves down to 0.
+  dropAt = handle::kNonLinearity47;
+  dropOnLink = 1;
+  session->LoadNewConnection(1);
+  ASSERT_TRUE(dropped);
+  ASSERT_EQ(session->connectedCount(), 1);
+  EXPECT_EQ(session->bleHandle(0), 1);
+  const DeviceRecord& r = session->record(0);
+  EXPECT_FLOAT_EQ(r.wavelengthCoefficients[0], 222.0f);
+  EXPECT_EQ(r.lastPixel, 400);
+  EXPECT_FLOAT_EQ(r.pixelWavelengths[0], 222.0f);
+  EXPECT_FLOAT_EQ(r.pixelWavelengths[399], 222.0f);
+}
+
+TEST_F(TwoBleMetersTest, AReadTheMeterDoesNotAnswerLeavesNoValueOfTheMeterLoadedBefore) {
+  ASSERT_EQ(session->LoadDeviceParameters(1), 0);
+  ASSERT_FLOAT_EQ(session->record(1).wavelengthCoefficients[0], 222.0f);
+  auto serve = respond;
+  respond = [serve](FakeDevice& d, const Command& c) {
+    const std::uint16_t h = static_cast<std::uint16_t>(c.payload[1] | (c.payload[2] << 8));
+    if (c.cls == 4 && c.id == 4 && (h == 19 || h == 42 || h == 48)) {
+      d.queue(Completed(19));  // completes without a value
+      return;
+    }
+    serve(d, c);
+  };
+  ASSERT_EQ(session->LoadDeviceParameters(0), 0);
+  const DeviceRecord& r = session->record(0);
+  EXPECT_EQ(r.boardCode, kBoardV109);  // the load ran to its end
+  EXPECT_EQ(r.lastPixel, 0);
+  EXPECT_EQ(r.wavelengthCoefficients, (std::array<float, 6>{}));
+  EXPECT_EQ(r.nonLinearityCoefficients, (std::array<float, 8>{}));
+  EXPECT_FLOAT_EQ(session->record(1).wavelengthCoefficients[0], 222.0f);
+}
+
+TEST_F(TwoBleMetersTest, AMeterLostDuringASpectrumFailsTheCallAndKeepsTheOtherMetersRecord) {
+  struct Case {
+    const char* name;
+    std::uint16_t dropAt;
+    std::uint16_t t;
+    SpectrumCall call;
+  } cases[] = {
+      {"setting the time", handle::kIntegrationTime, 100, SpectrumCall::Basic},
+      {"the transfer", handle::kSpectrumTrigger, 100, SpectrumCall::Basic},
+      {"the transfer of a pro call", handle::kSpectrumTrigger, 0, SpectrumCall::Pro},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ASSERT_EQ(session->LoadDeviceParameters(0), 0);
+    ASSERT_EQ(session->LoadDeviceParameters(1), 0);
+    session->record(1).integrationTime = 77;
+    session->record(1).backgroundTables[0][5] = 9;
+    dropAt = c.dropAt;
+    std::vector<float> spectrum(kSpectrumPoints, -1.0f);
+    std::vector<float> result(kResultSlots, -1.0f);
+    EXPECT_EQ(GetSpectrumFor(*session, 0, c.call, c.t, {}, spectrum.data(), result.data()), 255)
+        << c.name;
+    ASSERT_TRUE(dropped) << c.name;
+    ASSERT_EQ(session->connectedCount(), 1) << c.name;
+    EXPECT_EQ(session->record(0).integrationTime, 77) << c.name;
+    EXPECT_FLOAT_EQ(session->record(0).wavelengthCoefficients[0], 222.0f) << c.name;
+    EXPECT_EQ(result[0], -1.0f) << c.name;  // nothing is reported for the lost meter
+  }
+  // The background capture follows its meter the same way.
+  SetUp();
+  ASSERT_EQ(session->LoadDeviceParameters(0), 0);
+  ASSERT_EQ(session->LoadDeviceParameters(1), 0);
+  ASSERT_EQ(session->record(0).boardCode, kBoardV109);
+  dropAt = handle::kSpectrumTrigger;
+  EXPECT_EQ(CaptureBackgroundSpectra(*session, 0), 255);
+  ASSERT_EQ(session->connectedCount(), 1);
+  EXPECT_EQ(session->record(0).backgroundValid, 0);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "platform/ui/application.h"
 
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/fonts.h"
 
 namespace ui {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  InstallDefaultFontFallback();
+}
 
 void TApplication::SetTitle(const QString& title) {
   title_ = title;

@@ -15,8 +15,13 @@ namespace metersim {
 namespace fs = std::filesystem;
 
 // One pseudo-terminal: the device side (master) that the simulator drives, the port side
-// (slave) that the library opens through the device folder's link.
+// (slave) that the library opens through the device folder's link. Owns both descriptors.
 struct Simulator::Endpoint {
+  Endpoint() = default;
+  ~Endpoint() { close(); }
+  Endpoint(const Endpoint&) = delete;
+  Endpoint& operator=(const Endpoint&) = delete;
+
   std::string tty;
   int master = -1;
   int slaveHold = -1;  // keeps the port side open so the master never sees a hang-up
@@ -81,13 +86,11 @@ bool Simulator::addEndpoint(const std::string& tty, const std::string& manufactu
     e->master = posix_openpt(O_RDWR | O_NOCTTY);
     if (e->master < 0 || grantpt(e->master) != 0 || unlockpt(e->master) != 0) {
       *error = std::string("posix_openpt: ") + std::strerror(errno);
-      e->close();
       return false;
     }
     char name[128];
     if (ptsname_r(e->master, name, sizeof name) != 0) {
       *error = "ptsname_r failed";
-      e->close();
       return false;
     }
     ptsPath = name;
@@ -95,7 +98,6 @@ bool Simulator::addEndpoint(const std::string& tty, const std::string& manufactu
     termios tio{};
     if (e->slaveHold < 0 || tcgetattr(e->slaveHold, &tio) != 0) {
       *error = "cannot open " + ptsPath;
-      e->close();
       return false;
     }
     cfmakeraw(&tio);
@@ -130,7 +132,6 @@ bool Simulator::addEndpoint(const std::string& tty, const std::string& manufactu
     fs::create_symlink(ptsPath, fs::path(devDir()) / tty, ec);
     if (ec) {
       *error = "cannot link " + tty + ": " + ec.message();
-      e->close();
       return false;
     }
   }

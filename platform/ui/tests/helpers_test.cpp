@@ -12,6 +12,7 @@
 #include "platform/ui/colour.h"
 #include "platform/ui/decimal_separator.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/timer.h"
@@ -186,3 +187,20 @@ TEST(SpeedButton, AHintThatLooksLikeMarkupShowsAsTheTextItIs) {
 
 }  // namespace
 }  // namespace ui
+
+TEST(Fonts, TheDefaultFontAndTheFormFontsListTheCjkFamilyOnceAfterTheirOwn) {
+  const QString cjk = QString::fromLatin1(ui::kCjkFallbackFamily);
+  EXPECT_EQ(QApplication::font().families().count(cjk), 1);
+  EXPECT_EQ(QApplication::font().families().last(), cjk);
+  const QFont form = ui::FamilyFont(QStringLiteral("MS Sans Serif"), 13);
+  EXPECT_EQ(form.families(), QStringList({QStringLiteral("MS Sans Serif"), cjk}));
+  EXPECT_EQ(form.pixelSize(), 13);
+  EXPECT_EQ(ui::WithCjkFallback(form).families(), form.families());
+  // A font the user picked keeps its size and style.
+  QFont bold(QStringLiteral("DejaVu Sans"), 11);
+  bold.setBold(true);
+  const QFont withFallback = ui::WithCjkFallback(bold);
+  EXPECT_TRUE(withFallback.bold());
+  EXPECT_EQ(withFallback.pointSize(), 11);
+  EXPECT_EQ(withFallback.families().first(), QStringLiteral("DejaVu Sans"));
+}

@@ -1,0 +1,25 @@
+#include "platform/ui/fonts.h"
+
+#include <QApplication>
+#include <QStringList>
+
+namespace ui {
+
+QFont WithCjkFallback(QFont font) {
+  QStringList families = font.families();
+  if (families.isEmpty()) families << font.family();
+  const QString fallback = QString::fromLatin1(kCjkFallbackFamily);
+  if (!families.contains(fallback)) families << fallback;
+  font.setFamilies(families);
+  return font;
+}
+
+QFont FamilyFont(const QString& family, int pixels) {
+  QFont font(family);
+  font.setPixelSize(pixels);
+  return WithCjkFallback(font);
+}
+
+void InstallDefaultFontFallback() { QApplication::setFont(WithCjkFallback(QApplication::font())); }
+
+}  // namespace ui
