@@ -35,25 +35,51 @@ std::size_t SkipLineEnd(std::string_view text, std::size_t i) {
 }
 
 // Reads a quoted field that starts at text[begin] == '"'. Returns the position of what follows
-// its closing quote, or npos when it never closes.
-std::size_t ReadQuoted(std::string_view text, std::size_t begin, char delimiter,
+// its closing quote, or npos when it never closes. field, when given, receives its value.
+std::size_t ScanQuoted(std::string_view text, std::size_t begin, char delimiter,
                        std::string* field) {
-  field->clear();
   for (std::size_t i = begin + 1; i < text.size(); ++i) {
-    if (text[i] != '"') {
-      *field += text[i];
-      continue;
-    }
+    const std::size_t quote = text.find('"', i);
+    if (quote == std::string_view::npos) break;
+    if (field) field->append(text.substr(i, quote - i));
+    i = quote;
     if (i + 1 < text.size() && text[i + 1] == '"') {
-      *field += '"';
+      if (field) *field += '"';
       ++i;
     } else if (i + 1 == text.size() || text[i + 1] == delimiter || IsLineEnd(text, i + 1)) {
       return i + 1;
-    } else {
+    } else if (field) {
       *field += '"';  // a stray quote of an unquoted value
     }
   }
   return std::string_view::npos;
+}
+
+// The value is built only once the field is known to close: a field that never closes is read
+// again unquoted.
+std::size_t ReadQuoted(std::string_view text, std::size_t begin, char delimiter,
+                       std::string* field) {
+  field->clear();
+  const std::size_t next = ScanQuoted(text, begin, delimiter, nullptr);
+  if (next != std::string_view::npos) ScanQuoted(text, begin, delimiter, field);
+  return next;
+}
+
+// Reads a quoted field at text[begin] == '"' once a quoted field before it has run to the end of
+// the text without closing. The two readings treat every run of double quotes after this field's
+// opening run alike (each run is paired from its start), and the earlier one found no closing
+// quote there, so this field can close only within its opening run: an odd number of quotes after
+// the opening one, followed by the delimiter, a line end or the end of the text. Looking no
+// further keeps a text full of unclosed quotes linear to split.
+std::size_t ReadQuotedAfterUnclosed(std::string_view text, std::size_t begin, char delimiter,
+                                    std::string* field) {
+  std::size_t end = begin + 1;
+  while (end < text.size() && text[end] == '"') ++end;
+  const std::size_t quotes = end - begin - 1;
+  const bool closes = end == text.size() || text[end] == delimiter || IsLineEnd(text, end);
+  if (quotes % 2 == 0 || !closes) return std::string_view::npos;
+  field->assign(quotes / 2, '"');  // pairs stand for one quote each; the last one closes
+  return end;
 }
 
 }  // namespace
@@ -62,6 +88,7 @@ std::vector<CsvRecord> SplitCsvRecords(std::string_view text, char delimiter,
                                        std::size_t maxFields, std::size_t maxRecords) {
   std::vector<CsvRecord> records;
   std::size_t i = 0;
+  bool unclosedSeen = false;  // a quoted field has run to the end of the text without closing
   while (i < text.size() && records.size() < maxRecords) {
     CsvRecord record;
     auto keep = [&record, maxFields](std::string&& field) {
@@ -76,7 +103,11 @@ std::vector<CsvRecord> SplitCsvRecords(std::string_view text, char delimiter,
     while (!lineDone) {
       std::string field;
       std::size_t next = std::string_view::npos;
-      if (i < text.size() && text[i] == '"') next = ReadQuoted(text, i, delimiter, &field);
+      if (i < text.size() && text[i] == '"') {
+        next = unclosedSeen ? ReadQuotedAfterUnclosed(text, i, delimiter, &field)
+                            : ReadQuoted(text, i, delimiter, &field);
+        if (next == std::string_view::npos) unclosedSeen = true;
+      }
       const bool quoted = next != std::string_view::npos;
       if (!quoted) {
         std::size_t end = i;

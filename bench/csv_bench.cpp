@@ -1,0 +1,31 @@
+// Splitting a CSV text whose fields open a double quote and never close it: a file chosen by
+// mistake, or a damaged export. Budget: a 10 MB text under 100 ms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "dataset/csv_file.h"
+
+namespace {
+
+// `"a,` repeated up to the given size: every field opens a quote that nothing closes.
+std::string UnclosedQuotes(std::size_t bytes) {
+  std::string text;
+  text.reserve(bytes + 3);
+  while (text.size() < bytes) text += "\"a,";
+  return text;
+}
+
+void BM_SplitUnclosedQuotes(benchmark::State& state) {
+  const std::string text = UnclosedQuotes(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    const std::vector<CsvRecord> records = SplitCsvRecords(text, ',');
+    benchmark::DoNotOptimize(records.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_SplitUnclosedQuotes)->Arg(120'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
