@@ -427,7 +427,8 @@ TEST_F(ServerTest, TextFilesWithoutAFolderGetOneNamedAfterThem) {
       .FileData("no file open")
       .Done()
       .Close();
-  EXPECT_EQ(Transfer(t.bytes()), kReplyMet);
+  // The folder count is met, but three pieces of data were not stored.
+  EXPECT_EQ(Transfer(t.bytes()), kReplyMissed);
   EXPECT_FALSE(fs::exists(base_ / "metadata"));
   EXPECT_EQ(ReadFile(base_ / "a/a.TXT"), "1\r\n");
   EXPECT_EQ(ReadFile(base_ / "a/product.png"), "png");
