@@ -1,6 +1,6 @@
 // The receiving worker: one per accepted phone connection.
 
-#include "dataset/utf16.h"
+#include "foundation/utf16.h"
 #include "wifi/received_name.h"
 #include "wifi/received_tree.h"
 #include "wifi/server.h"

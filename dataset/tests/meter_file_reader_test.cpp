@@ -15,7 +15,7 @@
 #include "dataset/float_row_table.h"
 #include "dataset/measure_table.h"
 #include "dataset/tests/meter_file_writer.h"
-#include "dataset/utf16.h"
+#include "foundation/utf16.h"
 
 namespace {
 
