@@ -242,7 +242,7 @@ bool CMeasureTable::StoreKeyValue(std::string_view key, std::string_view value,
     return ReadNumber(text, sep, &unused);
   };
   // Per-point keys outside a point object have no point to go to. Within a point the first
-  // occurrence counts, like the per-file values.
+  // occurrence of a key counts, like the per-file values (of the flicker keys, the first kept).
   PointTexts* point = scratch->insidePoint ? &scratch->points.back() : nullptr;
   auto setPointValue = [](std::optional<std::string>* slot, std::string_view text) {
     if (!*slot) slot->emplace(text);
