@@ -35,34 +35,25 @@ std::size_t SkipLineEnd(std::string_view text, std::size_t i) {
 }
 
 // Reads a quoted field that starts at text[begin] == '"'. Returns the position of what follows
-// its closing quote, or npos when it never closes. field, when given, receives its value.
-std::size_t ScanQuoted(std::string_view text, std::size_t begin, char delimiter,
+// its closing quote, or npos when it never closes.
+std::size_t ReadQuoted(std::string_view text, std::size_t begin, char delimiter,
                        std::string* field) {
+  field->clear();
   for (std::size_t i = begin + 1; i < text.size(); ++i) {
-    const std::size_t quote = text.find('"', i);
-    if (quote == std::string_view::npos) break;
-    if (field) field->append(text.substr(i, quote - i));
-    i = quote;
+    if (text[i] != '"') {
+      *field += text[i];
+      continue;
+    }
     if (i + 1 < text.size() && text[i + 1] == '"') {
-      if (field) *field += '"';
+      *field += '"';
       ++i;
     } else if (i + 1 == text.size() || text[i + 1] == delimiter || IsLineEnd(text, i + 1)) {
       return i + 1;
-    } else if (field) {
+    } else {
       *field += '"';  // a stray quote of an unquoted value
     }
   }
   return std::string_view::npos;
-}
-
-// The value is built only once the field is known to close: a field that never closes is read
-// again unquoted.
-std::size_t ReadQuoted(std::string_view text, std::size_t begin, char delimiter,
-                       std::string* field) {
-  field->clear();
-  const std::size_t next = ScanQuoted(text, begin, delimiter, nullptr);
-  if (next != std::string_view::npos) ScanQuoted(text, begin, delimiter, field);
-  return next;
 }
 
 // Reads a quoted field at text[begin] == '"' once a quoted field before it has run to the end of
