@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "dataset/utf16.h"
+#include "foundation/utf16.h"
 
 static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559,
               "floats are stored as IEEE 754 single precision");

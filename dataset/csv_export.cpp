@@ -8,7 +8,7 @@
 #include "dataset/float_row_table.h"
 #include "dataset/measure_table.h"
 #include "dataset/number_text.h"
-#include "dataset/utf16.h"
+#include "foundation/utf16.h"
 
 namespace {
 

@@ -56,12 +56,30 @@ std::size_t ReadQuoted(std::string_view text, std::size_t begin, char delimiter,
   return std::string_view::npos;
 }
 
+// Reads a quoted field at text[begin] == '"' once a quoted field before it has run to the end of
+// the text without closing. The two readings treat every run of double quotes after this field's
+// opening run alike (each run is paired from its start), and the earlier one found no closing
+// quote there, so this field can close only within its opening run: an odd number of quotes after
+// the opening one, followed by the delimiter, a line end or the end of the text. Looking no
+// further keeps a text full of unclosed quotes linear to split.
+std::size_t ReadQuotedAfterUnclosed(std::string_view text, std::size_t begin, char delimiter,
+                                    std::string* field) {
+  std::size_t end = begin + 1;
+  while (end < text.size() && text[end] == '"') ++end;
+  const std::size_t quotes = end - begin - 1;
+  const bool closes = end == text.size() || text[end] == delimiter || IsLineEnd(text, end);
+  if (quotes % 2 == 0 || !closes) return std::string_view::npos;
+  field->assign(quotes / 2, '"');  // pairs stand for one quote each; the last one closes
+  return end;
+}
+
 }  // namespace
 
 std::vector<CsvRecord> SplitCsvRecords(std::string_view text, char delimiter,
                                        std::size_t maxFields, std::size_t maxRecords) {
   std::vector<CsvRecord> records;
   std::size_t i = 0;
+  bool unclosedSeen = false;  // a quoted field has run to the end of the text without closing
   while (i < text.size() && records.size() < maxRecords) {
     CsvRecord record;
     auto keep = [&record, maxFields](std::string&& field) {
@@ -76,7 +94,11 @@ std::vector<CsvRecord> SplitCsvRecords(std::string_view text, char delimiter,
     while (!lineDone) {
       std::string field;
       std::size_t next = std::string_view::npos;
-      if (i < text.size() && text[i] == '"') next = ReadQuoted(text, i, delimiter, &field);
+      if (i < text.size() && text[i] == '"') {
+        next = unclosedSeen ? ReadQuotedAfterUnclosed(text, i, delimiter, &field)
+                            : ReadQuoted(text, i, delimiter, &field);
+        if (next == std::string_view::npos) unclosedSeen = true;
+      }
       const bool quoted = next != std::string_view::npos;
       if (!quoted) {
         std::size_t end = i;

@@ -20,7 +20,7 @@
 #include "dataset/measure_table.h"
 #include "dataset/number_text.h"
 #include "dataset/row_table_staging.h"
-#include "dataset/utf16.h"
+#include "foundation/utf16.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "dataset/data_helpers.h"
 #include "dataset/number_text.h"
-#include "dataset/utf16.h"
+#include "foundation/utf16.h"
 
 namespace {
 

@@ -211,14 +211,24 @@ class CMeasureTable {
 
  private:
   // Values of the measurement file being read, kept apart until the file is accepted.
+  // The per-point values of one data point object. Each is filled only from the point's own
+  // pairs, so a key one point lacks stays missing there instead of borrowing a neighbour's.
+  struct PointTexts {
+    std::optional<std::string> timestamp;  // raw text
+    std::array<std::string, 3> flicker;    // normalised text or empty
+    std::optional<std::string> lux;
+    std::optional<std::string> integrationTime;
+    std::optional<std::string> spectrum;
+  };
   struct FileScratch {
     std::array<std::optional<std::string>, kMetaColumnCount> fileValues;
-    std::vector<std::string> timestamps;            // raw text, one per point
-    std::array<std::vector<std::string>, 3> flicker;  // normalised text or empty, per point
-    std::vector<std::string> luxTexts;
-    std::vector<std::string> integrationTimes;
-    std::vector<std::string> spectrumTexts;
+    std::vector<PointTexts> points;  // one per data point object, in file order
     bool insideDataPoints = false;
+    // Nesting of the "data_points" key, and that of the pairs of its point objects once the
+    // first object has opened (-1 before).
+    int dataPointsDepth = 0;
+    int pointDepth = -1;
+    bool insidePoint = false;  // the pair being stored belongs to points.back()
   };
 
   // A data point evaluated into its two rows.
@@ -232,8 +242,11 @@ class CMeasureTable {
                      int* depth = nullptr);
   bool StoreKeyValue(std::string_view key, std::string_view value, FileScratch* scratch,
                      bool allowNestedLux);
-  bool ComputeDataPoint(const FileScratch& scratch, int point, bool useFlicker,
-                        PointRows* out) const;
+  // Follows the structure text skipped before a pair (entered at nesting depthBefore): the
+  // "data_points" key, the point objects opened and closed after it.
+  static void FollowPoints(std::string_view skipped, int depthBefore, bool dataPointsKey,
+                           FileScratch* scratch);
+  bool ComputeDataPoint(const PointTexts& point, bool useFlicker, PointRows* out) const;
   std::optional<MeterFileError> LoadOneFile(const std::string& path, const std::string& bytes,
                                             std::vector<PointRows>* rowsOut);
 

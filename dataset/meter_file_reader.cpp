@@ -42,8 +42,10 @@ int Nesting(std::string_view text) {
 // When depth is given, it follows the nesting of the structure around the pairs: the braces and
 // brackets of the text skipped before the key, those inside an object value, and a "}" that ends
 // a number or word. Array values are complete by the time they are taken and leave it unchanged.
+//
+// skipped, when given, receives the structure text passed over before the key.
 Taken TakePair(std::string_view* text, std::string_view* key, std::string_view* value,
-               int* depth = nullptr) {
+               int* depth = nullptr, std::string_view* skipped = nullptr) {
   const std::string_view t = *text;
   size_t searchFrom = 0;
   for (;;) {
@@ -58,6 +60,7 @@ Taken TakePair(std::string_view* text, std::string_view* key, std::string_view* 
       continue;
     }
     *key = t.substr(open + 1, marker - open - 1);
+    if (skipped) *skipped = t.substr(0, open);
     const size_t start = marker + 2;
     if (*key == "data_points") {
       if (depth) *depth += Nesting(t.substr(0, open));
@@ -185,14 +188,46 @@ bool CMeasureTable::ParseNextPair(std::string_view* text, FileScratch* scratch,
                                   bool allowNestedLux, int* depth) {
   std::string_view key;
   std::string_view value;
-  const Taken taken = TakePair(text, &key, &value, depth);
+  std::string_view skipped;
+  const int depthBefore = depth ? *depth : 0;
+  const Taken taken = TakePair(text, &key, &value, depth, &skipped);
   if (taken == Taken::kNone) return true;
+  if (depth) FollowPoints(skipped, depthBefore, taken == Taken::kDataPoints, scratch);
   if (taken == Taken::kDataPoints) {
     scratch->insideDataPoints = true;
   } else {
     StoreKeyValue(key, value, scratch, allowNestedLux);
   }
   return text->find("\":") == std::string_view::npos;
+}
+
+void CMeasureTable::FollowPoints(std::string_view skipped, int depthBefore, bool dataPointsKey,
+                                 FileScratch* scratch) {
+  int depth = depthBefore;
+  for (char c : skipped) {
+    if (c == '}' || c == ']') {
+      --depth;
+      if (scratch->insideDataPoints && depth <= scratch->dataPointsDepth) {
+        scratch->insideDataPoints = false;  // the "data_points" value has closed
+      }
+    }
+    if (c == '{' || c == '[') {
+      ++depth;
+      // The first object opened inside the value sets the level of the point objects, so that
+      // an array of objects and a lone object both read; every later object there is a new point.
+      if (c == '{' && scratch->insideDataPoints && depth > scratch->dataPointsDepth &&
+          (scratch->pointDepth < 0 || depth == scratch->pointDepth)) {
+        scratch->pointDepth = depth;
+        scratch->points.emplace_back();
+      }
+    }
+  }
+  if (dataPointsKey) scratch->dataPointsDepth = depth;
+  if (!dataPointsKey && scratch->insideDataPoints && depth <= scratch->dataPointsDepth) {
+    scratch->insideDataPoints = false;  // closed by a "}" taken with the last pair's value
+  }
+  scratch->insidePoint =
+      scratch->insideDataPoints && !scratch->points.empty() && depth == scratch->pointDepth;
 }
 
 bool CMeasureTable::StoreKeyValue(std::string_view key, std::string_view value,
@@ -206,11 +241,20 @@ bool CMeasureTable::StoreKeyValue(std::string_view key, std::string_view value,
     double unused = 0;
     return ReadNumber(text, sep, &unused);
   };
+  // Per-point keys outside a point object have no point to go to. Within a point the first
+  // occurrence of a key counts, like the per-file values (of the flicker keys, the first kept).
+  PointTexts* point = scratch->insidePoint ? &scratch->points.back() : nullptr;
+  auto setPointValue = [](std::optional<std::string>* slot, std::string_view text) {
+    if (!*slot) slot->emplace(text);
+  };
   auto perPointFlicker = [&](int which) {
     const std::string normal = NormalizeDecimal(value, sep);
     double v = 0;
     const bool keep = ReadNumber(normal, sep, &v) && v != 0 && v != -999;
-    scratch->flicker[static_cast<size_t>(which)].push_back(keep ? normal : std::string());
+    if (point && keep) {
+      auto& slot = point->flicker[static_cast<size_t>(which)];
+      if (slot.empty()) slot = normal;
+    }
   };
 
   if (key == "product_name") {
@@ -218,7 +262,7 @@ bool CMeasureTable::StoreKeyValue(std::string_view key, std::string_view value,
   } else if (key == "manufacturer") {
     setFileValue(kColManufacturer, WithoutFieldBreaks(value));
   } else if (key == "timestamp") {
-    if (scratch->insideDataPoints) scratch->timestamps.emplace_back(value);
+    if (point) setPointValue(&point->timestamp, value);
   } else if (key == "agent") {
     setFileValue(kColUser, WithoutFieldBreaks(value));
   } else if (key == "temperature") {
@@ -255,28 +299,27 @@ bool CMeasureTable::StoreKeyValue(std::string_view key, std::string_view value,
       // An object such as {"lux":512.3,...}: its first pair is read like any pair, once.
       std::string_view inner = value;
       ParseNextPair(&inner, scratch, false);
-    } else {
-      scratch->luxTexts.emplace_back(value);
+    } else if (point) {
+      setPointValue(&point->lux, value);
     }
   } else if (key == "integrationTime") {
-    scratch->integrationTimes.emplace_back(value);
+    if (point) setPointValue(&point->integrationTime, value);
   } else if (key == "spectrumPoints") {
-    scratch->spectrumTexts.emplace_back(value);
+    if (point) setPointValue(&point->spectrum, value);
   } else {
     return false;
   }
   return true;
 }
 
-bool CMeasureTable::ComputeDataPoint(const FileScratch& scratch, int point, bool useFlicker,
+bool CMeasureTable::ComputeDataPoint(const PointTexts& point, bool useFlicker,
                                      PointRows* out) const {
   const char sep = decimalSeparator_;
-  const size_t p = static_cast<size_t>(point);
-  if (p >= scratch.spectrumTexts.size() || p >= scratch.luxTexts.size()) return false;
+  if (!point.spectrum || !point.lux) return false;
 
   // Values in file order, one per wavelength from 380 nm; missing wavelengths stay 0.
   double values[kSpectrumWidth] = {};
-  std::string_view spectrum = scratch.spectrumTexts[p];
+  std::string_view spectrum = *point.spectrum;
   int i = 0;
   while (spectrum.size() > 5 && i < kSpectrumWidth) {
     std::string_view key;
@@ -293,7 +336,7 @@ bool CMeasureTable::ComputeDataPoint(const FileScratch& scratch, int point, bool
   ComputeColorResult(GetWavelengthGrid1nm(), values, kGrid1nmCount, 0, &result);
 
   double recorded = 0;  // the illuminance the meter recorded
-  if (!ReadNumber(NormalizeDecimal(Utf8ToWide(scratch.luxTexts[p]), sep), sep, &recorded)) {
+  if (!ReadNumber(NormalizeDecimal(Utf8ToWide(*point.lux), sep), sep, &recorded)) {
     return false;
   }
   double computed = result[kParamLux];
@@ -312,9 +355,8 @@ bool CMeasureTable::ComputeDataPoint(const FileScratch& scratch, int point, bool
   }
   if (count >= 3) {
     for (int k = 0; k < 3; ++k) {
-      const auto& texts = scratch.flicker[static_cast<size_t>(k)];
-      double v = kMissingValue;
-      if (useFlicker && p < texts.size()) v = ReadNumberOr(texts[p], sep, kMissingValue);
+      const std::string& text = point.flicker[static_cast<size_t>(k)];
+      const double v = useFlicker ? ReadNumberOr(text, sep, kMissingValue) : kMissingValue;
       out->params[static_cast<size_t>(count - 3 + k)] = ToFloat(v);
     }
   }
@@ -354,31 +396,31 @@ std::optional<MeterFileError> CMeasureTable::LoadOneFile(const std::string& path
   if (rest.find('"') != std::string_view::npos) return MeterFileError::kTruncated;
   if (depth + Nesting(rest) > 0) return MeterFileError::kTruncated;
 
-  const int points = static_cast<int>(scratch.spectrumTexts.size());
+  // A point object without a spectrum has nothing to show and gives no row.
+  std::vector<PointTexts> pointTexts;
+  for (PointTexts& point : scratch.points) {
+    if (point.spectrum) pointTexts.push_back(std::move(point));
+  }
+  const int points = static_cast<int>(pointTexts.size());
   if (files_ >= kMaxSourceFiles) return MeterFileError::kTooManyFiles;
   if (points > kMaxDataRows - rows_) return MeterFileError::kTooManyRows;
-  if (static_cast<int>(scratch.luxTexts.size()) < points) return MeterFileError::kBadNumber;
-
-  // A top-level "timestamp" after the points adds one surplus entry; points without one keep an
-  // empty entry.
-  auto& stamps = scratch.timestamps;
-  if (static_cast<int>(stamps.size()) > points) stamps.pop_back();
-  stamps.resize(static_cast<size_t>(points));
-  for (auto& list : scratch.flicker) list.resize(static_cast<size_t>(points));
 
   const auto& deviceName = scratch.fileValues[kColDeviceName];
   const bool useFlicker = ModelReportsFlicker(GetDeviceModelCode(deviceName ? *deviceName : ""));
   std::vector<PointRows> computed(static_cast<size_t>(points));
   for (int p = 0; p < points; ++p) {
-    if (!ComputeDataPoint(scratch, p, useFlicker, &computed[static_cast<size_t>(p)])) {
+    if (!ComputeDataPoint(pointTexts[static_cast<size_t>(p)], useFlicker,
+                          &computed[static_cast<size_t>(p)])) {
       return MeterFileError::kBadNumber;
     }
   }
 
   std::vector<std::optional<double>> times(static_cast<size_t>(points));
   for (size_t p = 0; p < times.size(); ++p) {
+    // A point without a timestamp is one whose timestamp does not read as a number.
+    const std::string stamp = pointTexts[p].timestamp.value_or(std::string());
     double t = 0;
-    if (ReadNumber(NormalizeDecimal(Utf8ToWide(stamps[p]), decimalSeparator_), decimalSeparator_, &t)) {
+    if (ReadNumber(NormalizeDecimal(Utf8ToWide(stamp), decimalSeparator_), decimalSeparator_, &t)) {
       times[p] = t;
     }
   }
@@ -407,7 +449,7 @@ std::optional<MeterFileError> CMeasureTable::LoadOneFile(const std::string& path
     ColumnRef(kColTimestamp)[row] = t ? Utf8ToWide(FormatTime(0, *t)) : Text();
     for (int k = 0; k < 3; ++k) {
       ColumnRef(kColFlickerPercent + k)[row] =
-          Utf8ToWide(scratch.flicker[static_cast<size_t>(k)][static_cast<size_t>(p)]);
+          Utf8ToWide(pointTexts[static_cast<size_t>(p)].flicker[static_cast<size_t>(k)]);
     }
     (*rowsOut)[row] = std::move(computed[static_cast<size_t>(p)]);
   }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/utf16.h"
+
 namespace ERRMSG_Quenmark {
 
 using CRITICAL_SEC_Quenmark::CriticalSecHamdle;
@@ -23,27 +25,6 @@ void WriteLine(const std::string& text) {
   std::fflush(stderr);
 }
 
-// Standard error carries UTF-8 whatever the C locale says, so a message is never
-// lost to a locale that cannot represent it.
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 }  // namespace
 
 int CErrMsgMemberWin32::ShowMB(const char* text) {
@@ -51,6 +32,8 @@ int CErrMsgMemberWin32::ShowMB(const char* text) {
   return kOk;
 }
 
+// Standard error carries UTF-8 whatever the C locale says, so a message is never
+// lost to a locale that cannot represent it.
 int CErrMsgMemberWin32::ShowWC(const wchar_t* text) {
   std::string utf8;
   for (const wchar_t* p = text; p != nullptr && *p != 0; ++p)

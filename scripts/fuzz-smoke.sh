@@ -28,8 +28,12 @@ while IFS=$'\t' read -r name fuzzer seeds; do
   if [ "$seeds" != "-" ]; then
     "$seeds" "$corpus"
   fi
+  # The CSV import reads whole files of up to 64 MiB: its inputs may grow large enough for a
+  # reading slower than linear to show as a time-out.
+  max_len=16384
+  [ "$name" = csv_import_fuzzer ] && max_len=1048576
   echo "Fuzzing $name for ${seconds}s"
-  if ! "$fuzzer" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+  if ! "$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$work/artifacts-$name/" "$corpus"; then
     echo "Fuzz target $name failed"
     rm -rf "$build/artifacts-$name"

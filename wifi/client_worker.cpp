@@ -1,6 +1,6 @@
 // The receiving worker: one per accepted phone connection.
 
-#include "dataset/utf16.h"
+#include "foundation/utf16.h"
 #include "wifi/received_name.h"
 #include "wifi/received_tree.h"
 #include "wifi/server.h"
@@ -82,6 +82,9 @@ class Worker {
   Step OnFileData(const TransferMsg& msg);
   void OnDone();
   std::optional<std::string> Base();
+  // Something the phone sent was not stored: a refused name, a folder or file that could not be
+  // made, a failed write or data with no file to go to.
+  void NotStored() { allStored_ = false; }
 
   Server& server_;
   int fd_;
@@ -91,6 +94,9 @@ class Worker {
   std::uint64_t consumed_ = 0;
 
   std::int64_t remainingFolders_ = 0;
+  // Until Done is answered the phone keeps its measurements; it may discard them once told
+  // they arrived, so the answer says so only when everything of the connection was stored.
+  bool allStored_ = true;
   bool folderMade_ = false;
   // Where files go; no value means the last folder name was refused, so its files are
   // discarded. Until a folder is named, files go to the base folder in force when the
@@ -147,6 +153,7 @@ std::optional<std::string> Worker::Base() {
   std::string base = server_.BaseFolder();
   if (base.empty()) {
     server_.Log("Server: no base folder chosen");
+    NotStored();
     return std::nullopt;
   }
   return base;
@@ -167,6 +174,7 @@ void Worker::OnFolderName(const TransferMsg& msg) {
   if (!checked.accepted) {
     server_.Log("Server: refused folder name \"" + NameForLog(name) + "\" (" + checked.refusal +
                 "); its files are discarded");
+    NotStored();
     currentPath_.reset();
     folderMade_ = true;  // no file of this folder may make a folder of its own elsewhere
     return;
@@ -183,8 +191,10 @@ void Worker::OnFolderName(const TransferMsg& msg) {
   const std::string path = JoinPath(*currentPath_);
   if (baseFd.valid() && MakeFolders(baseFd.get(), checked.components).valid())
     server_.Log("create folder, name: " + path);
-  else
+  else {
     server_.Log("Server: cannot create folder " + path);
+    NotStored();
+  }
 }
 
 void Worker::OnFileName(const TransferMsg& msg) {
@@ -195,6 +205,7 @@ void Worker::OnFileName(const TransferMsg& msg) {
   if (!checked.accepted) {
     server_.Log("Server: refused file name \"" + NameForLog(name) + "\" (" + checked.refusal +
                 "); its data is discarded");
+    NotStored();
     return;
   }
   const bool binary = name.find(u".png") != std::u16string::npos;
@@ -207,6 +218,7 @@ void Worker::OnFileName(const TransferMsg& msg) {
     if (!folderChecked.accepted) {
       server_.Log("Server: refused folder name \"" + NameForLog(folder) + "\" (" +
                   folderChecked.refusal + "); the data of " + NameForLog(name) + " is discarded");
+      NotStored();
       currentPath_.reset();
       return;
     }
@@ -218,10 +230,12 @@ void Worker::OnFileName(const TransferMsg& msg) {
   }
   if (!currentPath_) {
     server_.Log("Server: file " + NameForLog(name) + " has no folder; its data is discarded");
+    NotStored();
     return;
   }
   if (currentPath_->base.empty()) {
     server_.Log("Server: no base folder chosen");
+    NotStored();
     return;
   }
   const UniqueFd baseFd = OpenBaseFolder(currentPath_->base);
@@ -229,9 +243,11 @@ void Worker::OnFileName(const TransferMsg& msg) {
       baseFd.valid() ? OpenFolders(baseFd.get(), currentPath_->components) : UniqueFd();
   if (folderFd.valid() && file_.Create(folderFd.get(), checked.components.front(), !binary))
     server_.Log("create file, name: " + NameForLog(name));
-  else
+  else {
     server_.Log("Server: cannot create file " + JoinPath(*currentPath_) + "/" + NameForLog(name) +
                 "; its data is discarded");
+    NotStored();
+  }
 }
 
 Worker::Step Worker::OnFileData(const TransferMsg& msg) {
@@ -261,18 +277,21 @@ Worker::Step Worker::OnFileData(const TransferMsg& msg) {
     outstanding -= size;
     if (!discard && !writeFailed && !file_.Write(piece, size)) {
       writeFailed = true;
+      NotStored();
       server_.Log("File write failed on server.");
     }
   }
   file_.Close();
-  if (discard)
+  if (discard) {
     server_.Log("Server: " + std::to_string(msg.dataLength) +
                 " bytes of file data with no open file discarded");
+    if (msg.dataLength > 0) NotStored();
+  }
   return Step::Continue;
 }
 
 void Worker::OnDone() {
-  const auto reply = BuildDoneReply(remainingFolders_ == 0);
+  const auto reply = BuildDoneReply(remainingFolders_ == 0 && allStored_);
   SendAll(fd_, reply.data(), reply.size());
   server_.Log("------ Done ------");
 }

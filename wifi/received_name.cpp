@@ -1,6 +1,6 @@
 #include "wifi/received_name.h"
 
-#include "dataset/utf16.h"
+#include "foundation/utf16.h"
 
 namespace {
 

@@ -20,8 +20,11 @@ UniqueFd MakeFolders(int baseFd, const std::vector<std::string>& components);
 // Opens existing folders below base without creating any; invalid when one is missing.
 UniqueFd OpenFolders(int baseFd, const std::vector<std::string>& components);
 
-// A received file being written. Text files store every line feed as carriage return and line
-// feed, as the Windows program's text-mode files did; binary files are stored byte for byte.
+// A received file being written. The phone ends the lines of its text files with a bare line
+// feed; they are stored with a carriage return before every line feed, the line ends of every
+// other text file the program keeps (the CSV export writes them too), and the measurement file
+// reader takes either. Binary files (the photos) are stored byte for byte, since a line-feed byte
+// in them is data.
 class ReceivedFile {
  public:
   // Replaces any file of that name in folder: the old name is removed first and the new file

@@ -30,7 +30,7 @@ std::array<std::uint8_t, kTransferHeaderSize> EncodeTransferHeader(const Transfe
   return out;
 }
 
-std::array<std::uint8_t, kDoneReplySize> BuildDoneReply(bool allFoldersArrived) {
+std::array<std::uint8_t, kDoneReplySize> BuildDoneReply(bool transferStored) {
   TransferMsg reply;
   reply.msgID = static_cast<std::uint8_t>(TransferMsgId::DoneReply);
   reply.bAck = 0;
@@ -39,7 +39,7 @@ std::array<std::uint8_t, kDoneReplySize> BuildDoneReply(bool allFoldersArrived) 
   std::array<std::uint8_t, kDoneReplySize> out{};
   const auto header = EncodeTransferHeader(reply);
   for (std::size_t i = 0; i < header.size(); ++i) out[i] = header[i];
-  out[kTransferHeaderSize] = allFoldersArrived ? 1 : 0;
+  out[kTransferHeaderSize] = transferStored ? 1 : 0;
   return out;
 }
 

@@ -34,8 +34,9 @@ void DecodeTransferHeader(const std::uint8_t* header, TransferMsg& msg);
 // The header bytes of msg (its payload not included).
 std::array<std::uint8_t, kTransferHeaderSize> EncodeTransferHeader(const TransferMsg& msg);
 
-// The 11 bytes answering Done: 0x81, 0, version 1, length 1, then 1 or 0.
-std::array<std::uint8_t, kDoneReplySize> BuildDoneReply(bool allFoldersArrived);
+// The 11 bytes answering Done: 0x81, 0, version 1, length 1, then 1 (everything announced
+// arrived and was stored) or 0.
+std::array<std::uint8_t, kDoneReplySize> BuildDoneReply(bool transferStored);
 
 // The TotalTrial payload read as a little-endian unsigned number (byte i weighs 256^i), capped
 // at kMaxTrialCount so that no payload length can overflow the folder counter.

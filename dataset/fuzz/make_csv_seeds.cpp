@@ -50,6 +50,16 @@ bool WriteSeed(const std::string& path, char separator, int rows) {
   return static_cast<bool>(out);
 }
 
+// A text whose every field opens a double quote that nothing closes, long enough that reading it
+// in more than linear time shows as a time-out.
+bool WriteUnclosedQuotes(const std::string& path) {
+  std::string text;
+  while (text.size() < 256 * 1024) text += "\"a,";
+  std::ofstream out(path, std::ios::binary);
+  out << CsvVersionLine() << text;
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +70,7 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   const bool ok = WriteSeed(folder + "/one_row_point", '.', 1) &&
                   WriteSeed(folder + "/three_rows_point", '.', 3) &&
-                  WriteSeed(folder + "/two_rows_comma", ',', 2);
+                  WriteSeed(folder + "/two_rows_comma", ',', 2) &&
+                  WriteUnclosedQuotes(folder + "/unclosed_quotes");
   return ok ? 0 : 1;
 }

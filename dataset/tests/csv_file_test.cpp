@@ -18,8 +18,8 @@
 #include "dataset/measure_table.h"
 #include "dataset/tests/data_set_snapshot.h"
 #include "dataset/tests/meter_file_writer.h"
-#include "dataset/utf16.h"
 #include "dataset/version.h"
+#include "foundation/utf16.h"
 
 namespace {
 

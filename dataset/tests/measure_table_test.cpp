@@ -12,7 +12,7 @@
 #include "dataset/data_helpers.h"
 #include "dataset/float_row_table.h"
 #include "dataset/tests/meter_file_writer.h"
-#include "dataset/utf16.h"
+#include "foundation/utf16.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "dataset/float_row_table.h"
 #include "dataset/measure_table.h"
 #include "dataset/tests/meter_file_writer.h"
-#include "dataset/utf16.h"
+#include "foundation/utf16.h"
 
 namespace {
 
@@ -462,6 +462,81 @@ TEST_F(MeterReader, HandWrittenFileWithItsOwnLayout) {
   EXPECT_EQ(Param(0, kParamFlickerPercent), -999.0f);
   ExpectRow(0, Evaluate({3, 1}, 80));
   ExpectRow(1, Evaluate({1.5, 2.5, 0.25}, 40));
+}
+
+TEST_F(MeterReader, APointWithoutAKeyKeepsItsOwnEntriesAndItsNeighboursTheirs) {
+  // Three points with their own timestamp, lux, spectrum and flicker values (device KVX: flicker
+  // is used). One key is left out of one point; that point shows it as missing and every other
+  // value stays on its own row.
+  const char* const keys[] = {"timestamp", "flickerPercent", "flickerIndex", "flickerFrequency",
+                              "integrationTime"};
+  const char* const stamps[] = {"100", "200", "300"};
+  const char* const times[] = {"1970/1/1 00:01:40", "1970/1/1 00:03:20", "1970/1/1 00:05:00"};
+  const char* const luxes[] = {"110", "220", "330"};
+  const char* const flicker[3][3] = {{"11", "0.1", "101"}, {"12", "0.2", "102"}, {"13", "0.3", "103"}};
+  for (const std::string key : keys) {
+    for (int missing = 0; missing < 3; ++missing) {
+      SCOPED_TRACE(key + " left out of point " + std::to_string(missing));
+      MeterFile file;
+      for (int p = 0; p < 3; ++p) {
+        MeterPoint point = Point(stamps[p], luxes[p], LampSpectrum(p + 1));
+        point.flickerPercent = flicker[p][0];
+        point.flickerIndex = flicker[p][1];
+        point.flickerFrequency = flicker[p][2];
+        if (p == missing) {
+          if (key == "flickerPercent") point.flickerPercent.reset();
+          if (key == "flickerIndex") point.flickerIndex.reset();
+          if (key == "flickerFrequency") point.flickerFrequency.reset();
+          if (key == "timestamp" || key == "integrationTime") point.leftOut = {key};
+        }
+        file.points.push_back(point);
+      }
+      ASSERT_EQ(Load({folder_.Write("f.TXT", file)}).loadedFiles, 1);
+      ASSERT_EQ(table_.GetRowCount(), 3);
+      ASSERT_EQ(Entries(kColTimestamp), 3);
+
+      // A point without a timestamp goes after the timed ones; the others keep file order.
+      std::vector<int> pointOfRow = {0, 1, 2};
+      if (key == "timestamp") {
+        pointOfRow.erase(pointOfRow.begin() + missing);
+        pointOfRow.push_back(missing);
+      }
+      for (int row = 0; row < 3; ++row) {
+        const int p = pointOfRow[static_cast<size_t>(row)];
+        SCOPED_TRACE("row " + std::to_string(row) + " holds point " + std::to_string(p));
+        const bool lost = p == missing;
+        EXPECT_EQ(Entry(kColTimestamp, row), lost && key == "timestamp" ? "" : times[p]);
+        const int columns[] = {kColFlickerPercent, kColFlickerIndex, kColFlickerFrequency};
+        const int ids[] = {kParamFlickerPercent, kParamFlickerIndex, kParamFlickerFrequency};
+        for (int k = 0; k < 3; ++k) {
+          const bool gone = lost && key == keys[1 + k];
+          EXPECT_EQ(Entry(columns[k], row), gone ? "" : flicker[p][k]) << keys[1 + k];
+          EXPECT_EQ(Param(row, ids[k]), gone ? -999.0f : std::stof(flicker[p][k])) << keys[1 + k];
+        }
+        EXPECT_EQ(Param(row, kParamLux), std::stof(luxes[p]));
+        const ExpectedPoint expected = Evaluate(LampSpectrum(p + 1), std::stod(luxes[p]));
+        EXPECT_EQ(Spectrum(row, 180), expected.spectrum[180]);
+        EXPECT_EQ(Param(row, kParamCct), static_cast<float>(expected.result[kParamCct]));
+      }
+    }
+  }
+}
+
+TEST_F(MeterReader, APointObjectWithoutASpectrumGivesNoRowAndLendsNothing) {
+  MeterFile file;
+  file.points = {Point("100", "110", LampSpectrum(1)), Point("200", "220", LampSpectrum(2))};
+  std::string text = MeterFileText(file);
+  // An object between the two points with a time and a lux of its own but no spectrum.
+  const size_t second = text.find("{", text.find("spectrumPoints"));
+  text.insert(second, "{\"timestamp\":150,\"lux\":999,\"flickerPercent\":5},\n");
+  ASSERT_EQ(Load({folder_.Write("f.TXT", text)}).loadedFiles, 1);
+  ASSERT_EQ(table_.GetRowCount(), 2);
+  EXPECT_EQ(Entry(kColTimestamp, 0), "1970/1/1 00:01:40");
+  EXPECT_EQ(Entry(kColTimestamp, 1), "1970/1/1 00:03:20");
+  EXPECT_EQ(Param(0, kParamLux), 110.0f);
+  EXPECT_EQ(Param(1, kParamLux), 220.0f);
+  EXPECT_EQ(Entry(kColFlickerPercent, 0), "");
+  EXPECT_EQ(Entry(kColFlickerPercent, 1), "");
 }
 
 class RefusedFile : public MeterReader {

@@ -2,6 +2,7 @@
 // descriptive keys first, then the "data_points" array with one object per point.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@ struct MeterPoint {
   std::optional<std::string> flickerPercent;
   std::optional<std::string> flickerIndex;
   std::optional<std::string> flickerFrequency;
+  std::vector<std::string> leftOut;  // keys among timestamp, lux, integrationTime not written
 };
 
 struct MeterFile {
@@ -72,9 +74,14 @@ inline std::string MeterFileText(const MeterFile& file) {
   for (size_t p = 0; p < file.points.size(); ++p) {
     const MeterPoint& point = file.points[p];
     text += "{" + nl;
-    pair("timestamp", point.timestamp, false);
-    pair("lux", point.luxAsObject ? "{\"lux\":" + point.lux + ",\"fc\":23.2}" : point.lux, false);
-    pair("integrationTime", "120", false);
+    auto written = [&point](const std::string& key) {
+      return std::find(point.leftOut.begin(), point.leftOut.end(), key) == point.leftOut.end();
+    };
+    if (written("timestamp")) pair("timestamp", point.timestamp, false);
+    if (written("lux")) {
+      pair("lux", point.luxAsObject ? "{\"lux\":" + point.lux + ",\"fc\":23.2}" : point.lux, false);
+    }
+    if (written("integrationTime")) pair("integrationTime", "120", false);
     if (point.flickerPercent) pair("flickerPercent", *point.flickerPercent, false);
     if (point.flickerIndex) pair("flickerIndex", *point.flickerIndex, false);
     if (point.flickerFrequency) pair("flickerFrequency", *point.flickerFrequency, false);

@@ -12,11 +12,13 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -269,8 +271,21 @@ TEST_F(ServerTest, DoneReplyTellsWhetherTheAnnouncedFoldersArrived) {
   cases.push_back(
       {"two-byte count 300", TransferBuilder().Msg(1, std::string("\x2C\x01", 2)), kReplyMissed});
   cases.push_back({"nothing announced", TransferBuilder(), kReplyMet});
-  cases.push_back({"refused name still counts",
-                   TransferBuilder().TotalTrial(1).FolderName(u"..\\x"), kReplyMet});
+  // Everything announced arrived, but not everything was stored: the phone must keep it.
+  cases.push_back({"refused folder name",
+                   TransferBuilder().TotalTrial(1).FolderName(u"..\\x"), kReplyMissed});
+  cases.push_back(
+      {"files stored",
+       TransferBuilder().TotalTrial(1).FolderName(u"A").FileName(u"a.TXT").FileData("a\n"),
+       kReplyMet});
+  cases.push_back({"refused file name",
+                   TransferBuilder().TotalTrial(1).FolderName(u"A").FileName(u"..\\a.png").FileData("a"),
+                   kReplyMissed});
+  cases.push_back({"refused file name without data",
+                   TransferBuilder().TotalTrial(1).FolderName(u"A").FileName(u"a/b.png"),
+                   kReplyMissed});
+  cases.push_back({"data with no file", TransferBuilder().FileData("lost"), kReplyMissed});
+  cases.push_back({"empty data with no file", TransferBuilder().FileData(""), kReplyMet});
 
   for (Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -290,6 +305,56 @@ TEST_F(ServerTest, DoneReplyTellsWhetherTheAnnouncedFoldersArrived) {
   many.Msg(1, std::string("\x2C\x01", 2));
   for (int i = 0; i < 300; ++i) many.FolderName(u"F");
   EXPECT_EQ(Transfer(many.Done().Close().bytes()), kReplyMet);
+}
+
+// Limits the size of every file this process writes, so that a write past it fails as on a full
+// disk; the limit and the signal it raises are restored when the guard ends.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    active_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, savedSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  rlimit saved_{};
+  void (*savedSignal_)(int) = SIG_DFL;
+  bool active_ = false;
+};
+
+TEST_F(ServerTest, AFailedWriteIsAnsweredAsNotArrived) {
+  const std::string small = "fits";
+  const std::string large = PngLikeBytes(64 * 1024);
+  TransferBuilder failing;
+  failing.TotalTrial(1).FolderName(u"W").FileName(u"small.png").FileData(small);
+  failing.FileName(u"large.png").FileData(large).Done().Close();
+  std::string reply;
+  {
+    FileSizeLimit limit(16 * 1024);
+    ASSERT_TRUE(limit.active());
+    reply = Transfer(failing.bytes());
+  }
+  EXPECT_EQ(reply, kReplyMissed);
+  EXPECT_TRUE(log_.Contains("File write failed on server."));
+  EXPECT_EQ(ReadFile(base_ / "W/small.png"), small);
+  EXPECT_LT(fs::file_size(base_ / "W/large.png"), large.size());
+
+  // The same transfer with room for it is answered as arrived.
+  server_.Shutdown();
+  ASSERT_TRUE(server_.Start());
+  port_ = server_.BoundPort();
+  EXPECT_EQ(Transfer(failing.bytes()), kReplyMet);
+  EXPECT_EQ(ReadFile(base_ / "W/large.png"), large);
 }
 
 TEST_F(ServerTest, UnusedPayloadsAreSkippedWhole) {
@@ -362,7 +427,8 @@ TEST_F(ServerTest, TextFilesWithoutAFolderGetOneNamedAfterThem) {
       .FileData("no file open")
       .Done()
       .Close();
-  EXPECT_EQ(Transfer(t.bytes()), kReplyMet);
+  // The folder count is met, but three pieces of data were not stored.
+  EXPECT_EQ(Transfer(t.bytes()), kReplyMissed);
   EXPECT_FALSE(fs::exists(base_ / "metadata"));
   EXPECT_EQ(ReadFile(base_ / "a/a.TXT"), "1\r\n");
   EXPECT_EQ(ReadFile(base_ / "a/product.png"), "png");
