@@ -19,7 +19,7 @@
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
 #include "dataset/number_text.h"
-#include "dataset/utf16.h"
+#include "foundation/utf16.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/decimal_separator.h"
 #include "platform/ui/dialog_runner.h"

@@ -22,7 +22,7 @@
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
 #include "dataset/tests/meter_file_writer.h"
-#include "dataset/utf16.h"
+#include "foundation/utf16.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_runner.h"
