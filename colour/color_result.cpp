@@ -10,6 +10,7 @@
 #include "colour/tables.h"
 #include "colour/tlci.h"
 #include "colour/tm30.h"
+#include "kernels/chromaticity.h"
 
 namespace {
 
@@ -71,25 +72,17 @@ constexpr double kLuxToFootCandle = 0.09290304f;
 }  // namespace
 
 void XyToUv1960(double x, double y, double* u, double* v) {
-  const double d = -2.0 * x + 12.0 * y + 3.0;
   double uu = 0.0;
   double vv = 0.0;
-  if (d != 0.0) {
-    uu = 4.0 * x / d;
-    vv = 6.0 * y / d;
-  }
+  kernels::XyToUcs(x, y, 6.0, &uu, &vv);
   if (u != nullptr) *u = uu;
   if (v != nullptr) *v = vv;
 }
 
 void XyToUvPrime(double x, double y, double* u, double* v) {
-  const double d = -2.0 * x + 12.0 * y + 3.0;
   double uu = 0.0;
   double vv = 0.0;
-  if (d != 0.0) {
-    uu = 4.0 * x / d;
-    vv = 9.0 * y / d;
-  }
+  kernels::XyToUcs(x, y, 9.0, &uu, &vv);
   if (u != nullptr) *u = uu;
   if (v != nullptr) *v = vv;
 }

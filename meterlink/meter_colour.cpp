@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kernels/chromaticity.h"
 #include "meterlink/meter_rendering.h"
 #include "meterlink/meter_tables.h"
 
@@ -80,19 +81,11 @@ int MeterTristimulus(const float* wavelengths, const float* values, int count, f
 }
 
 int MeterUv1960(float x, float y, float* u, float* v) {
-  const float d = -2.0f * x + 12.0f * y + 3.0f;
-  if (d == 0.0f) return kMeterUvDenominator;
-  *u = 4.0f * x / d;
-  *v = 6.0f * y / d;
-  return kMeterOk;
+  return kernels::XyToUcs(x, y, 6.0f, u, v) ? kMeterOk : kMeterUvDenominator;
 }
 
 int MeterUvPrime(float x, float y, float* u, float* v) {
-  const float d = -2.0f * x + 12.0f * y + 3.0f;
-  if (d == 0.0f) return kMeterUvDenominator;
-  *u = 4.0f * x / d;
-  *v = 9.0f * y / d;
-  return kMeterOk;
+  return kernels::XyToUcs(x, y, 9.0f, u, v) ? kMeterOk : kMeterUvDenominator;
 }
 
 int MeterCctDuv(float x, float y, float* cct, float* duv) {
