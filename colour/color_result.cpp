@@ -16,8 +16,11 @@ namespace {
 
 // The white point the hue angle and purity are measured from, held to twelve decimals.
 constexpr double kWhite = 0.333333333333;
-constexpr double kPi = 3.141592653589;
-constexpr double kTwoPi = 6.283185307178;
+// The circle constants of the hue angle, truncated to twelve decimals.
+struct HueAngles {
+  static constexpr double kPi = 3.141592653589;
+  static constexpr double kTwoPi = 6.283185307178;
+};
 
 // Angle range of the 2° spectral locus: 780 nm and 380 nm.
 constexpr double kLocusAngleMin = -0.167888658;
@@ -90,15 +93,7 @@ void XyToUvPrime(double x, double y, double* u, double* v) {
 bool GetHueAngle(double x, double y, int /*observer*/, double* angle) {
   const double dx = x - kWhite;
   const double dy = y - kWhite;
-  double a = (dx != 0.0) ? std::atan(dy / dx) : 0.0;
-  if (dx < 0.0) {
-    if (dy >= 0.0) {
-      a += kPi;
-    } else {
-      a -= kPi;
-    }
-  }
-  if (a < -1.5) a += kTwoPi;
+  const double a = (dx != 0.0) ? kernels::HueAngleFromWhite<double, HueAngles>(dx, dy) : 0.0;
   if (angle != nullptr) *angle = a;
   return a >= kLocusAngleMin && a <= kLocusAngleMax;
 }
@@ -135,9 +130,8 @@ void GetDominantWavelength(double angle, int /*observer*/, double* wavelength, d
 }
 
 double ComputePurity(double x, double y, double xl, double yl) {
-  const double d_sample = std::sqrt((x - kWhite) * (x - kWhite) + (y - kWhite) * (y - kWhite));
-  const double d_locus =
-      std::sqrt((xl - kWhite) * (xl - kWhite) + (yl - kWhite) * (yl - kWhite));
+  const double d_sample = kernels::DistanceFromWhite(x, y, kWhite);
+  const double d_locus = kernels::DistanceFromWhite(xl, yl, kWhite);
   if (d_locus == 0.0) return 0.0;
   return d_sample / d_locus;
 }
@@ -153,7 +147,7 @@ double ComputeCct(double x, double y) {
   const double* norm = IsoTemperatureNorms();
   double d[kIsoTemperatureCount];
   for (int i = 0; i < kIsoTemperatureCount; ++i) {
-    d[i] = ((u - ut[i]) - (v - vt[i]) * t[i]) / norm[i];
+    d[i] = kernels::IsoTemperatureDistance<double>(u, v, ut[i], vt[i], t[i], norm[i]);
   }
   int j = -1;
   for (int i = 1; i < kIsoTemperatureCount; ++i) {
@@ -164,8 +158,7 @@ double ComputeCct(double x, double y) {
     }
   }
   if (j < 0) return 0.0;
-  const double cct =
-      1.0 / (m[j] * 1e-6 + (m[j + 1] * 1e-6 - m[j] * 1e-6) * d[j] / (d[j] - d[j + 1]));
+  const double cct = kernels::CctBetweenLines(m[j], m[j + 1], d[j], d[j + 1]);
   // A bracket built from a point that is not a number, or a zero-width bracket, gives no CCT.
   return std::isfinite(cct) ? cct : 0.0;
 }

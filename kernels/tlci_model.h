@@ -8,12 +8,9 @@
 
 #include <cmath>
 
-namespace kernels {
+#include "kernels/matrix3.h"
 
-template <typename T>
-void Apply3x3(const T (&m)[3][3], const T in[3], T out[3]) {
-  for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
-}
+namespace kernels {
 
 // BT.709 camera transfer: linear below the knee, a power above it.
 template <typename T>

@@ -13,8 +13,6 @@ namespace {
 // The white point the hue angle and purity are measured from, and the angle range of the 2°
 // spectral locus (780 nm .. 380 nm), all as the library holds them.
 constexpr float kWhite = 0.33333334f;
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kLocusAngleMin = -0.16788866f;
 constexpr float kLocusAngleMax = 4.260907f;
 
@@ -24,6 +22,12 @@ constexpr float kPhotonFactor = 8.362210064660758e-5f;
 constexpr float kMinCct = 1500.0f;
 constexpr float kMaxCct = 100000.0f;
 constexpr float kMaxDuv = 0.05f;
+
+// The circle constants of the hue angle, to single precision.
+struct HueAngles {
+  static constexpr float kPi = 3.1415927f;
+  static constexpr float kTwoPi = 6.2831855f;
+};
 
 struct ObserverView {
   const float* x;
@@ -95,8 +99,8 @@ int MeterCctDuv(float x, float y, float* cct, float* duv) {
   if (const int code = MeterUv1960(x, y, &u, &v)) return code;
   float d[kIsoTemperatureRows];
   for (int i = 0; i < kIsoTemperatureRows; ++i) {
-    d[i] = ((u - kIsoU[i]) - (v - kIsoV[i]) * kIsoSlope[i]) /
-           std::sqrt(1.0f + kIsoSlope[i] * kIsoSlope[i]);
+    d[i] = kernels::IsoTemperatureDistance(u, v, kIsoU[i], kIsoV[i], kIsoSlope[i],
+                                           std::sqrt(1.0f + kIsoSlope[i] * kIsoSlope[i]));
   }
   // A quotient that is not a number (a point on an iso-temperature line) does not stop the
   // search; only a change of side does.
@@ -108,9 +112,8 @@ int MeterCctDuv(float x, float y, float* cct, float* duv) {
     }
   }
   if (j < 0) return kMeterNoCct;
-  const float mj = kIsoReciprocal[j] * 1e-6f;
-  const float mj1 = kIsoReciprocal[j + 1] * 1e-6f;
-  const float t = 1.0f / (mj + (mj1 - mj) * d[j] / (d[j] - d[j + 1]));
+  const float t =
+      kernels::CctBetweenLines(kIsoReciprocal[j], kIsoReciprocal[j + 1], d[j], d[j + 1]);
   *cct = t;
   if (!(t >= kMinCct && t <= kMaxCct)) return kMeterNoCct;
   // The chord needs a row on each side; the first bracket lies above 100000 K anyway.
@@ -144,9 +147,7 @@ int MeterDominantWavelength(float x, float y, float* wavelength, float* purity) 
   const float dx = x - kWhite;
   const float dy = y - kWhite;
   if (dx == 0.0f) return kMeterNoHue;
-  float angle = std::atan(dy / dx);
-  if (dx < 0.0f) angle += dy >= 0.0f ? kPi : -kPi;
-  if (angle < -1.5f) angle += kTwoPi;
+  const float angle = kernels::HueAngleFromWhite<float, HueAngles>(dx, dy);
   if (!(angle >= kLocusAngleMin && angle <= kLocusAngleMax)) return kMeterPurple;
 
   float wl = 0.0f;
@@ -158,8 +159,8 @@ int MeterDominantWavelength(float x, float y, float* wavelength, float* purity) 
     return code;
   if (const int code = LookupInterpolate(angles, tables::kLocusY, kGrid1nm, angle, &yl))
     return code;
-  const float dSample = std::sqrt(dx * dx + dy * dy);
-  const float dLocus = std::sqrt((xl - kWhite) * (xl - kWhite) + (yl - kWhite) * (yl - kWhite));
+  const float dSample = kernels::DistanceFromWhite(x, y, kWhite);
+  const float dLocus = kernels::DistanceFromWhite(xl, yl, kWhite);
   if (dLocus == 0.0f) return kMeterNoHue;
   *wavelength = wl;
   *purity = dSample / dLocus;

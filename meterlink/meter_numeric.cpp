@@ -69,9 +69,7 @@ float TrapezoidRule(const float* x, const float* y, int n) {
   return kernels::TrapezoidRule(x, y, n);
 }
 
-float SimpsonRule(const float* x, const float* y, int n) {
-  return kernels::SimpsonRule(x, y, n);
-}
+float SimpsonRule(const float* x, const float* y, int n) { return kernels::SimpsonRule(x, y, n); }
 
 float Simpson38Rule(const float* x, const float* y, int n) {
   return kernels::Simpson38Rule(x, y, n);
