@@ -11,6 +11,7 @@
 #include "colour/tlci.h"
 #include "colour/tm30.h"
 #include "kernels/chromaticity.h"
+#include "kernels/peak_width.h"
 
 namespace {
 
@@ -189,31 +190,9 @@ void FindPeakAndFwhm(const double* wavelengths, const double* values, int count,
                      double* peak) {
   double width = 0.0;
   double peak_wl = 0.0;
+  // An edge whose two samples are equal is taken at 0 nm.
   if (wavelengths != nullptr && values != nullptr && count > 0) {
-    double minimum = 0.0;
-    double maximum = 0.0;
-    int min_index = 0;
-    int max_index = 0;
-    FindMinIndex(values, count, &min_index, &minimum);
-    FindMaxIndex(values, count, &max_index, &maximum);
-    const double level = (maximum - minimum) * 0.5;
-
-    // A scan that runs off the end stays on the last sample.
-    double right = wavelengths[count - 1];
-    int i = max_index;
-    while (i < count && values[i] >= level) ++i;
-    if (i > count - 1) i = count - 1;
-    if (i != max_index && values[i] < level) {
-      LookupInterpolate(values + i - 1, wavelengths + i - 1, 2, level, &right);
-    }
-
-    double left = wavelengths[0];
-    i = max_index;
-    while (i > 0 && values[i] >= level) --i;
-    if (i != max_index) LookupInterpolate(values + i, wavelengths + i, 2, level, &left);
-
-    width = right - left;
-    peak_wl = wavelengths[max_index];
+    kernels::PeakAndHalfWidth(wavelengths, values, count, &peak_wl, &width);
   }
   if (fwhm != nullptr) *fwhm = width;
   if (peak != nullptr) *peak = peak_wl;

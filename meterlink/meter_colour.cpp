@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kernels/chromaticity.h"
+#include "kernels/peak_width.h"
 #include "meterlink/meter_rendering.h"
 #include "meterlink/meter_tables.h"
 
@@ -170,33 +171,13 @@ int MeterDominantWavelength(float x, float y, float* wavelength, float* purity) 
 int MeterPeakFwhm(const float* wavelengths, const float* values, int count, float* peak,
                   float* fwhm) {
   if (wavelengths == nullptr || values == nullptr || count < 2) return kMeterBadGrid;
-  float minimum = 0.0f;
-  float maximum = 0.0f;
-  int minIndex = 0;
-  int maxIndex = 0;
-  FindMinIndex(values, count, &minIndex, &minimum);
-  FindMaxIndex(values, count, &maxIndex, &maximum);
-  const float level = (maximum - minimum) * 0.5f;
-
-  float right = wavelengths[count - 1];
-  int i = maxIndex;
-  while (i < count && values[i] >= level) ++i;
-  if (i > count - 1) i = count - 1;
-  if (i != maxIndex && values[i] < level) {
-    if (const int code = LookupInterpolate(values + i - 1, wavelengths + i - 1, 2, level, &right)) {
-      return code;
-    }
+  float peakAt = 0.0f;
+  float width = 0.0f;
+  if (!kernels::PeakAndHalfWidth(wavelengths, values, count, &peakAt, &width)) {
+    return kMeterFlatBracket;
   }
-  float left = wavelengths[0];
-  i = maxIndex;
-  while (i > 0 && values[i] >= level) --i;
-  if (i != maxIndex) {
-    if (const int code = LookupInterpolate(values + i, wavelengths + i, 2, level, &left)) {
-      return code;
-    }
-  }
-  *fwhm = right - left;
-  *peak = wavelengths[maxIndex];
+  *peak = peakAt;
+  *fwhm = width;
   return kMeterOk;
 }
 
