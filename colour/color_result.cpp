@@ -324,7 +324,7 @@ int ComputeColorResult(const double* wavelengths, const double* values, int coun
   r[kParamDominantWavelength] = dominant;
   r[kParamPurity] = purity * 100.0;
   r[kParamFwhm] = fwhm;
-  r[kParamSpRatio] = (Y != 0.0) ? 1700.1267 * y_scotopic / (683.0017 * Y) : 0.0;
+  r[kParamSpRatio] = (Y != 0.0) ? kernels::ScotopicPhotopicRatio(y_scotopic, Y) : 0.0;
   r[kParamTlciQa] = tlci;
   r[kParamGai] = rendering.g[0];
   r[kParamPpfd] = ppfd;

@@ -1,8 +1,9 @@
 // Chromaticity steps on a number type T, for the engine (double) and the device library
-// (float): uniform coordinates, the hue angle and distance from the white point, and Robertson's
-// correlated colour temperature. Each library keeps its own white point, circle constants and
-// iso-temperature table; every other constant is exact in both types or a decimal whose double
-// rounds to the same float as the decimal itself.
+// (float): uniform coordinates, the hue angle and distance from the white point, Robertson's
+// correlated colour temperature, and the S/P ratio that goes with them in the results. Each
+// library keeps its own white point, circle constants and iso-temperature table; every other
+// constant is exact in both types or a decimal whose double rounds to the same float as the
+// decimal itself.
 #pragma once
 
 #include <cmath>
@@ -50,6 +51,13 @@ T CctBetweenLines(T mj, T mj1, T dj, T dj1) {
   const T rj = mj * T(1e-6);
   const T rj1 = mj1 * T(1e-6);
   return T(1) / (rj + (rj1 - rj) * dj / (dj - dj1));
+}
+
+// The S/P ratio: scotopic over photopic luminance, each with its own maximum efficacy, from
+// the scotopic integral Y' and the photopic Y (not 0).
+template <typename T>
+T ScotopicPhotopicRatio(T yScotopic, T Y) {
+  return T(1700.1267) * yScotopic / (Y * T(683.0017));
 }
 
 }  // namespace kernels

@@ -187,7 +187,7 @@ int MeterSpRatio(const float* wavelengths, const float* values, int count, float
   if (Y == 0.0f) return kMeterZeroSum;
   const float scotopic =
       IntegrateProduct(wavelengths, values, obs.scotopic, count, kMeterSimpson38);
-  *sp = 1700.1267f * scotopic / (Y * 683.0017f);
+  *sp = kernels::ScotopicPhotopicRatio(scotopic, Y);
   return kMeterOk;
 }
 
