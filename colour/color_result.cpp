@@ -10,13 +10,18 @@
 #include "colour/tables.h"
 #include "colour/tlci.h"
 #include "colour/tm30.h"
+#include "kernels/chromaticity.h"
+#include "kernels/peak_width.h"
 
 namespace {
 
 // The white point the hue angle and purity are measured from, held to twelve decimals.
 constexpr double kWhite = 0.333333333333;
-constexpr double kPi = 3.141592653589;
-constexpr double kTwoPi = 6.283185307178;
+// The circle constants of the hue angle, truncated to twelve decimals.
+struct HueAngles {
+  static constexpr double kPi = 3.141592653589;
+  static constexpr double kTwoPi = 6.283185307178;
+};
 
 // Angle range of the 2° spectral locus: 780 nm and 380 nm.
 constexpr double kLocusAngleMin = -0.167888658;
@@ -71,25 +76,17 @@ constexpr double kLuxToFootCandle = 0.09290304f;
 }  // namespace
 
 void XyToUv1960(double x, double y, double* u, double* v) {
-  const double d = -2.0 * x + 12.0 * y + 3.0;
   double uu = 0.0;
   double vv = 0.0;
-  if (d != 0.0) {
-    uu = 4.0 * x / d;
-    vv = 6.0 * y / d;
-  }
+  kernels::XyToUcs(x, y, 6.0, &uu, &vv);
   if (u != nullptr) *u = uu;
   if (v != nullptr) *v = vv;
 }
 
 void XyToUvPrime(double x, double y, double* u, double* v) {
-  const double d = -2.0 * x + 12.0 * y + 3.0;
   double uu = 0.0;
   double vv = 0.0;
-  if (d != 0.0) {
-    uu = 4.0 * x / d;
-    vv = 9.0 * y / d;
-  }
+  kernels::XyToUcs(x, y, 9.0, &uu, &vv);
   if (u != nullptr) *u = uu;
   if (v != nullptr) *v = vv;
 }
@@ -97,15 +94,7 @@ void XyToUvPrime(double x, double y, double* u, double* v) {
 bool GetHueAngle(double x, double y, int /*observer*/, double* angle) {
   const double dx = x - kWhite;
   const double dy = y - kWhite;
-  double a = (dx != 0.0) ? std::atan(dy / dx) : 0.0;
-  if (dx < 0.0) {
-    if (dy >= 0.0) {
-      a += kPi;
-    } else {
-      a -= kPi;
-    }
-  }
-  if (a < -1.5) a += kTwoPi;
+  const double a = (dx != 0.0) ? kernels::HueAngleFromWhite<double, HueAngles>(dx, dy) : 0.0;
   if (angle != nullptr) *angle = a;
   return a >= kLocusAngleMin && a <= kLocusAngleMax;
 }
@@ -142,9 +131,8 @@ void GetDominantWavelength(double angle, int /*observer*/, double* wavelength, d
 }
 
 double ComputePurity(double x, double y, double xl, double yl) {
-  const double d_sample = std::sqrt((x - kWhite) * (x - kWhite) + (y - kWhite) * (y - kWhite));
-  const double d_locus =
-      std::sqrt((xl - kWhite) * (xl - kWhite) + (yl - kWhite) * (yl - kWhite));
+  const double d_sample = kernels::DistanceFromWhite(x, y, kWhite);
+  const double d_locus = kernels::DistanceFromWhite(xl, yl, kWhite);
   if (d_locus == 0.0) return 0.0;
   return d_sample / d_locus;
 }
@@ -160,7 +148,7 @@ double ComputeCct(double x, double y) {
   const double* norm = IsoTemperatureNorms();
   double d[kIsoTemperatureCount];
   for (int i = 0; i < kIsoTemperatureCount; ++i) {
-    d[i] = ((u - ut[i]) - (v - vt[i]) * t[i]) / norm[i];
+    d[i] = kernels::IsoTemperatureDistance<double>(u, v, ut[i], vt[i], t[i], norm[i]);
   }
   int j = -1;
   for (int i = 1; i < kIsoTemperatureCount; ++i) {
@@ -171,8 +159,7 @@ double ComputeCct(double x, double y) {
     }
   }
   if (j < 0) return 0.0;
-  const double cct =
-      1.0 / (m[j] * 1e-6 + (m[j + 1] * 1e-6 - m[j] * 1e-6) * d[j] / (d[j] - d[j + 1]));
+  const double cct = kernels::CctBetweenLines(m[j], m[j + 1], d[j], d[j + 1]);
   // A bracket built from a point that is not a number, or a zero-width bracket, gives no CCT.
   return std::isfinite(cct) ? cct : 0.0;
 }
@@ -203,31 +190,9 @@ void FindPeakAndFwhm(const double* wavelengths, const double* values, int count,
                      double* peak) {
   double width = 0.0;
   double peak_wl = 0.0;
+  // An edge whose two samples are equal is taken at 0 nm.
   if (wavelengths != nullptr && values != nullptr && count > 0) {
-    double minimum = 0.0;
-    double maximum = 0.0;
-    int min_index = 0;
-    int max_index = 0;
-    FindMinIndex(values, count, &min_index, &minimum);
-    FindMaxIndex(values, count, &max_index, &maximum);
-    const double level = (maximum - minimum) * 0.5;
-
-    // A scan that runs off the end stays on the last sample.
-    double right = wavelengths[count - 1];
-    int i = max_index;
-    while (i < count && values[i] >= level) ++i;
-    if (i > count - 1) i = count - 1;
-    if (i != max_index && values[i] < level) {
-      LookupInterpolate(values + i - 1, wavelengths + i - 1, 2, level, &right);
-    }
-
-    double left = wavelengths[0];
-    i = max_index;
-    while (i > 0 && values[i] >= level) --i;
-    if (i != max_index) LookupInterpolate(values + i, wavelengths + i, 2, level, &left);
-
-    width = right - left;
-    peak_wl = wavelengths[max_index];
+    kernels::PeakAndHalfWidth(wavelengths, values, count, &peak_wl, &width);
   }
   if (fwhm != nullptr) *fwhm = width;
   if (peak != nullptr) *peak = peak_wl;
@@ -359,7 +324,7 @@ int ComputeColorResult(const double* wavelengths, const double* values, int coun
   r[kParamDominantWavelength] = dominant;
   r[kParamPurity] = purity * 100.0;
   r[kParamFwhm] = fwhm;
-  r[kParamSpRatio] = (Y != 0.0) ? 1700.1267 * y_scotopic / (683.0017 * Y) : 0.0;
+  r[kParamSpRatio] = (Y != 0.0) ? kernels::ScotopicPhotopicRatio(y_scotopic, Y) : 0.0;
   r[kParamTlciQa] = tlci;
   r[kParamGai] = rendering.g[0];
   r[kParamPpfd] = ppfd;

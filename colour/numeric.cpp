@@ -1,8 +1,9 @@
 #include "colour/numeric.h"
 
 #include <cfloat>
-#include <cmath>
 #include <vector>
+
+#include "kernels/integration.h"
 
 int ResampleLinear(const double* x, const double* y, int n, const double* targets, double* out,
                    int m) {
@@ -41,78 +42,22 @@ int ResampleLinear(const double* x, const double* y, int n, const double* target
 void LookupInterpolate(const double* table, const double* values, int n, double target,
                        double* out) {
   if (out == nullptr) return;
-  if (table == nullptr || values == nullptr || n < 2) {
-    *out = 0.0;
-    return;
-  }
-  // lo names the end with the smaller table values, whichever way the table runs.
-  int lo = 0;
-  int hi = n - 1;
-  if (!(table[0] < table[1])) {
-    lo = n - 1;
-    hi = 0;
-  }
-  if (target < table[lo]) {
-    // Below the smallest value the bisection below would walk towards the far end of the
-    // table; extrapolate from the end interval on this side instead.
-    hi = (hi > lo) ? lo + 1 : lo - 1;
-  }
-  int mid = (lo + hi) / 2;
-  while (std::abs(hi - lo) > 1) {
-    if (table[lo] <= target && target < table[mid]) {
-      hi = mid;
-    } else {
-      lo = mid;
-    }
-    mid = (lo + hi) / 2;
-  }
-  const double span = table[hi] - table[lo];
-  if (span != 0.0) {
-    *out = values[lo] + (values[hi] - values[lo]) / span * (target - table[lo]);
-  } else {
+  if (table == nullptr || values == nullptr || n < 2 ||
+      !kernels::LookupInterpolate(table, values, n, target, out)) {
     *out = 0.0;
   }
 }
 
 double TrapezoidRule(const double* x, const double* y, int n) {
-  if (x == nullptr || y == nullptr || n < 2) return 0.0;
-  const double h = (x[n - 1] - x[0]) / (n - 1);
-  double inner = 0.0;
-  for (int k = 1; k < n - 1; ++k) inner += y[k];
-  return h / 2.0 * (y[0] + 2.0 * inner + y[n - 1]);
+  return kernels::TrapezoidRule(x, y, n);
 }
 
 double SimpsonRule(const double* x, const double* y, int n) {
-  if (x == nullptr || y == nullptr || n < 2) return 0.0;
-  const int m = n - ((n - 1) % 2);
-  double result = 0.0;
-  if (m >= 3) {
-    const double h = (x[m - 1] - x[0]) / (m - 1);
-    double sum = 0.0;
-    for (int i = 0; i < m - 1; i += 2) sum += y[i] + 4.0 * y[i + 1] + y[i + 2];
-    result = h / 3.0 * sum;
-  }
-  if ((n - 1) % 2 == 1) result += TrapezoidRule(x + n - 2, y + n - 2, 2);
-  return result;
+  return kernels::SimpsonRule(x, y, n);
 }
 
 double Simpson38Rule(const double* x, const double* y, int n) {
-  if (x == nullptr || y == nullptr || n < 2) return 0.0;
-  const int left_over = (n - 1) % 3;
-  const int m = n - left_over;
-  double result = 0.0;
-  if (m >= 4) {
-    const double h = (x[m - 1] - x[0]) / (m - 1);
-    double sum = 0.0;
-    for (int i = 0; i < m - 1; i += 3) sum += y[i] + 3.0 * y[i + 1] + 3.0 * y[i + 2] + y[i + 3];
-    result = 3.0 * h / 8.0 * sum;
-  }
-  if (left_over == 1) {
-    result += TrapezoidRule(x + n - 2, y + n - 2, 2);
-  } else if (left_over == 2) {
-    result += SimpsonRule(x + n - 3, y + n - 3, 3);
-  }
-  return result;
+  return kernels::Simpson38Rule(x, y, n);
 }
 
 double IntegrateProduct(const double* x, const double* a, const double* b, int n, int rule) {
@@ -143,25 +88,11 @@ double IntegrateProduct(const double* x, const double* a, const double* b, int n
 }
 
 void FindMinIndex(const double* values, int n, int* index, double* value) {
-  if (values == nullptr || n <= 0 || index == nullptr || value == nullptr) return;
-  *value = values[0];
-  for (int k = 1; k < n; ++k) {
-    if (values[k] < *value) {
-      *value = values[k];
-      *index = k;
-    }
-  }
+  kernels::FindMinIndex(values, n, index, value);
 }
 
 void FindMaxIndex(const double* values, int n, int* index, double* value) {
-  if (values == nullptr || n <= 0 || index == nullptr || value == nullptr) return;
-  *value = values[0];
-  for (int k = 1; k < n; ++k) {
-    if (values[k] > *value) {
-      *value = values[k];
-      *index = k;
-    }
-  }
+  kernels::FindMaxIndex(values, n, index, value);
 }
 
 void DoublesToFloatsClamped(const double* src, float* dst, int n) {

@@ -8,20 +8,17 @@
 #include "colour/simd_path.h"
 #include "colour/tables.h"
 #include "colour/vec4.h"
+#include "kernels/rendering_steps.h"
 
 namespace {
 
-struct Xyz {
-  double X = 0.0;
-  double Y = 0.0;
-  double Z = 0.0;
-};
+using Xyz = kernels::Xyz<double>;
+using kernels::HasNegative;
+using kernels::Scaled;
 
 // The spectral arrays below live on the stack, so a count beyond the 5 nm grid must never
 // reach them; fewer than two samples cannot be integrated.
 bool UsableCount(int count) { return count >= 2 && count <= kGrid5nmCount; }
-
-bool HasNegative(const Xyz& t) { return t.X < 0.0 || t.Y < 0.0 || t.Z < 0.0; }
 
 struct Observer {
   const double* grid;
@@ -175,8 +172,6 @@ void EvaluateLight(const Observer& obs, const double* ruleWeights, const double*
   }
 }
 
-Xyz Scaled(const Xyz& t, double k) { return {t.X * k, t.Y * k, t.Z * k}; }
-
 // The CRI and CQS switch from Planck to daylight above 5000 K.
 void BuildRenderingReference(const double* grid, double* out, int count, double cct) {
   if (cct > 5000.0) {
@@ -186,10 +181,7 @@ void BuildRenderingReference(const double* grid, double* out, int count, double 
   }
 }
 
-struct Uv {
-  double u = 0.0;
-  double v = 0.0;
-};
+using Uv = kernels::Uv<double>;
 
 Uv Uv1960(const Xyz& t) {
   const double sum = t.X + t.Y + t.Z;
@@ -197,18 +189,6 @@ Uv Uv1960(const Xyz& t) {
   XyToUv1960(t.X / sum, t.Y / sum, &uv.u, &uv.v);
   return uv;
 }
-
-// The c, d coordinates of the CIE 13.3 von Kries adaptation.
-struct Cd {
-  double c;
-  double d;
-};
-
-Cd ToCd(const Uv& uv) {
-  return {(4.0 - uv.u - 10.0 * uv.v) / uv.v, (1.708 * uv.v + 0.404 - 1.481 * uv.u) / uv.v};
-}
-
-double WhiteLightness(double Y) { return 25.0 * std::pow(Y, 0.333333) - 17.0; }
 
 // ---- CQS -------------------------------------------------------------------------------
 
@@ -219,82 +199,7 @@ constexpr double kCmcCat[3][3] = {
     {0.0008, 0.0239, 0.9753},
 };
 
-struct Matrix3 {
-  double m[3][3];
-};
-
-constexpr Matrix3 Inverse(const double (&a)[3][3]) {
-  const double c00 = a[1][1] * a[2][2] - a[1][2] * a[2][1];
-  const double c01 = a[1][2] * a[2][0] - a[1][0] * a[2][2];
-  const double c02 = a[1][0] * a[2][1] - a[1][1] * a[2][0];
-  const double det = a[0][0] * c00 + a[0][1] * c01 + a[0][2] * c02;
-  Matrix3 r{};
-  r.m[0][0] = c00 / det;
-  r.m[1][0] = c01 / det;
-  r.m[2][0] = c02 / det;
-  r.m[0][1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) / det;
-  r.m[1][1] = (a[0][0] * a[2][2] - a[0][2] * a[2][0]) / det;
-  r.m[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) / det;
-  r.m[0][2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) / det;
-  r.m[1][2] = (a[0][2] * a[1][0] - a[0][0] * a[1][2]) / det;
-  r.m[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) / det;
-  return r;
-}
-
-constexpr Matrix3 kCmcCatInverse = Inverse(kCmcCat);
-
-void Apply(const double (&m)[3][3], const double in[3], double out[3]) {
-  for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
-}
-
-// Full (D = 1) CMCCAT2000 adaptation of a sample seen under the test white to the reference
-// white.
-Xyz AdaptCmcCat2000(const Xyz& sample, const Xyz& testWhite, const Xyz& refWhite) {
-  const double wk[3] = {testWhite.X, testWhite.Y, testWhite.Z};
-  const double wr[3] = {refWhite.X, refWhite.Y, refWhite.Z};
-  const double s[3] = {sample.X, sample.Y, sample.Z};
-  double rgbK[3], rgbR[3], rgbS[3];
-  Apply(kCmcCat, wk, rgbK);
-  Apply(kCmcCat, wr, rgbR);
-  Apply(kCmcCat, s, rgbS);
-  const double luminanceRatio = testWhite.Y / refWhite.Y;
-  double adapted[3];
-  for (int c = 0; c < 3; ++c) adapted[c] = rgbR[c] / rgbK[c] * luminanceRatio * rgbS[c];
-  double out[3];
-  Apply(kCmcCatInverse.m, adapted, out);
-  return {out[0], out[1], out[2]};
-}
-
-struct Lab {
-  double L;
-  double a;
-  double b;
-};
-
-// CIELAB without the linear segment near black, as the CQS evaluates it.
-double CqsLabF(double t) { return std::pow(t > 0.0 ? t : 0.0, 0.3333); }
-
-Lab CqsLab(const Xyz& t, const Xyz& white) {
-  const double fx = CqsLabF(t.X / white.X);
-  const double fy = CqsLabF(t.Y / white.Y);
-  const double fz = CqsLabF(t.Z / white.Z);
-  return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
-}
-
-// The CQS maps scores onto 0..100 with a soft floor at 0.
-double CqsScale(double x) { return 10.0 * std::log(std::exp(x / 10.0) + 1.0); }
-
-// ---- gamut area ------------------------------------------------------------------------
-
-double PolygonArea(const double* u, const double* v, int n) {
-  double area = 0.0;
-  for (int k = 0; k + 1 < n; ++k) area += (u[k + 1] - u[k]) * (v[k + 1] + v[k]) * 0.5;
-  area += (u[0] - u[n - 1]) * (v[0] + v[n - 1]) * 0.5;
-  return area;
-}
-
-// 1 / 0.007354, the area of samples 1..8 under the equal-energy illuminant.
-constexpr double kEqualEnergyGamutScale = 135.98041881968996;
+constexpr kernels::Matrix3<double> kCmcCatInverse = kernels::Inverse3x3(kCmcCat);
 
 // ---- the three methods from the lit samples -----------------------------------------------
 
@@ -306,43 +211,19 @@ double CriFromSamples(const LitSamples& refLit, const LitSamples& testLit, doubl
   const double kTest = 100.0 / testWhite.Y;
   const Uv uvRef = Uv1960(refWhite);
   const Uv uvTest = Uv1960(testWhite);
-  const Cd cdRef = ToCd(uvRef);
-  const Cd cdTest = ToCd(uvTest);
+  const kernels::CriWhites<double> whites{uvRef, kernels::ToCd(uvRef), kernels::ToCd(uvTest)};
 
   for (int i = 0; i < kTcsCount; ++i) {
     if (HasNegative(refLit.sample[i]) || HasNegative(testLit.sample[i])) return 0.0;
     const Xyz underRef = Scaled(refLit.sample[i], kRef);
     const Xyz underTest = Scaled(testLit.sample[i], kTest);
-    const Uv uvRefSample = Uv1960(underRef);
-    const Uv uvTestSample = Uv1960(underTest);
-
-    // Von Kries adaptation of the test sample to the reference illuminant.
-    const Cd cdSample = ToCd(uvTestSample);
-    const double c = cdRef.c / cdTest.c * cdSample.c;
-    const double d = cdRef.d / cdTest.d * cdSample.d;
-    const double denom = 16.518 + 1.481 * c - d;
-    const double uAdapted = (10.872 + 0.404 * c - 4.0 * d) / denom;
-    const double vAdapted = 5.52 / denom;
-
-    const double wRef = WhiteLightness(underRef.Y);
-    const double uStarRef = 13.0 * wRef * (uvRefSample.u - uvRef.u);
-    const double vStarRef = 13.0 * wRef * (uvRefSample.v - uvRef.v);
-    const double wTest = WhiteLightness(underTest.Y);
-    const double uStarTest = 13.0 * wTest * (uAdapted - uvRef.u);
-    const double vStarTest = 13.0 * wTest * (vAdapted - uvRef.v);
-
-    const double dU = uStarRef - uStarTest;
-    const double dV = vStarRef - vStarTest;
-    const double dW = wRef - wTest;
-    r[i] = 100.0 - 4.6 * std::sqrt(dU * dU + dV * dV + dW * dW);
+    r[i] = kernels::CriSampleIndex(whites, underRef.Y, Uv1960(underRef), underTest.Y,
+                                   Uv1960(underTest));
   }
 
-  double sum8 = 0.0;
-  for (int i = 0; i < 8; ++i) sum8 += r[i];
-  double sum15 = 0.0;
-  for (int i = 0; i < kTcsCount; ++i) sum15 += r[i];
-  r[15] = sum15 * (1.0 / 15.0);
-  return sum8 * 0.125;
+  double ra = 0.0;
+  kernels::CriMeans(r, &ra, &r[15]);
+  return ra;
 }
 
 double CqsFromSamples(const LitSamples& refLit, const LitSamples& testLit, double* q) {
@@ -358,29 +239,15 @@ double CqsFromSamples(const LitSamples& refLit, const LitSamples& testLit, doubl
   for (int i = 0; i < kCqsCount; ++i) {
     if (HasNegative(refLit.sample[i]) || HasNegative(testLit.sample[i])) return 0.0;
     const Xyz underRef = Scaled(refLit.sample[i], kRef);
-    const Xyz adapted = AdaptCmcCat2000(Scaled(testLit.sample[i], kTest), testWhite, refWhite);
-
-    const Lab labRef = CqsLab(underRef, refWhite);
-    const Lab labTest = CqsLab(adapted, refWhite);
-    const double dL = labTest.L - labRef.L;
-    const double da = labTest.a - labRef.a;
-    const double db = labTest.b - labRef.b;
-    const double dE = std::sqrt(dL * dL + da * da + db * db);
-    const double chromaRef = std::sqrt(labRef.a * labRef.a + labRef.b * labRef.b);
-    const double chromaTest = std::sqrt(labTest.a * labTest.a + labTest.b * labTest.b);
-    const double dC = chromaTest - chromaRef;
-    // A gain in chroma is not held against the source. dE >= |dC| in exact arithmetic; the
-    // floor at 0 keeps rounding from turning an unchanged sample into a NaN.
-    double dESaturation = dE;
-    if (dC >= 0.0) {
-      const double remainder = dE * dE - dC * dC;
-      dESaturation = std::sqrt(remainder > 0.0 ? remainder : 0.0);
-    }
-    q[i] = CqsScale(100.0 - 3.2 * dESaturation);
+    const Xyz adapted = kernels::AdaptCmcCat2000(
+        kCmcCat, kCmcCatInverse.m, Scaled(testLit.sample[i], kTest), testWhite, refWhite);
+    const double dESaturation = kernels::CqsSaturationDifference(
+        kernels::CqsLab(underRef, refWhite), kernels::CqsLab(adapted, refWhite));
+    q[i] = kernels::CqsScore(dESaturation);
     sumSquares += dESaturation * dESaturation;
   }
   const double dERms = std::sqrt(sumSquares / 15.0);
-  return CqsScale(100.0 - 3.2 * dERms);
+  return kernels::CqsScore(dERms);
 }
 
 void GamutFromSamples(const LitSamples& testLit, const LitSamples& refLit, double* g) {
@@ -395,13 +262,7 @@ void GamutFromSamples(const LitSamples& testLit, const LitSamples& refLit, doubl
     XyToUvPrime(underRef.X / sumRef, underRef.Y / sumRef, &uRef[i], &vRef[i]);
   }
 
-  const double area8Test = PolygonArea(uTest, vTest, 8);
-  const double area8Ref = PolygonArea(uRef, vRef, 8);
-  const double area15Test = PolygonArea(uTest, vTest, kTcsCount);
-  const double area15Ref = PolygonArea(uRef, vRef, kTcsCount);
-  g[0] = std::fabs(area8Test * kEqualEnergyGamutScale * 100.0);
-  g[1] = std::fabs(area8Test / area8Ref * 100.0);
-  g[2] = std::fabs(area15Test / area15Ref * 100.0);
+  kernels::GamutIndices(uTest, vTest, uRef, vRef, g);
 }
 
 // The gamut indices' reference, BlendReference with the band 5000..5000 K at the CCT rounded to

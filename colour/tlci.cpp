@@ -9,12 +9,16 @@
 #include "colour/simd_path.h"
 #include "colour/tables.h"
 #include "colour/vec4.h"
+#include "kernels/ciede2000.h"
+#include "kernels/tlci_model.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589;
-constexpr double kTwoPi = 6.283185307178;
-constexpr double kDegToRad = kPi / 180.0;
+// The circle constants of the colour differences, truncated to twelve decimals.
+struct TlciAngles {
+  static constexpr double kPi = 3.141592653589;
+  static constexpr double kTwoPi = 6.283185307178;
+};
 
 constexpr int kColouredPatchCount = 18;  // the neutral patches that follow do not count
 constexpr int k560nm = 36;               // index of 560 nm on the 5 nm grid
@@ -44,10 +48,6 @@ constexpr double kDisplayToXyz[3][3] = {
 constexpr double kWhiteX = 0.95047;
 constexpr double kWhiteY = 1.0;
 constexpr double kWhiteZ = 1.08883;
-
-void Apply(const double (&m)[3][3], const double in[3], double out[3]) {
-  for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
-}
 
 // The coloured patches by wavelength, side by side and padded with zero patches to whole
 // vectors, so that four patches are filmed in one pass over the wavelengths.
@@ -124,13 +124,9 @@ struct PatchRows {
   double v[3][kColouredPatchCount];
 };
 
-// The CIELAB f of n ratios, each already limited to >= 0: a cube-like root above the knee,
-// a straight line below it.
+// The CIELAB f of n ratios, each already limited to >= 0.
 void LabFRow(const double* t, double* f, int n) {
-  for (int j = 0; j < n; ++j) {
-    f[j] = t[j] >= 0.00885645 ? std::pow(t[j], 0.3333)
-                              : 0.3333333 * 23.3611111 * t[j] + 16.0 / 116.0;
-  }
+  for (int j = 0; j < n; ++j) f[j] = kernels::TlciLabF(t[j]);
 }
 
 // What the model camera and display make of camera signals (already divided by the white
@@ -141,28 +137,21 @@ void RenderSignals(const PatchRows& camera, int n, PatchRows* lab) {
   for (int j = 0; j < n; ++j) {
     const double in[3] = {camera.v[0][j], camera.v[1][j], camera.v[2][j]};
     double matrixed[3];
-    Apply(kCameraMatrix, in, matrixed);
+    kernels::Apply3x3(kCameraMatrix, in, matrixed);
     double saturated[3];
-    Apply(kSaturationMatrix, matrixed, saturated);
+    kernels::Apply3x3(kSaturationMatrix, matrixed, saturated);
     for (int c = 0; c < 3; ++c) v.v[c][j] = saturated[c];
   }
   for (int c = 0; c < 3; ++c) {
     double* row = v.v[c];
-    // BT.709 camera transfer: linear below the knee, a power above it.
-    for (int j = 0; j < n; ++j) {
-      const double s = row[j];
-      row[j] = s < double{0.018f} ? 4.5 * s
-                                  : double{1.099f} * std::pow(s, double{0.45f}) - double{0.099f};
-    }
-    // Display transfer. A negative camera signal has no real power here; the NaN it gives is
-    // taken as 0 by the CIELAB step.
-    for (int j = 0; j < n; ++j) row[j] = std::pow(row[j], double{2.4f});
+    for (int j = 0; j < n; ++j) row[j] = kernels::CameraTransfer(row[j]);
+    for (int j = 0; j < n; ++j) row[j] = kernels::DisplayTransfer(row[j]);
   }
   PatchRows ratio;
   for (int j = 0; j < n; ++j) {
     const double shown[3] = {v.v[0][j], v.v[1][j], v.v[2][j]};
     double xyz[3];
-    Apply(kDisplayToXyz, shown, xyz);
+    kernels::Apply3x3(kDisplayToXyz, shown, xyz);
     const double ratios[3] = {xyz[0] / kWhiteX, xyz[1] / kWhiteY, xyz[2] / kWhiteZ};
     // "!(t >= 0)" also catches NaN.
     for (int c = 0; c < 3; ++c) ratio.v[c][j] = ratios[c] >= 0.0 ? ratios[c] : 0.0;
@@ -202,93 +191,18 @@ void WhiteLevels(const double* light, double white[3]) {
   for (int c = 0; c < 3; ++c) white[c] = kExposure * sum[c];
 }
 
-
-double Hue(double b, double a) {
-  if (a == 0.0 && b == 0.0) return 0.0;
-  const double h = std::atan2(b, a);
-  return h < 0.0 ? h + kTwoPi : h;
-}
-
-double Pow7(double x) {
-  const double x2 = x * x;
-  return x2 * x2 * x2 * x;
-}
-
 }  // namespace
 
 void XyzToCieLab(double xRatio, double yRatio, double zRatio, double* L, double* a, double* b) {
-  // "!(t >= 0)" also catches NaN.
-  if (!(xRatio >= 0.0)) xRatio = 0.0;
-  if (!(yRatio >= 0.0)) yRatio = 0.0;
-  if (!(zRatio >= 0.0)) zRatio = 0.0;
-  const double ratios[3] = {xRatio, yRatio, zRatio};
-  double f[3];
-  LabFRow(ratios, f, 3);
-  const double fx = f[0];
-  const double fy = f[1];
-  const double fz = f[2];
-  *L = 116.0 * fy - 16.0;
-  *a = 500.0 * (fx - fy);
-  *b = 200.0 * (fy - fz);
+  double lab[3];
+  kernels::TlciCieLab(xRatio, yRatio, zRatio, lab);
+  *L = lab[0];
+  *a = lab[1];
+  *b = lab[2];
 }
 
 double DeltaE2000(const double lab1[3], const double lab2[3]) {
-  const double pow25To7 = 6103515625.0;  // 25^7
-  const double c1 = std::sqrt(lab1[1] * lab1[1] + lab1[2] * lab1[2]);
-  const double c2 = std::sqrt(lab2[1] * lab2[1] + lab2[2] * lab2[2]);
-  const double cMean7 = Pow7((c1 + c2) / 2.0);
-  const double g = 0.5 * (1.0 - std::sqrt(cMean7 / (cMean7 + pow25To7)));
-  const double a1 = (1.0 + g) * lab1[1];
-  const double a2 = (1.0 + g) * lab2[1];
-  const double c1p = std::sqrt(a1 * a1 + lab1[2] * lab1[2]);
-  const double c2p = std::sqrt(a2 * a2 + lab2[2] * lab2[2]);
-  const double h1p = Hue(lab1[2], a1);
-  const double h2p = Hue(lab2[2], a2);
-  const bool achromatic = c1p * c2p == 0.0;
-
-  const double dL = lab2[0] - lab1[0];
-  const double dC = c2p - c1p;
-  double dh = 0.0;
-  if (!achromatic) {
-    dh = h2p - h1p;
-    if (dh > kPi) {
-      dh -= kTwoPi;
-    } else if (dh < -kPi) {
-      dh += kTwoPi;
-    }
-  }
-  const double dH = 2.0 * std::sqrt(c1p * c2p) * std::sin(dh / 2.0);
-
-  const double lMean = (lab1[0] + lab2[0]) / 2.0;
-  const double cMeanP = (c1p + c2p) / 2.0;
-  double hMean = h1p + h2p;
-  if (!achromatic) {
-    if (std::fabs(h1p - h2p) <= kPi) {
-      hMean = (h1p + h2p) / 2.0;
-    } else if (h1p + h2p < kTwoPi) {
-      hMean = (h1p + h2p + kTwoPi) / 2.0;
-    } else {
-      hMean = (h1p + h2p - kTwoPi) / 2.0;
-    }
-  }
-
-  const double t = 1.0 - 0.17 * std::cos(hMean - 30.0 * kDegToRad) + 0.24 * std::cos(2.0 * hMean) +
-                   0.32 * std::cos(3.0 * hMean + 6.0 * kDegToRad) -
-                   0.20 * std::cos(4.0 * hMean - 63.0 * kDegToRad);
-  const double lOffset2 = (lMean - 50.0) * (lMean - 50.0);
-  const double sl = 1.0 + 0.015 * lOffset2 / std::sqrt(20.0 + lOffset2);
-  const double sc = 1.0 + 0.045 * cMeanP;
-  const double sh = 1.0 + 0.015 * cMeanP * t;
-  const double hueOffset = (hMean - 275.0 * kDegToRad) / (25.0 * kDegToRad);
-  const double dTheta = 30.0 * kDegToRad * std::exp(-hueOffset * hueOffset);
-  const double cMeanP7 = Pow7(cMeanP);
-  const double rc = 2.0 * std::sqrt(cMeanP7 / (cMeanP7 + pow25To7));
-  const double rt = -std::sin(2.0 * dTheta) * rc;
-
-  const double l = dL / sl;
-  const double c = dC / sc;
-  const double h = dH / sh;
-  return std::sqrt(l * l + c * c + h * h + rt * c * h);
+  return kernels::DeltaE2000<double, TlciAngles>(lab1, lab2);
 }
 
 void ComputeTlci(const double* wavelengths, const double* values, int count, double cct,

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "kernels/chromaticity.h"
+#include "kernels/peak_width.h"
 #include "meterlink/meter_rendering.h"
 #include "meterlink/meter_tables.h"
 
@@ -12,8 +14,6 @@ namespace {
 // The white point the hue angle and purity are measured from, and the angle range of the 2°
 // spectral locus (780 nm .. 380 nm), all as the library holds them.
 constexpr float kWhite = 0.33333334f;
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kLocusAngleMin = -0.16788866f;
 constexpr float kLocusAngleMax = 4.260907f;
 
@@ -23,6 +23,12 @@ constexpr float kPhotonFactor = 8.362210064660758e-5f;
 constexpr float kMinCct = 1500.0f;
 constexpr float kMaxCct = 100000.0f;
 constexpr float kMaxDuv = 0.05f;
+
+// The circle constants of the hue angle, to single precision.
+struct HueAngles {
+  static constexpr float kPi = 3.1415927f;
+  static constexpr float kTwoPi = 6.2831855f;
+};
 
 struct ObserverView {
   const float* x;
@@ -80,19 +86,11 @@ int MeterTristimulus(const float* wavelengths, const float* values, int count, f
 }
 
 int MeterUv1960(float x, float y, float* u, float* v) {
-  const float d = -2.0f * x + 12.0f * y + 3.0f;
-  if (d == 0.0f) return kMeterUvDenominator;
-  *u = 4.0f * x / d;
-  *v = 6.0f * y / d;
-  return kMeterOk;
+  return kernels::XyToUcs(x, y, 6.0f, u, v) ? kMeterOk : kMeterUvDenominator;
 }
 
 int MeterUvPrime(float x, float y, float* u, float* v) {
-  const float d = -2.0f * x + 12.0f * y + 3.0f;
-  if (d == 0.0f) return kMeterUvDenominator;
-  *u = 4.0f * x / d;
-  *v = 9.0f * y / d;
-  return kMeterOk;
+  return kernels::XyToUcs(x, y, 9.0f, u, v) ? kMeterOk : kMeterUvDenominator;
 }
 
 int MeterCctDuv(float x, float y, float* cct, float* duv) {
@@ -102,8 +100,8 @@ int MeterCctDuv(float x, float y, float* cct, float* duv) {
   if (const int code = MeterUv1960(x, y, &u, &v)) return code;
   float d[kIsoTemperatureRows];
   for (int i = 0; i < kIsoTemperatureRows; ++i) {
-    d[i] = ((u - kIsoU[i]) - (v - kIsoV[i]) * kIsoSlope[i]) /
-           std::sqrt(1.0f + kIsoSlope[i] * kIsoSlope[i]);
+    d[i] = kernels::IsoTemperatureDistance(u, v, kIsoU[i], kIsoV[i], kIsoSlope[i],
+                                           std::sqrt(1.0f + kIsoSlope[i] * kIsoSlope[i]));
   }
   // A quotient that is not a number (a point on an iso-temperature line) does not stop the
   // search; only a change of side does.
@@ -115,9 +113,8 @@ int MeterCctDuv(float x, float y, float* cct, float* duv) {
     }
   }
   if (j < 0) return kMeterNoCct;
-  const float mj = kIsoReciprocal[j] * 1e-6f;
-  const float mj1 = kIsoReciprocal[j + 1] * 1e-6f;
-  const float t = 1.0f / (mj + (mj1 - mj) * d[j] / (d[j] - d[j + 1]));
+  const float t =
+      kernels::CctBetweenLines(kIsoReciprocal[j], kIsoReciprocal[j + 1], d[j], d[j + 1]);
   *cct = t;
   if (!(t >= kMinCct && t <= kMaxCct)) return kMeterNoCct;
   // The chord needs a row on each side; the first bracket lies above 100000 K anyway.
@@ -151,9 +148,7 @@ int MeterDominantWavelength(float x, float y, float* wavelength, float* purity) 
   const float dx = x - kWhite;
   const float dy = y - kWhite;
   if (dx == 0.0f) return kMeterNoHue;
-  float angle = std::atan(dy / dx);
-  if (dx < 0.0f) angle += dy >= 0.0f ? kPi : -kPi;
-  if (angle < -1.5f) angle += kTwoPi;
+  const float angle = kernels::HueAngleFromWhite<float, HueAngles>(dx, dy);
   if (!(angle >= kLocusAngleMin && angle <= kLocusAngleMax)) return kMeterPurple;
 
   float wl = 0.0f;
@@ -165,8 +160,8 @@ int MeterDominantWavelength(float x, float y, float* wavelength, float* purity) 
     return code;
   if (const int code = LookupInterpolate(angles, tables::kLocusY, kGrid1nm, angle, &yl))
     return code;
-  const float dSample = std::sqrt(dx * dx + dy * dy);
-  const float dLocus = std::sqrt((xl - kWhite) * (xl - kWhite) + (yl - kWhite) * (yl - kWhite));
+  const float dSample = kernels::DistanceFromWhite(x, y, kWhite);
+  const float dLocus = kernels::DistanceFromWhite(xl, yl, kWhite);
   if (dLocus == 0.0f) return kMeterNoHue;
   *wavelength = wl;
   *purity = dSample / dLocus;
@@ -176,33 +171,13 @@ int MeterDominantWavelength(float x, float y, float* wavelength, float* purity) 
 int MeterPeakFwhm(const float* wavelengths, const float* values, int count, float* peak,
                   float* fwhm) {
   if (wavelengths == nullptr || values == nullptr || count < 2) return kMeterBadGrid;
-  float minimum = 0.0f;
-  float maximum = 0.0f;
-  int minIndex = 0;
-  int maxIndex = 0;
-  FindMinIndex(values, count, &minIndex, &minimum);
-  FindMaxIndex(values, count, &maxIndex, &maximum);
-  const float level = (maximum - minimum) * 0.5f;
-
-  float right = wavelengths[count - 1];
-  int i = maxIndex;
-  while (i < count && values[i] >= level) ++i;
-  if (i > count - 1) i = count - 1;
-  if (i != maxIndex && values[i] < level) {
-    if (const int code = LookupInterpolate(values + i - 1, wavelengths + i - 1, 2, level, &right)) {
-      return code;
-    }
+  float peakAt = 0.0f;
+  float width = 0.0f;
+  if (!kernels::PeakAndHalfWidth(wavelengths, values, count, &peakAt, &width)) {
+    return kMeterFlatBracket;
   }
-  float left = wavelengths[0];
-  i = maxIndex;
-  while (i > 0 && values[i] >= level) --i;
-  if (i != maxIndex) {
-    if (const int code = LookupInterpolate(values + i, wavelengths + i, 2, level, &left)) {
-      return code;
-    }
-  }
-  *fwhm = right - left;
-  *peak = wavelengths[maxIndex];
+  *peak = peakAt;
+  *fwhm = width;
   return kMeterOk;
 }
 
@@ -212,7 +187,7 @@ int MeterSpRatio(const float* wavelengths, const float* values, int count, float
   if (Y == 0.0f) return kMeterZeroSum;
   const float scotopic =
       IntegrateProduct(wavelengths, values, obs.scotopic, count, kMeterSimpson38);
-  *sp = 1700.1267f * scotopic / (Y * 683.0017f);
+  *sp = kernels::ScotopicPhotopicRatio(scotopic, Y);
   return kMeterOk;
 }
 

@@ -1,7 +1,6 @@
 #include "meterlink/meter_numeric.h"
 
-#include <cmath>
-#include <cstdlib>
+#include "kernels/integration.h"
 
 namespace meterlink {
 
@@ -63,69 +62,17 @@ void MovingAverage(float* values, int count, int n) {
 
 int LookupInterpolate(const float* table, const float* values, int n, float target, float* out) {
   if (table == nullptr || values == nullptr || out == nullptr || n < 2) return kMeterFlatBracket;
-  // lo names the end with the smaller table values, whichever way the table runs.
-  int lo = 0;
-  int hi = n - 1;
-  if (!(table[0] < table[1])) {
-    lo = n - 1;
-    hi = 0;
-  }
-  // Below the smallest value the bisection would walk to the far end; take the end interval.
-  if (target < table[lo]) hi = (hi > lo) ? lo + 1 : lo - 1;
-  int mid = (lo + hi) / 2;
-  while (std::abs(hi - lo) > 1) {
-    if (table[lo] <= target && target < table[mid]) {
-      hi = mid;
-    } else {
-      lo = mid;
-    }
-    mid = (lo + hi) / 2;
-  }
-  const float span = table[hi] - table[lo];
-  if (span == 0.0f) return kMeterFlatBracket;
-  *out = values[lo] + (values[hi] - values[lo]) / span * (target - table[lo]);
-  return kMeterOk;
+  return kernels::LookupInterpolate(table, values, n, target, out) ? kMeterOk : kMeterFlatBracket;
 }
 
 float TrapezoidRule(const float* x, const float* y, int n) {
-  if (x == nullptr || y == nullptr || n < 2) return 0.0f;
-  const float h = (x[n - 1] - x[0]) / static_cast<float>(n - 1);
-  float inner = 0.0f;
-  for (int k = 1; k < n - 1; ++k) inner += y[k];
-  return h / 2.0f * (y[0] + 2.0f * inner + y[n - 1]);
+  return kernels::TrapezoidRule(x, y, n);
 }
 
-float SimpsonRule(const float* x, const float* y, int n) {
-  if (x == nullptr || y == nullptr || n < 2) return 0.0f;
-  const int m = n - ((n - 1) % 2);
-  float result = 0.0f;
-  if (m >= 3) {
-    const float h = (x[m - 1] - x[0]) / static_cast<float>(m - 1);
-    float sum = 0.0f;
-    for (int i = 0; i < m - 1; i += 2) sum += y[i] + 4.0f * y[i + 1] + y[i + 2];
-    result = h / 3.0f * sum;
-  }
-  if ((n - 1) % 2 == 1) result += TrapezoidRule(x + n - 2, y + n - 2, 2);
-  return result;
-}
+float SimpsonRule(const float* x, const float* y, int n) { return kernels::SimpsonRule(x, y, n); }
 
 float Simpson38Rule(const float* x, const float* y, int n) {
-  if (x == nullptr || y == nullptr || n < 2) return 0.0f;
-  const int leftOver = (n - 1) % 3;
-  const int m = n - leftOver;
-  float result = 0.0f;
-  if (m >= 4) {
-    const float h = (x[m - 1] - x[0]) / static_cast<float>(m - 1);
-    float sum = 0.0f;
-    for (int i = 0; i < m - 1; i += 3) sum += y[i] + 3.0f * y[i + 1] + 3.0f * y[i + 2] + y[i + 3];
-    result = 3.0f * h / 8.0f * sum;
-  }
-  if (leftOver == 1) {
-    result += TrapezoidRule(x + n - 2, y + n - 2, 2);
-  } else if (leftOver == 2) {
-    result += SimpsonRule(x + n - 3, y + n - 3, 3);
-  }
-  return result;
+  return kernels::Simpson38Rule(x, y, n);
 }
 
 float IntegrateProduct(const float* x, const float* a, const float* b, int n, int rule) {
@@ -149,25 +96,11 @@ float IntegrateProduct(const float* x, const float* a, const float* b, int n, in
 }
 
 void FindMinIndex(const float* values, int n, int* index, float* value) {
-  if (values == nullptr || n <= 0 || index == nullptr || value == nullptr) return;
-  *value = values[0];
-  for (int k = 1; k < n; ++k) {
-    if (values[k] < *value) {
-      *value = values[k];
-      *index = k;
-    }
-  }
+  kernels::FindMinIndex(values, n, index, value);
 }
 
 void FindMaxIndex(const float* values, int n, int* index, float* value) {
-  if (values == nullptr || n <= 0 || index == nullptr || value == nullptr) return;
-  *value = values[0];
-  for (int k = 1; k < n; ++k) {
-    if (values[k] > *value) {
-      *value = values[k];
-      *index = k;
-    }
-  }
+  kernels::FindMaxIndex(values, n, index, value);
 }
 
 }  // namespace meterlink

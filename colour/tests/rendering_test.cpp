@@ -157,8 +157,9 @@ TEST(RenderingTest, FluorescentIlluminantsMatchPublishedRa) {
 }
 
 // Every score of two fluorescent lights, one judged against Planck and one against daylight,
-// as worked out separately from the published methods with the program's settings (a
-// step-by-step evaluation outside this code, from the same sample and observer tables). Identity
+// as worked out separately from the published methods with the program's settings:
+// rendering_golden.py beside this file derives them step by step from the published sample,
+// observer and illuminant tables (`rendering_golden.py --check` compares them with these). Identity
 // cases cannot see a wrong constant in the adaptation, the U*V*W* space, the CQS saturation
 // correction or scaling, since every difference there is zero; these values do.
 TEST(RenderingTest, FluorescentScoresMatchAStepByStepEvaluation) {
