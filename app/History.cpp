@@ -88,6 +88,7 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
   // The chart pages' bar commands and the map page (tool button 10, whose timer waits stopped).
   InstallChartBarCommands();
   toolCommands[10] = [this] { GPS_BtnClick(); };
+  toolCommands[14] = [this] { Download_BtClick(); };
   Scan_Timer = new ui::TTimer(this, 1500);
   Scan_Timer->onTimer = [this] { Scan_TimerTimer(); };
   // The other commands join as their parts of the program land: 0 new file, 1 open, 2 export,

@@ -31,6 +31,9 @@ class TTM30Histogram;
 class QLabel;
 class IMapDocument;
 class IMapView;
+namespace update {
+struct Settings;
+}
 namespace ui {
 class TClickLabel;
 class TImage;
@@ -63,6 +66,12 @@ class THistoryForm : public ui::TPanel {
   void msgTimerTimer();
 
   void AboutClick();
+
+  // The update check (tool button 14): its failure texts, and where updates come from (the
+  // built-in settings when empty; tests put their own).
+  void Download_BtClick();
+  QString updateVerifyFailStr, updateInstallFailStr;
+  std::shared_ptr<update::Settings> updateSettings;
 
   // Column set and row tables (the parts the constructor needs).
   void InitParameterSet();
