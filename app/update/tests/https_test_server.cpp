@@ -246,8 +246,8 @@ void Server::Answer(int s) {
                                    ? reply.body.size()
                                    : reply.contentLength;
     std::string header = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) +
-                         "\r\nContent-Length: " + std::to_string(length) +
                          "\r\nConnection: close\r\n";
+    if (reply.announceLength) header += "Content-Length: " + std::to_string(length) + "\r\n";
     if (!reply.location.empty()) header += "Location: " + reply.location + "\r\n";
     header += "\r\n";
     going = WriteAll(ssl, header.data(), header.size());

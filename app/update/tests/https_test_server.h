@@ -38,6 +38,11 @@ struct Reply {
     pause = time;
     return *this;
   }
+  // Announces no length: the body ends when the connection closes.
+  Reply& NoLength() {
+    announceLength = false;
+    return *this;
+  }
   Reply& Redirect(std::string to) {
     location = std::move(to);
     return *this;
@@ -53,6 +58,7 @@ struct Reply {
   std::size_t pauseAfter = static_cast<std::size_t>(-1);
   std::chrono::milliseconds pause{0};
   std::string location;  // a Location header (for redirects)
+  bool announceLength = true;
 };
 
 class Server {

@@ -204,6 +204,31 @@ TEST_F(UpdateWindow, StatusLineShowsTheWholePerCent) {
   EXPECT_EQ(ProgressDialog(), nullptr);
 }
 
+TEST_F(UpdateWindow, UnknownSizeShowsABusyBar) {
+  Serve("OrviluxSetup.deb",
+        Reply(200, package).NoLength().PauseAfter(100, std::chrono::milliseconds(600)));
+  Serve("OrviluxSetup.deb.sig", Reply(200, keys.Sign(package)));
+  bool sawBusy = false;
+  bool sawNumber = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    QProgressDialog* dialog = ProgressDialog();
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    if (dialog->minimum() == 0 && dialog->maximum() == 0) sawBusy = true;
+    if (dialog->maximum() == 100) sawNumber = true;
+  });
+  probe.start(20);
+  std::vector<QString> lines;
+  const InstallResult result = RunUpdateDownload(
+      F(), settings, "Cancel", [&lines](const QString& text) { lines.push_back(text); });
+  EXPECT_EQ(result, InstallResult::Installed);
+  EXPECT_TRUE(sawBusy);
+  EXPECT_FALSE(sawNumber);
+  EXPECT_TRUE(lines.empty());
+  ASSERT_EQ(installs.size(), 1u);
+  EXPECT_EQ(installs[0].fileContent.toStdString(), package);
+}
+
 TEST_F(UpdateWindow, CancelInTheProgressDialogStopsEverything) {
   Serve("OrviluxSetup.deb", Reply(200, package).PauseAfter(100, std::chrono::seconds(20)));
   Serve("OrviluxSetup.deb.sig", Reply(200, keys.Sign(package)));
