@@ -34,11 +34,16 @@ TextResult HttpGetText(const Settings& settings, const std::string& url) {
 }
 
 FetchResult FetchRemoteVersion(const Settings& settings) {
-  TextResult fetched = HttpGetText(settings, VersionUrl(settings));
-  if (fetched.status != FetchStatus::Version) return {fetched.status, {}};
-  VersionTriple scratch;
-  if (!ParseVersionText(fetched.body, scratch)) return {FetchStatus::NotAccepted, {}};
-  return {FetchStatus::Version, std::move(fetched.body)};
+  // Runs on a worker thread, where nothing may escape.
+  try {
+    TextResult fetched = HttpGetText(settings, VersionUrl(settings));
+    if (fetched.status != FetchStatus::Version) return {fetched.status, {}};
+    VersionTriple scratch;
+    if (!ParseVersionText(fetched.body, scratch)) return {FetchStatus::NotAccepted, {}};
+    return {FetchStatus::Version, std::move(fetched.body)};
+  } catch (...) {
+    return {FetchStatus::Unreachable, {}};
+  }
 }
 
 }  // namespace update

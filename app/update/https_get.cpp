@@ -84,6 +84,8 @@ HttpOutcome HttpsGet(const Settings& settings, const HttpRequest& request) {
     curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &trusted);
     curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
   }
+  // Straight to the server, as the check always went; no proxy from the environment.
+  curl_easy_setopt(e, CURLOPT_PROXY, "");
   curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());
   // Worker threads must not get the resolver's alarm signals.
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);

@@ -63,8 +63,10 @@ QStringList InstallerArguments(const QString& packagePath) {
           packagePath};
 }
 
-InstallResult DownloadAndInstall(const Settings& settings, const Progress& progress,
-                                 const std::atomic<bool>& cancel) {
+namespace {
+
+InstallResult DownloadVerifyInstall(const Settings& settings, const Progress& progress,
+                                    const std::atomic<bool>& cancel) {
   if (!settings.publicKey) {
     qWarning(
         "update: no public key was built in (DOVO_UPDATE_PUBLIC_KEY); every package is "
@@ -121,6 +123,18 @@ InstallResult DownloadAndInstall(const Settings& settings, const Progress& progr
              : InstallResult::InstallFailed;
 }
 
+}  // namespace
+
+InstallResult DownloadAndInstall(const Settings& settings, const Progress& progress,
+                                 const std::atomic<bool>& cancel) {
+  // Runs on a worker thread, where nothing may escape; the folder goes with the unwinding.
+  try {
+    return DownloadVerifyInstall(settings, progress, cancel);
+  } catch (...) {
+    return InstallResult::DownloadFailed;
+  }
+}
+
 InstallResult DownloadAndInstallFromGui(const Settings& settings, const Progress& progress,
                                         const std::atomic<bool>& cancel) {
   QObject receiver;  // lives on the GUI thread; progress is queued to it
@@ -129,13 +143,7 @@ InstallResult DownloadAndInstallFromGui(const Settings& settings, const Progress
     QMetaObject::invokeMethod(
         &receiver, [&progress, done, total] { progress(done, total); }, Qt::QueuedConnection);
   };
-  return RunOffGuiThread([&] {
-    try {
-      return DownloadAndInstall(settings, toGui, cancel);
-    } catch (...) {
-      return InstallResult::DownloadFailed;
-    }
-  });
+  return RunOffGuiThread([&] { return DownloadAndInstall(settings, toGui, cancel); });
 }
 
 }  // namespace update
