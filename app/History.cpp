@@ -90,6 +90,7 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
   // The chart pages' bar commands and the map page (tool button 10, whose timer waits stopped).
   InstallChartBarCommands();
   toolCommands[10] = [this] { GPS_BtnClick(); };
+  toolCommands[14] = [this] { Download_BtClick(); };
   Scan_Timer = new ui::TTimer(this, 1500);
   Scan_Timer->onTimer = [this] { Scan_TimerTimer(); };
   toolCommands[13] = [this] { Option_BtClick(); };

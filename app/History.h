@@ -32,6 +32,9 @@ class TTM30Histogram;
 class QLabel;
 class IMapDocument;
 class IMapView;
+namespace update {
+struct Settings;
+}
 namespace ui {
 class TClickLabel;
 class TImage;
@@ -67,6 +70,12 @@ class THistoryForm : public ui::TPanel {
   // The options command: the dialog, then its choices applied (defined with the dialog).
   void Option_BtClick();
   void WifiSharing_BtClick();
+
+  // The update check (tool button 14): its failure texts, and where updates come from (the
+  // built-in settings when empty; tests put their own).
+  void Download_BtClick();
+  QString updateVerifyFailStr, updateInstallFailStr;
+  std::shared_ptr<update::Settings> updateSettings;
 
   // Column set and row tables (the parts the constructor needs).
   void InitParameterSet();

@@ -1,6 +1,9 @@
 #include "language/LanguageChoose.h"
 
 #include "app/Option.h"
+#include "app/UpdateProgress.h"
+#include "app/update/messages.h"
+#include "app/update/off_gui_thread.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -164,7 +167,7 @@ TLanguageForm::TLanguageForm(QWidget* owner)
     LoadEntry(chosen);
     SetWelcomeTexts();
     setWindowTitle(Tag(L"Welcome") + QStringLiteral("(Version: ") +
-                   QStringLiteral(DOVO_VERSION_TEXT) + QStringLiteral(")"));
+                   QString::fromStdString(GetVersionText()) + QStringLiteral(")"));
   }
 
   listShown = false;
@@ -190,7 +193,7 @@ TLanguageForm::~TLanguageForm() = default;
 void TLanguageForm::CreateControls() {
   setFixedSize(kClientWidth, kClientHeight);
   // The built-in texts: they stand when no language file is found.
-  setWindowTitle(QStringLiteral("Welcome (Version: ") + QStringLiteral(DOVO_VERSION_TEXT) +
+  setWindowTitle(QStringLiteral("Welcome (Version: ") + QString::fromStdString(GetVersionText()) +
                  QStringLiteral(")"));
 
   img_welcom_adv =
@@ -259,8 +262,10 @@ void TLanguageForm::CreateControls() {
 
   lab_CheckVersion = new ui::TClickLabel(this);
   lab_CheckVersion->hide();
+  lab_CheckVersion->onClick = [this](QObject* sender) { lab_CheckVersionClick(sender); };
   lab_Download = new ui::TClickLabel(this);
   lab_Download->hide();
+  lab_Download->onClick = [this](QObject* sender) { lab_DownloadClick(sender); };
   lab_UpdateMsg = TextLabel(this, QRect(300, 168, 260, 20));
   lab_UpdateMsg->hide();
   Label1 = TextLabel(this, QRect(300, 192, 260, 20));
@@ -374,4 +379,85 @@ void TLanguageForm::FormClose() {
 void TLanguageForm::closeEvent(QCloseEvent* event) {
   FormClose();
   event->accept();
+}
+
+namespace {
+const update::Settings& BuiltInUpdateSettings() {
+  static const update::Settings builtIn = update::DefaultSettings();
+  return builtIn;
+}
+}  // namespace
+
+std::string TLanguageForm::GetFileVersion() const { return update::GetFileVersion(); }
+
+std::string TLanguageForm::GetVersionText() const { return update::GetVersionText(); }
+
+update::TextResult TLanguageForm::HttpGetText(const std::string& url) const {
+  const update::Settings& settings = updateSettings ? *updateSettings : BuiltInUpdateSettings();
+  return update::RunOffGuiThread([&] { return update::HttpGetText(settings, url); },
+                                 QEventLoop::ExcludeUserInputEvents);
+}
+
+update::FetchResult TLanguageForm::FetchRemoteVersion() const {
+  const update::Settings& settings = updateSettings ? *updateSettings : BuiltInUpdateSettings();
+  return update::RunOffGuiThread([&] { return update::FetchRemoteVersion(settings); },
+                                 QEventLoop::ExcludeUserInputEvents);
+}
+
+bool TLanguageForm::ParseVersionText(const std::string& text,
+                                     update::VersionTriple& triple) const {
+  return update::ParseVersionText(text, triple);
+}
+
+bool TLanguageForm::IsRemoteNewer(const std::string& remote) const {
+  return update::IsRemoteNewer(remote, update::OwnVersion());
+}
+
+void TLanguageForm::lab_CheckVersionClick(QObject*) {
+  lab_UpdateMsg->setTextFormat(Qt::PlainText);  // the server's text is shown as it came
+  lab_UpdateMsg->setText(updateTexts[0]);       // checkingVersionStr
+  lab_UpdateMsg->repaint();
+  const update::FetchResult remote = FetchRemoteVersion();
+  switch (update::Classify(remote)) {
+    case update::CheckOutcome::Unreachable:
+      lab_UpdateMsg->setText(updateTexts[5]);  // internetCheckStr
+      break;
+    case update::CheckOutcome::Newer:
+      lab_UpdateMsg->setText(update::RemoteVersionBody(updateTexts[2], remote.text));
+      lab_CheckVersion->hide();
+      lab_Download->show();
+      break;
+    case update::CheckOutcome::Latest:
+      lab_UpdateMsg->setText(update::RemoteVersionBody(updateTexts[1], remote.text));
+      break;
+  }
+  repaint();
+}
+
+update::InstallResult TLanguageForm::DownloadAndInstall() {
+  // The progress dialog shows the bar and offers Cancel; Label1 follows it in words.
+  const update::Settings& settings = updateSettings ? *updateSettings : BuiltInUpdateSettings();
+  return RunUpdateDownload(this, settings, HistoryForm->cancelText, [this](const QString& status) {
+    Label1->setText(status);
+    Label1->repaint();
+  });
+}
+
+void TLanguageForm::lab_DownloadClick(QObject*) {
+  switch (DownloadAndInstall()) {
+    case update::InstallResult::Installed:
+      close();  // the close handler closes the main window, which ends the program
+      return;
+    case update::InstallResult::Cancelled:
+      return;
+    case update::InstallResult::DownloadFailed:
+      lab_UpdateMsg->setText(updateTexts[5]);
+      return;
+    case update::InstallResult::VerifyFailed:
+      lab_UpdateMsg->setText(HistoryForm->updateVerifyFailStr);
+      return;
+    case update::InstallResult::InstallFailed:
+      lab_UpdateMsg->setText(HistoryForm->updateInstallFailStr);
+      return;
+  }
 }

@@ -7,8 +7,14 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "app/update/check.h"
+#include "app/update/install.h"
+#include "app/update/settings.h"
+#include "app/update/version.h"
 #include "foundation/mutilang.h"
 
 class QLabel;
@@ -41,6 +47,19 @@ class TLanguageForm : public QWidget {
   void devicetype_imgClick(QObject* sender);
   void btn_OK_labelClick(QObject* sender);
   void FormClose();
+
+  // The update check (its work lives in app/update; these are the window's ends of it).
+  std::string GetFileVersion() const;
+  std::string GetVersionText() const;
+  update::TextResult HttpGetText(const std::string& url) const;
+  update::FetchResult FetchRemoteVersion() const;
+  bool ParseVersionText(const std::string& text, update::VersionTriple& triple) const;
+  bool IsRemoteNewer(const std::string& remote) const;
+  update::InstallResult DownloadAndInstall();
+  void lab_DownloadClick(QObject* sender);
+  void lab_CheckVersionClick(QObject* sender);
+  // Where updates come from: the built-in settings while empty; tests put their own.
+  std::shared_ptr<update::Settings> updateSettings;
 
   SMART_PTR_Quenmark::Smart_Ptr<MUTILANG_Quenmark::MutiLangBase> langMan;
   SMART_PTR_Quenmark::Smart_Ptr<LangList> langList;

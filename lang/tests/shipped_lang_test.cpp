@@ -30,6 +30,8 @@ const std::vector<std::wstring>& InterfaceTags() {
         L"LangName", L"Language", L"Enter", L"LincenseAdv", L"AcceptLic", L"DeviceType",
         L"checkingVersionStr", L"versionIsLatestStr", L"downloadLatestVersionStr",
         L"checkVersionStr", L"downloadStr", L"internetCheckStr", L"Welcome",
+        // update failures, told by the main window
+        L"updateVerifyFailStr", L"updateInstallFailStr",
         // main window
         L"HistoryForm", L"NewFile", L"OpenFile", L"SaveFile", L"PrintReport", L"SetParam",
         L"Export", L"About_Str", L"Option_Str", L"Download_Str", L"Wifi_Str", L"DeleteRecord",

@@ -360,6 +360,28 @@ TEST_F(WelcomeWindow, WindowStaysOnTopCentredWithItsUpdateControlsHidden) {
   EXPECT_LE((form->geometry().center() - centre).manhattanLength(), 2);
 }
 
+// The update controls forward to the update check: a server that cannot be reached says so in
+// the message label and leaves the download control hidden.
+TEST_F(WelcomeWindow, CheckVersionAgainstAnUnreachableServerSaysSo) {
+  WriteLanguages({kEnglish});
+  TLanguageForm* form = Build(1033);
+  form->updateTexts = {QStringLiteral("checking"), QStringLiteral("latest"),
+                       QStringLiteral("newer"),    QStringLiteral("check"),
+                       QStringLiteral("download"), QStringLiteral("Internet need check!")};
+  auto settings = std::make_shared<update::Settings>();
+  // Port 1 on the loopback refuses at once.
+  settings->baseUrl = "https://127.0.0.1:1/updates";
+  settings->connectTimeout = std::chrono::seconds(2);
+  form->updateSettings = settings;
+  form->lab_CheckVersionClick(nullptr);
+  EXPECT_EQ(form->lab_UpdateMsg->text(), "Internet need check!");
+  EXPECT_FALSE(form->lab_Download->isVisibleTo(form));
+  EXPECT_EQ(form->GetVersionText(), DOVO_VERSION_TEXT);
+  EXPECT_EQ(form->GetFileVersion(), std::string(DOVO_VERSION_TEXT) + ".0");
+  EXPECT_TRUE(form->IsRemoteNewer("99.0.0"));
+  EXPECT_FALSE(form->IsRemoteNewer("0.9.9"));
+}
+
 // The whole start: the forms in their order, the main window maximised and disabled under the
 // welcome window, and the options command's way back to the welcome window.
 TEST_F(WelcomeWindow, StartShowsTheWelcomeWindowAboveTheDisabledMainWindow) {

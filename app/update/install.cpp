@@ -1,0 +1,149 @@
+#include "app/update/install.h"
+
+#include <sodium.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtDebug>
+#include <string>
+
+#include "app/update/https_get.h"
+#include "app/update/off_gui_thread.h"
+
+namespace update {
+namespace {
+
+constexpr std::size_t kSignatureBytes = crypto_sign_BYTES;
+static_assert(crypto_sign_PUBLICKEYBYTES == std::tuple_size_v<PublicKey>);
+
+InstallResult FromDownload(HttpOutcome outcome) {
+  return outcome == HttpOutcome::Cancelled ? InstallResult::Cancelled
+                                           : InstallResult::DownloadFailed;
+}
+
+bool SignatureMatches(const QString& packagePath, const std::string& signature,
+                      const PublicKey& key) {
+  if (signature.size() != kSignatureBytes || sodium_init() < 0) return false;
+  QFile package(packagePath);
+  if (!package.open(QIODevice::ReadOnly)) return false;
+  const qint64 size = package.size();
+  const uchar* bytes = nullptr;
+  static const uchar kEmpty = 0;
+  if (size == 0) {
+    bytes = &kEmpty;
+  } else {
+    bytes = package.map(0, size);
+    if (bytes == nullptr) return false;
+  }
+  return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
+                                     bytes, static_cast<unsigned long long>(size), key.data()) == 0;
+}
+
+int RunPackageTool(const QString& program, const QStringList& arguments) {
+  QProcess tool;
+  tool.setProcessChannelMode(QProcess::ForwardedChannels);
+  tool.start(program, arguments);
+  if (!tool.waitForStarted(-1) || !tool.waitForFinished(-1)) return -1;
+  return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+}  // namespace
+
+std::string PackageUrl(const Settings& settings) { return settings.baseUrl + "/OrviluxSetup.deb"; }
+
+std::string SignatureUrl(const Settings& settings) { return PackageUrl(settings) + ".sig"; }
+
+QString InstallerProgram() { return QStringLiteral("pkexec"); }
+
+QStringList InstallerArguments(const QString& packagePath) {
+  return {QStringLiteral("apt-get"), QStringLiteral("install"), QStringLiteral("--yes"),
+          packagePath};
+}
+
+namespace {
+
+InstallResult DownloadVerifyInstall(const Settings& settings, const Progress& progress,
+                                    const std::atomic<bool>& cancel) {
+  if (!settings.publicKey) {
+    qWarning(
+        "update: no public key was built in (DOVO_UPDATE_PUBLIC_KEY); every package is "
+        "refused");
+    return InstallResult::VerifyFailed;
+  }
+  const QString parent =
+      settings.workFolderParent.isEmpty() ? QDir::tempPath() : settings.workFolderParent;
+  // Made readable by its owner only; removed with everything in it when this returns.
+  QTemporaryDir folder(parent + QStringLiteral("/orvilux-update-XXXXXX"));
+  if (!folder.isValid()) return InstallResult::DownloadFailed;
+  const QString packagePath =
+      QDir(folder.path()).absoluteFilePath(QStringLiteral("OrviluxSetup.deb"));
+
+  {
+    QFile package(packagePath);
+    if (!package.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      return InstallResult::DownloadFailed;
+    }
+    HttpRequest request;
+    request.url = PackageUrl(settings);
+    request.maxBytes = static_cast<std::size_t>(kMaxPackageBytes);
+    request.sink = [&package](const char* data, std::size_t size) {
+      return package.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
+    };
+    request.progress = progress;
+    request.cancel = &cancel;
+    const HttpOutcome outcome = HttpsGet(settings, request);
+    if (outcome != HttpOutcome::Ok) return FromDownload(outcome);
+    if (!package.flush()) return InstallResult::DownloadFailed;
+  }
+
+  std::string signature;
+  HttpRequest request;
+  request.url = SignatureUrl(settings);
+  request.maxBytes = kSignatureBytes;
+  request.sink = [&signature](const char* data, std::size_t size) {
+    signature.append(data, size);
+    return true;
+  };
+  request.cancel = &cancel;
+  const HttpOutcome outcome = HttpsGet(settings, request);
+  if (outcome == HttpOutcome::Refused) return InstallResult::VerifyFailed;
+  if (outcome != HttpOutcome::Ok) return FromDownload(outcome);
+  if (cancel.load()) return InstallResult::Cancelled;
+
+  if (!SignatureMatches(packagePath, signature, *settings.publicKey)) {
+    return InstallResult::VerifyFailed;
+  }
+  const InstallerRun& run =
+      settings.runInstaller ? settings.runInstaller : InstallerRun(RunPackageTool);
+  return run(InstallerProgram(), InstallerArguments(packagePath)) == 0
+             ? InstallResult::Installed
+             : InstallResult::InstallFailed;
+}
+
+}  // namespace
+
+InstallResult DownloadAndInstall(const Settings& settings, const Progress& progress,
+                                 const std::atomic<bool>& cancel) {
+  // Runs on a worker thread, where nothing may escape; the folder goes with the unwinding.
+  try {
+    return DownloadVerifyInstall(settings, progress, cancel);
+  } catch (...) {
+    return InstallResult::DownloadFailed;
+  }
+}
+
+InstallResult DownloadAndInstallFromGui(const Settings& settings, const Progress& progress,
+                                        const std::atomic<bool>& cancel) {
+  QObject receiver;  // lives on the GUI thread; progress is queued to it
+  const Progress toGui = [&receiver, &progress](std::int64_t done, std::int64_t total) {
+    if (!progress) return;
+    QMetaObject::invokeMethod(
+        &receiver, [&progress, done, total] { progress(done, total); }, Qt::QueuedConnection);
+  };
+  return RunOffGuiThread([&] { return DownloadAndInstall(settings, toGui, cancel); });
+}
+
+}  // namespace update

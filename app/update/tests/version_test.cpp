@@ -1,0 +1,96 @@
+// The version rules: the own version texts, the length rule and the rank comparison.
+#include <gtest/gtest.h>
+
+#include "app/update/messages.h"
+#include "app/update/settings.h"
+#include "app/update/version.h"
+
+namespace {
+
+using update::VersionTriple;
+
+TEST(UpdateVersion, OwnVersionTexts) {
+  EXPECT_EQ(update::VersionTextOf("3.1.1.0"), "3.1.1");
+  EXPECT_EQ(update::VersionTextOf("31"), "31");
+  EXPECT_EQ(update::VersionTextOf(""), "");
+  EXPECT_EQ(update::GetFileVersion(), "1.0.0.0");
+  EXPECT_EQ(update::GetVersionText(), "1.0.0");
+  EXPECT_EQ(update::OwnVersion(), (VersionTriple{1, 0, 0}));
+}
+
+TEST(UpdateVersion, LengthRuleAndParsing) {
+  const VersionTriple untouched{7, 7, 7};
+  struct Case {
+    const char* text;
+    bool accepted;
+    VersionTriple expected;
+  } cases[] = {
+      {"3.1.", false, untouched},       // 4 characters
+      {"3.1.10000", false, untouched},  // 9 characters
+      {"3.1.1", true, {3, 1, 1}},
+      {"3.1.10", true, {3, 1, 10}},
+      {"10.10.10", true, {10, 10, 10}},
+      {"3.2.0\n", true, {3, 2, 0}},  // the server's line end stays part of the text
+      {"abcde", true, {0, 0, 0}},    // nothing read: every part stays 0
+      {"4.x.9.9", true, {4, 0, 0}},  // scanning stops at the first misfit
+      {"99999999", true, {99999999, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    VersionTriple triple = c.accepted ? VersionTriple{} : untouched;
+    EXPECT_EQ(update::ParseVersionText(c.text, triple), c.accepted);
+    EXPECT_EQ(triple, c.expected);
+  }
+}
+
+TEST(UpdateVersion, RemoteIsNewerOnlyByRank) {
+  const VersionTriple own{3, 1, 1};
+  struct Case {
+    const char* remote;
+    VersionTriple own;
+    bool newer;
+  } cases[] = {
+      {"3.2.0", own, true},
+      {"3.1.10", {3, 1, 9}, true},
+      {"3.1.1", own, false},
+      {"2.9.0", own, false},  // a higher minor does not outrank a lower major
+      {"3.0.9", own, false},
+      {"4.0.0", own, true},
+      {"3.1.2\n", own, true},
+      {"abcde", own, false},
+      {"30.1.10000", own, false},  // too long: reads 0.0.0
+      {"10.10.10", {10, 10, 9}, true},
+      {"10.10.10", {10, 10, 10}, false},  // our long version is never read as 0.0.0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.remote);
+    EXPECT_EQ(update::IsRemoteNewer(c.remote, c.own), c.newer);
+  }
+}
+
+TEST(UpdateVersion, BodiesAndStatusLine) {
+  EXPECT_EQ(update::RemoteVersionBody("New ", "3.2.0\n"), "New ( V3.2.0\n )");
+  EXPECT_EQ(update::RemoteVersionBody("Latest ", ""), "Latest ( V )");
+  EXPECT_EQ(update::OwnVersionBody("Latest"), "Latest(V1.0.0 )");
+  EXPECT_EQ(update::DownloadStatusText(429, 1000), "Download Status:42");
+  EXPECT_EQ(update::DownloadStatusText(1000, 1000), "Download Status:100");
+  EXPECT_EQ(update::DownloadStatusText(0, 7), "Download Status:0");
+  // Unknown size: no number, a busy bar.
+  EXPECT_EQ(update::DownloadStatusText(500, 0), std::nullopt);
+  EXPECT_EQ(update::DownloadPercent(500, 0), std::nullopt);
+  EXPECT_EQ(update::DownloadPercent(5000, 1000), 100);
+  EXPECT_EQ(update::DownloadPercent(-3, 1000), 0);
+  EXPECT_EQ(update::DownloadPercent(INT64_MAX / 2, INT64_MAX), 49);
+}
+
+TEST(UpdateVersion, PublicKeyNeedsExactly64HexDigits) {
+  const std::string good(64, 'a');
+  ASSERT_TRUE(update::ParsePublicKey(good));
+  EXPECT_EQ((*update::ParsePublicKey("0F" + std::string(62, '0')))[0], 0x0F);
+  EXPECT_FALSE(update::ParsePublicKey(""));
+  EXPECT_FALSE(update::ParsePublicKey(std::string(63, 'a')));
+  EXPECT_FALSE(update::ParsePublicKey(std::string(66, 'a')));
+  EXPECT_FALSE(update::ParsePublicKey(std::string(63, 'a') + "g"));
+}
+
+}  // namespace
