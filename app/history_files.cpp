@@ -482,10 +482,21 @@ void THistoryForm::Delete_btnClick() {
   ui::RunModal(*MessageForm);
   if (MessageForm->GetResult() != 1) return;
 
+  // The selected rows leave the row tables in one pass (removing them one by one moves the rows
+  // above each of them again): the kept rows, standard-light rows included, close up in order.
+  for (FloatRowTable* table : {&spectraTable, &paramTable}) {
+    const int used = table->UsedRows();
+    const std::size_t width = static_cast<std::size_t>(table->Width());
+    int kept = 0;
+    for (int r = 0; r < used; ++r) {
+      if (r < measured && rowSelected[static_cast<std::size_t>(r)] != 0) continue;
+      if (kept != r) std::copy_n(table->Row(r), width, table->Row(kept));
+      ++kept;
+    }
+    table->RemoveRows(kept, used - kept);
+  }
   for (int n = measured - 1; n >= 0; --n) {
     if (rowSelected[static_cast<std::size_t>(n)] == 0) continue;
-    spectraTable.RemoveRows(n, 1);
-    paramTable.RemoveRows(n, 1);
     measureTable->DeleteRow(n);
     // The flags of the rows above move down with them, so each flag stays with its row.
     std::copy(rowSelected.begin() + n + 1, rowSelected.end(), rowSelected.begin() + n);
