@@ -34,6 +34,7 @@
 #include "platform/ui/click_label.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/speed_button.h"
 #include "platform/ui/timer.h"
 
 namespace fs = std::filesystem;
@@ -119,6 +120,8 @@ class FileCommands : public ::testing::Test {
     fs::remove_all(tmp_);
   }
   THistoryForm* F() const { return HistoryForm; }
+  // The user presses tool button tag.
+  void Press(int tag) const { F()->ToolButtonClick(F()->toolButtons[static_cast<size_t>(tag)]); }
 
   // The options dialog's chosen lights: (index in the table, lux).
   void ChooseLights(const std::vector<std::pair<int, int>>& lights) {
@@ -143,7 +146,7 @@ class FileCommands : public ::testing::Test {
     for (int i : ticks) FolderSelect->CheckListBox->item(i)->setCheckState(Qt::Checked);
     ui::PushModalScript([](QDialog&) { FolderSelect->buttons[1]->titleLabel()->Click(); });
     if (catchBox) CatchBox();
-    F()->toolCommands[0]();
+    Press(0);
   }
   void LoadMeasured(int files, int points = 1) {
     std::vector<std::pair<std::string, std::string>> texts;
@@ -172,18 +175,18 @@ class FileCommands : public ::testing::Test {
       lastRequest_ = request;
       return QString::fromStdString(path.string());
     });
-    F()->toolCommands[1]();
+    Press(1);
   }
   void Save(const fs::path& path) {
     ui::PushFileScript([path, this](const ui::FileRequest& request) {
       lastRequest_ = request;
       return QString::fromStdString(path.string());
     });
-    F()->toolCommands[3]();
+    Press(3);
   }
   fs::path Export() {
     Confirm();
-    F()->toolCommands[2]();
+    Press(2);
     const bool multiple = CountNonZero(F()->rowSelected.data(), F()->measuredCount) >= 2;
     return tmp_ / "export" / ExportFolderName(multiple, now_);
   }
@@ -268,7 +271,7 @@ TEST_F(FileCommands, LightsFollowTheMeasuredRowsOfEveryProducer) {
     OptionForm->lstBox_UseStdIllumiant->addItem("one");
     dialog.accept();
   });
-  F()->toolCommands[13]();
+  Press(13);
   // The dialog reloads Config.dat when the options apply; what the command computed stays.
   EXPECT_EQ(F()->measuredCount, 2);
   EXPECT_EQ(F()->rowCount, 3);
@@ -306,11 +309,11 @@ TEST_F(FileCommands, DeleteMovesTheLightsDownAndDeletingAllEmptiesTheGrid) {
 
   // Cancelled: nothing happens.
   ui::PushModalScript([](QDialog&) { MessageForm->button0->titleLabel()->Click(); });
-  F()->toolCommands[4]();
+  Press(4);
   EXPECT_EQ(F()->measuredCount, 5);
 
   Confirm();
-  F()->toolCommands[4]();
+  Press(4);
   EXPECT_EQ(F()->measuredCount, 3);
   EXPECT_EQ(F()->rowCount, 5);
   EXPECT_EQ((std::vector<float>{Lux(0), Lux(1), Lux(2)}), before);
@@ -320,14 +323,14 @@ TEST_F(FileCommands, DeleteMovesTheLightsDownAndDeletingAllEmptiesTheGrid) {
   EXPECT_EQ(F()->measureTable->GetRowCount(), 3);
 
   // Nothing selected: the notice, nothing deleted.
-  F()->toolCommands[4]();
+  Press(4);
   EXPECT_EQ(F()->msgShowLabel->text(), "Nothing selected");
   EXPECT_EQ(F()->measuredCount, 3);
 
   const int seriesBefore = F()->spectrumChart->SeriesNumber();
   SelectAll();
   Confirm();
-  F()->toolCommands[4]();
+  Press(4);
   EXPECT_EQ(F()->measuredCount, 0);
   EXPECT_EQ(F()->rowCount, 0);
   EXPECT_EQ(F()->DataGrid->RowCount(), 5);
@@ -337,7 +340,7 @@ TEST_F(FileCommands, DeleteMovesTheLightsDownAndDeletingAllEmptiesTheGrid) {
 TEST_F(FileCommands, ClearAllEmptiesEverything) {
   LoadMeasured(2);
   F()->rowSelected[0] = 1;
-  F()->toolCommands[16]();
+  Press(16);
   EXPECT_EQ(F()->measuredCount, 0);
   EXPECT_EQ(F()->rowCount, 0);
   EXPECT_EQ(F()->dataPresent, 0);
@@ -362,7 +365,7 @@ TEST_F(FileCommands, OpenChoosesByExtensionAndRefusalsChangeNothing) {
   // Accepted names: the extension in any case.
   for (const char* name : {"a.dat", "b.DAT"}) {
     WriteBytes(tmp_ / name, datBytes);
-    F()->toolCommands[16]();
+    Press(16);
     Open(tmp_ / name);
     EXPECT_EQ(lastRequest_.defaultSuffix, "csv");
     EXPECT_EQ(
@@ -373,7 +376,7 @@ TEST_F(FileCommands, OpenChoosesByExtensionAndRefusalsChangeNothing) {
   }
   for (const char* name : {"c.csv", "d.Csv"}) {
     WriteBytes(tmp_ / name, csvBytes);
-    F()->toolCommands[16]();
+    Press(16);
     Open(tmp_ / name);
     EXPECT_EQ(F()->measuredCount, 2) << name;
   }
@@ -422,7 +425,7 @@ TEST_F(FileCommands, OpenChoosesByExtensionAndRefusalsChangeNothing) {
   }
   // A cancelled chooser does nothing at all.
   ui::PushFileScript([](const ui::FileRequest&) { return QString(); });
-  F()->toolCommands[1]();
+  Press(1);
   EXPECT_TRUE(Snap() == before);
 }
 
@@ -433,7 +436,7 @@ TEST_F(FileCommands, ExportWritesTheFolderCsvAndNumberedPhotos) {
   F()->measureTable->SetFileValue(kColProductPhoto, 2, photo.u16string());
 
   // Nothing selected: the notice, nothing written.
-  F()->toolCommands[2]();
+  Press(2);
   EXPECT_EQ(F()->msgShowLabel->text(), "Nothing selected");
   EXPECT_TRUE(fs::is_empty(tmp_ / "export"));
 
@@ -443,7 +446,7 @@ TEST_F(FileCommands, ExportWritesTheFolderCsvAndNumberedPhotos) {
   // A refused box writes nothing.
   F()->rowSelected[2] = 1;
   ui::PushModalScript([](QDialog&) { MessageForm->button0->titleLabel()->Click(); });
-  F()->toolCommands[2]();
+  Press(2);
   EXPECT_EQ(std::distance(fs::directory_iterator(tmp_ / "export"), {}), 1);
 
   const fs::path folder = Export();
@@ -534,14 +537,14 @@ TEST_F(FileCommands, ExportFolderMissingOrAFileGivesABox) {
     boxCaption_.clear();
     Confirm();
     CatchBox();
-    F()->toolCommands[2]();
+    Press(2);
     EXPECT_EQ(boxCaption_, "Export error") << base;
     EXPECT_FALSE(fs::exists(tmp_ / "nowhere"));
   }
   // No folder in the options: the program's folder, when it can be written.
   OptionForm->path_edit->setText(QString());
   Confirm();
-  F()->toolCommands[2]();
+  Press(2);
   EXPECT_TRUE(fs::is_directory(tmp_ / "program" / ExportFolderName(false, now_)));
   ::chmod((tmp_ / "program").c_str(), 0500);
   if (::access((tmp_ / "program").c_str(), W_OK) != 0) {
@@ -559,7 +562,7 @@ TEST_F(FileCommands, NewLoadsTheGoodFilesAndNamesTheBad) {
   for (int i = 0; i < FolderSelect->CheckListBox->count(); ++i)
     FolderSelect->CheckListBox->item(i)->setCheckState(Qt::Unchecked);
   ui::PushModalScript([](QDialog&) { FolderSelect->buttons[1]->titleLabel()->Click(); });
-  F()->toolCommands[0]();
+  Press(0);
   EXPECT_TRUE(Snap() == before);
 
   // A listed file that no longer loads, beside a good one.
@@ -569,8 +572,8 @@ TEST_F(FileCommands, NewLoadsTheGoodFilesAndNamesTheBad) {
   const size_t at = brokenText.find("\"387\":");
   brokenText.replace(at + 6, 1, "x");
   fs::remove_all(tmp_ / "meter");
-  NewFiles({{"bad.TXT", brokenText}, {"good.TXT", MeterFileText(PickableFile("Good", 3, 2))}},
-           {}, true);
+  NewFiles({{"bad.TXT", brokenText}, {"good.TXT", MeterFileText(PickableFile("Good", 3, 2))}}, {},
+           true);
   EXPECT_EQ(boxCaption_, "Load error");
   EXPECT_TRUE(boxText_.contains("bad.TXT"));
   EXPECT_EQ(F()->measuredCount, 3);
@@ -599,7 +602,7 @@ TEST_F(FileCommands, SaveThenOpenGivesTheSameRowsAndLimitsAreKept) {
   std::vector<std::u16string> info;
   for (int r = 0; r < 4; ++r) info.push_back(F()->measureTable->GetRowInfoText(r));
 
-  F()->toolCommands[16]();
+  Press(16);
   ChooseLights({});
   Open(dat);
   ASSERT_EQ(F()->measuredCount, 4);
@@ -614,12 +617,12 @@ TEST_F(FileCommands, SaveThenOpenGivesTheSameRowsAndLimitsAreKept) {
   EXPECT_EQ(F()->currentFileName, dat.u16string());
 
   // No measured rows: nothing is written, no chooser shown.
-  F()->toolCommands[16]();
+  Press(16);
   F()->dataPresent = 1;
   const fs::path empty = tmp_ / "empty.dat";
   ui::PushFileScript(
       [&](const ui::FileRequest&) { return QString::fromStdString(empty.string()); });
-  F()->toolCommands[3]();
+  Press(3);
   EXPECT_FALSE(fs::exists(empty));
   ui::ClearScripts();
 
@@ -671,7 +674,7 @@ TEST_F(FileCommands, NewExportSaveOpenEndToEnd) {
   const fs::path dat = tmp_ / "road.dat";
   Save(dat);
 
-  F()->toolCommands[16]();
+  Press(16);
   EXPECT_EQ(F()->rowCount, 0);
   Open(dat);
   EXPECT_EQ(F()->measuredCount, 6);
@@ -679,7 +682,7 @@ TEST_F(FileCommands, NewExportSaveOpenEndToEnd) {
   EXPECT_EQ(F()->DataGrid->Cell(5 + kParamLux, 2), luxText);
   EXPECT_EQ(F()->DataGrid->Cell(4, 1), "f0");
 
-  F()->toolCommands[16]();
+  Press(16);
   Open(csv);
   EXPECT_EQ(F()->measuredCount, 6);
   EXPECT_EQ(F()->rowCount, 7);
