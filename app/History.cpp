@@ -94,9 +94,14 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
   Scan_Timer = new ui::TTimer(this, 1500);
   Scan_Timer->onTimer = [this] { Scan_TimerTimer(); };
   toolCommands[13] = [this] { Option_BtClick(); };
-  // The other commands join as their parts of the program land: 0 new file, 1 open, 2 export,
-  // 3 save, 4 delete, 5 print, 7 device list, 8 measure, 9 background,
-  // 14 update check, 16 start afresh.
+  toolCommands[0] = [this] { NewFileClick(); };
+  toolCommands[1] = [this] { OpenFileClick(); };
+  toolCommands[2] = [this] { ExportClick(); };
+  toolCommands[3] = [this] { SaveFileClick(); };
+  toolCommands[4] = [this] { Delete_btnClick(); };
+  toolCommands[16] = [this] { reNew_btnClick(); };
+  // The other commands join as their parts of the program land: 5 print, 7 device list,
+  // 8 measure, 9 background, 14 update check.
   LayoutToolBar();
 
   HistoryForm->setEnabled(false);

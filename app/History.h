@@ -84,6 +84,27 @@ class THistoryForm : public ui::TPanel {
   void LoadSetting();
   void SaveSetting();
 
+  // File commands (history_files.cpp): tool buttons 0 new, 1 open, 2 export, 3 save, 4 delete
+  // and 16 clear all, and the standard-light rows that follow the measured rows.
+  void ClearFileLists();
+  void AddStandardLightRows();
+  void NewFileClick();
+  void OpenFileClick();
+  void OpenDataFile();
+  // False when the file was refused or could not be read; the data set is then unchanged.
+  bool LoadProjectFile(const QString& path);
+  bool LoadCsvFile(const QString& path);
+  void ExportClick();
+  void SaveFileClick();
+  // False when nothing was written; an existing file is then untouched.
+  bool SaveProjectFile(const QString& path);
+  void Delete_btnClick();
+  void reNew_btnClick();
+  // The export's CSV text, first line included, for the selected measured rows.
+  std::string ExportCsvText() const;
+  // Seconds since 1970 for the export folder's name; tests set their own clock.
+  std::function<double()> currentTime;
+
   // The command of each tool button; a test may replace one to watch the dispatch.
   std::array<std::function<void()>, 17> toolCommands;
 

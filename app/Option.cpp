@@ -412,7 +412,7 @@ void ApplyOptionsToMainWindow() {
 
 void THistoryForm::Option_BtClick() {
   ui::RunModal(*OptionForm);
-  // files: AddStandardLightRows()
+  AddStandardLightRows();
   // The welcome window applies the chosen language to every form, which copies the colours and
   // reloads the dialog; without it (tests of the main window alone) the options apply alone.
   if (Welcome().applyLanguage) {

@@ -84,8 +84,9 @@ int RunModal(QDialog& dialog) {
   return dialog.result();
 }
 
-QString RunOpenFileDialog(QWidget* owner, const QString& caption, const QString& filter) {
-  return RunChooser(owner, {FileRequest::Open, caption, filter, QString()});
+QString RunOpenFileDialog(QWidget* owner, const QString& caption, const QString& filter,
+                          const QString& defaultSuffix) {
+  return RunChooser(owner, {FileRequest::Open, caption, filter, defaultSuffix});
 }
 
 QString RunSaveFileDialog(QWidget* owner, const QString& caption, const QString& filter,

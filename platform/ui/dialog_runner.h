@@ -39,7 +39,8 @@ void ClearScripts();
 int RunModal(QDialog& dialog);
 
 // The choosers. The filter uses "|" between name and pattern and between entries.
-QString RunOpenFileDialog(QWidget* owner, const QString& caption, const QString& filter);
+QString RunOpenFileDialog(QWidget* owner, const QString& caption, const QString& filter,
+                          const QString& defaultSuffix = QString());
 QString RunSaveFileDialog(QWidget* owner, const QString& caption, const QString& filter,
                           const QString& defaultSuffix);
 QString RunFolderDialog(QWidget* owner, const QString& caption);

@@ -1,0 +1,107 @@
+#include "app/export_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QStandardPaths>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+
+#include "app/program_paths.h"
+#include "dataset/atomic_file.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kImageExtensions = {".PNG", ".JPG", ".JPEG", ".BMP"};
+
+bool StartsWith(std::string_view bytes, std::string_view signature) {
+  return bytes.substr(0, signature.size()) == signature;
+}
+
+bool HasImageSignature(std::string_view bytes) {
+  static constexpr char kPng[] = "\x89PNG\r\n\x1a\n";
+  static constexpr char kJpeg[] = "\xFF\xD8\xFF";
+  return StartsWith(bytes, std::string_view(kPng, 8)) ||
+         StartsWith(bytes, std::string_view(kJpeg, 3)) || StartsWith(bytes, "BM");
+}
+
+// Closes the descriptor on every way out.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string ExportFolderName(bool multiple, double secondsSince1970) {
+  if (!std::isfinite(secondsSince1970)) return std::string();
+  const std::time_t t = static_cast<std::time_t>(std::floor(secondsSince1970));
+  std::tm local{};
+  if (::localtime_r(&t, &local) == nullptr) return std::string();
+  char stamp[32];
+  if (std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local) == 0) return std::string();
+  return std::string(multiple ? "multiple-" : "single-") + stamp;
+}
+
+std::filesystem::path DefaultExportFolder() {
+  const std::filesystem::path program = ProgramFolder();
+  if (::access(program.c_str(), W_OK) == 0) return program;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return std::filesystem::path(documents.toStdString());
+}
+
+std::string PhotoExtension(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return std::string();
+  std::string extension(name.substr(dot));
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (std::string_view known : kImageExtensions) {
+    if (extension == known) return extension;
+  }
+  return std::string();
+}
+
+PhotoCopyResult CopyProductPhoto(const std::string& source,
+                                 const std::filesystem::path& targetWithoutExtension) {
+  const std::string extension = PhotoExtension(source);
+  if (extension.empty()) return PhotoCopyResult::kNotAnImageName;
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  FileDescriptor fd(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return PhotoCopyResult::kCannotOpen;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return PhotoCopyResult::kCannotOpen;
+  if (!S_ISREG(info.st_mode)) return PhotoCopyResult::kNotRegular;
+  if (info.st_size < 0 || static_cast<std::size_t>(info.st_size) > kMaxPhotoBytes)
+    return PhotoCopyResult::kTooLarge;
+  std::string bytes;
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  // A file that shrank while it was read is copied as far as it was read.
+  bytes.resize(done);
+  if (!HasImageSignature(bytes)) return PhotoCopyResult::kNotAnImage;
+  std::filesystem::path target = targetWithoutExtension;
+  target += extension;
+  return WriteFileAtomically(target.native(), bytes) ? PhotoCopyResult::kCopied
+                                                     : PhotoCopyResult::kCannotWrite;
+}

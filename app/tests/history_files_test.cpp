@@ -1,0 +1,693 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/FolderSel.h"
+#include "app/History.h"
+#include "app/Option.h"
+#include "app/TCustMessageBox.h"
+#include "components/TCustBtn.h"
+#include "app/export_files.h"
+#include "app/forms.h"
+#include "app/program_paths.h"
+#include "colour/color_result.h"
+#include "components/TCIE.h"
+#include "components/TSpectrum.h"
+#include "dataset/csv_file.h"
+#include "dataset/data_helpers.h"
+#include "dataset/limits.h"
+#include "dataset/measure_table.h"
+#include "dataset/version.h"
+#include "dataset/tests/meter_file_writer.h"
+#include "platform/ui/click_label.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/speed_button.h"
+#include "platform/ui/timer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kNoon = 1704967502;  // 2024-01-11 10:05:02 UTC
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+const std::string kPngBytes = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, '\x07');
+
+// A meter file the folder picker lists: written on one line, so that its first line is long.
+MeterFile PickableFile(const std::string& product, int points, double level) {
+  MeterFile file;
+  file.lineEnd = "";
+  file.header[0].second = "\"" + product + "\"";
+  for (int p = 0; p < points; ++p) {
+    MeterPoint point;
+    point.timestamp = std::to_string(1700000000 + p);
+    point.lux = std::to_string(100 * (p + 1));
+    point.spectrum = LampSpectrum(level * (p + 1), 500 + 20 * p);
+    file.points.push_back(point);
+  }
+  return file;
+}
+
+// What the data set shows; equal snapshots mean nothing changed.
+struct Snapshot {
+  int measured, stdLights, rows, files, tableRows;
+  std::uint8_t present;
+  std::vector<float> params;
+  std::vector<std::u16string> names, products;
+  std::array<std::uint8_t, 1000> selected;
+  bool operator==(const Snapshot&) const = default;
+};
+
+class FileCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tmp_ = fs::temp_directory_path() /
+           ("dovo_files_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(tmp_);
+    fs::create_directories(tmp_ / "program");
+    fs::create_directories(tmp_ / "export");
+    fs::create_directories(tmp_ / "meter");
+    SetProgramFolderForTest(tmp_ / "program");
+    SetUserConfigFolderForTest(tmp_ / "user");
+    ui::SetScreenSizeOverride(QSize(1366, 768));
+    CreateForm(HistoryForm);
+    CreateForm(OptionForm);
+    CreateForm(FolderSelect);
+    CreateForm(MessageForm);
+    OptionForm->LoadAndApplyTexts();
+    OptionForm->path_edit->setText(QString::fromStdString((tmp_ / "export").string()));
+    F()->setEnabled(true);
+    F()->measureTable->SetDecimalSeparator('.');
+    F()->uiTexts[85] = "Nothing selected";
+    F()->currentTime = [this] { return now_; };
+  }
+  void TearDown() override {
+    delete MessageForm;
+    MessageForm = nullptr;
+    delete FolderSelect;
+    FolderSelect = nullptr;
+    delete OptionForm;
+    OptionForm = nullptr;
+    delete HistoryForm;
+    HistoryForm = nullptr;
+    ui::ClearScreenSizeOverride();
+    ui::ClearScripts();
+    SetProgramFolderForTest(std::nullopt);
+    SetUserConfigFolderForTest(std::nullopt);
+    fs::remove_all(tmp_);
+  }
+  THistoryForm* F() const { return HistoryForm; }
+  // The user presses tool button tag.
+  void Press(int tag) const { F()->ToolButtonClick(F()->toolButtons[static_cast<size_t>(tag)]); }
+
+  // The options dialog's chosen lights: (index in the table, lux).
+  void ChooseLights(const std::vector<std::pair<int, int>>& lights) {
+    OptionForm->lstBox_UseStdIllumiant->clear();
+    for (size_t i = 0; i < lights.size(); ++i) {
+      OptionForm->stdLightIds[i] = lights[i].first;
+      OptionForm->stdLightLux[i] = lights[i].second;
+      OptionForm->lstBox_UseStdIllumiant->addItem(QString("light %1").arg(i));
+    }
+    OptionForm->stdLightCount = static_cast<int>(lights.size());
+  }
+
+  // Writes the meter files into the picker's folder and loads the ticked ones through tool
+  // button 0 (all of them when ticks is empty).
+  void NewFiles(const std::vector<std::pair<std::string, std::string>>& files,
+                std::vector<int> ticks = {}, bool catchBox = false) {
+    for (const auto& [name, text] : files) WriteBytes(tmp_ / "meter" / name, text);
+    FolderSelect->FillTree(tmp_ / "meter");
+    if (ticks.empty()) {
+      for (int i = 0; i < FolderSelect->CheckListBox->count(); ++i) ticks.push_back(i);
+    }
+    for (int i : ticks) FolderSelect->CheckListBox->item(i)->setCheckState(Qt::Checked);
+    ui::PushModalScript([](QDialog&) { FolderSelect->buttons[1]->titleLabel()->Click(); });
+    if (catchBox) CatchBox();
+    Press(0);
+  }
+  void LoadMeasured(int files, int points = 1) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (int f = 0; f < files; ++f) {
+      texts.emplace_back("f" + std::to_string(f) + ".TXT",
+                         MeterFileText(PickableFile("Lamp " + std::to_string(f), points, f + 1)));
+    }
+    NewFiles(texts);
+  }
+
+  // Answers the next program message box with its confirming button.
+  static void Confirm() {
+    ui::PushModalScript([](QDialog&) { MessageForm->button1->titleLabel()->Click(); });
+  }
+  // Records the next platform box.
+  void CatchBox() {
+    ui::PushModalScript([this](QDialog& dialog) {
+      auto* box = qobject_cast<QMessageBox*>(&dialog);
+      ASSERT_NE(box, nullptr);
+      boxCaption_ = box->windowTitle();
+      boxText_ = box->text();
+    });
+  }
+  void Open(const fs::path& path) {
+    ui::PushFileScript([path, this](const ui::FileRequest& request) {
+      lastRequest_ = request;
+      return QString::fromStdString(path.string());
+    });
+    Press(1);
+  }
+  void Save(const fs::path& path) {
+    ui::PushFileScript([path, this](const ui::FileRequest& request) {
+      lastRequest_ = request;
+      return QString::fromStdString(path.string());
+    });
+    Press(3);
+  }
+  fs::path Export() {
+    Confirm();
+    Press(2);
+    const bool multiple = CountNonZero(F()->rowSelected.data(), F()->measuredCount) >= 2;
+    return tmp_ / "export" / ExportFolderName(multiple, now_);
+  }
+  void SelectAll() {
+    for (int r = 0; r < F()->measuredCount; ++r) F()->rowSelected[static_cast<size_t>(r)] = 1;
+  }
+
+  Snapshot Snap() const {
+    Snapshot s{F()->measuredCount,
+               F()->stdLightCount,
+               F()->rowCount,
+               F()->measureTable->GetFileCount(),
+               F()->measureTable->GetRowCount(),
+               F()->dataPresent,
+               {},
+               F()->rowFileNames,
+               {},
+               F()->rowSelected};
+    for (int r = 0; r < F()->rowCount; ++r) s.params.push_back(F()->paramTable.Row(r)[5]);
+    if (const auto* c = F()->measureTable->GetColumn(kColProductName)) s.products = *c;
+    return s;
+  }
+  float Lux(int row) const { return F()->paramTable.Row(row)[kParamLux]; }
+
+  fs::path tmp_;
+  double now_ = kNoon;
+  QString boxCaption_, boxText_;
+  ui::FileRequest lastRequest_;
+};
+
+TEST_F(FileCommands, StandardLightAtThousandLux) {
+  ChooseLights({{0, 1000}});
+  F()->AddStandardLightRows();
+  ASSERT_EQ(F()->rowCount, 1);
+  ASSERT_EQ(F()->stdLightCount, 1);
+  const float* params = F()->paramTable.Row(0);
+  EXPECT_EQ(params[kParamLux], 1000.0f);
+  EXPECT_EQ(params[kParamFootCandle], 92.90304f);
+  for (int j = 54; j < 57; ++j) EXPECT_EQ(params[j], kMissingValue);
+  EXPECT_EQ(F()->colorResult[kParamLux], 1000.0);
+  // The stored spectrum is the light itself at 1000 lx.
+  std::vector<double> spectrum(F()->spectraTable.Row(0), F()->spectraTable.Row(0) + 401);
+  ColorResult again{};
+  ComputeColorResult(F()->wavelengthsDouble.data(), spectrum.data(), 401, 0, &again);
+  EXPECT_NEAR(again[kParamLux], 1000.0, 1000.0 * 1e-5);
+  EXPECT_NEAR(params[kParamPpfd] / again[kParamPpfd], 1.0, 1e-5);
+}
+
+TEST_F(FileCommands, LightsFollowTheMeasuredRowsOfEveryProducer) {
+  ChooseLights({{0, 1000}, {3, 250}});
+  LoadMeasured(2);
+  ASSERT_EQ(F()->measuredCount, 2);
+  EXPECT_EQ(F()->rowCount, 4);
+  EXPECT_EQ(Lux(2), 1000.0f);
+  EXPECT_EQ(Lux(3), 250.0f);
+  EXPECT_EQ(F()->DataGrid->Cell(4, 3), "light 0");
+
+  SelectAll();
+  const fs::path folder = Export();
+  const fs::path csv = folder / (folder.filename().string() + ".csv");
+  const fs::path dat = tmp_ / "set.dat";
+  Save(dat);
+  ASSERT_TRUE(fs::exists(dat));
+
+  ChooseLights({{5, 400}});
+  Open(csv);
+  EXPECT_EQ(F()->measuredCount, 2);
+  EXPECT_EQ(F()->rowCount, 3);
+  EXPECT_EQ(Lux(2), 400.0f);
+
+  ChooseLights({{1, 10}, {2, 20}, {4, 40}});
+  Open(dat);
+  EXPECT_EQ(F()->measuredCount, 2);
+  EXPECT_EQ(F()->rowCount, 5);
+  EXPECT_EQ(Lux(4), 40.0f);
+
+  // The options command computes them again after the dialog closes.
+  ui::PushModalScript([](QDialog& dialog) {
+    OptionForm->lstBox_UseStdIllumiant->clear();
+    OptionForm->stdLightIds[0] = 6;
+    OptionForm->stdLightLux[0] = 77;
+    OptionForm->lstBox_UseStdIllumiant->addItem("one");
+    dialog.accept();
+  });
+  Press(13);
+  // The dialog reloads Config.dat when the options apply; what the command computed stays.
+  EXPECT_EQ(F()->measuredCount, 2);
+  EXPECT_EQ(F()->rowCount, 3);
+  EXPECT_EQ(Lux(2), 77.0f);
+}
+
+TEST_F(FileCommands, LightsStayWithinTheRowArrays) {
+  CMeasureTable& table = *F()->measureTable;
+  std::vector<float> row(57, 1.0f), spectrum(401, 1.0f);
+  for (int r = 0; r < 999; ++r) {
+    ASSERT_TRUE(table.AddDeviceMeasurement(r, false, 0, -999, -999, -999, -999, -999, "KVT"));
+    F()->paramTable.PutRow(row, r);
+    F()->spectraTable.PutRow(spectrum, r);
+  }
+  F()->measuredCount = 999;
+  std::vector<std::pair<int, int>> lights;
+  for (int i = 0; i < 20; ++i) lights.emplace_back(i, 100 + i);
+  ChooseLights(lights);
+  F()->AddStandardLightRows();
+  EXPECT_EQ(F()->rowCount, 1000);
+  EXPECT_EQ(F()->stdLightCount, 1);
+  EXPECT_EQ(Lux(999), 100.0f);
+  EXPECT_GE(F()->spectraTable.Capacity(), 1000);
+  EXPECT_TRUE(F()->msgShowLabel->text().startsWith("19 "));
+  F()->RefreshRows();
+  EXPECT_EQ(F()->DataGrid->RowCount(), 1000 + 5);
+}
+
+TEST_F(FileCommands, DeleteMovesTheLightsDownAndDeletingAllEmptiesTheGrid) {
+  ChooseLights({{0, 1000}, {3, 250}});
+  LoadMeasured(1, 5);
+  ASSERT_EQ(F()->measuredCount, 5);
+  const std::vector<float> before = {Lux(0), Lux(2), Lux(4)};
+  F()->rowSelected[1] = F()->rowSelected[3] = 1;
+
+  // Cancelled: nothing happens.
+  ui::PushModalScript([](QDialog&) { MessageForm->button0->titleLabel()->Click(); });
+  Press(4);
+  EXPECT_EQ(F()->measuredCount, 5);
+
+  Confirm();
+  Press(4);
+  EXPECT_EQ(F()->measuredCount, 3);
+  EXPECT_EQ(F()->rowCount, 5);
+  EXPECT_EQ((std::vector<float>{Lux(0), Lux(1), Lux(2)}), before);
+  EXPECT_EQ(Lux(3), 1000.0f);
+  EXPECT_EQ(Lux(4), 250.0f);
+  EXPECT_FALSE(AnyNonZero(F()->rowSelected.data(), 1000));
+  EXPECT_EQ(F()->measureTable->GetRowCount(), 3);
+
+  // Nothing selected: the notice, nothing deleted.
+  Press(4);
+  EXPECT_EQ(F()->msgShowLabel->text(), "Nothing selected");
+  EXPECT_EQ(F()->measuredCount, 3);
+
+  const int seriesBefore = F()->spectrumChart->SeriesNumber();
+  SelectAll();
+  Confirm();
+  Press(4);
+  EXPECT_EQ(F()->measuredCount, 0);
+  EXPECT_EQ(F()->rowCount, 0);
+  EXPECT_EQ(F()->DataGrid->RowCount(), 5);
+  EXPECT_EQ(F()->spectrumChart->SeriesNumber(), seriesBefore);
+}
+
+TEST_F(FileCommands, ClearAllEmptiesEverything) {
+  LoadMeasured(2);
+  F()->rowSelected[0] = 1;
+  Press(16);
+  EXPECT_EQ(F()->measuredCount, 0);
+  EXPECT_EQ(F()->rowCount, 0);
+  EXPECT_EQ(F()->dataPresent, 0);
+  EXPECT_EQ(F()->measureTable->GetFileCount(), 0);
+  EXPECT_TRUE(F()->rowFileNames.empty());
+  EXPECT_FALSE(AnyNonZero(F()->rowSelected.data(), 1000));
+  EXPECT_EQ(F()->spectraTable.UsedRows(), 0);
+}
+
+TEST_F(FileCommands, OpenChoosesByExtensionAndRefusalsChangeNothing) {
+  LoadMeasured(2);
+  SelectAll();
+  const fs::path folder = Export();
+  const fs::path csv = folder / (folder.filename().string() + ".csv");
+  const fs::path dat = tmp_ / "good.dat";
+  Save(dat);
+  EXPECT_EQ(lastRequest_.filter, "Data File(*.dat)|*.dat");
+  EXPECT_EQ(lastRequest_.defaultSuffix, "dat");
+  const std::string datBytes = ReadBytes(dat);
+  const std::string csvBytes = ReadBytes(csv);
+
+  // Accepted names: the extension in any case.
+  for (const char* name : {"a.dat", "b.DAT"}) {
+    WriteBytes(tmp_ / name, datBytes);
+    Press(16);
+    Open(tmp_ / name);
+    EXPECT_EQ(lastRequest_.defaultSuffix, "csv");
+    EXPECT_EQ(
+        lastRequest_.filter,
+        "Usable Files(*.csv and *.dat)|*.csv;*.dat|Data File(*.dat)|*.dat|CSV File(*.csv)|*.csv");
+    EXPECT_EQ(F()->measuredCount, 2) << name;
+    EXPECT_EQ(F()->dataPresent, 1) << name;
+  }
+  for (const char* name : {"c.csv", "d.Csv"}) {
+    WriteBytes(tmp_ / name, csvBytes);
+    Press(16);
+    Open(tmp_ / name);
+    EXPECT_EQ(F()->measuredCount, 2) << name;
+  }
+
+  F()->rowSelected[1] = 1;
+  const Snapshot before = Snap();
+  auto le32 = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  std::string truncated = datBytes.substr(0, datBytes.size() - 100);
+  std::string wideC = datBytes;
+  wideC.replace(4, 4, le32(58));
+  std::string manyFiles = datBytes;
+  manyFiles.replace(69, 4, le32(5000));
+  std::string longText = datBytes;
+  longText.replace(69 + 4 + 4 * 2, 4, le32(1u << 30));
+  std::string notExport = csvBytes;
+  notExport.replace(0, notExport.find('\r'), "Veltrano Lumen V1.0.0");
+  struct Case {
+    std::string name, bytes;
+    QString caption, text;
+  };
+  const QString refusedDat = "DE-ZE not support this .dat file format, please check it.";
+  const std::vector<Case> cases = {
+      {"t.dat", truncated, "Open error", refusedDat},
+      {"c58.dat", wideC, "Open error", refusedDat},
+      {"f5000.dat", manyFiles, "Open error", refusedDat},
+      {"long.DAT", longText, "Open error", refusedDat},
+      {"x.csv", notExport, "Load error", "The .csv file file format not correct, please check it."},
+      {"data.txt", csvBytes, "Open error", ""},
+      {"noext", datBytes, "Open error", ""},
+      {"missing.dat", "", "Open error", ""},
+  };
+  for (const Case& c : cases) {
+    if (c.name != "missing.dat") WriteBytes(tmp_ / c.name, c.bytes);
+    boxCaption_.clear();
+    boxText_.clear();
+    CatchBox();
+    Open(tmp_ / c.name);
+    EXPECT_EQ(boxCaption_, c.caption) << c.name;
+    if (!c.text.isEmpty()) {
+      EXPECT_EQ(boxText_, c.text) << c.name;
+    } else {
+      EXPECT_TRUE(boxText_.contains(QString::fromStdString(c.name)))
+          << c.name << boxText_.toStdString();
+    }
+    EXPECT_TRUE(Snap() == before) << c.name;
+  }
+  // A cancelled chooser does nothing at all.
+  ui::PushFileScript([](const ui::FileRequest&) { return QString(); });
+  Press(1);
+  EXPECT_TRUE(Snap() == before);
+}
+
+TEST_F(FileCommands, ExportWritesTheFolderCsvAndNumberedPhotos) {
+  LoadMeasured(3);
+  const fs::path photo = tmp_ / "photos" / "lamp.png";
+  WriteBytes(photo, kPngBytes);
+  F()->measureTable->SetFileValue(kColProductPhoto, 2, photo.u16string());
+
+  // Nothing selected: the notice, nothing written.
+  Press(2);
+  EXPECT_EQ(F()->msgShowLabel->text(), "Nothing selected");
+  EXPECT_TRUE(fs::is_empty(tmp_ / "export"));
+
+  F()->rowSelected[0] = 1;
+  const fs::path single = Export();
+  EXPECT_EQ(single.filename().string().rfind("single-", 0), 0u);
+  // A refused box writes nothing.
+  F()->rowSelected[2] = 1;
+  ui::PushModalScript([](QDialog&) { MessageForm->button0->titleLabel()->Click(); });
+  Press(2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp_ / "export"), {}), 1);
+
+  const fs::path folder = Export();
+  const std::string name = folder.filename().string();
+  EXPECT_EQ(name.rfind("multiple-", 0), 0u);
+  const std::string csv = ReadBytes(folder / (name + ".csv"));
+  EXPECT_EQ(csv.substr(0, csv.find('\n') + 1),
+            std::string(kCsvTitle) + std::string(kVersionText) + "\r\n");
+  // The third file is the second one exported.
+  EXPECT_EQ(ReadBytes(folder / (name + "-2.PNG")), kPngBytes);
+  EXPECT_FALSE(fs::exists(folder / (name + "-3.PNG")));
+
+  // The same second reuses the folder and replaces its files.
+  fs::remove(folder / (name + "-2.PNG"));
+  Export();
+  EXPECT_EQ(ReadBytes(folder / (name + "-2.PNG")), kPngBytes);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp_ / "export"), {}), 2);
+
+  // The import finds the photo under the CSV's own numbering.
+  Open(folder / (name + ".csv"));
+  ASSERT_EQ(F()->measuredCount, 2);
+  const auto* photos = F()->measureTable->GetColumn(kColProductPhoto);
+  ASSERT_EQ(photos->size(), 2u);
+  EXPECT_TRUE((*photos)[0].empty());
+  EXPECT_EQ(fs::path((*photos)[1]).filename(), name + "-2.PNG");
+}
+
+TEST_F(FileCommands, ExportFolderNamesPadMonthAndDay) {
+  // 2024-01-11 and 2024-11-01 gave the same name without padding.
+  setenv("TZ", "UTC", 1);
+  tzset();
+  EXPECT_EQ(ExportFolderName(false, 1704967502), "single-20240111-100502");
+  EXPECT_EQ(ExportFolderName(true, 1730419200), "multiple-20241101-000000");
+  EXPECT_EQ(ExportFolderName(true, std::nan("")), "");
+}
+
+TEST_F(FileCommands, OnlyRegularImageFilesAreCopied) {
+  const fs::path p = tmp_ / "photos";
+  WriteBytes(p / "text.png", "just text, not a picture");
+  WriteBytes(p / "notes.txt", kPngBytes);
+  WriteBytes(p / "real.png", kPngBytes);
+  WriteBytes(p / "y", kPngBytes);
+  fs::create_directories(p / "folder.png");
+  ASSERT_EQ(::mkfifo((p / "pipe.png").c_str(), 0600), 0);
+  fs::create_symlink(p / "text.png", p / "link.jpg");
+  {
+    std::ofstream big(p / "big.png", std::ios::binary);
+    big << kPngBytes;
+  }
+  fs::resize_file(p / "big.png", 40u * 1024u * 1024u);
+  const std::vector<std::string> paths = {
+      "11810" + (p / "real.png").string(),
+      (p / "missing.png").string(),
+      (p / "pipe.png").string(),
+      (p / "folder.png").string(),
+      (p / "notes.txt").string(),
+      (p / "x.png/../y").string(),
+      (p / "text.png").string(),
+      (p / "link.jpg").string(),
+      (p / "big.png").string(),
+  };
+  LoadMeasured(static_cast<int>(paths.size()));
+  for (size_t i = 0; i < paths.size(); ++i) {
+    F()->measureTable->SetFileValue(kColProductPhoto, static_cast<int>(i),
+                                    std::u16string(paths[i].begin(), paths[i].end()));
+  }
+  SelectAll();
+  const fs::path folder = Export();
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().extension(), ".csv");
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+  // The "11810" entry marks a row without a photo; the eight others are counted.
+  EXPECT_TRUE(F()->msgShowLabel->text().startsWith("8 "))
+      << F()->msgShowLabel->text().toStdString();
+  EXPECT_EQ(PhotoExtension("a/b.JpEg"), ".JPEG");
+  EXPECT_EQ(PhotoExtension("a.png/../x"), "");
+}
+
+TEST_F(FileCommands, ExportFolderMissingOrAFileGivesABox) {
+  LoadMeasured(1);
+  SelectAll();
+  for (const fs::path& base : {tmp_ / "nowhere" / "deeper", tmp_ / "plain-file"}) {
+    if (base.filename() == "plain-file") WriteBytes(base, "x");
+    OptionForm->path_edit->setText(QString::fromStdString(base.string()));
+    boxCaption_.clear();
+    Confirm();
+    CatchBox();
+    Press(2);
+    EXPECT_EQ(boxCaption_, "Export error") << base;
+    EXPECT_FALSE(fs::exists(tmp_ / "nowhere"));
+  }
+  // No folder in the options: the program's folder, when it can be written.
+  OptionForm->path_edit->setText(QString());
+  Confirm();
+  Press(2);
+  EXPECT_TRUE(fs::is_directory(tmp_ / "program" / ExportFolderName(false, now_)));
+  ::chmod((tmp_ / "program").c_str(), 0500);
+  if (::access((tmp_ / "program").c_str(), W_OK) != 0) {
+    EXPECT_NE(DefaultExportFolder(), tmp_ / "program");
+  }
+  ::chmod((tmp_ / "program").c_str(), 0700);
+}
+
+TEST_F(FileCommands, NewLoadsTheGoodFilesAndNamesTheBad) {
+  LoadMeasured(2);
+  F()->rowSelected[1] = 1;
+  const Snapshot before = Snap();
+
+  // Accepted with nothing ticked: nothing changes.
+  for (int i = 0; i < FolderSelect->CheckListBox->count(); ++i)
+    FolderSelect->CheckListBox->item(i)->setCheckState(Qt::Unchecked);
+  ui::PushModalScript([](QDialog&) { FolderSelect->buttons[1]->titleLabel()->Click(); });
+  Press(0);
+  EXPECT_TRUE(Snap() == before);
+
+  // A listed file that no longer loads, beside a good one.
+  MeterFile broken = PickableFile("Broken", 1, 1);
+  broken.points[0].spectrum[7] = 0;
+  std::string brokenText = MeterFileText(broken);
+  const size_t at = brokenText.find("\"387\":");
+  brokenText.replace(at + 6, 1, "x");
+  fs::remove_all(tmp_ / "meter");
+  NewFiles({{"bad.TXT", brokenText}, {"good.TXT", MeterFileText(PickableFile("Good", 3, 2))}}, {},
+           true);
+  EXPECT_EQ(boxCaption_, "Load error");
+  EXPECT_TRUE(boxText_.contains("bad.TXT"));
+  EXPECT_EQ(F()->measuredCount, 3);
+  ASSERT_EQ(F()->rowFileNames.size(), 1u);
+  EXPECT_EQ(fs::path(F()->rowFileNames[0]).filename(), "good.TXT");
+  EXPECT_FALSE(AnyNonZero(F()->rowSelected.data(), 1000));
+
+  // Only bad files: nothing changes.
+  const Snapshot loaded = Snap();
+  fs::remove_all(tmp_ / "meter");
+  boxCaption_.clear();
+  NewFiles({{"bad.TXT", brokenText}}, {}, true);
+  EXPECT_EQ(boxCaption_, "Load error");
+  EXPECT_TRUE(Snap() == loaded);
+}
+
+TEST_F(FileCommands, SaveThenOpenGivesTheSameRowsAndLimitsAreKept) {
+  ChooseLights({{0, 500}});
+  LoadMeasured(2, 2);
+  F()->measureTable->SetFileValue(kColNotes, 2, u"a note, with a comma");
+  F()->paramShown[25] = 0;
+  const fs::path dat = tmp_ / "set.dat";
+  Save(dat);
+  const std::vector<float> params(F()->paramTable.Row(0), F()->paramTable.Row(0) + 57 * 4);
+  const std::vector<float> spectra(F()->spectraTable.Row(0), F()->spectraTable.Row(0) + 401 * 4);
+  std::vector<std::u16string> info;
+  for (int r = 0; r < 4; ++r) info.push_back(F()->measureTable->GetRowInfoText(r));
+
+  Press(16);
+  ChooseLights({});
+  Open(dat);
+  ASSERT_EQ(F()->measuredCount, 4);
+  EXPECT_EQ(F()->rowCount, 4);
+  EXPECT_EQ(std::vector<float>(F()->paramTable.Row(0), F()->paramTable.Row(0) + 57 * 4), params);
+  EXPECT_EQ(std::vector<float>(F()->spectraTable.Row(0), F()->spectraTable.Row(0) + 401 * 4),
+            spectra);
+  for (int r = 0; r < 4; ++r)
+    EXPECT_EQ(F()->measureTable->GetRowInfoText(r), info[static_cast<size_t>(r)]);
+  EXPECT_EQ(F()->paramShown[25], 0);
+  EXPECT_EQ(F()->limitFlags[60], 0);
+  EXPECT_EQ(F()->currentFileName, dat.u16string());
+
+  // No measured rows: nothing is written, no chooser shown.
+  Press(16);
+  F()->dataPresent = 1;
+  const fs::path empty = tmp_ / "empty.dat";
+  ui::PushFileScript(
+      [&](const ui::FileRequest&) { return QString::fromStdString(empty.string()); });
+  Press(3);
+  EXPECT_FALSE(fs::exists(empty));
+  ui::ClearScripts();
+
+  // 1000 measured rows do not fit a project file.
+  CMeasureTable& table = *F()->measureTable;
+  std::vector<float> row(57, 1.0f), spectrum(401, 1.0f);
+  for (int r = 0; r < 1000; ++r) {
+    ASSERT_TRUE(table.AddDeviceMeasurement(r, false, 0, -999, -999, -999, -999, -999, "KVT"));
+    F()->paramTable.PutRow(row, r);
+    F()->spectraTable.PutRow(spectrum, r);
+  }
+  F()->measuredCount = F()->rowCount = 1000;
+  CatchBox();
+  Save(empty);
+  EXPECT_EQ(boxCaption_, "Save error");
+  EXPECT_FALSE(fs::exists(empty));
+  ui::ClearScripts();
+}
+
+TEST_F(FileCommands, OpeningWithTheMapOnStartsItsSequenceAgain) {
+  LoadMeasured(1);
+  SelectAll();
+  const fs::path folder = Export();
+  const fs::path csv = folder / (folder.filename().string() + ".csv");
+  F()->mapShown = 1;
+  F()->scanState = 0;
+  F()->Scan_Timer->SetEnabled(false);
+  Open(csv);
+  EXPECT_TRUE(F()->Scan_Timer->Enabled());
+  F()->Scan_Timer->SetEnabled(false);
+}
+
+// The user's road: a folder of meter files through tool button 0, export, save, clear, open.
+TEST_F(FileCommands, NewExportSaveOpenEndToEnd) {
+  ChooseLights({{0, 1000}});
+  LoadMeasured(3, 2);
+  ASSERT_EQ(F()->measuredCount, 6);
+  ASSERT_EQ(F()->rowCount, 7);
+  EXPECT_EQ(F()->dataPresent, 1);
+  EXPECT_EQ(F()->rowFileNames.size(), 3u);
+  EXPECT_EQ(F()->spectrumChart->SeriesNumber(), 7);
+  EXPECT_EQ(F()->DataGrid->Cell(4, 1), "f0");
+  const QString luxText = F()->DataGrid->Cell(5 + kParamLux, 2);
+
+  SelectAll();
+  const fs::path folder = Export();
+  const fs::path csv = folder / (folder.filename().string() + ".csv");
+  ASSERT_TRUE(fs::exists(csv));
+  const fs::path dat = tmp_ / "road.dat";
+  Save(dat);
+
+  Press(16);
+  EXPECT_EQ(F()->rowCount, 0);
+  Open(dat);
+  EXPECT_EQ(F()->measuredCount, 6);
+  EXPECT_EQ(F()->rowCount, 7);
+  EXPECT_EQ(F()->DataGrid->Cell(5 + kParamLux, 2), luxText);
+  EXPECT_EQ(F()->DataGrid->Cell(4, 1), "f0");
+
+  Press(16);
+  Open(csv);
+  EXPECT_EQ(F()->measuredCount, 6);
+  EXPECT_EQ(F()->rowCount, 7);
+  EXPECT_EQ(F()->DataGrid->Cell(5 + kParamLux, 2), luxText);
+  EXPECT_EQ(F()->spectrumChart->SeriesNumber(), 7);
+}
+
+}  // namespace
