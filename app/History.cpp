@@ -93,8 +93,15 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
   Scan_Timer = new ui::TTimer(this, 1500);
   Scan_Timer->onTimer = [this] { Scan_TimerTimer(); };
   toolCommands[13] = [this] { Option_BtClick(); };
+  // The device list, the live measurement and the background mode; the presence poll waits
+  // stopped until a meter is connected.
+  toolCommands[7] = [this] { ProListClick(); };
+  toolCommands[8] = [this] { MeasureClick(); };
+  toolCommands[9] = [this] { measureBG_btnClick(); };
+  deviceTimer = new ui::TTimer(this, 2500);
+  deviceTimer->onTimer = [this] { deviceTimerTimer(); };
   // The other commands join as their parts of the program land: 0 new file, 1 open, 2 export,
-  // 3 save, 4 delete, 5 print, 7 device list, 8 measure, 9 background,
+  // 3 save, 4 delete, 5 print,
   // 14 update check, 16 start afresh.
   LayoutToolBar();
 
