@@ -1,6 +1,6 @@
 #include "app/ProSetting.h"
 
-#include <QIntValidator>
+#include <QValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -60,6 +60,23 @@ QLabel* Text(QWidget* parent, const QString& text, int x, int y, int pixelSize =
   return label;
 }
 
+// Whole numbers within the offered range: digits only, never above the top, and below the bottom
+// only on the way to a number in range.
+class IntegrationTimeValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    if (input.isEmpty()) return Intermediate;
+    for (const QChar c : input) {
+      if (!c.isDigit() || c.unicode() > '9') return Invalid;
+    }
+    bool ok = false;
+    const int value = input.toInt(&ok, 10);
+    if (!ok || value > kMaxIntegrationMs) return Invalid;
+    return value < kMinIntegrationMs ? Intermediate : Acceptable;
+  }
+};
+
 }  // namespace
 
 TProSettingForm::TProSettingForm(QWidget* owner) : QDialog(owner) {
@@ -108,7 +125,7 @@ TProSettingForm::TProSettingForm(QWidget* owner) : QDialog(owner) {
   intTime_edit->setGeometry(100, kSecondRadioY - 3, 50, 22);
   // Whole numbers within the range the label names; the edit refuses other keystrokes instead
   // of reporting each one.
-  intTime_edit->setValidator(new QIntValidator(kMinIntegrationMs, kMaxIntegrationMs, intTime_edit));
+  intTime_edit->setValidator(new IntegrationTimeValidator(intTime_edit));
   connect(intTime_edit, &QLineEdit::textChanged, this, [this] { intTime_editChange(); });
   range_lab = Text(panels[0], QStringLiteral("(6ms ~ 16s)"), 34, 104, 12);
   ms_lab = Text(panels[0], QStringLiteral("ms"), 154, kSecondRadioY - 1);
