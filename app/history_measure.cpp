@@ -93,12 +93,14 @@ void THistoryForm::MeasureClick() {
   std::copy(spectrum.begin(), spectrum.end(), values.begin());
   ComputeColorResult(wavelengthsDouble.data(), values.data(), kSpectrumWidth, 0, &colorResult);
 
-  // The parameter row takes the result buffer's place.
-  const int columns = std::clamp(paramCount, 0, kResultSlots);
-  float* paramRow = result.data();
+  // The parameter row: the evaluated quantity of each column, the flicker values as the data row
+  // kept them in the last three.
+  const int width = paramTable.Width();
+  const int columns = std::clamp(paramCount, 0, width);
+  std::vector<float> paramRow(static_cast<size_t>(width), kMissingValue);
   for (int j = 0; j < columns; ++j) {
     const int id = paramIds[static_cast<size_t>(j)];
-    paramRow[j] =
+    paramRow[static_cast<size_t>(j)] =
         id >= 0 && id < kColorResultCount ? static_cast<float>(colorResult[id]) : kMissingValue;
   }
   if (columns >= 3) {
@@ -108,7 +110,7 @@ void THistoryForm::MeasureClick() {
       const std::u16string text = entries != nullptr && row < static_cast<int>(entries->size())
                                       ? (*entries)[static_cast<size_t>(row)]
                                       : std::u16string();
-      paramRow[columns - 3 + k] =
+      paramRow[static_cast<size_t>(columns - 3 + k)] =
           static_cast<float>(ReadNumberOr(text, measureTable->DecimalSeparator(), kMissingValue));
     }
   }
@@ -125,9 +127,9 @@ void THistoryForm::MeasureClick() {
   }
   rowSelected[static_cast<size_t>(row)] = 0;
   spectraTable.PutRow(spectrum, row);
-  paramTable.PutRow(std::span<const float>(paramRow, static_cast<size_t>(paramTable.Width())), row);
+  paramTable.PutRow(paramRow, row);
 
-  const float flickerHz = columns > 0 ? paramRow[columns - 1] : kMissingValue;
+  const float flickerHz = columns > 0 ? paramRow[static_cast<size_t>(columns - 1)] : kMissingValue;
   if (flickerHz > 0 && flickerHz < kLowestFlickerHz && MessageForm != nullptr) {
     MessageForm->SetMessage(flickerOutRangeTitleText, flickerOutRangeMsgText, enterText, QString());
     ui::RunModal(*MessageForm);

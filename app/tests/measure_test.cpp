@@ -275,6 +275,41 @@ TEST_F(Measuring, MissingAndBrokenReadingsLeaveEmptyEntries) {
   EXPECT_EQ(F()->spectraTable.UsedRows(), F()->measureTable->GetRowCount());
 }
 
+TEST_F(Measuring, OddSpectraKeepTheTablesInStep) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::vector<float> values;
+  };
+  std::vector<float> withNan = LampSpectrum();
+  withNan[200] = nan;
+  std::vector<float> withInf = LampSpectrum();
+  withInf[10] = inf;
+  std::vector<float> spike(kSpectrumWidth, 0.0f);
+  spike[175] = 3.0f;
+  const Case cases[] = {
+      {"a NaN", withNan},
+      {"an infinity", withInf},
+      {"all negative", std::vector<float>(kSpectrumWidth, -1.0f)},
+      {"huge", std::vector<float>(kSpectrumWidth, 1e30f)},
+      {"one spike", spike},
+      {"all NaN", std::vector<float>(kSpectrumWidth, nan)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_->SetSpectrum(c.values.data());
+    F()->MeasureClick();
+    const int n = F()->measuredCount;
+    EXPECT_EQ(F()->rowCount, n);
+    EXPECT_EQ(F()->measureTable->GetRowCount(), n);
+    EXPECT_EQ(F()->spectraTable.UsedRows(), n);
+    EXPECT_EQ(F()->paramTable.UsedRows(), n);
+    EXPECT_EQ(static_cast<int>(F()->rowFileNames.size()), n);
+  }
+  EXPECT_EQ(F()->measuredCount, 6);
+}
+
 TEST_F(Measuring, FullDataSetDoesNotAskTheMeter) {
   F()->measuredCount = kMaxSavedRows;
   F()->MeasureClick();
