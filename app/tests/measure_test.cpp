@@ -465,6 +465,39 @@ TEST_F(Measuring, ConnectIconSwitchesAndDisconnects) {
   EXPECT_FALSE(F()->deviceTimer->Enabled());
 }
 
+TEST_F(Measuring, ListIsPaintedWithItsOutlineIconsAndRowLines) {
+  ListMeters();
+  L()->DataGridMouseDown(Qt::LeftButton, OnRow(35, 0));
+  const QImage image = L()->grab().toImage();
+  ASSERT_EQ(image.size(), QSize(304, 176));
+  auto colour = [&image](int x, int y) { return QColor(image.pixel(x, y)); };
+  // The 3-pixel outline.
+  for (const QPoint p : {QPoint(1, 80), QPoint(150, 1), QPoint(302, 80), QPoint(150, 174)}) {
+    EXPECT_EQ(colour(p.x(), p.y()), QColor(0x97, 0xB6, 0xDB)) << p.x() << "," << p.y();
+  }
+  // Grid cell origin in the form: the grid stands at (3, 3).
+  const int x0 = 3;
+  auto rowTop = [](int row) { return 3 + row * TProDeviceListForm::kRowHeight; };
+  const int iconMiddle = 2 + TProDeviceListForm::kIconSize / 2;
+  // Status dots: green for the connected row, grey for the other.
+  EXPECT_GT(colour(x0 + TProDeviceListForm::kStatusIconX + 8, rowTop(0) + iconMiddle).green(),
+            0xB0);
+  EXPECT_EQ(colour(x0 + TProDeviceListForm::kStatusIconX + 8, rowTop(1) + iconMiddle),
+            QColor(0x80, 0x80, 0x80));
+  // The settings gear only on the connected row.
+  EXPECT_EQ(colour(x0 + TProDeviceListForm::kSettingsIconX + 8, rowTop(0) + 2 + 1),
+            QColor(Qt::white));
+  EXPECT_EQ(colour(x0 + TProDeviceListForm::kSettingsIconX + 8, rowTop(1) + 2 + 1),
+            QColor(0x23, 0x25, 0x26));
+  // A line along every row's bottom edge, rows without a meter included.
+  for (int row : {0, 1, 5}) {
+    EXPECT_EQ(colour(x0 + 100, rowTop(row) + TProDeviceListForm::kRowHeight - 1),
+              QColor(0x64, 0x67, 0x6E))
+        << row;
+    EXPECT_EQ(colour(x0 + 100, rowTop(row) + 10), QColor(0x23, 0x25, 0x26)) << row;
+  }
+}
+
 TEST_F(Measuring, ConnectionTheLibraryDoesNotCountIsNone) {
   ListMeters();
   F()->deviceName = "earlier";
