@@ -142,16 +142,16 @@ void CMicroSpec::GetDeviceUSBComLoss(const char* path, unsigned char* present) {
   exports_.usbComLoss(path, present);
 }
 
-void CMicroSpec::GetSpectrumPro(int integrationTime, int aux, int longExposure, int flicker,
-                                float* spectrum, float* result) {
-  if (library_ == nullptr || exports_.spectrumPro == nullptr) return;
-  exports_.spectrumPro(0, integrationTime, aux != 0, longExposure != 0, flicker != 0, spectrum,
-                        result);
+int CMicroSpec::GetSpectrumPro(int integrationTime, int aux, int longExposure, int flicker,
+                               float* spectrum, float* result) {
+  if (library_ == nullptr || exports_.spectrumPro == nullptr) return kNoLibrary;
+  return exports_.spectrumPro(0, integrationTime, aux != 0, longExposure != 0, flicker != 0,
+                              spectrum, result);
 }
 
-void CMicroSpec::GetBGSpectrumPro(int device) {
-  if (library_ == nullptr || exports_.bgSpectrumPro == nullptr) return;
-  exports_.bgSpectrumPro(device);
+int CMicroSpec::GetBGSpectrumPro(int device) {
+  if (library_ == nullptr || exports_.bgSpectrumPro == nullptr) return kNoLibrary;
+  return exports_.bgSpectrumPro(device);
 }
 
 void CMicroSpec::SetUseBGSpectrum(int flag, int device) {

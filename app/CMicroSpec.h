@@ -17,6 +17,9 @@ class CMicroSpec {
   static constexpr int kMaxKept = 10;
   static constexpr int kNameSize = 17;  // 16 characters and a zero
   static constexpr int kComPathSize = 10;
+  // The code the library gives for an operation it could not do; also given when the library
+  // or the function is missing.
+  static constexpr int kNoLibrary = 255;
 
   // Loads libmeterlink.so from the folder of the running program.
   CMicroSpec();
@@ -39,10 +42,11 @@ class CMicroSpec {
   void DisconnectDevice();
   unsigned char IsDevicePresent();
   void GetDeviceUSBComLoss(const char* path, unsigned char* present);
-  // result: 64 floats are filled by the library; callers give 128.
-  void GetSpectrumPro(int integrationTime, int aux, int longExposure, int flicker, float* spectrum,
-                      float* result);
-  void GetBGSpectrumPro(int device);
+  // result: 64 floats are filled by the library; callers give 128. Both return the library's
+  // code: 0 when done, kNoLibrary without the library or its function.
+  int GetSpectrumPro(int integrationTime, int aux, int longExposure, int flicker, float* spectrum,
+                     float* result);
+  int GetBGSpectrumPro(int device);
   void SetUseBGSpectrum(int flag, int device);
   void CloseHandle();
   int GetCurrentDevice() const { return currentRow_; }

@@ -100,8 +100,14 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
   toolCommands[3] = [this] { SaveFileClick(); };
   toolCommands[4] = [this] { Delete_btnClick(); };
   toolCommands[16] = [this] { reNew_btnClick(); };
-  // The other commands join as their parts of the program land: 5 print, 7 device list,
-  // 8 measure, 9 background, 14 update check.
+  // The device list, the live measurement and the background mode; the presence poll waits
+  // stopped until a meter is connected.
+  toolCommands[7] = [this] { ProListClick(); };
+  toolCommands[8] = [this] { MeasureClick(); };
+  toolCommands[9] = [this] { measureBG_btnClick(); };
+  deviceTimer = new ui::TTimer(this, 2500);
+  deviceTimer->onTimer = [this] { deviceTimerTimer(); };
+  // Tool button 5 (print) joins with the print setup.
   LayoutToolBar();
 
   HistoryForm->setEnabled(false);

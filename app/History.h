@@ -289,6 +289,18 @@ class THistoryForm : public ui::TPanel {
   QPixmap infoEdit_img;
   QPixmap img_tabletitle;
 
+  // Measuring with a connected meter (history_measure.cpp): tool buttons 7, 8 and 9, the
+  // presence poll and the device settings.
+  void MeasureClick();
+  void measureBG_btnClick();
+  void deviceTimerTimer();
+  void ProListClick();
+  void LoadProSettings();
+  ui::TTimer* deviceTimer = nullptr;
+  // Notices of the measurement, texts of the tags MsgDeviceNoCtrl and MsgTableFull.
+  QString msgDeviceNoCtrlText;
+  QString msgTableFullText;
+
   // The current grid row (1-based, as the grid counts rows with the header row first).
   int gridRow = 1;
   // The grid's first visible scrollable column, set by the page tabs.

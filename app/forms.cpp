@@ -11,6 +11,8 @@
 #include "app/InputLuxForm.h"
 #include "app/FolderSel.h"
 #include "app/Option.h"
+#include "app/ProDeviceList.h"
+#include "app/ProSetting.h"
 #include "app/ReportForm.h"
 #include "app/TimeReport.h"
 #include "app/TCustMessageBox.h"
@@ -29,6 +31,8 @@ TReportForm* ReportForm = nullptr;
 TTimeReportForm* TimeReportForm = nullptr;
 TLanguageForm* LanguageForm = nullptr;
 TWifiForm* WifiForm = nullptr;
+TProDeviceListForm* ProDeviceListForm = nullptr;
+TProSettingForm* ProSettingForm = nullptr;
 
 namespace {
 std::vector<std::function<void()>> g_destroyers;
@@ -58,7 +62,8 @@ void CreateForms() {
   Create(AboutForm, "AboutForm");
   Create(InputLux, "InputLux");
   Create(WifiForm, "WifiForm");
-  // ProDeviceListForm and ProSettingForm come here, in this order.
+  Create(ProDeviceListForm, "ProDeviceListForm");
+  Create(ProSettingForm, "ProSettingForm");
   Create(InfoEdit, "InfoEdit");
   Create(MessageForm, "MessageForm");
 }

@@ -19,6 +19,8 @@ class TReportForm;
 class TTimeReportForm;
 class TLanguageForm;
 class TWifiForm;
+class TProDeviceListForm;
+class TProSettingForm;
 
 extern THistoryForm* HistoryForm;
 extern TDataFilterForm* DataFilterForm;
@@ -32,6 +34,8 @@ extern TReportForm* ReportForm;
 extern TTimeReportForm* TimeReportForm;
 extern TLanguageForm* LanguageForm;
 extern TWifiForm* WifiForm;
+extern TProDeviceListForm* ProDeviceListForm;
+extern TProSettingForm* ProSettingForm;
 
 // Creates the form into its global pointer; the pointer is set before the constructor runs and
 // cleared again when the constructor throws.

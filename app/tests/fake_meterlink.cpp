@@ -1,6 +1,9 @@
-// A stand-in device library for the binding's tests: it reports the devices a test sets and
-// records every call. Built twice: complete, and without the exports FAKE_PARTIAL leaves out.
+// A stand-in device library for the binding's and the main window's tests: it reports the
+// devices, spectra, result slots, codes, connection count and presence a test sets, and records
+// every call. Built twice: complete, and without the exports FAKE_PARTIAL leaves out.
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,13 @@ struct State {
   int discoverResult = 0;
   std::string log;
   std::string comPaths[20];
+  // Empty: the measurement writes 1.5 into the last spectrum value only.
+  std::vector<float> spectrum;
+  std::map<int, float> resultSlots{{37, 21.0f}};
+  int spectrumResult = 0;
+  int backgroundResult = 0;
+  int connectCount = 1;
+  unsigned char present = 0;
 };
 
 State& S() {
@@ -38,6 +48,17 @@ __attribute__((visibility("default"))) void FakeSetComPath(int index, const char
   S().comPaths[index] = path;
 }
 __attribute__((visibility("default"))) const char* FakeLog() { return S().log.c_str(); }
+__attribute__((visibility("default"))) void FakeClearLog() { S().log.clear(); }
+__attribute__((visibility("default"))) void FakeSetSpectrum(const float* values) {
+  S().spectrum.assign(values, values + METERLINK_SPECTRUM_POINTS);
+}
+__attribute__((visibility("default"))) void FakeSetResultSlot(int slot, float value) {
+  S().resultSlots[slot] = value;
+}
+__attribute__((visibility("default"))) void FakeSetSpectrumResult(int code) { S().spectrumResult = code; }
+__attribute__((visibility("default"))) void FakeSetBackgroundResult(int code) { S().backgroundResult = code; }
+__attribute__((visibility("default"))) void FakeSetConnectCount(int count) { S().connectCount = count; }
+__attribute__((visibility("default"))) void FakeSetPresent(unsigned char present) { S().present = present; }
 
 __attribute__((visibility("default"))) int VLTDiscoverDevice(int* count, char* names, unsigned char* types) {
   Log("discover");
@@ -53,7 +74,7 @@ __attribute__((visibility("default"))) int VLTDiscoverDevice(int* count, char* n
 
 __attribute__((visibility("default"))) unsigned char VLTGetConnectDeviceCount(void) {
   Log("count");
-  return 1;
+  return static_cast<unsigned char>(S().connectCount);
 }
 
 __attribute__((visibility("default"))) int VLTConnectDevice(int index) {
@@ -77,7 +98,7 @@ __attribute__((visibility("default"))) int VLTDisconnectDevice(int dev) {
 
 __attribute__((visibility("default"))) int VLTGetDeviceUSBComLoss(const char* comPath, unsigned char* present) {
   Log("loss '" + std::string(comPath) + "'");
-  *present = 0;
+  *present = S().present;
   return 0;
 }
 
@@ -85,14 +106,20 @@ __attribute__((visibility("default"))) int VLTGetSpectrumPro(int dev, int t, int
                                  float* spectrum, float* result) {
   Log("spectrum " + std::to_string(dev) + " " + std::to_string(t) + " " + std::to_string(aux) +
       " " + std::to_string(longExposure) + " " + std::to_string(flicker));
-  spectrum[400] = 1.5f;
-  result[37] = 21.0f;
-  return 0;
+  if (S().spectrum.empty()) {
+    spectrum[400] = 1.5f;
+  } else {
+    std::copy(S().spectrum.begin(), S().spectrum.end(), spectrum);
+  }
+  for (const auto& [slot, value] : S().resultSlots) {
+    if (slot >= 0 && slot < 64) result[slot] = value;
+  }
+  return S().spectrumResult;
 }
 
 __attribute__((visibility("default"))) int VLTGetBGSpectrumPro(int dev) {
   Log("bg " + std::to_string(dev));
-  return 0;
+  return S().backgroundResult;
 }
 
 __attribute__((visibility("default"))) int VLTSetUseBGSpectrum(int flag, int dev) {

@@ -12,6 +12,8 @@
 #include "app/DataFilter.h"
 #include "app/FolderSel.h"
 #include "app/Option.h"
+#include "app/ProDeviceList.h"
+#include "app/ProSetting.h"
 #include "app/History.h"
 #include "app/InfoEditForm.h"
 #include "app/InputLuxForm.h"
@@ -420,11 +422,12 @@ TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
   const std::vector<std::string> order = {
       "HistoryForm",    "LanguageForm", "OptionForm", "ReportForm", "TimeReportForm",
       "FolderSelect",   "DataFilterForm", "AboutForm", "InputLux",  "WifiForm",
-      "InfoEdit",       "MessageForm"};
+      "ProDeviceListForm", "ProSettingForm", "InfoEdit", "MessageForm"};
   EXPECT_EQ(CreatedFormNames(), order);
   const std::vector<QObject*> forms = {HistoryForm,  LanguageForm,   OptionForm, ReportForm,
                                        TimeReportForm, FolderSelect, DataFilterForm, AboutForm,
-                                       InputLux,     WifiForm,       InfoEdit,   MessageForm};
+                                       InputLux,     WifiForm,       ProDeviceListForm,
+                                       ProSettingForm, InfoEdit,     MessageForm};
   std::vector<std::string> freed;
   for (size_t i = 0; i < forms.size(); ++i) {
     ASSERT_NE(forms[i], nullptr) << order[i];

@@ -39,6 +39,7 @@ const std::vector<std::wstring>& InterfaceTags() {
         L"ExportASCII_Str1", L"ExportASCII_Str2", L"ExportASCII_Str3", L"ExportASCII_Str4",
         L"ExportASCII_Str5", L"Export_Str1", L"Export_Str2", L"Export_Str3", L"Export_Str4",
         L"MsgNoDevice", L"MsgDeviceNoCtrl", L"MsgDataChange", L"MsgSaveFile", L"MsgNoSelect",
+        L"MsgTableFull",
         L"CIE_x", L"CIE_y", L"CCT", L"Ra", L"Lux", L"FootCandle", L"CIE_up", L"CIE_vp", L"lp"};
     for (int i = 1; i <= 14; ++i) t.push_back(L"R" + std::to_wstring(i));
     t.push_back(L"J15");  // the name of R15

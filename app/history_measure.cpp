@@ -1,0 +1,190 @@
+// Measuring with a connected meter: one live measurement (tool button 8), the background mode
+// (tool button 9), the presence poll that drops an unplugged USB meter, the device list (tool
+// button 7) and the device settings the measurement uses.
+#include <QLabel>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "app/History.h"
+#include "app/ProDeviceList.h"
+#include "app/TCustMessageBox.h"
+#include "app/forms.h"
+#include "app/pro_config.h"
+#include "dataset/limits.h"
+#include "dataset/measure_table.h"
+#include "dataset/number_text.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/speed_button.h"
+#include "platform/ui/string_grid.h"
+#include "platform/ui/timer.h"
+
+namespace {
+
+// The caller's result buffer; the library fills the first 64 slots.
+constexpr int kResultSlots = 128;
+constexpr int kSlotTemperature = 37;
+constexpr int kSlotHumidity = 38;
+constexpr int kSlotFlickerPercent = 39;
+constexpr int kSlotFlickerIndex = 40;
+constexpr int kSlotFlickerFrequency = 41;
+// Below this flicker frequency the meter's flicker values are not reliable.
+constexpr float kLowestFlickerHz = 5.0f;
+constexpr int kMeasureButton = 8;
+constexpr int kBackgroundButton = 9;
+
+// A reading the data set can judge: a value that is no number at all counts as missing.
+float Reading(float value) { return std::isfinite(value) ? value : kMissingValue; }
+
+double SecondsSince1970() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// Copies rows first .. first + n - 1 of the table one row down; false when a row could not be
+// written. The copy goes through a buffer, since writing may move the table's storage.
+bool MoveRowsDown(FloatRowTable& table, int first, int n) {
+  std::vector<float> buffer(static_cast<size_t>(table.Width()));
+  for (int r = first + n - 1; r >= first; --r) {
+    const float* row = table.Row(r);
+    if (row == nullptr) return false;
+    std::copy(row, row + table.Width(), buffer.begin());
+    if (!table.PutRow(buffer, r + 1)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void THistoryForm::MeasureClick() {
+  // A full data set is not measured into: the meter is not even asked.
+  if (measuredCount >= kMaxSavedRows) {
+    ShowNotice(msgTableFullText, kMeasureButton);
+    return;
+  }
+
+  std::array<float, kResultSlots> result;
+  result.fill(kMissingValue);
+  std::array<float, kSpectrumWidth> spectrum{};
+  const int code = microSpec.GetSpectrumPro(IntegrationTimeArgument(proSettings),
+                                            proSettings.temperatureHumidity, proSettings.precision,
+                                            proSettings.flicker, spectrum.data(), result.data());
+  // A meter pulled out during the measurement still reports success, with nothing but zeros.
+  const bool noLight =
+      std::all_of(spectrum.begin(), spectrum.end(), [](float v) { return v == 0; });
+  if (code != 0 || noLight) {
+    ShowNotice(msgDeviceNoCtrlText, kMeasureButton);
+    return;
+  }
+
+  const int row = measuredCount;
+  if (!measureTable->AddDeviceMeasurement(
+          row, backgroundMode != 0, SecondsSince1970(), Reading(result[kSlotTemperature]),
+          Reading(result[kSlotHumidity]), Reading(result[kSlotFlickerPercent]),
+          Reading(result[kSlotFlickerIndex]), Reading(result[kSlotFlickerFrequency]), deviceName)) {
+    ShowNotice(msgTableFullText, kMeasureButton);
+    return;
+  }
+
+  std::array<double, kSpectrumWidth> values;
+  std::copy(spectrum.begin(), spectrum.end(), values.begin());
+  ComputeColorResult(wavelengthsDouble.data(), values.data(), kSpectrumWidth, 0, &colorResult);
+
+  // The parameter row: the evaluated quantity of each column, the flicker values as the data row
+  // kept them in the last three.
+  const int width = paramTable.Width();
+  const int columns = std::clamp(paramCount, 0, width);
+  std::vector<float> paramRow(static_cast<size_t>(width), kMissingValue);
+  for (int j = 0; j < columns; ++j) {
+    const int id = paramIds[static_cast<size_t>(j)];
+    paramRow[static_cast<size_t>(j)] =
+        id >= 0 && id < kColorResultCount ? static_cast<float>(colorResult[id]) : kMissingValue;
+  }
+  if (columns >= 3) {
+    const int flickerColumns[3] = {kColFlickerPercent, kColFlickerIndex, kColFlickerFrequency};
+    for (int k = 0; k < 3; ++k) {
+      const CMeasureTable::Column* entries = measureTable->GetColumn(flickerColumns[k]);
+      const std::u16string text = entries != nullptr && row < static_cast<int>(entries->size())
+                                      ? (*entries)[static_cast<size_t>(row)]
+                                      : std::u16string();
+      paramRow[static_cast<size_t>(columns - 3 + k)] =
+          static_cast<float>(ReadNumberOr(text, measureTable->DecimalSeparator(), kMissingValue));
+    }
+  }
+
+  // The standard-light rows follow the measured rows: they move down one row to make room, as
+  // many as still fit.
+  stdLightCount = std::clamp(stdLightCount, 0, kMaxDataRows - (row + 1));
+  if (stdLightCount > 0 && (!MoveRowsDown(spectraTable, row, stdLightCount) ||
+                            !MoveRowsDown(paramTable, row, stdLightCount))) {
+    stdLightCount = 0;
+  }
+  for (int r = row + stdLightCount; r > row; --r) {
+    rowSelected[static_cast<size_t>(r)] = rowSelected[static_cast<size_t>(r - 1)];
+  }
+  rowSelected[static_cast<size_t>(row)] = 0;
+  spectraTable.PutRow(spectrum, row);
+  paramTable.PutRow(paramRow, row);
+
+  const float flickerHz = columns > 0 ? paramRow[static_cast<size_t>(columns - 1)] : kMissingValue;
+  if (flickerHz > 0 && flickerHz < kLowestFlickerHz && MessageForm != nullptr) {
+    MessageForm->SetMessage(flickerOutRangeTitleText, flickerOutRangeMsgText, enterText, QString());
+    ui::RunModal(*MessageForm);
+  }
+
+  rowFileNames.emplace_back();
+  measuredCount = row + 1;
+  rowCount = measuredCount + stdLightCount;
+  AddStandardLightRows();
+
+  const bool firstRows = dataPresent == 0;
+  dataPresent = 1;
+  RefreshRows();
+  PlotAllSpectra();
+  PlotSpectrumRow(measuredCount - 1);
+  PlotCIEPoints(-1);
+  PlotCRIChart(measuredCount - 1);
+  PlotCCTChart(measuredCount - 1);
+  DataGrid->SetTopRow(measuredCount);
+  if (firstRows) ResetChartBars();
+}
+
+void THistoryForm::measureBG_btnClick() {
+  if (backgroundMode == 0) {
+    // The mode is on only with a captured background, so no row claims one that was not taken.
+    if (microSpec.GetBGSpectrumPro(0) != 0) {
+      ShowNotice(msgDeviceNoCtrlText, kBackgroundButton);
+      return;
+    }
+    backgroundMode = 1;
+    microSpec.SetUseBGSpectrum(1, 0);
+    SetToolButtonGlyph(kBackgroundButton, true);
+  } else {
+    backgroundMode = 0;
+    SetToolButtonGlyph(kBackgroundButton, false);
+    microSpec.SetUseBGSpectrum(0, 0);
+  }
+}
+
+void THistoryForm::deviceTimerTimer() {
+  // Only a USB meter has a port to look for; a BLE meter's link is held by the dongle, whose
+  // port stays.
+  if (microSpec.GetCurrentDevice() < 0 || microSpec.ComPath().empty()) return;
+  if (microSpec.IsDevicePresent() != 0) return;
+  microSpec.DisconnectDevice();
+  deviceTimer->SetEnabled(false);
+  toolButtons[kMeasureButton]->hide();
+  toolButtons[kBackgroundButton]->hide();
+}
+
+void THistoryForm::ProListClick() {
+  if (ProDeviceListForm == nullptr) return;
+  ProDeviceListForm->Toggle(toolButtons[7]->mapToGlobal(QPoint(10, 74)));
+}
+
+void THistoryForm::LoadProSettings() {
+  if (!ReadProConfig(ProConfigPath(), &proSettings)) proSettings = DefaultProSettings();
+}
