@@ -93,8 +93,9 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
   Scan_Timer = new ui::TTimer(this, 1500);
   Scan_Timer->onTimer = [this] { Scan_TimerTimer(); };
   toolCommands[13] = [this] { Option_BtClick(); };
+  toolCommands[5] = [this] { PrintReportClick(); };
   // The other commands join as their parts of the program land: 0 new file, 1 open, 2 export,
-  // 3 save, 4 delete, 5 print, 7 device list, 8 measure, 9 background,
+  // 3 save, 4 delete, 7 device list, 8 measure, 9 background,
   // 14 update check, 16 start afresh.
   LayoutToolBar();
 

@@ -11,6 +11,7 @@
 #include "app/InputLuxForm.h"
 #include "app/FolderSel.h"
 #include "app/Option.h"
+#include "app/PrintSet.h"
 #include "app/ReportForm.h"
 #include "app/TimeReport.h"
 #include "app/TCustMessageBox.h"
@@ -27,6 +28,7 @@ TInfoEdit* InfoEdit = nullptr;
 TMessageForm* MessageForm = nullptr;
 TReportForm* ReportForm = nullptr;
 TTimeReportForm* TimeReportForm = nullptr;
+TPrintForm* PrintForm = nullptr;
 TLanguageForm* LanguageForm = nullptr;
 TWifiForm* WifiForm = nullptr;
 
@@ -53,7 +55,7 @@ void CreateForms() {
   Create(ReportForm, "ReportForm");
   Create(TimeReportForm, "TimeReportForm");
   Create(FolderSelect, "FolderSelect");
-  // PrintForm comes here.
+  Create(PrintForm, "PrintForm");
   Create(DataFilterForm, "DataFilterForm");
   Create(AboutForm, "AboutForm");
   Create(InputLux, "InputLux");

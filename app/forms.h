@@ -17,6 +17,7 @@ class TInfoEdit;
 class TMessageForm;
 class TReportForm;
 class TTimeReportForm;
+class TPrintForm;
 class TLanguageForm;
 class TWifiForm;
 
@@ -30,6 +31,7 @@ extern TInfoEdit* InfoEdit;
 extern TMessageForm* MessageForm;
 extern TReportForm* ReportForm;
 extern TTimeReportForm* TimeReportForm;
+extern TPrintForm* PrintForm;
 extern TLanguageForm* LanguageForm;
 extern TWifiForm* WifiForm;
 

@@ -46,7 +46,10 @@ int RoundedCct(float cct) {
 
 }  // namespace
 
-void THistoryForm::PlotAllSpectra() {
+void THistoryForm::PlotAllSpectra() { PlotAllSpectra(*spectrumChart); }
+
+void THistoryForm::PlotAllSpectra(TSpectrum& chart) {
+  TSpectrum* spectrumChart = &chart;
   spectrumChart->SetxAxisInfo(wavelengths.data(), kSpectrumWidth);
   spectrumChart->SetSeriesNumber(rowCount);
   std::vector<const float*> spectra(static_cast<std::size_t>(std::max(rowCount, 0)));
@@ -55,7 +58,10 @@ void THistoryForm::PlotAllSpectra() {
                                         rowColors.data());
 }
 
-void THistoryForm::PlotSpectrumRow(int r) {
+void THistoryForm::PlotSpectrumRow(int r) { PlotSpectrumRow(*spectrumChart, r); }
+
+void THistoryForm::PlotSpectrumRow(TSpectrum& chart, int r) {
+  TSpectrum* spectrumChart = &chart;
   const bool report = r == kReportNormalised || r == kReportAbsolute;
   if (r >= rowCount) return;
   if (r < 0 && r != kAllRows && !report) return;
@@ -70,7 +76,10 @@ void THistoryForm::PlotSpectrumRow(int r) {
   if (mode == 0 && r >= 0) spectrumChart->PlotSpectrumColor(spectraTable.Row(r));
 }
 
-void THistoryForm::SetupCIEChart() {
+void THistoryForm::SetupCIEChart() { SetupCIEChart(*cieChart); }
+
+void THistoryForm::SetupCIEChart(TCIE& chart) {
+  TCIE* cieChart = &chart;
   cieChart->SetMode(cieMode);
   cieChart->SetChartAxis();
   if (cieMode == 0) {
@@ -84,7 +93,10 @@ void THistoryForm::SetupCIEChart() {
   cieChart->PlotColorTempSeries();
 }
 
-void THistoryForm::PlotCIEPoints(int r) {
+void THistoryForm::PlotCIEPoints(int r) { PlotCIEPoints(*cieChart, r); }
+
+void THistoryForm::PlotCIEPoints(TCIE& chart, int r) {
+  TCIE* cieChart = &chart;
   if (r >= rowCount || (r < 0 && r != kAllRows)) return;
   const int k = cieMode == 1 ? kColUPrime : kColX;
   std::vector<float> xs, ys;
@@ -108,7 +120,10 @@ void THistoryForm::PlotCIEPoints(int r) {
   cieChart->PlotDataSeries(xs.data(), ys.data(), static_cast<int>(xs.size()), colours.data());
 }
 
-void THistoryForm::PlotCCTChart(int r) {
+void THistoryForm::PlotCCTChart(int r) { PlotCCTChart(*cctChart, r); }
+
+void THistoryForm::PlotCCTChart(TColorCorTemp& chart, int r) {
+  TColorCorTemp* cctChart = &chart;
   if (r >= rowCount || (r < 0 && r != kReportNormalised)) return;
   int cct = 0;
   if (r >= 0) {
@@ -140,10 +155,13 @@ void THistoryForm::PlotCCTChart(int r) {
   }
   cctChart->PlotCCTSampleCenterP(cct, xs.data(), ys.data(), colours.data(),
                                  static_cast<int>(xs.size()));
-  EqualizeCCTAxes();
+  EqualizeCCTAxes(chart);
 }
 
-void THistoryForm::EqualizeCCTAxes() {
+void THistoryForm::EqualizeCCTAxes() { EqualizeCCTAxes(*cctChart); }
+
+void THistoryForm::EqualizeCCTAxes(TColorCorTemp& chart) {
+  TColorCorTemp* cctChart = &chart;
   if (cctChart->width() <= 0 || cctChart->height() <= 0) return;
   chart::Axis& bottom = cctChart->BottomAxis();
   chart::Axis& left = cctChart->LeftAxis();

@@ -12,6 +12,7 @@
 #include "app/DataFilter.h"
 #include "app/FolderSel.h"
 #include "app/Option.h"
+#include "app/PrintSet.h"
 #include "app/History.h"
 #include "app/InfoEditForm.h"
 #include "app/InputLuxForm.h"
@@ -419,11 +420,11 @@ TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
   CreateForms();
   const std::vector<std::string> order = {
       "HistoryForm",    "LanguageForm", "OptionForm", "ReportForm", "TimeReportForm",
-      "FolderSelect",   "DataFilterForm", "AboutForm", "InputLux",  "WifiForm",
+      "FolderSelect",   "PrintForm", "DataFilterForm", "AboutForm", "InputLux",  "WifiForm",
       "InfoEdit",       "MessageForm"};
   EXPECT_EQ(CreatedFormNames(), order);
   const std::vector<QObject*> forms = {HistoryForm,  LanguageForm,   OptionForm, ReportForm,
-                                       TimeReportForm, FolderSelect, DataFilterForm, AboutForm,
+                                       TimeReportForm, FolderSelect, PrintForm, DataFilterForm, AboutForm,
                                        InputLux,     WifiForm,       InfoEdit,   MessageForm};
   std::vector<std::string> freed;
   for (size_t i = 0; i < forms.size(); ++i) {
