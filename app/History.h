@@ -226,6 +226,11 @@ class THistoryForm : public ui::TPanel {
   void RenderCIEImage(int cieOption);
   void RenderCCTImage(int cieOption, int cctOption, int row);
   void RenderCRIImage(int option, int r);
+  // The charts those operations render, drawn and sized for their image field.
+  std::unique_ptr<TSpectrum> MakeSpectrumImageChart(int row);
+  std::unique_ptr<TCIE> MakeCIEImageChart(int cieOption);
+  std::unique_ptr<TColorCorTemp> MakeCCTImageChart(int cieOption, int cctOption, int row);
+  std::unique_ptr<chart::TChart> MakeCRIImageChart(int option, int r);
   // Where a finished report goes; empty: the printer dialog (print) or the preview. Tests and
   // the benchmark write a PDF file here instead.
   std::function<void(const report::CompositeReport& reports, bool print)> reportOutput;

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
@@ -13,12 +14,14 @@
 #include "app/ReportForm.h"
 #include "app/TimeReport.h"
 #include "app/forms.h"
+#include "app/temporary_value.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"
 #include "components/THistogram.h"
 #include "components/TRadar.h"
 #include "components/TSpectrum.h"
 #include "components/diagram_pictures.h"
+#include "components/planckian_locus.h"
 #include "dataset/measure_table.h"
 #include "dataset/number_text.h"
 #include "platform/ui/dialog_runner.h"
@@ -34,15 +37,9 @@ constexpr int kNoticeButton = 4;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0;
 constexpr int kSampleCount = 15;
-constexpr int kLocusFlag = 11;
-constexpr int kIsoLineCount = 11;
+// The options' line flags: 0 to 10 the iso-CCT lines, 11 the locus.
+constexpr int kLocusFlag = kIsoLineCount;
 constexpr QSize kDiagramPictureSize{600, 660};
-// Parameters the rendering chart reads.
-constexpr int kParamRa = 3;
-constexpr int kParamRe = 4;
-constexpr int kParamR1 = 10;
-constexpr int kParamQ1 = 25;
-constexpr int kParamQa = 40;
 constexpr int kReportPages = 5;
 constexpr int kStatisticsRows = 4;
 constexpr float kMissing = -999.0f;
@@ -52,57 +49,40 @@ QSize ImageSize(const QRect& field) {
                static_cast<int>(field.height() * kImageScale));
 }
 
-// Gives a member a value for the time of a rendering and its own value back afterwards, also
-// when the rendering throws.
-template <typename T>
-class TemporaryValue {
- public:
-  TemporaryValue(T& member, T value) : member_(member), saved_(member) { member_ = value; }
-  ~TemporaryValue() { member_ = saved_; }
-  TemporaryValue(const TemporaryValue&) = delete;
-  TemporaryValue& operator=(const TemporaryValue&) = delete;
-
- private:
-  T& member_;
-  T saved_;
-};
-
 }  // namespace
 
-void THistoryForm::RenderSpectrumImage(int row) {
-  if (ReportForm == nullptr || TimeReportForm == nullptr) return;
-  const QSize size = ImageSize(ReportForm->Spectrum_QRImage.box);
-  TSpectrum chart;
-  chart.resize(size);
-  chart.ClearBackImage();
-  chart.SetBGColor(kWhite);
-  chart.SetFontColor(kBlack);
-  PlotAllSpectra(chart);
-  PlotSpectrumRow(chart, row);
-  const QImage image = chart.RenderImage(size);
-  ReportForm->Spectrum_QRImage.image = image;
-  TimeReportForm->Spectrum_QRImage.image = image;
+std::unique_ptr<TSpectrum> THistoryForm::MakeSpectrumImageChart(int row) {
+  if (ReportForm == nullptr) return nullptr;
+  auto chart = std::make_unique<TSpectrum>();
+  chart->resize(ImageSize(ReportForm->Spectrum_QRImage.box));
+  chart->ClearBackImage();
+  chart->SetBGColor(kWhite);
+  chart->SetFontColor(kBlack);
+  PlotAllSpectra(*chart);
+  PlotSpectrumRow(*chart, row);
+  return chart;
 }
 
-void THistoryForm::RenderCIEImage(int cieOption) {
-  if (ReportForm == nullptr || TimeReportForm == nullptr) return;
-  const QSize size = ImageSize(ReportForm->CIE_QRImage.box);
+std::unique_ptr<TCIE> THistoryForm::MakeCIEImageChart(int cieOption) {
+  if (ReportForm == nullptr) return nullptr;
   const int mode = cieOption == 1 ? 1 : 0;
   TemporaryValue<std::int32_t> cie(cieMode, mode);
-  TCIE chart;
-  chart.resize(size);
-  SetupCIEChart(chart);
+  auto chart = std::make_unique<TCIE>();
+  chart->resize(ImageSize(ReportForm->CIE_QRImage.box));
+  SetupCIEChart(*chart);
   {
     TemporaryValue<std::uint8_t> multi(multiDataMode, 1);
-    PlotCIEPoints(chart, kAllRows);
+    PlotCIEPoints(*chart, kAllRows);
   }
   QImage& diagram = mode == 0 ? Img1931W : Img1976W;
-  if (diagram.isNull())
+  if (diagram.isNull()) {
     diagram = MakeCieDiagramPicture(mode, ChartLook::White, kDiagramPictureSize);
-  chart.SetBackImage(&diagram);
-  chart.SetControlColour(kWhite);
-  chart.SetFontColor(kBlack);
+  }
+  chart->SetBackImage(&diagram);
+  chart->SetControlColour(kWhite);
+  chart->SetFontColor(kBlack);
 
+  // Locus and iso-CCT lines as the options dialog chose them; all of them without it.
   std::array<std::uint8_t, kIsoLineCount + 1> flags;
   flags.fill(1);
   if (OptionForm != nullptr) {
@@ -112,38 +92,31 @@ void THistoryForm::RenderCIEImage(int cieOption) {
   }
   std::array<bool, kIsoLineCount> isoLines{};
   for (int k = 0; k < kIsoLineCount; ++k) isoLines[static_cast<size_t>(k)] = flags[k] != 0;
-  chart.SetSeriesStatus(flags[kLocusFlag] != 0, isoLines.data());
-
-  const QImage image = chart.RenderImage(size);
-  ReportForm->CIE_QRImage.image = image;
-  TimeReportForm->CIE_QRImage.image = image;
+  chart->SetSeriesStatus(flags[kLocusFlag] != 0, isoLines.data());
+  return chart;
 }
 
-void THistoryForm::RenderCCTImage(int cieOption, int cctOption, int row) {
-  if (ReportForm == nullptr || TimeReportForm == nullptr) return;
-  const QSize size = ImageSize(ReportForm->CCT_QRImage.box);
+std::unique_ptr<TColorCorTemp> THistoryForm::MakeCCTImageChart(int cieOption, int cctOption,
+                                                               int row) {
+  if (ReportForm == nullptr) return nullptr;
   const int mode = cieOption == 1 ? 1 : 0;
   const int chartMode = cctOption == 1 ? 1 : 0;
-  TColorCorTemp chart;
-  chart.SetchartMode(mode);
-  chart.SetMode(chartMode);
-  chart.SetSeriesColor(kBlack);
-  chart.SetFontColor(kBlack);
-  chart.PlotChartInit();
-  chart.resize(size);
-  {
-    TemporaryValue<std::int32_t> cct(cctChartMode, chartMode);
-    TemporaryValue<std::int32_t> cie(cieMode, mode);
-    TemporaryValue<std::uint8_t> multi(multiDataMode, 1);
-    PlotCCTChart(chart, row);
-  }
-  const QImage image = chart.RenderImage(size);
-  ReportForm->CCT_QRImage.image = image;
-  TimeReportForm->CCT_QRImage.image = image;
+  auto chart = std::make_unique<TColorCorTemp>();
+  chart->SetchartMode(mode);
+  chart->SetMode(chartMode);
+  chart->SetSeriesColor(kBlack);
+  chart->SetFontColor(kBlack);
+  chart->PlotChartInit();
+  chart->resize(ImageSize(ReportForm->CCT_QRImage.box));
+  TemporaryValue<std::int32_t> cct(cctChartMode, chartMode);
+  TemporaryValue<std::int32_t> cie(cieMode, mode);
+  TemporaryValue<std::uint8_t> multi(multiDataMode, 1);
+  PlotCCTChart(*chart, row);
+  return chart;
 }
 
-void THistoryForm::RenderCRIImage(int option, int r) {
-  if (ReportForm == nullptr) return;
+std::unique_ptr<chart::TChart> THistoryForm::MakeCRIImageChart(int option, int r) {
+  if (ReportForm == nullptr) return nullptr;
   const QSize size = ImageSize(ReportForm->CRI_QRImage.box);
   const int mode = option / 2 == 1 ? 1 : 0;
   const bool bars = option % 2 != 0;
@@ -173,27 +146,54 @@ void THistoryForm::RenderCRIImage(int option, int r) {
     caption = QStringLiteral("Ra = ") + ra +
               (bars ? QStringLiteral("   Re = ") : QStringLiteral("\nRe = ")) + re;
   } else {
-    caption = QStringLiteral("Qa = ") + FormatValue(1, 3, value(kParamQa));
+    caption = QStringLiteral("Qa = ") + FormatValue(1, 3, value(kParamCqs));
   }
 
-  QImage image;
   if (bars) {
-    THistogram chart;
-    chart.resize(size);
-    chart.SetMode(mode);
-    chart.PlotHistogram(samples.data(), caption);
-    image = chart.RenderImage(size);
-  } else {
-    TRadar chart;
-    chart.resize(size);
-    chart.SetMode(mode);
-    chart.SetSeriesColor(kBlack, kBlack);
-    chart.SetFontColor(kBlack);
-    chart.RadarInit();
-    chart.PlotRadar(samples.data(), caption);
-    image = chart.RenderImage(size);
+    auto chart = std::make_unique<THistogram>();
+    chart->resize(size);
+    chart->SetMode(mode);
+    chart->PlotHistogram(samples.data(), caption);
+    return chart;
   }
-  ReportForm->CRI_QRImage.image = image;
+  auto chart = std::make_unique<TRadar>();
+  chart->resize(size);
+  chart->SetMode(mode);
+  chart->SetSeriesColor(kBlack, kBlack);
+  chart->SetFontColor(kBlack);
+  chart->RadarInit();
+  chart->PlotRadar(samples.data(), caption);
+  return chart;
+}
+
+void THistoryForm::RenderSpectrumImage(int row) {
+  const std::unique_ptr<TSpectrum> chart = MakeSpectrumImageChart(row);
+  if (chart == nullptr || TimeReportForm == nullptr) return;
+  const QImage image = chart->RenderImage(chart->size());
+  ReportForm->Spectrum_QRImage.image = image;
+  TimeReportForm->Spectrum_QRImage.image = image;
+}
+
+void THistoryForm::RenderCIEImage(int cieOption) {
+  const std::unique_ptr<TCIE> chart = MakeCIEImageChart(cieOption);
+  if (chart == nullptr || TimeReportForm == nullptr) return;
+  const QImage image = chart->RenderImage(chart->size());
+  ReportForm->CIE_QRImage.image = image;
+  TimeReportForm->CIE_QRImage.image = image;
+}
+
+void THistoryForm::RenderCCTImage(int cieOption, int cctOption, int row) {
+  const std::unique_ptr<TColorCorTemp> chart = MakeCCTImageChart(cieOption, cctOption, row);
+  if (chart == nullptr || TimeReportForm == nullptr) return;
+  const QImage image = chart->RenderImage(chart->size());
+  ReportForm->CCT_QRImage.image = image;
+  TimeReportForm->CCT_QRImage.image = image;
+}
+
+void THistoryForm::RenderCRIImage(int option, int r) {
+  const std::unique_ptr<chart::TChart> chart = MakeCRIImageChart(option, r);
+  if (chart == nullptr) return;
+  ReportForm->CRI_QRImage.image = chart->RenderImage(chart->size());
 }
 
 void THistoryForm::PrintReportClick() {
