@@ -58,6 +58,7 @@ constexpr int kPreviewOffset = 2;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kNameGrey = 0xB0B0B0;
 constexpr std::uint32_t kCellLine = 0x6E6764;
+constexpr std::uint32_t kCellColour = 0x262523;
 constexpr std::uint32_t kOptionGrey = 0x808080;
 
 struct ButtonPlace {
@@ -135,6 +136,7 @@ TPrintForm::TPrintForm(QWidget* owner) : QDialog(owner) {
   PrintGrid->SetFixedCols(1);
   PrintGrid->SetFixedRows(kEditableFirstRow);
   PrintGrid->SetEditable(true);
+  PrintGrid->SetColor(kCellColour);
   PrintGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   PrintGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   PrintGrid->onDrawCell = [this](QPainter& painter, int col, int row, const QRect& rect,
@@ -418,7 +420,8 @@ QString TPrintForm::ShownCellText(const QString& text) {
 
 void TPrintForm::OnDrawCell(QPainter& painter, int col, int row, const QRect& rect,
                             const ui::TStringGrid::CellState&) {
-  painter.fillRect(rect, ui::ToQColor(PrintGrid->Color()));
+  // The brush holds the grid's cell colour, or the highlight for the current cell.
+  painter.fillRect(rect, painter.brush());
   const QString& text = PrintGrid->Cell(col, row);
   painter.setPen(ui::ToQColor(col == 1 ? kWhite : kNameGrey));
   const QString shown = col == 1 ? ShownCellText(text) : text;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <chrono>
 #include <string>
@@ -18,6 +19,7 @@
 #include "app/picture_file.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/click_label.h"
+#include "platform/ui/colour.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
 
@@ -268,6 +270,36 @@ TEST_F(PrintDialog, LongNamesAreCutOnScreenButReachTheReportsWhole) {
   ui::PushModalScript([this](QDialog&) { Click(4); });
   ui::RunModal(F());
   EXPECT_FALSE(F().IsConfirmed());
+}
+
+TEST_F(PrintDialog, CellsAreDrawnOnTheGridColourWithTheirEdgeLines) {
+  // Forty narrow letters would run past 110 pixels; twenty and "..." stay well short of it.
+  F().SetInfoText(InfoText({{0, QString(40, QLatin1Char('i'))}}));
+  QImage image(400, 300, QImage::Format_RGB32);
+  image.fill(Qt::magenta);
+  QPainter painter(&image);
+  F().PrintGrid->PaintCells(painter, image.rect());
+  painter.end();
+  const QColor line(0x64, 0x67, 0x6E);
+  const QColor cell = ui::ToQColor(F().PrintGrid->Color());
+  const QRect product = F().PrintGrid->CellRect(1, 5);
+  ASSERT_FALSE(product.isEmpty());
+  EXPECT_EQ(image.pixelColor(product.center().x(), product.bottom()), line);
+  EXPECT_EQ(image.pixelColor(product.right(), product.center().y()), line);
+  // The first editable cell is the current one and shows the highlight; the others the grid's
+  // cell colour.
+  const QRect reviewer = F().PrintGrid->CellRect(1, 7);
+  EXPECT_EQ(image.pixelColor(reviewer.left() + 1, reviewer.top() + 1), cell);
+  EXPECT_NE(cell, QColor(Qt::white));  // white text needs a dark cell
+  auto lightPixels = [&](int from, int to) {
+    int n = 0;
+    for (int x = product.left() + from; x < product.left() + to; ++x)
+      for (int y = product.top(); y < product.bottom(); ++y)
+        n += image.pixelColor(x, y).lightness() > 128;
+    return n;
+  };
+  EXPECT_GT(lightPixels(0, 60), 0);
+  EXPECT_EQ(lightPixels(110, product.width() - 2), 0);
 }
 
 TEST_F(PrintDialog, TextsAreAppliedFromTheirLists) {

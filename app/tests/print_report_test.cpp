@@ -386,7 +386,7 @@ TEST_F(ReportCommand, WholeRoadToPdf) {
     const QString text = report_test::PdfText(pdfPath_);
     EXPECT_TRUE(text.contains("SN-2026-07")) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Reviewer Zo\u00eb")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Lamp %1").arg(c.r)));
+    EXPECT_TRUE(text.contains(QStringLiteral("Lamp %1 \u706f").arg(c.r))) << text.toStdString();
     // Row r's values, as the grid shows them.
     EXPECT_TRUE(text.contains(F()->DataGrid->Cell(7, c.r + 1)))
         << F()->DataGrid->Cell(7, c.r + 1).toStdString();
