@@ -29,6 +29,7 @@ constexpr int kClientHeight = 576;
 constexpr int kGridRowHeight = 26;
 constexpr int kColumnWidth = 170;
 constexpr int kEditableFirstRow = 5;
+constexpr int kGridRight = 16 + 337;
 
 // Grid rows of the header values.
 constexpr int kRowDate = 0;
@@ -218,10 +219,10 @@ void TPrintForm::ApplyTexts() {
     groupLabels[g]->setText(groupCaptions[g]);
     groupLabels[g]->adjustSize();
   }
-  // Right-aligned at its design right edge.
+  // Right-aligned under the grid's right edge.
   wordLimitLab->setText(wordLimitText);
   wordLimitLab->adjustSize();
-  wordLimitLab->move(std::max(0, 272 + 80 - wordLimitLab->width()), 336);
+  wordLimitLab->move(std::max(0, kGridRight - wordLimitLab->width()), 336);
 }
 
 void TPrintForm::SetReportKind(int kind) {
@@ -401,9 +402,12 @@ void TPrintForm::Confirm(bool print) {
 void TPrintForm::lab_printClick(QObject*) { Confirm(true); }
 void TPrintForm::Previre_BtClick(QObject*) { Confirm(false); }
 
-void TPrintForm::ExitClick(QObject*) {
+void TPrintForm::ExitClick(QObject*) { reject(); }
+
+void TPrintForm::reject() {
+  // Escape and a closed window count as exit, whatever an earlier showing chose.
   confirmed_ = false;
-  reject();
+  QDialog::reject();
 }
 
 QString TPrintForm::ShownCellText(const QString& text) {

@@ -61,6 +61,7 @@ class TPrintForm : public QDialog {
   void lab_printClick(QObject* sender);
   void Previre_BtClick(QObject* sender);
   void ExitClick(QObject* sender);
+  void reject() override;
   void OnDrawCell(QPainter& painter, int col, int row, const QRect& rect,
                   const ui::TStringGrid::CellState& state);
   // Product, date, manufacturer, tester, temperature, sample number, reviewer, humidity.

@@ -270,6 +270,13 @@ TEST_F(PrintDialog, LongNamesAreCutOnScreenButReachTheReportsWhole) {
   ui::PushModalScript([this](QDialog&) { Click(4); });
   ui::RunModal(F());
   EXPECT_FALSE(F().IsConfirmed());
+  // A showing left without a button (Escape, or the window closed) is no confirmation either.
+  ui::PushModalScript([this](QDialog&) { Click(5); });
+  ui::RunModal(F());
+  ASSERT_TRUE(F().IsConfirmed());
+  ui::PushModalScript([](QDialog&) {});
+  ui::RunModal(F());
+  EXPECT_FALSE(F().IsConfirmed());
 }
 
 TEST_F(PrintDialog, CellsAreDrawnOnTheGridColourWithTheirEdgeLines) {
