@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -335,6 +336,35 @@ TEST_F(ReportCommand, RenderingChartFollowsTheOptionWithOneDecimalCaptions) {
   }
   // A row that is not there draws no values and does not fail.
   EXPECT_NE(F()->MakeCRIImageChart(3, 57), nullptr);
+}
+
+TEST_F(ReportCommand, ImageChartsShowTheChosenLinesRowsAndModes) {
+  AddRows(3);
+  Refresh();
+  Select({0, 2});
+  // Lines as the options dialog's check list has them: the locus and the second iso-CCT line.
+  QListWidget* lines = OptionForm->cklstBox_CIEChartSet;
+  for (int i = 0; i < lines->count(); ++i) {
+    lines->item(i)->setCheckState(i == 11 || i == 1 ? Qt::Checked : Qt::Unchecked);
+  }
+  const auto cie = F()->MakeCIEImageChart(1);
+  EXPECT_EQ(cie->Mode(), 1);
+  EXPECT_TRUE(cie->LocusSeries()->active);
+  for (int k = 0; k < 11; ++k) EXPECT_EQ(cie->IsoLine(k)->active, k == 1) << k;
+  EXPECT_EQ(cie->DataSeries()->Count(), 2);  // the selected rows
+  EXPECT_EQ(cie->ControlColour(), 0xFFFFFFu);
+  EXPECT_EQ(cie->DiagramImage(), &F()->Img1976W);
+
+  const auto one = F()->MakeSpectrumImageChart(2);
+  EXPECT_EQ(one->Mode(), 0);
+  EXPECT_EQ(one->BackColour(), std::optional<std::uint32_t>(0xFFFFFF));
+  EXPECT_EQ(F()->MakeSpectrumImageChart(-100)->Mode(), 1);
+
+  const auto cct = F()->MakeCCTImageChart(1, 1, 0);
+  EXPECT_EQ(cct->Mode(), 1);
+  EXPECT_EQ(cct->ChartMode(), 1);
+  EXPECT_EQ(cct->FigureColour(), 0u);
+  EXPECT_EQ(cct->SampleSeries()->Count(), 2);
 }
 
 TEST_F(ReportCommand, ModesComeBackWhenAScopeIsLeftByAnException) {
