@@ -166,7 +166,7 @@ TPrintForm::TPrintForm(QWidget* owner) : QDialog(owner) {
   wordLimitLab = WhiteLabel(this, QString(), 272, 336);
   wordLimitLab->setAlignment(Qt::AlignRight);
 
-  QFont optionFont = ui::FamilyFont(QStringLiteral("Microsoft JhengHei"), 18);
+  QFont optionFont = ui::FamilyFont(QStringLiteral("Microsoft JhengHei"), 16);
   for (int p = 0; p < kOptionCount; ++p) {
     const int q = OptionGroup(p);
     auto* check = new ui::TClickLabel(this);
@@ -181,6 +181,7 @@ TPrintForm::TPrintForm(QWidget* owner) : QDialog(owner) {
     auto* label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(static_cast<int>(436 * sx), static_cast<int>((22 * p + 60 * q + 120) * sy),
+                       // A little taller than the design's 14 so the font is not clipped.
                        static_cast<int>(160 * sx), static_cast<int>(14 * sy) + 6);
     label->setFont(optionFont);
     QPalette palette = label->palette();
