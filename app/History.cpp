@@ -107,7 +107,7 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
   toolCommands[9] = [this] { measureBG_btnClick(); };
   deviceTimer = new ui::TTimer(this, 2500);
   deviceTimer->onTimer = [this] { deviceTimerTimer(); };
-  // Tool button 5 (print) joins with the print setup.
+  toolCommands[5] = [this] { PrintReportClick(); };
   LayoutToolBar();
 
   HistoryForm->setEnabled(false);

@@ -18,6 +18,7 @@
 #include "colour/color_result.h"
 #include "components/TCommonBar.h"
 #include "dataset/float_row_table.h"
+#include "platform/report/report.h"
 #include "platform/ui/align_panel.h"
 #include "platform/ui/string_grid.h"
 
@@ -240,6 +241,31 @@ class THistoryForm : public ui::TPanel {
   void SpectrumSpecialBtnClick(QObject* sender);
   // Fills viewCommands and the bars' pointer and special buttons.
   void InstallChartBarCommands();
+  // The same operations on a chart other than the page's own (the report images).
+  void PlotAllSpectra(TSpectrum& chart);
+  void PlotSpectrumRow(TSpectrum& chart, int r);
+  void SetupCIEChart(TCIE& chart);
+  void PlotCIEPoints(TCIE& chart, int r);
+  void PlotCCTChart(TColorCorTemp& chart, int r);
+  void EqualizeCCTAxes(TColorCorTemp& chart);
+
+  // Printed reports (history_print.cpp): tool button 5 and the chart images of the reports,
+  // rendered in memory in print colours and put into both report forms.
+  void PrintReportClick();
+  void RenderSpectrumImage(int row);
+  void RenderCIEImage(int cieOption);
+  void RenderCCTImage(int cieOption, int cctOption, int row);
+  void RenderCRIImage(int option, int r);
+  // The charts those operations render, drawn and sized for their image field.
+  std::unique_ptr<TSpectrum> MakeSpectrumImageChart(int row);
+  std::unique_ptr<TCIE> MakeCIEImageChart(int cieOption);
+  std::unique_ptr<TColorCorTemp> MakeCCTImageChart(int cieOption, int cctOption, int row);
+  std::unique_ptr<chart::TChart> MakeCRIImageChart(int option, int r);
+  // Where a finished report goes; empty: the printer dialog (print) or the preview. Tests and
+  // the benchmark write a PDF file here instead.
+  std::function<void(const report::CompositeReport& reports, bool print)> reportOutput;
+  // The white-background diagram pictures of the report, made on first use.
+  QImage Img1931W, Img1976W;
 
   // Map page and Setting.dat.
   void GPS_BtnClick();

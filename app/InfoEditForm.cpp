@@ -1,7 +1,5 @@
 #include "app/InfoEditForm.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/glyphs.h"
+#include "app/picture_file.h"
 #include "dataset/data_helpers.h"
 #include "dataset/number_text.h"
 #include "platform/ui/click_label.h"
@@ -166,7 +165,7 @@ void TInfoEdit::LoadFields(const std::string& text) {
   shown_[18] = note_Memo->toPlainText();
 
   const QString photo = FromNarrow(fields_[14]);
-  if (!photo.isEmpty() && QFileInfo(photo).isFile()) {
+  if (IsRegularFile(photo)) {
     LoadPhoto(photo);
     photoPath_ = fields_[14];
   } else {
@@ -216,20 +215,14 @@ void TInfoEdit::saveBtnClick(QObject*) {
 }
 
 void TInfoEdit::LoadPhoto(const QString& path) {
-  QImageReader reader(path);
-  if (path.contains(QStringLiteral(".PNG")) || path.contains(QStringLiteral(".png"))) {
-    // Grey and alpha layouts become three 8-bit channels; an unreadable file leaves the
-    // buffer as it was.
-    const QImage image = reader.read();
-    if (!image.isNull()) Image_Buf = QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB888));
-  } else {
-    const QImage image = reader.read();
-    if (image.isNull()) {
-      throw std::runtime_error("The picture " + path.toStdString() + " could not be read: " +
-                               reader.errorString().toStdString());
-    }
-    Image_Buf = QPixmap::fromImage(image);
+  QString error;
+  const QImage image = LoadPictureFile(path, &error);
+  if (image.isNull()) {
+    // An unreadable PNG leaves the buffer as it was; any other picture reports its error.
+    if (path.contains(QStringLiteral(".PNG")) || path.contains(QStringLiteral(".png"))) return;
+    throw std::runtime_error(error.toStdString());
   }
+  Image_Buf = QPixmap::fromImage(image);
   productImg->SetPicture(Image_Buf);
 }
 

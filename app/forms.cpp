@@ -13,6 +13,7 @@
 #include "app/Option.h"
 #include "app/ProDeviceList.h"
 #include "app/ProSetting.h"
+#include "app/PrintSet.h"
 #include "app/ReportForm.h"
 #include "app/TimeReport.h"
 #include "app/TCustMessageBox.h"
@@ -29,6 +30,7 @@ TInfoEdit* InfoEdit = nullptr;
 TMessageForm* MessageForm = nullptr;
 TReportForm* ReportForm = nullptr;
 TTimeReportForm* TimeReportForm = nullptr;
+TPrintForm* PrintForm = nullptr;
 TLanguageForm* LanguageForm = nullptr;
 TWifiForm* WifiForm = nullptr;
 TProDeviceListForm* ProDeviceListForm = nullptr;
@@ -57,7 +59,7 @@ void CreateForms() {
   Create(ReportForm, "ReportForm");
   Create(TimeReportForm, "TimeReportForm");
   Create(FolderSelect, "FolderSelect");
-  // PrintForm comes here.
+  Create(PrintForm, "PrintForm");
   Create(DataFilterForm, "DataFilterForm");
   Create(AboutForm, "AboutForm");
   Create(InputLux, "InputLux");

@@ -46,16 +46,19 @@ int RoundedCct(float cct) {
 
 }  // namespace
 
-void THistoryForm::PlotAllSpectra() {
-  spectrumChart->SetxAxisInfo(wavelengths.data(), kSpectrumWidth);
-  spectrumChart->SetSeriesNumber(rowCount);
+void THistoryForm::PlotAllSpectra() { PlotAllSpectra(*spectrumChart); }
+
+void THistoryForm::PlotAllSpectra(TSpectrum& chart) {
+  chart.SetxAxisInfo(wavelengths.data(), kSpectrumWidth);
+  chart.SetSeriesNumber(rowCount);
   std::vector<const float*> spectra(static_cast<std::size_t>(std::max(rowCount, 0)));
   for (int i = 0; i < rowCount; ++i) spectra[static_cast<std::size_t>(i)] = spectraTable.Row(i);
-  spectrumChart->PlotSpectrumDataSeries(wavelengths.data(), spectra.data(), rowCount,
-                                        rowColors.data());
+  chart.PlotSpectrumDataSeries(wavelengths.data(), spectra.data(), rowCount, rowColors.data());
 }
 
-void THistoryForm::PlotSpectrumRow(int r) {
+void THistoryForm::PlotSpectrumRow(int r) { PlotSpectrumRow(*spectrumChart, r); }
+
+void THistoryForm::PlotSpectrumRow(TSpectrum& chart, int r) {
   const bool report = r == kReportNormalised || r == kReportAbsolute;
   if (r >= rowCount) return;
   if (r < 0 && r != kAllRows && !report) return;
@@ -63,28 +66,32 @@ void THistoryForm::PlotSpectrumRow(int r) {
   if (multiDataMode != 0) mode = spectrumOverlay != 0 ? 1 : 2;
   if (r == kReportNormalised) mode = 1;
   if (r == kReportAbsolute) mode = 2;
-  spectrumChart->SetMode(mode);
+  chart.SetMode(mode);
   std::array<bool, 1000> shown{};
   for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = rowSelected[i] != 0;
-  spectrumChart->SetSpectrumDataMode(shown.data());
-  if (mode == 0 && r >= 0) spectrumChart->PlotSpectrumColor(spectraTable.Row(r));
+  chart.SetSpectrumDataMode(shown.data());
+  if (mode == 0 && r >= 0) chart.PlotSpectrumColor(spectraTable.Row(r));
 }
 
-void THistoryForm::SetupCIEChart() {
-  cieChart->SetMode(cieMode);
-  cieChart->SetChartAxis();
+void THistoryForm::SetupCIEChart() { SetupCIEChart(*cieChart); }
+
+void THistoryForm::SetupCIEChart(TCIE& chart) {
+  chart.SetMode(cieMode);
+  chart.SetChartAxis();
   if (cieMode == 0) {
-    cieChart->SetBackImage(&Img1931B);
-    cieChart->SetChartLabel(QStringLiteral("x"), QStringLiteral("y"));
+    chart.SetBackImage(&Img1931B);
+    chart.SetChartLabel(QStringLiteral("x"), QStringLiteral("y"));
   } else {
-    cieChart->SetBackImage(&Img1976B);
-    cieChart->SetChartLabel(QStringLiteral("u'"), QStringLiteral("v'"));
+    chart.SetBackImage(&Img1976B);
+    chart.SetChartLabel(QStringLiteral("u'"), QStringLiteral("v'"));
   }
-  cieChart->PlotBlockBodySeries();
-  cieChart->PlotColorTempSeries();
+  chart.PlotBlockBodySeries();
+  chart.PlotColorTempSeries();
 }
 
-void THistoryForm::PlotCIEPoints(int r) {
+void THistoryForm::PlotCIEPoints(int r) { PlotCIEPoints(*cieChart, r); }
+
+void THistoryForm::PlotCIEPoints(TCIE& chart, int r) {
   if (r >= rowCount || (r < 0 && r != kAllRows)) return;
   const int k = cieMode == 1 ? kColUPrime : kColX;
   std::vector<float> xs, ys;
@@ -105,18 +112,20 @@ void THistoryForm::PlotCIEPoints(int r) {
     // Standard-light rows have no place in the diagram of measurements.
     add(r);
   }
-  cieChart->PlotDataSeries(xs.data(), ys.data(), static_cast<int>(xs.size()), colours.data());
+  chart.PlotDataSeries(xs.data(), ys.data(), static_cast<int>(xs.size()), colours.data());
 }
 
-void THistoryForm::PlotCCTChart(int r) {
+void THistoryForm::PlotCCTChart(int r) { PlotCCTChart(*cctChart, r); }
+
+void THistoryForm::PlotCCTChart(TColorCorTemp& chart, int r) {
   if (r >= rowCount || (r < 0 && r != kReportNormalised)) return;
   int cct = 0;
   if (r >= 0) {
     const float* values = paramTable.Row(r);
     cct = values != nullptr ? RoundedCct(values[kColCct]) : 0;
-    cctChart->PlotChart(cct, multiDataMode);
+    chart.PlotChart(cct, multiDataMode);
   } else {
-    cctChart->PlotChart(0, 1);
+    chart.PlotChart(0, 1);
   }
   const int k = cieMode == 1 ? kColUPrime : kColX;
   std::vector<float> xs, ys;
@@ -138,20 +147,22 @@ void THistoryForm::PlotCCTChart(int r) {
   } else {
     add(r);
   }
-  cctChart->PlotCCTSampleCenterP(cct, xs.data(), ys.data(), colours.data(),
-                                 static_cast<int>(xs.size()));
-  EqualizeCCTAxes();
+  chart.PlotCCTSampleCenterP(cct, xs.data(), ys.data(), colours.data(),
+                             static_cast<int>(xs.size()));
+  EqualizeCCTAxes(chart);
 }
 
-void THistoryForm::EqualizeCCTAxes() {
-  if (cctChart->width() <= 0 || cctChart->height() <= 0) return;
-  chart::Axis& bottom = cctChart->BottomAxis();
-  chart::Axis& left = cctChart->LeftAxis();
+void THistoryForm::EqualizeCCTAxes() { EqualizeCCTAxes(*cctChart); }
+
+void THistoryForm::EqualizeCCTAxes(TColorCorTemp& chart) {
+  if (chart.width() <= 0 || chart.height() <= 0) return;
+  chart::Axis& bottom = chart.BottomAxis();
+  chart::Axis& left = chart.LeftAxis();
   bottom.SetAutomatic(true);
   left.SetAutomatic(true);
   // The layout fixes the automatic ranges without painting, so a hidden chart is equalised too.
-  cctChart->Layout(cctChart->size());
-  const QRect plot = cctChart->PlotRect();
+  chart.Layout(chart.size());
+  const QRect plot = chart.PlotRect();
   if (plot.width() <= 0 || plot.height() <= 0) return;
   const double xr = bottom.maximum - bottom.minimum;
   const double yr = left.maximum - left.minimum;
@@ -168,7 +179,7 @@ void THistoryForm::EqualizeCCTAxes() {
     bottom.SetMinMax(bottom.minimum, bottom.maximum);
     left.SetMinMax(left.minimum, left.maximum);
   }
-  cctChart->update();
+  chart.update();
 }
 
 void THistoryForm::PlotCRIChart(int r) {

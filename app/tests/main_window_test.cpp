@@ -14,6 +14,7 @@
 #include "app/Option.h"
 #include "app/ProDeviceList.h"
 #include "app/ProSetting.h"
+#include "app/PrintSet.h"
 #include "app/History.h"
 #include "app/InfoEditForm.h"
 #include "app/InputLuxForm.h"
@@ -421,12 +422,12 @@ TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
   CreateForms();
   const std::vector<std::string> order = {
       "HistoryForm",    "LanguageForm", "OptionForm", "ReportForm", "TimeReportForm",
-      "FolderSelect",   "DataFilterForm", "AboutForm", "InputLux",  "WifiForm",
+      "FolderSelect",   "PrintForm", "DataFilterForm", "AboutForm", "InputLux",  "WifiForm",
       "ProDeviceListForm", "ProSettingForm", "InfoEdit", "MessageForm"};
   EXPECT_EQ(CreatedFormNames(), order);
   const std::vector<QObject*> forms = {HistoryForm,  LanguageForm,   OptionForm, ReportForm,
-                                       TimeReportForm, FolderSelect, DataFilterForm, AboutForm,
-                                       InputLux,     WifiForm,       ProDeviceListForm,
+                                       TimeReportForm, FolderSelect, PrintForm, DataFilterForm,
+                                       AboutForm,    InputLux,       WifiForm,   ProDeviceListForm,
                                        ProSettingForm, InfoEdit,     MessageForm};
   std::vector<std::string> freed;
   for (size_t i = 0; i < forms.size(); ++i) {

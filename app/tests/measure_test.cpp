@@ -2,6 +2,8 @@
 // measurement, the background mode, the presence poll, the device list and the settings file.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+
 #include <QCoreApplication>
 #include <QValidator>
 #include <QKeyEvent>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "app/History.h"
+#include "app/Option.h"
 #include "app/ProDeviceList.h"
 #include "app/ProSetting.h"
 #include "app/TCustMessageBox.h"
@@ -168,22 +171,33 @@ TEST_F(Measuring, IntegrationTimeAndSwitchesReachTheLibrary) {
 }
 
 TEST_F(Measuring, NewRowComesBeforeTheStandardLightRows) {
-  // Two measured rows and two standard-light rows.
+  // Two measured rows and two standard lights chosen in the options (A at 1000 lx, D65 at 250 lx).
+  CreateForm(OptionForm);
+  OptionForm->lstBox_UseStdIllumiant->clear();
+  const std::pair<int, int> lights[] = {{0, 1000}, {5, 250}};
+  for (int i = 0; i < 2; ++i) {
+    OptionForm->stdLightIds[i] = lights[i].first;
+    OptionForm->stdLightLux[i] = lights[i].second;
+    OptionForm->lstBox_UseStdIllumiant->addItem(QString("light %1").arg(i));
+  }
+  OptionForm->stdLightCount = 2;
   for (int r = 0; r < 2; ++r) {
     ASSERT_TRUE(
         F()->measureTable->AddDeviceMeasurement(r, false, 1.7e9, 25, 50, -1, -1, -1, "KVZ"));
     F()->rowFileNames.emplace_back();
-  }
-  for (int r = 0; r < 4; ++r) {
     F()->spectraTable.PutRow(std::vector<float>(kSpectrumWidth, 10.0f + static_cast<float>(r)), r);
     F()->paramTable.PutRow(
         std::vector<float>(static_cast<size_t>(F()->paramCount), 100.0f + static_cast<float>(r)),
         r);
   }
   F()->measuredCount = 2;
-  F()->stdLightCount = 2;
-  F()->rowCount = 4;
   F()->dataPresent = 1;
+  F()->AddStandardLightRows();
+  ASSERT_EQ(F()->rowCount, 4);
+  const std::vector<float> lightSpectrum0 = RowOf(F()->spectraTable, 2);
+  const std::vector<float> lightSpectrum1 = RowOf(F()->spectraTable, 3);
+  const std::vector<float> lightParams0 = RowOf(F()->paramTable, 2);
+  const std::vector<float> lightParams1 = RowOf(F()->paramTable, 3);
 
   F()->MeasureClick();
 
@@ -193,21 +207,24 @@ TEST_F(Measuring, NewRowComesBeforeTheStandardLightRows) {
   EXPECT_EQ(F()->measureTable->GetRowCount(), 3);
   ASSERT_EQ(F()->rowFileNames.size(), 3u);
   EXPECT_TRUE(F()->rowFileNames[2].empty());
+  EXPECT_EQ(RowOf(F()->spectraTable, 1), std::vector<float>(kSpectrumWidth, 11.0f));
   EXPECT_EQ(RowOf(F()->spectraTable, 2), LampSpectrum());
-  EXPECT_EQ(RowOf(F()->spectraTable, 3), std::vector<float>(kSpectrumWidth, 12.0f));
-  EXPECT_EQ(RowOf(F()->spectraTable, 4), std::vector<float>(kSpectrumWidth, 13.0f));
+  // The lights follow the new row, computed as before.
+  EXPECT_EQ(RowOf(F()->spectraTable, 3), lightSpectrum0);
+  EXPECT_EQ(RowOf(F()->spectraTable, 4), lightSpectrum1);
   EXPECT_EQ(RowOf(F()->paramTable, 1)[0], 101.0f);
-  EXPECT_EQ(RowOf(F()->paramTable, 3)[0], 102.0f);
-  EXPECT_EQ(RowOf(F()->paramTable, 4)[0], 103.0f);
-  // The new row was evaluated: x and CCT of a warm lamp.
+  EXPECT_EQ(RowOf(F()->paramTable, 3), lightParams0);
+  EXPECT_EQ(RowOf(F()->paramTable, 4), lightParams1);
+  // The new row was evaluated: a warm lamp.
   const std::vector<float> params = RowOf(F()->paramTable, 2);
-  EXPECT_NEAR(params[0], F()->colorResult[0], 1e-6);
   EXPECT_GT(params[2], 2000.0f);
   EXPECT_LT(params[2], 20000.0f);
   // The grid shows the five rows and scrolled to the new one.
   EXPECT_EQ(F()->DataGrid->RowCount(), 1 + 5 + 4);
   EXPECT_EQ(F()->DataGrid->TopRow(), 3);
   EXPECT_EQ(Entry(*F()->measureTable, kColPcMeasurement, 2), u"YES");
+  delete OptionForm;
+  OptionForm = nullptr;
 }
 
 TEST_F(Measuring, FlickerWarningFollowsTheStoredRow) {

@@ -1,0 +1,440 @@
+// The report command of tool button 5 on rows built in memory: which report for which
+// selection, the header and values of the first selected row, the chart images in print
+// colours, the main window's chart modes, and the whole road to a PDF read back with
+// poppler-utils.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "app/History.h"
+#include "app/Option.h"
+#include "app/PrintSet.h"
+#include "app/ReportForm.h"
+#include "app/TimeReport.h"
+#include "app/forms.h"
+#include "app/temporary_value.h"
+#include "app/tests/report_fixture.h"
+#include "components/TCIE.h"
+#include "components/TColorCorTemp.h"
+#include "components/THistogram.h"
+#include "components/TRadar.h"
+#include "components/TSpectrum.h"
+#include "dataset/measure_table.h"
+#include "platform/report/report.h"
+#include "platform/ui/click_label.h"
+#include "components/TCustBtn.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/speed_button.h"
+
+namespace {
+
+// A smooth warm-white spectrum scaled by k.
+std::vector<float> Spectrum(double k) {
+  std::vector<float> s(401);
+  for (int i = 0; i < 401; ++i) {
+    const double w = 380 + i;
+    const double blue = std::exp(-0.5 * std::pow((w - 450) / 12.0, 2));
+    const double phosphor = std::exp(-0.5 * std::pow((w - 600) / 60.0, 2));
+    s[static_cast<size_t>(i)] = static_cast<float>(k * (0.6 * blue + phosphor));
+  }
+  return s;
+}
+
+// What the report command handed to the output.
+struct Output {
+  report::CompositeReport reports;
+  bool print = false;
+  int calls = 0;
+};
+
+class ReportCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::SetScreenSizeOverride(QSize(1366, 768));
+    ui::ClearScripts();
+    CreateForm(HistoryForm);
+    CreateForm(OptionForm);
+    CreateForm(ReportForm);
+    CreateForm(TimeReportForm);
+    CreateForm(PrintForm);
+    report_test::FillTexts(*ReportForm, QStringLiteral("Test report"));
+    report_test::FillTexts(*TimeReportForm);
+    F()->uiTexts[85] = QStringLiteral("Select a measurement first");
+    F()->reportOutput = [this](const report::CompositeReport& reports, bool print) {
+      output_.reports = reports;
+      output_.print = print;
+      ++output_.calls;
+      if (!pdfPath_.isEmpty()) {
+        QString error;
+        EXPECT_TRUE(report::WritePdf(report::Paginate(reports), pdfPath_, &error))
+            << error.toStdString();
+      }
+    };
+  }
+  void TearDown() override {
+    ui::ClearScripts();
+    for (auto* form : std::initializer_list<QObject*>{PrintForm, TimeReportForm, ReportForm,
+                                                      OptionForm, HistoryForm}) {
+      delete form;
+    }
+    PrintForm = nullptr;
+    TimeReportForm = nullptr;
+    ReportForm = nullptr;
+    OptionForm = nullptr;
+    HistoryForm = nullptr;
+    ui::ClearScreenSizeOverride();
+  }
+  THistoryForm* F() const { return HistoryForm; }
+
+  // A measured row (or, with measured false, a standard-light row after them): x, y at 0, 1;
+  // u', v' at 7, 8; CCT at 2; Ra, Re at 3, 4; R1..R15 from 10; Q1..Q15 from 25; Qa at 40.
+  void AddRow(int n, bool measured = true, const QString& temperature = "21.5") {
+    const int r = F()->rowCount;
+    std::vector<float> p(57, -999.0f);
+    p[0] = 0.40f + 0.01f * n;
+    p[1] = 0.39f;
+    p[7] = 0.22f;
+    p[8] = 0.50f;
+    p[2] = 4000.0f + 111.0f * n;
+    p[3] = 95.6f;
+    p[4] = 80.2f;
+    for (int i = 0; i < 15; ++i) {
+      p[static_cast<size_t>(10 + i)] = 70.0f + static_cast<float>(i);
+      p[static_cast<size_t>(25 + i)] = 60.0f + static_cast<float>(i) + 0.25f;
+    }
+    p[40] = 89.74f;
+    ASSERT_TRUE(F()->paramTable.PutRow(p, r));
+    ASSERT_TRUE(F()->spectraTable.PutRow(Spectrum(1.0 + 0.1 * n), r));
+    F()->rowColors[static_cast<size_t>(r)] = 0x0000FF + static_cast<std::uint32_t>(r);
+    CMeasureTable& table = *F()->measureTable;
+    ASSERT_TRUE(table.AddDeviceMeasurement(r, false, 1.8e9, -999, -999, -999, -999, -999, "dev"));
+    table.SetFileValue(kColProductName, r,
+                       QStringLiteral("Lamp %1 \u706f").arg(n).toStdU16String());
+    table.SetFileValue(kColManufacturer, r, u"Acme");
+    table.SetFileValue(kColUser, r, u"Alice");
+    table.SetFileValue(kColTemperature, r, temperature.toStdU16String());
+    table.SetFileValue(kColHumidity, r, u"45.4");
+    F()->rowCount = r + 1;
+    if (measured) F()->measuredCount = F()->rowCount;
+    F()->dataPresent = 1;
+  }
+  void AddRows(int n) {
+    for (int i = 0; i < n; ++i) AddRow(i);
+  }
+  void Select(std::initializer_list<int> rows) {
+    F()->rowSelected.fill(0);
+    for (int r : rows) F()->rowSelected[static_cast<size_t>(r)] = 1;
+  }
+  void Refresh() { F()->RefreshRows(); }
+  // The dialog's answer: its button `button` (4 exit, 5 print, 6 preview), after `before`.
+  void Answer(int button, std::function<void(TPrintForm&)> before = {}) {
+    ui::PushModalScript([button, before](QDialog&) {
+      if (before) before(*PrintForm);
+      PrintForm->buttons[static_cast<size_t>(button)]->titleLabel()->Click();
+    });
+  }
+
+  Output output_;
+  QString pdfPath_;
+};
+
+TEST_F(ReportCommand, NoMeasuredRowSelectedGivesTheNoticeAndNoDialog) {
+  AddRows(2);
+  AddRow(9, false);  // a standard-light row
+  Refresh();
+  for (auto selection : {std::initializer_list<int>{}, std::initializer_list<int>{2}}) {
+    Select(selection);
+    F()->msgShowLabel->hide();
+    const int showings = ui::UnscriptedShowings();
+    F()->PrintReportClick();
+    EXPECT_EQ(ui::UnscriptedShowings(), showings);
+    EXPECT_TRUE(F()->msgShowLabel->isVisibleTo(F()));
+    EXPECT_EQ(F()->msgShowLabel->text(), F()->uiTexts[85]);
+    EXPECT_EQ(F()->msgShowLabel->x(), F()->toolButtons[4]->x());
+    EXPECT_EQ(output_.calls, 0);
+  }
+  // Without data nothing happens either.
+  Select({0});
+  F()->dataPresent = 0;
+  const int showings = ui::UnscriptedShowings();
+  F()->PrintReportClick();
+  EXPECT_EQ(ui::UnscriptedShowings(), showings);
+  EXPECT_EQ(output_.calls, 0);
+}
+
+TEST_F(ReportCommand, OneSelectedRowGivesTheOnePageReportOfThatRow) {
+  AddRows(3);
+  Refresh();
+  Select({1});
+  std::array<int, 4> seen{};
+  QString product;
+  Answer(6, [&](TPrintForm& dialog) {
+    seen = dialog.GetOptions();
+    product = dialog.PrintGrid->Cell(1, 5);
+  });
+  F()->ToolButtonClick(F()->toolButtons[5]);  // tool button 5 runs the command
+  EXPECT_EQ(seen[0], 0);
+  EXPECT_EQ(product, QStringLiteral("Lamp 1 \u706f"));
+  ASSERT_EQ(output_.calls, 1);
+  EXPECT_FALSE(output_.print);
+  ASSERT_EQ(output_.reports.size(), 1u);
+  EXPECT_EQ(output_.reports[0], &ReportForm->QuickRep1());
+  for (int n = 0; n < 57; ++n) {
+    EXPECT_EQ(ReportForm->paramValueLabels[static_cast<size_t>(n)].text,
+              F()->DataGrid->Cell(5 + n, 2))
+        << n;
+  }
+  EXPECT_EQ(ReportForm->paramValueLabels[2].text, F()->FormatValue(0, 4, 4111.0f));
+}
+
+TEST_F(ReportCommand, SeveralRowsGiveTheMultiReportWithTheFirstSelectedRowsHeader) {
+  AddRows(6);
+  Refresh();
+  Select({3, 5});
+  int kind = -1;
+  Answer(5, [&](TPrintForm& dialog) { kind = dialog.GetOptions()[0]; });
+  F()->PrintReportClick();
+  EXPECT_EQ(kind, 1);
+  ASSERT_EQ(output_.calls, 1);
+  EXPECT_TRUE(output_.print);
+  EXPECT_EQ(output_.reports, TimeReportForm->QRCompRep);
+  ASSERT_EQ(output_.reports.size(), 2u);
+  EXPECT_EQ(ReportForm->paramValueLabels[2].text, F()->DataGrid->Cell(7, 4));
+  EXPECT_EQ(PrintForm->PrintGrid->Cell(1, 5), QStringLiteral("Lamp 3 \u706f"));
+  EXPECT_TRUE(PrintForm->HeaderValues().contains(QStringLiteral("Lamp 3 \u706f")));
+  ASSERT_EQ(TimeReportForm->rowColours.size(), 6u);
+  EXPECT_EQ(TimeReportForm->rowColours[5], F()->rowColors[5]);
+}
+
+TEST_F(ReportCommand, ExitPrintsNothing) {
+  AddRows(2);
+  Refresh();
+  Select({0});
+  Answer(4);
+  F()->PrintReportClick();
+  EXPECT_EQ(output_.calls, 0);
+  EXPECT_TRUE(ReportForm->Spectrum_QRImage.image.isNull());
+}
+
+TEST_F(ReportCommand, ATemperatureThatIsNoNumberIsShownAsItStands) {
+  AddRow(0, true, "warm");
+  AddRow(1, true, "");
+  Refresh();
+  Select({0, 1});
+  QStringList header;
+  Answer(6, [&](TPrintForm& dialog) { header = dialog.HeaderValues(); });
+  F()->PrintReportClick();
+  ASSERT_EQ(output_.calls, 1);
+  EXPECT_EQ(header.value(4), "warm");
+  EXPECT_EQ(header.value(7), "45");
+}
+
+TEST_F(ReportCommand, ChartImagesHaveTheirSizesPrintColoursAndLeaveTheModes) {
+  AddRows(3);
+  Refresh();
+  Select({0, 2});
+  F()->cieMode = 1;
+  F()->cctChartMode = 1;
+  F()->multiDataMode = 0;
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const QByteArray oldTmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temp.path().toUtf8());
+  Answer(6, [](TPrintForm& dialog) {
+    dialog.optionChecks[2]->Click();  // CIE 1931
+    dialog.optionChecks[4]->Click();  // ANSI
+    dialog.optionChecks[9]->Click();  // CQS bars
+  });
+  F()->PrintReportClick();
+  qputenv("TMPDIR", oldTmp);
+  ASSERT_EQ(output_.calls, 1);
+  EXPECT_TRUE(QDir(temp.path()).isEmpty());
+  EXPECT_EQ(F()->cieMode, 1);
+  EXPECT_EQ(F()->cctChartMode, 1);
+  EXPECT_EQ(F()->multiDataMode, 0);
+
+  EXPECT_EQ(ReportForm->Spectrum_QRImage.image.size(), QSize(592, 318));
+  EXPECT_EQ(ReportForm->CIE_QRImage.image.size(), QSize(288, 291));
+  EXPECT_EQ(ReportForm->CCT_QRImage.image.size(), QSize(288, 333));
+  EXPECT_EQ(ReportForm->CRI_QRImage.image.size(), QSize(288, 289));
+  EXPECT_EQ(TimeReportForm->Spectrum_QRImage.image, ReportForm->Spectrum_QRImage.image);
+  EXPECT_EQ(TimeReportForm->CIE_QRImage.image, ReportForm->CIE_QRImage.image);
+  EXPECT_EQ(TimeReportForm->CCT_QRImage.image, ReportForm->CCT_QRImage.image);
+
+  // White inside each plot area, at a corner no series reaches.
+  auto probe = [](chart::TChart& chart, const QImage& image, double fx, double fy) {
+    chart.Layout(image.size());
+    const QRect plot = chart.PlotRect();
+    const QPoint at(plot.left() + static_cast<int>(fx * plot.width()),
+                    plot.top() + static_cast<int>(fy * plot.height()));
+    return image.pixelColor(at);
+  };
+  const auto spectrum = F()->MakeSpectrumImageChart(-100);
+  EXPECT_EQ(probe(*spectrum, ReportForm->Spectrum_QRImage.image, 0.97, 0.05), QColor(Qt::white));
+  const auto cie = F()->MakeCIEImageChart(0);
+  EXPECT_EQ(probe(*cie, ReportForm->CIE_QRImage.image, 0.95, 0.05), QColor(Qt::white));
+  const auto cct = F()->MakeCCTImageChart(0, 0, -100);
+  EXPECT_EQ(probe(*cct, ReportForm->CCT_QRImage.image, 0.03, 0.97), QColor(Qt::white));
+  const auto bars = F()->MakeCRIImageChart(3, 0);
+  EXPECT_EQ(probe(*bars, ReportForm->CRI_QRImage.image, 0.98, 0.5), QColor(Qt::white));
+  EXPECT_EQ(F()->cieMode, 1);
+  EXPECT_EQ(F()->cctChartMode, 1);
+  EXPECT_EQ(F()->multiDataMode, 0);
+}
+
+TEST_F(ReportCommand, RenderingChartFollowsTheOptionWithOneDecimalCaptions) {
+  AddRows(2);
+  Refresh();
+  {
+    const auto chart = F()->MakeCRIImageChart(3, 1);
+    auto* bars = dynamic_cast<THistogram*>(chart.get());
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->Mode(), 1);
+    ASSERT_EQ(bars->Bars()->Count(), 15);
+    for (int i = 0; i < 15; ++i) {
+      const double q = 60.25 + i;
+      EXPECT_TRUE(std::any_of(bars->Bars()->Points().begin(), bars->Bars()->Points().end(),
+                              [q](const chart::ChartPoint& p) {
+                                return std::fabs(p.x - q) < 1e-3 || std::fabs(p.y - q) < 1e-3;
+                              }))
+          << "Q" << i + 1;
+    }
+    EXPECT_EQ(bars->Caption().text, "Qa = 89.7");
+  }
+  struct Case {
+    int option;
+    bool radar;
+    int mode;
+    const char* caption;
+  } cases[] = {{0, true, 0, "Ra = 95.6\nRe = 80.2"},
+               {1, false, 0, "Ra = 95.6   Re = 80.2"},
+               {2, true, 1, "Qa = 89.7"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const auto chart = F()->MakeCRIImageChart(c.option, 0);
+    if (c.radar) {
+      auto* radar = dynamic_cast<TRadar*>(chart.get());
+      ASSERT_NE(radar, nullptr);
+      EXPECT_EQ(radar->Mode(), c.mode);
+      EXPECT_EQ(radar->Caption().text, c.caption);
+      EXPECT_EQ(radar->PolygonColour(), 0u);
+    } else {
+      auto* bars = dynamic_cast<THistogram*>(chart.get());
+      ASSERT_NE(bars, nullptr);
+      EXPECT_EQ(bars->Caption().text, c.caption);
+    }
+  }
+  // A row that is not there draws no values and does not fail.
+  EXPECT_NE(F()->MakeCRIImageChart(3, 57), nullptr);
+}
+
+TEST_F(ReportCommand, ImageChartsShowTheChosenLinesRowsAndModes) {
+  AddRows(3);
+  Refresh();
+  Select({0, 2});
+  // Lines as the options dialog's check list has them: the locus and the second iso-CCT line.
+  QListWidget* lines = OptionForm->cklstBox_CIEChartSet;
+  for (int i = 0; i < lines->count(); ++i) {
+    lines->item(i)->setCheckState(i == 11 || i == 1 ? Qt::Checked : Qt::Unchecked);
+  }
+  const auto cie = F()->MakeCIEImageChart(1);
+  EXPECT_EQ(cie->Mode(), 1);
+  EXPECT_TRUE(cie->LocusSeries()->active);
+  for (int k = 0; k < 11; ++k) EXPECT_EQ(cie->IsoLine(k)->active, k == 1) << k;
+  EXPECT_EQ(cie->DataSeries()->Count(), 2);  // the selected rows
+  EXPECT_EQ(cie->ControlColour(), 0xFFFFFFu);
+  EXPECT_EQ(cie->DiagramImage(), &F()->Img1976W);
+
+  const auto one = F()->MakeSpectrumImageChart(2);
+  EXPECT_EQ(one->Mode(), 0);
+  EXPECT_EQ(one->BackColour(), std::optional<std::uint32_t>(0xFFFFFF));
+  EXPECT_EQ(F()->MakeSpectrumImageChart(-100)->Mode(), 1);
+
+  const auto cct = F()->MakeCCTImageChart(1, 1, 0);
+  EXPECT_EQ(cct->Mode(), 1);
+  EXPECT_EQ(cct->ChartMode(), 1);
+  EXPECT_EQ(cct->FigureColour(), 0u);
+  EXPECT_EQ(cct->SampleSeries()->Count(), 2);
+}
+
+TEST_F(ReportCommand, ModesComeBackWhenAScopeIsLeftByAnException) {
+  int mode = 1;
+  try {
+    TemporaryValue<int> guard(mode, 0);
+    EXPECT_EQ(mode, 0);
+    throw std::runtime_error("drawing failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(mode, 1);
+}
+
+// Select, answer the dialog as a user would (typing into the grid), preview, and read the PDF.
+TEST_F(ReportCommand, WholeRoadToPdf) {
+  AddRows(4);
+  Refresh();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto type = [](TPrintForm& dialog, int row, const QString& text) {
+    dialog.PrintGrid->EditCell(1, row);
+    ASSERT_TRUE(dialog.PrintGrid->IsEditing());
+    dialog.PrintGrid->viewport()->findChildren<QLineEdit*>().back()->setText(text);
+    dialog.PrintGrid->CommitEdit();
+  };
+  auto answer = [&] {
+    Answer(6, [&](TPrintForm& dialog) {
+      type(dialog, 6, QStringLiteral("SN-2026-07"));
+      type(dialog, 7, QStringLiteral("Reviewer Zo\u00eb"));
+    });
+  };
+
+  struct Case {
+    std::initializer_list<int> rows;
+    int r;
+    std::vector<QSize> images;
+    QSize absent;
+  } cases[] = {
+      {{2}, 2, {{592, 318}, {288, 291}, {288, 333}, {288, 289}}, {}},
+      {{1, 3}, 1, {{592, 318}, {288, 291}, {288, 333}}, {288, 289}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.r);
+    Select(c.rows);
+    pdfPath_ = dir.filePath(QStringLiteral("report-%1.pdf").arg(c.r));
+    answer();
+    F()->PrintReportClick();
+    ASSERT_TRUE(QFile::exists(pdfPath_));
+    const QString text = report_test::PdfText(pdfPath_);
+    EXPECT_TRUE(text.contains("SN-2026-07")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Reviewer Zo\u00eb")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Lamp %1 \u706f").arg(c.r))) << text.toStdString();
+    // Row r's values, as the grid shows them.
+    EXPECT_TRUE(text.contains(F()->DataGrid->Cell(7, c.r + 1)))
+        << F()->DataGrid->Cell(7, c.r + 1).toStdString();
+    const std::vector<report_test::PdfImage> images = report_test::PdfImages(pdfPath_);
+    for (const QSize& size : c.images) {
+      EXPECT_TRUE(std::any_of(images.begin(), images.end(),
+                              [&](const report_test::PdfImage& i) {
+                                return i.page == 1 && i.width == size.width() &&
+                                       i.height == size.height();
+                              }))
+          << size.width() << "x" << size.height();
+    }
+    if (!c.absent.isEmpty()) {
+      EXPECT_FALSE(std::any_of(images.begin(), images.end(), [&](const report_test::PdfImage& i) {
+        return i.width == c.absent.width() && i.height == c.absent.height();
+      }));
+    }
+  }
+}
+
+}  // namespace
