@@ -69,15 +69,15 @@ void TLanguageForm::ApplyFolderSelectTexts() {
   Tag(L"Desktop");
   texts::SetHint(form->Desktop_Btn, Tag(L"Desktop"));
   texts::SetHint(form->MyDocument_Btn, Tag(L"MyDocument"));
-  texts::SetLabelText(form->lab_SelectFile, Tag(L"selectFile"));
-  texts::SetLabelText(form->lab_SelectFolder, Tag(L"selectFolder"));
+  texts::SetAutoSizeText(form->lab_SelectFile, Tag(L"selectFile"));
+  texts::SetAutoSizeText(form->lab_SelectFolder, Tag(L"selectFolder"));
   // Prompts of a selection step this dialog does not have; read so a file lacking them is told.
   for (const wchar_t* tag : {L"Select_Label1", L"Select_Label2", L"Select_Default"}) Tag(tag);
 
   texts::SetColours(form, kDialogColour, kWhite);
   texts::SetColours(form->lab_selecteddisk, kDialogColour, kWhite);
   texts::SetColours(form->CheckListBox, kGridColour, kWhite);
-  texts::SetLabelText(form->lab_select_allfile, selectAll);
+  texts::SetAutoSizeText(form->lab_select_allfile, selectAll);
   texts::SetBackground(form->ListBox_Select_Driver, kDriveListColour);
   texts::SetColours(form->DirectoryTreeView, kGridColour, kWhite);
 }
@@ -85,19 +85,19 @@ void TLanguageForm::ApplyFolderSelectTexts() {
 void TLanguageForm::ApplyOptionFormTexts() {
   TOptionForm* form = OptionForm;
   if (form == nullptr) return;
-  texts::SetLabelText(form->addStdIllumiant_lab, Tag(L"AddStdLight"));
-  texts::SetLabelText(form->cieChartSetitng_lab, Tag(L"CIEChartSetting"));
-  texts::SetLabelText(form->dataColorSet_lab, Tag(L"ColorSelect"));
-  texts::SetLabelText(form->langChoose_lab, Tag(L"LangSelect"));
-  texts::SetLabelText(form->FileTitle_lab, Tag(L"FileTitleSelect"));
-  texts::SetLabelText(form->defaultPath_lab, Tag(L"strDefaultPath"));
+  texts::SetAutoSizeText(form->addStdIllumiant_lab, Tag(L"AddStdLight"));
+  texts::SetAutoSizeText(form->cieChartSetitng_lab, Tag(L"CIEChartSetting"));
+  texts::SetAutoSizeText(form->dataColorSet_lab, Tag(L"ColorSelect"));
+  texts::SetAutoSizeText(form->langChoose_lab, Tag(L"LangSelect"));
+  texts::SetAutoSizeText(form->FileTitle_lab, Tag(L"FileTitleSelect"));
+  texts::SetAutoSizeText(form->defaultPath_lab, Tag(L"strDefaultPath"));
 
   form->titleModeTexts.fill(QString());
   const wchar_t* const modeTags[] = {L"FileNameMode", L"ProductNameMode", L"ManufactureMode"};
   for (std::size_t i = 0; i < form->titleModeTexts.size(); ++i)
     form->titleModeTexts[i] = Tag(modeTags[i]);
 
-  texts::SetLabelText(form->lab_select_all, Tag(L"SelectAll"));
+  texts::SetAutoSizeText(form->lab_select_all, Tag(L"SelectAll"));
   // The select-all box of this dialog has no separate select-none caption.
   Tag(L"SelectNone");
   form->setWindowTitle(Tag(L"OptionForm"));
@@ -127,7 +127,7 @@ void TLanguageForm::ApplyInputLuxTexts() {
   if (form == nullptr) return;
   form->confirmTitle = Tag(L"Enter");
   form->cancelTitle = Tag(L"Exit");
-  texts::SetLabelText(form->TntLabel1, Tag(L"InputLuxMsg"));
+  texts::SetAutoSizeText(form->TntLabel1, Tag(L"InputLuxMsg"));
 }
 
 void TLanguageForm::ApplyInfoEditTexts() {
@@ -150,10 +150,7 @@ void TLanguageForm::ApplyInfoEditTexts() {
                   {L"note", form->note_label},
                   {L"pcMeasure", form->pcMeasure_label},
                   {L"fileName", form->fileName_label}};
-  for (const auto& caption : captions) {
-    texts::SetLabelText(caption.label, Tag(caption.tag));
-    caption.label->adjustSize();
-  }
+  for (const auto& caption : captions) texts::SetAutoSizeText(caption.label, Tag(caption.tag));
   // The save button keeps its size: its text is centred over the button face.
   texts::SetLabelText(form->saveBtn, Tag(L"saveBtn"));
 }

@@ -14,6 +14,12 @@ void SetLabelText(QLabel* label, const QString& text) {
   label->setText(text);
 }
 
+void SetAutoSizeText(QLabel* label, const QString& text) {
+  if (label == nullptr) return;
+  SetLabelText(label, text);
+  label->adjustSize();
+}
+
 void SetHint(QWidget* widget, const QString& text) {
   if (widget == nullptr) return;
   widget->setToolTip(

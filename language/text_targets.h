@@ -12,6 +12,8 @@ class QWidget;
 namespace texts {
 
 void SetLabelText(QLabel* label, const QString& text);
+// For a label placed by its position only: it takes the size of its text.
+void SetAutoSizeText(QLabel* label, const QString& text);
 // A tool tip is shown as rich text when it looks like markup; such a text is escaped.
 void SetHint(QWidget* widget, const QString& text);
 // Menu items take '&' as the mark of a shortcut key; it is doubled so it shows.
