@@ -26,7 +26,7 @@ constexpr std::uint32_t kGridFontColour = 0xB0B0B0;
 constexpr std::uint32_t kDriveListColour = 0x4B4B4B;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-// Entries of the data filter's name table after the 57 parameter names.
+// The main window's entries the data filter copies: the parameter names by ParamId.
 constexpr int kParameterNames = TDataFilterForm::kParamCount;
 
 }  // namespace
