@@ -56,43 +56,44 @@ TInfoEdit::TInfoEdit(QWidget* owner) : QDialog(owner) {
   productImg->SetStretch(true);
   productImg->SetPicture(emptyProductImg);
   picture_menu = new QMenu(this);
-  picture_menu->addAction(QStringLiteral("Clear"), this, [this] { clear_menuClick(); })
-      ->setObjectName(QStringLiteral("clearImage"));
-  picture_menu->addAction(QStringLiteral("Add"), this, [this] { add_menuClick(); })
-      ->setObjectName(QStringLiteral("addImage"));
+  clearImage =
+      picture_menu->addAction(QStringLiteral("Clear"), this, [this] { clear_menuClick(); });
+  clearImage->setObjectName(QStringLiteral("clearImage"));
+  addImage = picture_menu->addAction(QStringLiteral("Add"), this, [this] { add_menuClick(); });
+  addImage->setObjectName(QStringLiteral("addImage"));
   productImg->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(productImg, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { picture_menu->popup(productImg->mapToGlobal(at)); });
 
-  Caption(this, "Product Name", 112, 16);
+  productName_label = Caption(this, "Product Name", 112, 16);
   productName_edit = Edit(this, 128, 40, 193);
-  Caption(this, "Manufacture", 112, 64);
+  manufacture_label = Caption(this, "Manufacture", 112, 64);
   manufacture_edit = Edit(this, 128, 88, 193);
-  Caption(this, "Time", 16, 120);
+  time_label = Caption(this, "Time", 16, 120);
   time_edit = Edit(this, 88, 120, 233);
   time_edit->setEnabled(false);
-  Caption(this, "File Name", 16, 150);
+  fileName_label = Caption(this, "File Name", 16, 150);
   fileName_edit = Edit(this, 88, 150, 233);
-  Caption(this, "User", 16, 180);
+  user_label = Caption(this, "User", 16, 180);
   user_edit = Edit(this, 136, 180, 185);
-  Caption(this, "Temperature( C)", 16, 211);
+  temperature_label = Caption(this, "Temperature( C)", 16, 211);
   temperature_edit = Edit(this, 208, 211, 113);
-  Caption(this, "Humidity(%)", 16, 241);
+  humidity_label = Caption(this, "Humidity(%)", 16, 241);
   humidity_edit = Edit(this, 208, 241, 113);
-  Caption(this, "Distance(m)", 16, 272);
+  distance_label = Caption(this, "Distance(m)", 16, 272);
   distance_edit = Edit(this, 208, 271, 113);
-  Caption(this, "Lamp warming time", 16, 302);
+  warmingTime_label = Caption(this, "Lamp warming time", 16, 302);
   warmingTime_edit = Edit(this, 208, 302, 113);
-  Caption(this, "With background", 16, 332);
+  withBackground_label = Caption(this, "With background", 16, 332);
   withBackground_img = new ui::TImage(this);
   withBackground_img->setGeometry(252, 332, 70, 20);
-  Caption(this, "PC measure", 16, 363);
+  pcMeasure_label = Caption(this, "PC measure", 16, 363);
   pcMeasure_img = new ui::TImage(this);
   pcMeasure_img->setGeometry(252, 362, 70, 20);
   Caption(this, "GPS", 16, 393);
   gps1_edit = Edit(this, 176, 393, 65);
   gps2_edit = Edit(this, 256, 393, 65);
-  Caption(this, "Note", 16, 424);
+  note_label = Caption(this, "Note", 16, 424);
   note_Memo = new QPlainTextEdit(this);
   note_Memo->setGeometry(16, 448, 305, 65);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -61,6 +62,21 @@ class TInfoEdit : public QDialog {
   QPlainTextEdit* note_Memo;
   ui::TClickLabel* saveBtn;
   QMenu* picture_menu;
+  QAction* clearImage;
+  QAction* addImage;
+  // The field captions, titled by the language layer.
+  QLabel* productName_label;
+  QLabel* manufacture_label;
+  QLabel* time_label;
+  QLabel* fileName_label;
+  QLabel* user_label;
+  QLabel* temperature_label;
+  QLabel* humidity_label;
+  QLabel* distance_label;
+  QLabel* warmingTime_label;
+  QLabel* withBackground_label;
+  QLabel* pcMeasure_label;
+  QLabel* note_label;
   QPixmap emptyProductImg;
   QPixmap Image_Buf;
   std::vector<QPixmap> imgList;

@@ -164,6 +164,10 @@ TOptionForm::TOptionForm(QWidget* owner) : QDialog(owner) {
   FileTitle_lab = WhiteLabel(this, 856, 200);
   FileTitle_lab->hide();
   defaultPath_lab = WhiteLabel(this, 584, 336);
+  addStdIllumiant_lab = WhiteLabel(this, 16, 16);
+  cieChartSetitng_lab = WhiteLabel(this, 584, 16);
+  dataColorSet_lab = WhiteLabel(this, 816, 16);
+  langChoose_lab = WhiteLabel(this, 912, 16);
   path_edit = new QLineEdit(this);
   path_edit->setGeometry(584, 304, 289, 25);
 

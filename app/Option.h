@@ -89,6 +89,11 @@ class TOptionForm : public QDialog {
   std::array<QLabel*, kFileTitleModeCount> lab_FileTitle{};
   QLabel* FileTitle_lab;
   QLabel* defaultPath_lab;
+  // Section captions over the lights, the chart lines, the row colours and the languages.
+  QLabel* addStdIllumiant_lab;
+  QLabel* cieChartSetitng_lab;
+  QLabel* dataColorSet_lab;
+  QLabel* langChoose_lab;
   QLineEdit* path_edit;
   ui::TImage* img_check;
   ui::TImage* img_uncheck;

@@ -87,6 +87,8 @@ class TTimeReportForm : public QObject {
   // Filled by the language layer (tags as for the one-page report).
   QStringList titles;
   QStringList headerNames;
+  // The parameter names by ParamId.
+  std::array<QString, kTimeReportParamCount> parameterNames;
   // Maximum, minimum, range, average.
   std::array<QString, 4> statisticsTitles;
 

@@ -352,12 +352,17 @@ void TLanguageForm::ApplyLanguage() {
     const int index = ListBox1->currentRow();
     if (index < 0) return;
     LoadEntry(index);
-    // The main window's, the print setup's, the data filter's, the folder picker's and the two
-    // reports' appliers run first, in this order.
-    ApplyOptionsToMainWindow();
-    // The lux input's applier runs here.
+    ApplyHistoryFormTexts();
+    // texts: ApplyPrintFormTexts()
+    ApplyDataFilterFormTexts();
+    ApplyFolderSelectTexts();
+    ApplyTimeReportFormTexts();
+    ApplyReportFormTexts();
+    ApplyOptionFormTexts();
+    ApplyInputLuxTexts();
     ApplyWifiFormTexts();
-    // The device settings' and the information editor's appliers run last.
+    // texts: ApplyProSettingFormTexts()
+    ApplyInfoEditTexts();
   } else {
     // Without language files the forms keep their built-in texts; the saved options still apply.
     ApplyOptionsToMainWindow();

@@ -37,7 +37,20 @@ class TLanguageForm : public QWidget {
   // focuses and shows the main window. Without any language file the forms keep their built-in
   // texts and the main window is let go all the same.
   void ApplyLanguage();
+  // One applier per form, run by ApplyLanguage in this order. Each reads its tags one at a time
+  // and puts each text in place before it reads the next; a tag the file lacks is reported at
+  // each read and leaves its target empty.
+  void ApplyHistoryFormTexts();
+  void ApplyDataFilterFormTexts();
+  void ApplyFolderSelectTexts();
+  void ApplyTimeReportFormTexts();
+  void ApplyReportFormTexts();
+  // Also reads Config.dat into the dialog, hands its row colours to the main window and selects
+  // the applied language in the dialog.
+  void ApplyOptionFormTexts();
+  void ApplyInputLuxTexts();
   void ApplyWifiFormTexts();
+  void ApplyInfoEditTexts();
 
   void ShowWelcomeImage();
   void btn_select_Click(QObject* sender);

@@ -335,6 +335,18 @@ TEST_P(ShippedFile, MessageBoxTextsFitWhereTheBoxShowsThem) {
   EXPECT_EQ(errors.received(), 0u);
 }
 
+// The note under the print setup's grid tells what the grid does with a long field: it shows
+// the first 20 characters, and the reports print the whole text. No length is enforced.
+TEST_P(ShippedFile, WordLimitNoteTellsWhatThePrintSetupDoes) {
+  Smart_Ptr<MutiLangBase> manager = CreateMutiLang();
+  manager->LoadLangFile(ShippedPath(GetParam().file).c_str());
+  Smart_Array<wchar_t> note = manager->GetTag(L"WordLimitStr");
+  ASSERT_NE(note.get(), nullptr);
+  const std::wstring text = note.get();
+  EXPECT_NE(text.find(L"20"), std::wstring::npos) << testing::PrintToString(text);
+  EXPECT_EQ(text.find(L"30"), std::wstring::npos) << testing::PrintToString(text);
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, ShippedFile, testing::ValuesIn(ShippedFiles()),
                          [](const testing::TestParamInfo<Shipped>& info) {
                            std::string name = info.param.file;
