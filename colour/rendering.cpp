@@ -232,13 +232,15 @@ double CriFromSamples(const LitSamples& refLit, const LitSamples& testLit, doubl
 constexpr double kCqsLabExponent = 0.3333;
 constexpr double kCqsScoreSlope = 3.2;
 
-// CIELAB f of the ratios of a sample to the white, limited to >= 0 first, as CqsLabF takes them.
-constexpr int kLabRow = 3 * kCqsCount;  // X, Y, Z ratios of every sample
+// A row of the ratios of sample i to the white, X, Y and Z each in a block of kCqsCount and
+// limited to >= 0 as CqsLabF takes them; their powers make the CIELAB f of the row.
+constexpr int kLabRow = 3 * kCqsCount;
 void PutRatios(const Xyz& t, const Xyz& white, int i, double* ratios) {
   const double r[3] = {t.X / white.X, t.Y / white.Y, t.Z / white.Z};
   for (int c = 0; c < 3; ++c) ratios[c * kCqsCount + i] = r[c] > 0.0 ? r[c] : 0.0;
 }
 
+// CIELAB of sample i from a row of f values.
 kernels::Lab<double> LabFromF(const double* f, int i) {
   const double fx = f[i];
   const double fy = f[kCqsCount + i];

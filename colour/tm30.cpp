@@ -82,10 +82,9 @@ const Viewing& ViewingConditions() {
 }
 
 // The model works on whole sets of samples at a time: the 99 CES under one light, or a single
-// white. Each quantity is a row of values, padded to whole vectors of four. Between the library
-// calls (powers, logarithm) the arithmetic runs four samples per vector; the library calls of a
-// row run in one loop, where the processor overlaps them, which a sample-by-sample chain of
-// dependent steps does not allow.
+// white. Each quantity is a row of values, padded to whole vectors of four. The arithmetic runs
+// four samples per vector, and the powers and the logarithm go through vector_math.h a whole
+// row at a time.
 constexpr int kMaxSamples = kCesCount;
 constexpr int kPaddedSamples = (kMaxSamples + 3) / 4 * 4;
 
@@ -269,8 +268,7 @@ AdaptedWhite AdaptWhite(const Viewing& vc, const double white[3]) {
   for (int c = 0; c < 3; ++c) {
     w.gain[c] = kDegreeOfAdaptation * kWhiteY / rgb[c] + 1.0 - kDegreeOfAdaptation;
   }
-  // The white's responses by the sample conversion's own steps (one sample; every path gives
-  // the same digits).
+  // The white's responses by the sample conversion's own steps, as one sample.
   UcsRows rows;
   for (int c = 0; c < 3; ++c) rows.xyz.v[c][0] = white[c];
   PostAdaptationKernel(vc, w.gain, 1, &rows);

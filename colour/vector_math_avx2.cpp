@@ -8,8 +8,6 @@
 #include <immintrin.h>
 #include <sleef.h>
 
-#include <cmath>
-
 namespace {
 
 // Runs f over the row four at a time; the last one to three elements go through f in a vector
@@ -41,8 +39,8 @@ void QuadsOf(const double* a, const double* b, double* out, int n, F f) {
 
 void PowRowAvx2(const double* x, double exponent, double* out, int n) {
   const __m256d e = _mm256_set1_pd(exponent);
-  const __m256d infinity = _mm256_set1_pd(HUGE_VAL);
-  const __m256d negativeInfinity = _mm256_set1_pd(-HUGE_VAL);
+  const __m256d infinity = _mm256_set1_pd(__builtin_huge_val());
+  const __m256d negativeInfinity = _mm256_set1_pd(-__builtin_huge_val());
   QuadsOf(x, nullptr, out, n, [&](__m256d v, __m256d) {
     // -∞ to +∞ first: its power is +∞, where the logarithm of a negative number is NaN.
     v = _mm256_blendv_pd(v, infinity, _mm256_cmp_pd(v, negativeInfinity, _CMP_EQ_OQ));
@@ -62,11 +60,21 @@ void Atan2RowAvx2(const double* y, const double* x, double* out, int n) {
   QuadsOf(y, x, out, n, [](__m256d vy, __m256d vx) { return Sleef_cinz_atan2d4_u10avx(vy, vx); });
 }
 
-#else  // ActiveSimdPath never selects these elsewhere
+#else  // no SLEEF AVX forms in this build: the plain loops, should the path be chosen
 
-void PowRowAvx2(const double*, double, double*, int) {}
-void ExpRowAvx2(const double*, double*, int) {}
-void LogRowAvx2(const double*, double*, int) {}
-void Atan2RowAvx2(const double*, const double*, double*, int) {}
+#include <cmath>
+
+void PowRowAvx2(const double* x, double exponent, double* out, int n) {
+  for (int j = 0; j < n; ++j) out[j] = std::pow(x[j], exponent);
+}
+void ExpRowAvx2(const double* x, double* out, int n) {
+  for (int j = 0; j < n; ++j) out[j] = std::exp(x[j]);
+}
+void LogRowAvx2(const double* x, double* out, int n) {
+  for (int j = 0; j < n; ++j) out[j] = std::log(x[j]);
+}
+void Atan2RowAvx2(const double* y, const double* x, double* out, int n) {
+  for (int j = 0; j < n; ++j) out[j] = std::atan2(y[j], x[j]);
+}
 
 #endif
