@@ -77,6 +77,18 @@ BENCHMARK(BM_FullEvaluationBaselinePath)
     ->DenseRange(kFluorescent, kIncandescent)
     ->Unit(benchmark::kMicrosecond);
 
+// The same with the C library's pow, exp, log and atan2 one element at a time: the evaluation
+// before the vector rows, measured beside them.
+void BM_FullEvaluationScalarPath(benchmark::State& state) {
+  const SimdPath initial = ActiveSimdPath();
+  SetSimdPath(SimdPath::kScalar);
+  BM_FullEvaluation(state);
+  SetSimdPath(initial);
+}
+BENCHMARK(BM_FullEvaluationScalarPath)
+    ->DenseRange(kFluorescent, kIncandescent)
+    ->Unit(benchmark::kMicrosecond);
+
 // The steps alone, on the fluorescent light at its own CCT.
 struct Fluorescent {
   std::vector<double> s1 = MakeLight(kFluorescent);

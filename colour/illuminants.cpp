@@ -5,6 +5,7 @@
 #include "colour/numeric.h"
 #include "colour/table_data.h"
 #include "colour/tables.h"
+#include "colour/vector_math.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ void ZeroFill(double* out, int n) {
 }
 
 // Per-wavelength factors of the Planck formula, 8πhc/λ⁵ and hc/λ · 1/k, kept for the two
-// grids the engine evaluates on every spectrum. They are the same operations in the same order as the
-// plain evaluation, so the cached path gives the same digits.
+// grids the engine evaluates on every spectrum and worked out a block at a time for any other
+// wavelength list, so every list gives the same digits at the same wavelength.
 struct PlanckFactors {
   double radiance[kGrid1nmCount];
   double exponent[kGrid1nmCount];
@@ -43,6 +44,14 @@ void FillPlanckFactors(const double* wavelengths, int n, PlanckFactors* f) {
     f->radiance[k] = kEightPiHc / lambda5;
     f->exponent[k] = kHc / lambda * kInverseBoltzmann;
   }
+}
+
+// Planck's law at T for the first n points of f. Three passes keep the exponentials, one vector
+// row, apart from the divisions around them.
+void PlanckFromFactors(const PlanckFactors& f, int n, double T, double* out) {
+  for (int k = 0; k < n; ++k) out[k] = f.exponent[k] / T;
+  ExpRow(out, out, n);
+  for (int k = 0; k < n; ++k) out[k] = f.radiance[k] / (out[k] - 1.0);
 }
 
 const PlanckFactors* CachedPlanckFactors(const double* wavelengths, int n) {
@@ -140,21 +149,17 @@ void PlanckSpectrum(const double* wavelengths, double* out, int n, double T) {
     ZeroFill(out, n);
     return;
   }
-  const PlanckFactors* f = CachedPlanckFactors(wavelengths, n);
-  if (f == nullptr) {
-    for (int k = 0; k < n; ++k) {
-      const double lambda = wavelengths[k] * 1e-9;
-      const double lambda2 = lambda * lambda;
-      const double lambda5 = lambda2 * lambda2 * lambda;
-      out[k] = kEightPiHc / lambda5 / (std::exp(kHc / lambda * kInverseBoltzmann / T) - 1.0);
-    }
+  if (const PlanckFactors* f = CachedPlanckFactors(wavelengths, n)) {
+    PlanckFromFactors(*f, n, T, out);
     return;
   }
-  // Three passes keep the exponential, the one call that cannot be vectorised, apart from the
-  // divisions around it.
-  for (int k = 0; k < n; ++k) out[k] = f->exponent[k] / T;
-  for (int k = 0; k < n; ++k) out[k] = std::exp(out[k]);
-  for (int k = 0; k < n; ++k) out[k] = f->radiance[k] / (out[k] - 1.0);
+  // Any other wavelength list: the same factors, taken a block at a time.
+  PlanckFactors block;
+  for (int start = 0; start < n; start += kGrid1nmCount) {
+    const int m = n - start < kGrid1nmCount ? n - start : kGrid1nmCount;
+    FillPlanckFactors(wavelengths + start, m, &block);
+    PlanckFromFactors(block, m, T, out + start);
+  }
 }
 
 void DaylightSpectrum(const double* /*wavelengths*/, double* out, int n, double T) {

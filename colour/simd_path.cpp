@@ -25,6 +25,7 @@ std::atomic<SimdPath>& ActivePath() {
 bool SimdPathSupported(SimdPath path) {
   switch (path) {
     case SimdPath::kBaseline:
+    case SimdPath::kScalar:
       return true;
     case SimdPath::kAvx2:
       return CpuHasAvx2();

@@ -1,12 +1,17 @@
 // Which instruction set the engine's vector kernels run on.
 //
-// Every path gives the same digits (see vec4.h); the choice changes only the speed. Each
-// kernel comes in one variant per path, and the engine calls the active one.
+// The two vector paths give the same digits (see vec4.h and vector_math.h); the choice between
+// them changes only the speed. Each kernel comes in one variant per vector path, and the engine
+// calls the active one.
 #pragma once
 
 enum class SimdPath {
   kBaseline,  // SSE2, present on every x86-64 processor (and the plain build elsewhere)
   kAvx2,      // 256-bit vectors
+  // The baseline kernels with the C library's pow, exp, log and atan2 one element at a time in
+  // place of the vector functions: the plain evaluation, to the last digit, that the vector
+  // paths are checked against. Never chosen by default.
+  kScalar,
 };
 
 // True when this processor can run the path.

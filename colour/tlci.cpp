@@ -9,6 +9,7 @@
 #include "colour/simd_path.h"
 #include "colour/tables.h"
 #include "colour/vec4.h"
+#include "colour/vector_math.h"
 #include "kernels/ciede2000.h"
 #include "kernels/tlci_model.h"
 
@@ -124,14 +125,39 @@ struct PatchRows {
   double v[3][kColouredPatchCount];
 };
 
+// The camera and display curves and the CIELAB f of kernels/tlci_model.h on whole rows, with
+// the same constants and operations: the powers of a row run as one vector row and the branch
+// picks lane by lane.
+constexpr double kCameraKnee = 0.018f;
+constexpr double kCameraSlope = 4.5f;
+constexpr double kCameraGain = 1.099f;
+constexpr double kCameraGamma = 0.45f;
+constexpr double kCameraOffset = 0.099f;
+constexpr double kDisplayGamma = 2.4f;
+constexpr double kLabKnee = 0.00885645;
+constexpr double kLabExponent = 0.3333;
+
+void CameraTransferRow(double* row, int n) {
+  double power[kColouredPatchCount];
+  PowRow(row, kCameraGamma, power, n);
+  for (int j = 0; j < n; ++j) {
+    row[j] = row[j] < kCameraKnee ? kCameraSlope * row[j] : kCameraGain * power[j] - kCameraOffset;
+  }
+}
+
+// A negative camera signal has no real power; its NaN is taken as 0 by the CIELAB step.
+void DisplayTransferRow(double* row, int n) { PowRow(row, kDisplayGamma, row, n); }
+
 // The CIELAB f of n ratios, each already limited to >= 0.
 void LabFRow(const double* t, double* f, int n) {
-  for (int j = 0; j < n; ++j) f[j] = kernels::TlciLabF(t[j]);
+  PowRow(t, kLabExponent, f, n);
+  for (int j = 0; j < n; ++j) {
+    if (!(t[j] >= kLabKnee)) f[j] = 0.3333333 * 23.3611111 * t[j] + 16.0 / 116.0;
+  }
 }
 
 // What the model camera and display make of camera signals (already divided by the white
-// level), as CIELAB, for n patches at once: the powers of a row are independent library calls
-// that the processor overlaps.
+// level), as CIELAB, for n patches at once.
 void RenderSignals(const PatchRows& camera, int n, PatchRows* lab) {
   PatchRows v;
   for (int j = 0; j < n; ++j) {
@@ -143,9 +169,8 @@ void RenderSignals(const PatchRows& camera, int n, PatchRows* lab) {
     for (int c = 0; c < 3; ++c) v.v[c][j] = saturated[c];
   }
   for (int c = 0; c < 3; ++c) {
-    double* row = v.v[c];
-    for (int j = 0; j < n; ++j) row[j] = kernels::CameraTransfer(row[j]);
-    for (int j = 0; j < n; ++j) row[j] = kernels::DisplayTransfer(row[j]);
+    CameraTransferRow(v.v[c], n);
+    DisplayTransferRow(v.v[c], n);
   }
   PatchRows ratio;
   for (int j = 0; j < n; ++j) {

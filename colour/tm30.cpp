@@ -6,6 +6,7 @@
 #include "colour/numeric.h"
 #include "colour/simd_path.h"
 #include "colour/vec4.h"
+#include "colour/vector_math.h"
 
 namespace {
 
@@ -81,10 +82,9 @@ const Viewing& ViewingConditions() {
 }
 
 // The model works on whole sets of samples at a time: the 99 CES under one light, or a single
-// white. Each quantity is a row of values, padded to whole vectors of four. Between the library
-// calls (powers, logarithm) the arithmetic runs four samples per vector; the library calls of a
-// row run in one loop, where the processor overlaps them, which a sample-by-sample chain of
-// dependent steps does not allow.
+// white. Each quantity is a row of values, padded to whole vectors of four. The arithmetic runs
+// four samples per vector, and the powers and the logarithm go through vector_math.h a whole
+// row at a time.
 constexpr int kMaxSamples = kCesCount;
 constexpr int kPaddedSamples = (kMaxSamples + 3) / 4 * 4;
 
@@ -166,17 +166,15 @@ DOVO_VEC_INLINE void CompressResponses(int count, UcsRows* rows) {
   }
 }
 
-void PowRow(double* row, double exponent, int n) {
-  for (int j = 0; j < n; ++j) row[j] = std::pow(row[j], exponent);
-}
-
 // Post-adaptation responses R', G', B' (rows->responses) of the n samples in rows->xyz.
 DOVO_VEC_INLINE void PostAdaptationKernel(const Viewing& vc, const double gain[3], int n,
                                           UcsRows* rows) {
   const int count = PaddedCount(n);
   ClearPadding(&rows->xyz, n);
   ConeResponseArguments(vc, gain, count, rows);
-  for (int c = 0; c < 3; ++c) PowRow(rows->responses.v[c], double{0.42f}, n);
+  for (int c = 0; c < 3; ++c) {
+    PowRow(rows->responses.v[c], double{0.42f}, rows->responses.v[c], n);
+  }
   CompressResponses(count, rows);
 }
 
@@ -235,10 +233,10 @@ DOVO_VEC_INLINE void SamplesToUcsKernel(const Viewing& vc, const double gain[3],
   const int count = PaddedCount(n);
   PostAdaptationKernel(vc, gain, n, rows);
   HueAndChromaArguments(vc, aw, count, rows);
-  PowRow(rows->lightness, kSurroundC * vc.z, n);
-  PowRow(rows->t, double{0.9f}, n);
+  PowRow(rows->lightness, kSurroundC * vc.z, rows->lightness, n);
+  PowRow(rows->t, double{0.9f}, rows->t, n);
   ColourfulnessArguments(vc, count, rows);
-  for (int j = 0; j < n; ++j) rows->logArgument[j] = std::log(rows->logArgument[j]);
+  LogRow(rows->logArgument, rows->logArgument, n);
   UcsCoordinates(count, rows);
 }
 
@@ -270,8 +268,7 @@ AdaptedWhite AdaptWhite(const Viewing& vc, const double white[3]) {
   for (int c = 0; c < 3; ++c) {
     w.gain[c] = kDegreeOfAdaptation * kWhiteY / rgb[c] + 1.0 - kDegreeOfAdaptation;
   }
-  // The white's responses by the sample conversion's own steps (one sample; every path gives
-  // the same digits).
+  // The white's responses by the sample conversion's own steps, as one sample.
   UcsRows rows;
   for (int c = 0; c < 3; ++c) rows.xyz.v[c][0] = white[c];
   PostAdaptationKernel(vc, w.gain, 1, &rows);
@@ -280,8 +277,10 @@ AdaptedWhite AdaptWhite(const Viewing& vc, const double white[3]) {
   return w;
 }
 
-double FidelityScore(double deltaE) {
-  return 10.0 * std::log(std::exp((100.0 - kFidelityScale * deltaE) / 10.0) + 1.0);
+// Fidelity scores 10·ln(e^((100 - 7.54·ΔE)/10) + 1) of a row of n colour differences, in place.
+void FidelityScoreRow(double* deltaE, int n) {
+  for (int j = 0; j < n; ++j) deltaE[j] = 100.0 - kFidelityScale * deltaE[j];
+  SoftFloorRow(deltaE, deltaE, n);
 }
 
 // Hue bin 0..15 of a reference hue in degrees (-180..180), or -1 for a hue that is not a
@@ -483,8 +482,8 @@ void ComputeTm30(const double* wavelengths, const double* values, int count, flo
   const Rows3& testUcs = testRows.ucs;
   const Rows3& refUcs = refRows.ucs;
 
-  // Each step below runs over all samples before the next, so that the library calls of a
-  // step (exp and log of the scores, atan2 of the hues) are independent and overlap.
+  // Each step below runs over all samples before the next, so that the exp and log of the
+  // scores and the atan2 of the hues run as rows.
   double deltaE[kCesCount];
   double totalDeltaE = 0.0;
   for (int j = 0; j < kCesCount; ++j) {
@@ -494,11 +493,11 @@ void ComputeTm30(const double* wavelengths, const double* values, int count, flo
     deltaE[j] = std::sqrt(dJ * dJ + da * da + db * db);
     totalDeltaE += deltaE[j];
   }
-  for (int j = 0; j < kCesCount; ++j) out[kTm30RfCes + j] = FidelityScore(deltaE[j]);
+  for (int j = 0; j < kCesCount; ++j) out[kTm30RfCes + j] = deltaE[j];
+  FidelityScoreRow(&out[kTm30RfCes], kCesCount);
   double hue[kCesCount];
-  for (int j = 0; j < kCesCount; ++j) {
-    hue[j] = std::atan2(refUcs.v[2][j], refUcs.v[1][j]) * kRadToDeg;
-  }
+  Atan2Row(refUcs.v[2], refUcs.v[1], hue, kCesCount);
+  for (int j = 0; j < kCesCount; ++j) hue[j] *= kRadToDeg;
 
   int binCount[kHueBinCount] = {};
   double sumATest[kHueBinCount] = {}, sumBTest[kHueBinCount] = {};
@@ -515,7 +514,10 @@ void ComputeTm30(const double* wavelengths, const double* values, int count, flo
     sumDeltaE[bin] += deltaE[j];
     sumHue[bin] += hue[j];
   }
-  out[kTm30Rf] = FidelityScore(totalDeltaE / kCesCount);
+  // The mean differences of the bins and of all samples, scored as one row at the end; a
+  // bin without samples keeps its 0.
+  double meanDeltaE[kHueBinCount + 1] = {};
+  meanDeltaE[kHueBinCount] = totalDeltaE / kCesCount;
 
   double meanATest[kHueBinCount] = {}, meanBTest[kHueBinCount] = {};
   double meanARef[kHueBinCount] = {}, meanBRef[kHueBinCount] = {};
@@ -534,8 +536,13 @@ void ComputeTm30(const double* wavelengths, const double* values, int count, flo
     out[kTm30BinHue + 2 * k + 1] = sinHue;
     out[kTm30Vertex + 2 * k] = cosHue + (meanATest[k] - meanARef[k]) / radius;
     out[kTm30Vertex + 2 * k + 1] = sinHue + (meanBTest[k] - meanBRef[k]) / radius;
-    out[kTm30RfHue + k] = FidelityScore(sumDeltaE[k] / n);
+    meanDeltaE[k] = sumDeltaE[k] / n;
   }
+  FidelityScoreRow(meanDeltaE, kHueBinCount + 1);
+  for (int k = 0; k < kHueBinCount; ++k) {
+    if (binCount[k] > 0) out[kTm30RfHue + k] = meanDeltaE[k];
+  }
+  out[kTm30Rf] = meanDeltaE[kHueBinCount];
 
   const double areaTest = GamutArea(meanATest, meanBTest, binCount);
   const double areaRef = GamutArea(meanARef, meanBRef, binCount);
