@@ -81,6 +81,9 @@ class TPrintForm : public QDialog {
                              // sample number, reviewed
   QString photoCaption, logoCaption, wordLimitText;
   std::array<QString, 4> groupCaptions;
+  QStringList titles;  // 12: the report titles of the applied language
+  // The applied language's row in the welcome window's list.
+  int languageIndex = 0;
 
   double sx = 1;
   double sy = 1;

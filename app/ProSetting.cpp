@@ -100,7 +100,7 @@ TProSettingForm::TProSettingForm(QWidget* owner) : QDialog(owner) {
     panels[i] = panel;
   }
   integrationTime_lab = Text(panels[0], QStringLiteral("Integration time"), 12, 12, 15);
-  tempHumi_lab = Text(panels[1], QStringLiteral("Temperature and humidity"), 12, 12, 15);
+  tempHumi_lab = Text(panels[1], QStringLiteral("Temp. and humidity"), 12, 12, 15);
   precisionMode_labl = Text(panels[2], QStringLiteral("Precision mode"), 12, 12, 15);
   flicker_lab = Text(panels[3], QStringLiteral("Flicker"), 12, 12, 15);
 

@@ -353,7 +353,7 @@ void TLanguageForm::ApplyLanguage() {
     if (index < 0) return;
     LoadEntry(index);
     ApplyHistoryFormTexts();
-    // texts: ApplyPrintFormTexts()
+    ApplyPrintFormTexts();
     ApplyDataFilterFormTexts();
     ApplyFolderSelectTexts();
     ApplyTimeReportFormTexts();
@@ -361,7 +361,7 @@ void TLanguageForm::ApplyLanguage() {
     ApplyOptionFormTexts();
     ApplyInputLuxTexts();
     ApplyWifiFormTexts();
-    // texts: ApplyProSettingFormTexts()
+    ApplyProSettingFormTexts();
     ApplyInfoEditTexts();
   } else {
     // Without language files the forms keep their built-in texts; the saved options still apply.

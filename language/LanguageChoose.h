@@ -41,6 +41,8 @@ class TLanguageForm : public QWidget {
   // and puts each text in place before it reads the next; a tag the file lacks is reported at
   // each read and leaves its target empty.
   void ApplyHistoryFormTexts();
+  // A failure while reading is dropped; the dialog's ApplyTexts runs last in every case.
+  void ApplyPrintFormTexts();
   void ApplyDataFilterFormTexts();
   void ApplyFolderSelectTexts();
   void ApplyTimeReportFormTexts();
@@ -50,6 +52,7 @@ class TLanguageForm : public QWidget {
   void ApplyOptionFormTexts();
   void ApplyInputLuxTexts();
   void ApplyWifiFormTexts();
+  void ApplyProSettingFormTexts();
   void ApplyInfoEditTexts();
 
   void ShowWelcomeImage();

@@ -104,5 +104,11 @@ void TLanguageForm::ApplyHistoryFormTexts() {
   Tag(L"Select_Default");
   form->flickerOutRangeTitleText = Tag(L"FlickerOutRangeTitle");
   form->flickerOutRangeMsgText = Tag(L"FlickerOutRangeMsg");
-  // texts: MsgDeviceNoCtrl, MsgTableFull, updateVerifyFailStr, updateInstallFailStr
+
+  // The measurement's and the update's notices. The no-answer text was read above with the
+  // unused messages; it is read again here for the notice that shows it.
+  form->msgDeviceNoCtrlText = Tag(L"MsgDeviceNoCtrl");
+  form->msgTableFullText = Tag(L"MsgTableFull");
+  form->updateVerifyFailStr = Tag(L"updateVerifyFailStr");
+  form->updateInstallFailStr = Tag(L"updateInstallFailStr");
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "app/InfoEditForm.h"
 #include "app/InputLuxForm.h"
 #include "app/Option.h"
+#include "app/PrintSet.h"
+#include "app/ProSetting.h"
 #include "app/ReportForm.h"
 #include "app/TimeReport.h"
 #include "app/forms.h"
@@ -24,6 +27,7 @@
 #include "app/program_paths.h"
 #include "app/startup.h"
 #include "app/welcome_hooks.h"
+#include "components/TCustBtn.h"
 #include "foundation/errmsg.h"
 #include "foundation/tests/lang_fixture.h"
 #include "foundation/tests/recording_member.h"
@@ -32,6 +36,7 @@
 #include "platform/ui/click_label.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
+#include "platform/ui/string_grid.h"
 #include "wifi/Wifi.h"
 
 namespace fs = std::filesystem;
@@ -133,9 +138,40 @@ Tags MainWindowGolden() {
        L"Select_Default",
        L"FlickerOutRangeTitle",
        L"FlickerOutRangeMsg"},
-      // texts: MsgDeviceNoCtrl, MsgTableFull, updateVerifyFailStr, updateInstallFailStr
+      // The notices of measuring and of the update, after the series above.
+      {L"MsgDeviceNoCtrl", L"MsgTableFull", L"updateVerifyFailStr", L"updateInstallFailStr"},
   });
 }
+
+// The print setup's header tags, read twice: field titles, then the grid's row names.
+const Tags kPrintHeader = {L"Product", L"Manufacturer", L"SampleNo",    L"Tester",
+                           L"Date",    L"Reviewed",     L"Temperature", L"RH"};
+
+Tags PrintGolden() {
+  return Join(
+      {kPrintHeader,
+       {L"PrintForm"},
+       kPrintHeader,
+       {L"ProductPhoto", L"Logo"},
+       Numbered(L"Title", 1, 12),
+       Numbered(L"RadioLabel", 0, 9),
+       {L"ClearPic", L"SelectPic", L"ClearPic", L"SelectPic", L"Exit", L"PrintNow", L"Preview",
+        L"ReportOption", L"CIEOption", L"CCTOption", L"CRIOption", L"WordLimitStr"}});
+}
+
+const Tags kProSettingGolden = {L"OptionForm",
+                                L"IntTimeTitle",
+                                L"TempAndHumiTitle",
+                                L"PrecisionTitle",
+                                L"Auto",
+                                L"Manual",
+                                L"On",
+                                L"Off",
+                                L"On",
+                                L"Off",
+                                L"msgInputIntTime",
+                                L"msgTempHumi",
+                                L"msgPrecision"};
 
 const Tags kDataFilterGolden = {L"DataFileterForm", L"Reset", L"SetCondition", L"UpperLimit",
                                 L"LowerLimit",      L"Reset", L"SetCondition"};
@@ -180,6 +216,62 @@ const Tags kInfoEditGolden = {L"strMenuClear", L"strMenuAdd",  L"productName",  
                               L"time",         L"user",        L"temperature",    L"humidity",
                               L"distance",     L"warmingTime", L"withBackground", L"note",
                               L"pcMeasure",    L"fileName",    L"saveBtn"};
+
+// Print setup grid rows 0 to 7 and their tags.
+const wchar_t* const kPrintRows[] = {L"Date", L"Manufacturer", L"Tester",   L"Temperature",
+                                     L"RH",   L"Product",      L"SampleNo", L"Reviewed"};
+const wchar_t* const kPrintButtons[] = {L"ClearPic", L"SelectPic", L"ClearPic", L"SelectPic",
+                                        L"Exit",     L"PrintNow",  L"Preview"};
+
+struct LabelTag {
+  const QLabel* label;
+  const wchar_t* tag;
+};
+
+std::vector<LabelTag> ProSettingLabels() {
+  const TProSettingForm* f = ProSettingForm;
+  return {{f->integrationTime_lab, L"IntTimeTitle"},
+          {f->tempHumi_lab, L"TempAndHumiTitle"},
+          {f->precisionMode_labl, L"PrecisionTitle"},
+          {f->auto_lab, L"Auto"},
+          {f->manual_lab, L"Manual"},
+          {f->onTemp_lab, L"On"},
+          {f->offTemp_lab, L"Off"},
+          {f->onPrecision_lab, L"On"},
+          {f->offPrecision_lab, L"Off"},
+          {f->onFlicker_lab, L"On"},
+          {f->offFlicker_lab, L"Off"},
+          {f->msgIntegration_lab, L"msgInputIntTime"},
+          {f->msgTempHumi_lab, L"msgTempHumi"},
+          {f->msgPrecision_lab, L"msgPrecision"}};
+}
+
+std::vector<LabelTag> InfoEditLabels() {
+  const TInfoEdit* f = InfoEdit;
+  return {{f->productName_label, L"productName"},
+          {f->manufacture_label, L"manufacture"},
+          {f->time_label, L"time"},
+          {f->user_label, L"user"},
+          {f->temperature_label, L"temperature"},
+          {f->humidity_label, L"humidity"},
+          {f->distance_label, L"distance"},
+          {f->warmingTime_label, L"warmingTime"},
+          {f->withBackground_label, L"withBackground"},
+          {f->note_label, L"note"},
+          {f->pcMeasure_label, L"pcMeasure"},
+          {f->fileName_label, L"fileName"},
+          {f->saveBtn, L"saveBtn"}};
+}
+
+// A label's text is not clipped: a wrapping label is as high as its text at its width, any
+// other as wide as its text.
+::testing::AssertionResult TextFits(const QLabel* label) {
+  const bool fits = label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                                      : label->width() >= label->sizeHint().width();
+  if (fits) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << label->text().toStdString() << " is clipped at "
+                                       << label->width() << " x " << label->height();
+}
 
 // uiTexts entry -> tag, for the entries the main window's applier fills.
 std::vector<std::pair<int, std::wstring>> MainWindowTable() {
@@ -360,7 +452,7 @@ TEST_F(FormTexts, EachApplierReadsItsTagsInOrder) {
   };
   const Case cases[] = {
       {"main window", &TLanguageForm::ApplyHistoryFormTexts, MainWindowGolden()},
-      // texts: ApplyPrintFormTexts()
+      {"print setup", &TLanguageForm::ApplyPrintFormTexts, PrintGolden()},
       {"data filter", &TLanguageForm::ApplyDataFilterFormTexts, kDataFilterGolden},
       {"folder picker", &TLanguageForm::ApplyFolderSelectTexts, kFolderSelectGolden},
       {"multi-measurement report", &TLanguageForm::ApplyTimeReportFormTexts, TimeReportGolden()},
@@ -368,7 +460,7 @@ TEST_F(FormTexts, EachApplierReadsItsTagsInOrder) {
       {"options", &TLanguageForm::ApplyOptionFormTexts, kOptionGolden},
       {"lux input", &TLanguageForm::ApplyInputLuxTexts, kInputLuxGolden},
       {"Wi-Fi", &TLanguageForm::ApplyWifiFormTexts, kWifiGolden},
-      // texts: ApplyProSettingFormTexts()
+      {"device settings", &TLanguageForm::ApplyProSettingFormTexts, kProSettingGolden},
       {"information editor", &TLanguageForm::ApplyInfoEditTexts, kInfoEditGolden},
   };
   Tags all;
@@ -445,7 +537,35 @@ TEST_F(FormTexts, EnglishTargets) {
   EXPECT_EQ(HistoryForm->flickerOutRangeMsgText, en(L"FlickerOutRangeMsg"));
   EXPECT_EQ(HistoryForm->CIEChartPanel->width(),
             static_cast<int>(HistoryForm->CIEChartPanel->height() * 0.75));
+  EXPECT_EQ(HistoryForm->msgDeviceNoCtrlText, en(L"MsgDeviceNoCtrl"));
+  EXPECT_EQ(HistoryForm->msgTableFullText, en(L"MsgTableFull"));
+  EXPECT_EQ(HistoryForm->updateVerifyFailStr, en(L"updateVerifyFailStr"));
+  EXPECT_EQ(HistoryForm->updateInstallFailStr, en(L"updateInstallFailStr"));
 
+  // The print setup: grid rows Date to Reviewed, named as its field titles are.
+  for (int row = 0; row < 8; ++row) {
+    EXPECT_EQ(PrintForm->PrintGrid->Cells().Cell(0, row), en(kPrintRows[row])) << row;
+    EXPECT_EQ(PrintForm->rowNames.value(row), en(kPrintRows[row])) << row;
+  }
+  EXPECT_EQ(PrintForm->PrintGrid->Cells().Cell(0, 3), "Temperature");
+  EXPECT_EQ(PrintForm->PrintGrid->Color(), 0x262523u);
+  EXPECT_EQ(PrintForm->PrintGrid->ColWidth(0), 170);
+  EXPECT_EQ(PrintForm->windowTitle(), en(L"PrintForm"));
+  EXPECT_EQ(PrintForm->lab_ProductPhoto->text(), en(L"ProductPhoto"));
+  EXPECT_EQ(PrintForm->lab_Logo->text(), en(L"Logo"));
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(PrintForm->titles.value(i), en(L"Title" + std::to_wstring(i + 1))) << i;
+  for (int p = 0; p < 10; ++p)
+    EXPECT_EQ(PrintForm->optionLabels[p]->text(), en(L"RadioLabel" + std::to_wstring(p))) << p;
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(PrintForm->buttons[i]->titleLabel()->text(), en(kPrintButtons[i])) << i;
+  const wchar_t* const groupTags[] = {L"ReportOption", L"CIEOption", L"CCTOption", L"CRIOption"};
+  for (int g = 0; g < 4; ++g) {
+    EXPECT_EQ(PrintForm->groupLabels[g]->text(), en(groupTags[g])) << g;
+    EXPECT_TRUE(TextFits(PrintForm->groupLabels[g]));
+  }
+  EXPECT_EQ(PrintForm->wordLimitLab->text(), en(L"WordLimitStr"));
+  EXPECT_TRUE(TextFits(PrintForm->wordLimitLab));
   // The data filter copies the main window's names and first four tab texts.
   for (int i = 0; i < 57; ++i) EXPECT_EQ(DataFilterForm->paramNames[i], HistoryForm->uiTexts[i]);
   EXPECT_EQ(DataFilterForm->lab_special->text(), tabs[3]);
@@ -484,8 +604,81 @@ TEST_F(FormTexts, EnglishTargets) {
   EXPECT_EQ(InputLux->confirmTitle, "OK");
   EXPECT_EQ(WifiForm->ipList_lab->text(), en(L"ChooseIP"));
   EXPECT_EQ(InfoEdit->temperature_label->text(), en(L"temperature"));
-  EXPECT_EQ(InfoEdit->saveBtn->text(), en(L"saveBtn"));
   EXPECT_EQ(InfoEdit->clearImage->text(), en(L"strMenuClear"));
+  EXPECT_EQ(InfoEdit->addImage->text(), en(L"strMenuAdd"));
+  for (const LabelTag& entry : InfoEditLabels()) {
+    EXPECT_EQ(entry.label->text(), en(entry.tag))
+        << QString::fromWCharArray(entry.tag).toStdString();
+    EXPECT_EQ(entry.label->textFormat(), Qt::PlainText);
+  }
+
+  // The device settings: the options' caption, every label whole.
+  EXPECT_EQ(ProSettingForm->windowTitle(), en(L"OptionForm"));
+  for (const LabelTag& entry : ProSettingLabels()) {
+    EXPECT_EQ(entry.label->text(), en(entry.tag))
+        << QString::fromWCharArray(entry.tag).toStdString();
+    EXPECT_EQ(entry.label->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(TextFits(entry.label));
+  }
+}
+
+// The shipped texts fit the places the print setup and the device settings give them.
+TEST_F(FormTexts, ShippedTextsFitTheirPlaces) {
+  for (const char* file : kShipped) CopyShipped(file);
+  Start();
+  for (int row = 0; row < 3; ++row) {
+    LanguageForm->ListBox1->setCurrentRow(row);
+    LanguageForm->ApplyLanguage();
+    const std::string language = LanguageForm->ListBox1->item(row)->text().toStdString();
+    std::vector<const QLabel*> labels(PrintForm->optionLabels.begin(),
+                                      PrintForm->optionLabels.end());
+    labels.insert(labels.end(), PrintForm->groupLabels.begin(), PrintForm->groupLabels.end());
+    labels.push_back(PrintForm->wordLimitLab);
+    for (const LabelTag& entry : ProSettingLabels()) labels.push_back(entry.label);
+    for (const QLabel* label : labels) {
+      EXPECT_TRUE(TextFits(label)) << language;
+      EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()))
+          << language << ": " << label->text().toStdString();
+    }
+    // The note under the grid stays within the grid's width.
+    EXPECT_GE(PrintForm->wordLimitLab->x(), PrintForm->PrintGrid->x()) << language;
+  }
+}
+
+// A failure while the print setup's texts are read ends the reading, and the dialog still puts
+// what its members hold on its controls.
+TEST_F(FormTexts, PrintSetupFailureIsDroppedAndItsTextsStillShow) {
+  CopyShipped("English.lang");
+  Start();
+  LanguageForm->ApplyLanguage();
+  class FailingLang : public RecordingLang {
+   public:
+    using RecordingLang::RecordingLang;
+    Smart_Array<wchar_t> GetTag(const wchar_t* tag) override {
+      if (std::wstring(tag) == L"RadioLabel3") {
+        read.emplace_back(tag);
+        throw std::runtime_error("RadioLabel3");
+      }
+      return RecordingLang::GetTag(tag);
+    }
+  };
+  auto* failing = new FailingLang(LanguageForm->langMan);
+  LanguageForm->langMan = Smart_Ptr<MutiLangBase>(failing);
+  const QStringList buttonsBefore = PrintForm->buttonTitles;
+  PrintForm->optionLabels[0]->setText("stale");
+  PrintForm->PrintGrid->SetColWidth(0, 5);
+
+  EXPECT_NO_THROW(LanguageForm->ApplyPrintFormTexts());
+  EXPECT_EQ(failing->read.back(), L"RadioLabel3");
+  Reference en("English.lang");
+  // The list was emptied and had three entries when the failure came.
+  EXPECT_EQ(PrintForm->optionTexts.size(), 3);
+  EXPECT_EQ(PrintForm->optionLabels[0]->text(), en(L"RadioLabel0"));
+  EXPECT_TRUE(PrintForm->optionLabels[3]->text().isEmpty());
+  EXPECT_EQ(PrintForm->PrintGrid->ColWidth(0), 170);
+  // The steps after the failure changed nothing.
+  EXPECT_EQ(PrintForm->buttonTitles, buttonsBefore);
+  EXPECT_EQ(PrintForm->titles.size(), 12);
 }
 
 // Report titles: two letters o and f together anywhere, in that case, take the smaller size.
@@ -582,6 +775,26 @@ TEST_F(FormTexts, SecondLanguageFromTheOptionsDialogReplacesEveryText) {
   EXPECT_EQ(FolderSelect->lab_SelectFolder->text(), zh(L"selectFolder"));
   EXPECT_EQ(DataFilterForm->lowerLabel, zh(L"LowerLimit"));
   EXPECT_EQ(TimeReportForm->statisticsTitles[3], zh(L"Export_Str4"));
+  EXPECT_EQ(HistoryForm->msgTableFullText, zh(L"MsgTableFull"));
+  EXPECT_EQ(HistoryForm->updateVerifyFailStr, zh(L"updateVerifyFailStr"));
+
+  // The print setup's lists hold exactly their entries, in the new language.
+  ASSERT_EQ(PrintForm->titles.size(), 12);
+  ASSERT_EQ(PrintForm->optionTexts.size(), 10);
+  ASSERT_EQ(PrintForm->buttonTitles.size(), 7);
+  ASSERT_EQ(PrintForm->rowNames.size(), 8);
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(PrintForm->titles[i], zh(L"Title" + std::to_wstring(i + 1)));
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(PrintForm->optionTexts[i], zh(L"RadioLabel" + std::to_wstring(i)));
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(PrintForm->buttonTitles[i], zh(kPrintButtons[i]));
+  for (int row = 0; row < 8; ++row)
+    EXPECT_EQ(PrintForm->PrintGrid->Cells().Cell(0, row), zh(kPrintRows[row])) << row;
+  EXPECT_EQ(PrintForm->windowTitle(), zh(L"PrintForm"));
+  EXPECT_EQ(PrintForm->wordLimitLab->text(), zh(L"WordLimitStr"));
+  EXPECT_EQ(PrintForm->languageIndex, traditional);
+  EXPECT_EQ(ProSettingForm->windowTitle(), zh(L"OptionForm"));
+  for (const LabelTag& entry : ProSettingLabels()) EXPECT_EQ(entry.label->text(), zh(entry.tag));
 }
 
 // Row colours saved in Config.dat hold from the first OK, not only after the options dialog's.
@@ -614,10 +827,19 @@ TEST_F(FormTexts, ChineseLabelsHaveTheirGlyphs) {
   for (const char* name : {"繁體中文", "简体中文"}) {
     LanguageForm->ListBox1->setCurrentRow(Row(QString::fromUtf8(name)));
     LanguageForm->ApplyLanguage();
-    const QLabel* labels[] = {HistoryForm->lab_general,     DataFilterForm->lab_reset,
-                              FolderSelect->lab_SelectFile, OptionForm->langChoose_lab,
-                              InputLux->TntLabel1,          WifiForm->ipList_lab,
-                              InfoEdit->productName_label,  InfoEdit->saveBtn};
+    const QLabel* labels[] = {HistoryForm->lab_general,
+                              DataFilterForm->lab_reset,
+                              FolderSelect->lab_SelectFile,
+                              OptionForm->langChoose_lab,
+                              InputLux->TntLabel1,
+                              WifiForm->ipList_lab,
+                              InfoEdit->productName_label,
+                              InfoEdit->saveBtn,
+                              PrintForm->optionLabels[0],
+                              PrintForm->groupLabels[3],
+                              PrintForm->buttons[6]->titleLabel(),
+                              ProSettingForm->msgTempHumi_lab,
+                              ProSettingForm->tempHumi_lab};
     for (const QLabel* label : labels) {
       const QString text = label->text();
       ASSERT_FALSE(text.isEmpty()) << name;
