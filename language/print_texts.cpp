@@ -1,6 +1,7 @@
 // The print setup dialog's texts: field titles, grid row names, captions and its three lists.
 #include <QLabel>
 #include <QListWidget>
+#include <cstdint>
 #include <exception>
 #include <iterator>
 #include <string>
