@@ -8,6 +8,7 @@
 #include "app/ReportForm.h"
 #include "app/TimeReport.h"
 #include "app/choice_glyphs.h"
+#include "app/dialog_parts.h"
 #include "app/forms.h"
 #include "app/glyphs.h"
 #include "app/picture_file.h"
@@ -119,10 +120,7 @@ TPrintForm::TPrintForm(QWidget* owner) : QDialog(owner) {
   groupCaptions = {QStringLiteral("Report"), QStringLiteral("CIE diagram"),
                    QStringLiteral("CCT chart"), QStringLiteral("Colour rendering")};
 
-  auto* background = new ui::TImage(this);
-  background->setGeometry(0, 0, kClientWidth, kClientHeight);
-  background->SetStretch(true);
-  background->SetPicture(glyphs::DialogBackground(kClientWidth, kClientHeight));
+  DialogBackdrop(this, kClientWidth, kClientHeight);
 
   img_check = glyphs::CheckBoxPicture(true);
   img_uncheck = glyphs::CheckBoxPicture(false);
