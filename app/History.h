@@ -227,6 +227,7 @@ class THistoryForm : public ui::TPanel {
   void SetCIEMode(int m);
   void SetCCTChartMode(int m);
   void SetCRIMode(int m);
+  void SetTM30Mode(int m);
   void SetRadarOrHistogram(int m);
   void ResetChartBars();
   void CIE1931_BtClick();

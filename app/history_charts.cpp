@@ -267,6 +267,15 @@ void THistoryForm::SetCRIMode(int m) {
   PlotCRIChart(r);
 }
 
+void THistoryForm::SetTM30Mode(int m) {
+  const int r = gridRow - 1;
+  if (dataPresent == 0 || rowCount <= 0 || r < 0 || r >= rowCount) return;
+  tm30Mode = m;
+  tm30Chart->SetMode(m);
+  chartBars[4]->SetShowBtnStatus(m == 0, m == 1, false, false);
+  PlotTM30Chart(r);
+}
+
 void THistoryForm::SetRadarOrHistogram(int m) {
   radarMode = m;
   radar->SetVisible(m < 1);
@@ -298,23 +307,8 @@ void THistoryForm::CQS_BtClick() { SetCRIMode(1); }
 void THistoryForm::Histogram_BtClick() { SetRadarOrHistogram(1); }
 void THistoryForm::Radar_BtClick() { SetRadarOrHistogram(0); }
 
-void THistoryForm::HUE_BtClick() {
-  const int r = gridRow - 1;
-  if (dataPresent == 0 || rowCount <= 0 || r < 0 || r >= rowCount) return;
-  tm30Mode = 0;
-  tm30Chart->SetMode(0);
-  chartBars[4]->SetShowBtnStatus(true, false, false, false);
-  PlotTM30Chart(r);
-}
-
-void THistoryForm::CES_BtClick() {
-  const int r = gridRow - 1;
-  if (dataPresent == 0 || rowCount <= 0 || r < 0 || r >= rowCount) return;
-  tm30Mode = 1;
-  tm30Chart->SetMode(1);
-  chartBars[4]->SetShowBtnStatus(false, true, false, false);
-  PlotTM30Chart(r);
-}
+void THistoryForm::HUE_BtClick() { SetTM30Mode(0); }
+void THistoryForm::CES_BtClick() { SetTM30Mode(1); }
 
 void THistoryForm::PointerBtnClick(QObject* sender) {
   auto* bar = dynamic_cast<TCommonBar*>(sender);
