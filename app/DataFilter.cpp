@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "app/dialog_parts.h"
 #include "app/glyphs.h"
 #include "app/grid_pictures.h"
 #include "dataset/number_text.h"
@@ -27,20 +28,6 @@ constexpr std::uint32_t kActiveGroup = 0xF29F4D;  // red 77, green 159, blue 242
 constexpr int kCriFirst = 11;
 constexpr int kCqsFirst = 26;
 constexpr int kSpecialFirst = 42;
-
-ui::TClickLabel* GroupLabel(QWidget* parent, const char* caption, int tag, int x) {
-  auto* label = new ui::TClickLabel(parent);
-  label->setText(QString::fromUtf8(caption));
-  label->SetTag(tag);
-  label->setGeometry(x, 0, 90, 48);
-  label->setAlignment(Qt::AlignCenter);
-  QFont font(QStringLiteral("微軟正黑體"));
-  font.setPixelSize(16);
-  label->setFont(font);
-  label->SetFontColor(0xFFFFFF);
-  label->setCursor(Qt::PointingHandCursor);
-  return label;
-}
 
 ui::TClickLabel* ButtonLabel(QWidget* parent, const char* caption, QRect rect, bool blue) {
   auto* face = new ui::TImage(parent);
@@ -67,10 +54,10 @@ TDataFilterForm::TDataFilterForm(QWidget* owner) : QDialog(owner) {
   background->SetStretch(true);
   background->SetPicture(glyphs::DialogBackground(kClientWidth, kClientHeight));
 
-  lab_general = GroupLabel(this, "General", 0, 10);
-  lab_cri = GroupLabel(this, "CRI", 1, 110);
-  lab_cqs = GroupLabel(this, "CQS", 2, 210);
-  lab_special = GroupLabel(this, "Special", 3, 310);
+  lab_general = GroupTabLabel(this, "General", 0, 10);
+  lab_cri = GroupTabLabel(this, "CRI", 1, 110);
+  lab_cqs = GroupTabLabel(this, "CQS", 2, 210);
+  lab_special = GroupTabLabel(this, "Special", 3, 310);
   for (ui::TClickLabel* label : {lab_general, lab_cri, lab_cqs, lab_special}) {
     label->onClick = [this](QObject* sender) { GroupLabelClick(sender); };
   }

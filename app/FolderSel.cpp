@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "app/choice_glyphs.h"
+#include "app/dialog_parts.h"
 #include "app/glyphs.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/click_label.h"
@@ -82,30 +83,12 @@ QString DriveText(const QStorageInfo& volume) {
                         : volume.rootPath() + QStringLiteral(" [") + name + QStringLiteral("]");
 }
 
-ui::TImage* HiddenPicture(QWidget* parent, const QPixmap& picture) {
-  auto* image = new ui::TImage(parent);
-  image->SetPicture(picture);
-  image->hide();
-  return image;
-}
-
-ui::TClickLabel* ClickLabel(QWidget* parent, int x, int y) {
-  auto* label = new ui::TClickLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->SetFontColor(kWhite);
-  label->move(x, y);
-  return label;
-}
-
 }  // namespace
 
 TFolderSelect::TFolderSelect(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("FolderSelect"));
   setFixedSize(kClientWidth, kClientHeight);
-  auto* background = new ui::TImage(this);
-  background->setGeometry(0, 0, kClientWidth, kClientHeight);
-  background->SetStretch(true);
-  background->SetPicture(glyphs::DialogBackground(kClientWidth, kClientHeight));
+  DialogBackdrop(this, kClientWidth, kClientHeight);
 
   img_check = HiddenPicture(this, glyphs::CheckBoxPicture(true));
   img_uncheck = HiddenPicture(this, glyphs::CheckBoxPicture(false));
@@ -130,17 +113,17 @@ TFolderSelect::TFolderSelect(QWidget* owner) : QDialog(owner) {
   connect(CheckListBox, &QListWidget::itemChanged, this,
           [this](QListWidgetItem* item) { CheckListBoxClickCheck(item); });
 
-  Desktop_Btn = ClickLabel(this, 6, 9);
+  Desktop_Btn = WhiteLabel(this, 6, 9);
   Desktop_Btn->resize(47, 48);
   Desktop_Btn->onClick = [this](QObject*) { Desktop_BtnClick(); };
-  MyDocument_Btn = ClickLabel(this, 72, 9);
+  MyDocument_Btn = WhiteLabel(this, 72, 9);
   MyDocument_Btn->resize(47, 48);
   MyDocument_Btn->onClick = [this](QObject*) { MyDocument_BtnClick(); };
 
   lab_selecteddisk = new QLabel(this);
   lab_selecteddisk->setTextFormat(Qt::PlainText);
   lab_selecteddisk->setGeometry(96, 96, 150, 20);
-  btn_select_driver = ClickLabel(this, 248, 96);
+  btn_select_driver = WhiteLabel(this, 248, 96);
   btn_select_driver->setPixmap(img_select->Picture());
   btn_select_driver->onClick = [this](QObject*) { btn_select_driverClick(); };
   ListBox_Select_Driver = new QListWidget(this);
@@ -149,20 +132,20 @@ TFolderSelect::TFolderSelect(QWidget* owner) : QDialog(owner) {
   connect(ListBox_Select_Driver, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { DriveChange(item); });
 
-  btn_select_allfile = ClickLabel(this, 336, 88);
+  btn_select_allfile = WhiteLabel(this, 336, 88);
   btn_select_allfile->setPixmap(img_uncheck->Picture());
   btn_select_allfile->onClick = [this](QObject*) { btn_select_allfileClick(); };
-  lab_select_allfile = ClickLabel(this, 384, 88);
+  lab_select_allfile = WhiteLabel(this, 384, 88);
   lab_select_allfile->onClick = [this](QObject*) { btn_select_allfileClick(); };
 
-  img_SelectFolder = ClickLabel(this, 552, 120);
+  img_SelectFolder = WhiteLabel(this, 552, 120);
   img_SelectFolder->SetTag(0);
   img_SelectFolder->onClick = [this](QObject* sender) { ModeClick(sender); };
-  lab_SelectFolder = ClickLabel(this, 576, 118);
-  img_SelectFile = ClickLabel(this, 552, 144);
+  lab_SelectFolder = WhiteLabel(this, 576, 118);
+  img_SelectFile = WhiteLabel(this, 552, 144);
   img_SelectFile->SetTag(1);
   img_SelectFile->onClick = [this](QObject* sender) { ModeClick(sender); };
-  lab_SelectFile = ClickLabel(this, 576, 142);
+  lab_SelectFile = WhiteLabel(this, 576, 142);
 
   FindRootShortcuts();
   rootFolder = desktopFolder;

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "app/About.h"
+#include "app/dialog_parts.h"
 #include "app/forms.h"
 #include "app/glyphs.h"
 #include "app/layout_metrics.h"
@@ -183,25 +184,12 @@ void THistoryForm::CreateControls() {
   ui::SetAlign(DataGrid, ui::Align::Client);
   ConnectDataGrid();
 
-  auto tab = [this](const char* caption, int tag, int x) {
-    auto* label = new ui::TClickLabel(Panel2);
-    label->setText(QString::fromUtf8(caption));
-    label->SetTag(tag);
-    label->setGeometry(x, 0, 90, 48);
-    label->setAlignment(Qt::AlignCenter);
-    QFont font(QStringLiteral("微軟正黑體"));
-    font.setPixelSize(16);
-    label->setFont(font);
-    label->SetFontColor(0xFFFFFF);
-    label->setCursor(Qt::PointingHandCursor);
-    return label;
-  };
-  lab_general = tab("General", 0, 10);
-  lab_cri = tab("CRI", 1, 110);
-  lab_cqs = tab("CQS", 2, 210);
-  lab_special = tab("Special", 3, 310);
-  lab_onedata = tab("One Data", 0, 410);
-  lab_multi = tab("Multi Data", 0, 510);
+  lab_general = GroupTabLabel(Panel2, "General", 0, 10);
+  lab_cri = GroupTabLabel(Panel2, "CRI", 1, 110);
+  lab_cqs = GroupTabLabel(Panel2, "CQS", 2, 210);
+  lab_special = GroupTabLabel(Panel2, "Special", 3, 310);
+  lab_onedata = GroupTabLabel(Panel2, "One Data", 0, 410);
+  lab_multi = GroupTabLabel(Panel2, "Multi Data", 0, 510);
   for (ui::TClickLabel* l : {lab_general, lab_cri, lab_cqs, lab_special}) {
     l->onClick = [this](QObject* sender) { PageTabClick(sender); };
   }

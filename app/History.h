@@ -95,6 +95,8 @@ class THistoryForm : public ui::TPanel {
   // False when the file was refused or could not be read; the data set is then unchanged.
   bool LoadProjectFile(const QString& path);
   bool LoadCsvFile(const QString& path);
+  // Grid, statistics and charts of a data set an open command has just read.
+  void ShowOpenedRows();
   void ExportClick();
   void SaveFileClick();
   // False when nothing was written; an existing file is then untouched.
@@ -225,6 +227,7 @@ class THistoryForm : public ui::TPanel {
   void SetCIEMode(int m);
   void SetCCTChartMode(int m);
   void SetCRIMode(int m);
+  void SetTM30Mode(int m);
   void SetRadarOrHistogram(int m);
   void ResetChartBars();
   void CIE1931_BtClick();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/dialog_parts.h"
 #include "app/glyphs.h"
 #include "app/picture_file.h"
 #include "dataset/data_helpers.h"
@@ -17,16 +18,6 @@
 #include "platform/ui/image.h"
 
 namespace {
-
-QLabel* Caption(QWidget* parent, const char* text, int x, int y) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->setTextFormat(Qt::PlainText);
-  label->move(x, y);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(p);
-  return label;
-}
 
 QLineEdit* Edit(QWidget* parent, int x, int y, int width) {
   auto* edit = new QLineEdit(parent);
@@ -65,35 +56,35 @@ TInfoEdit::TInfoEdit(QWidget* owner) : QDialog(owner) {
   connect(productImg, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { picture_menu->popup(productImg->mapToGlobal(at)); });
 
-  productName_label = Caption(this, "Product Name", 112, 16);
+  productName_label = WhiteCaption(this, QStringLiteral("Product Name"), 112, 16);
   productName_edit = Edit(this, 128, 40, 193);
-  manufacture_label = Caption(this, "Manufacture", 112, 64);
+  manufacture_label = WhiteCaption(this, QStringLiteral("Manufacture"), 112, 64);
   manufacture_edit = Edit(this, 128, 88, 193);
-  time_label = Caption(this, "Time", 16, 120);
+  time_label = WhiteCaption(this, QStringLiteral("Time"), 16, 120);
   time_edit = Edit(this, 88, 120, 233);
   time_edit->setEnabled(false);
-  fileName_label = Caption(this, "File Name", 16, 150);
+  fileName_label = WhiteCaption(this, QStringLiteral("File Name"), 16, 150);
   fileName_edit = Edit(this, 88, 150, 233);
-  user_label = Caption(this, "User", 16, 180);
+  user_label = WhiteCaption(this, QStringLiteral("User"), 16, 180);
   user_edit = Edit(this, 136, 180, 185);
-  temperature_label = Caption(this, "Temperature( C)", 16, 211);
+  temperature_label = WhiteCaption(this, QStringLiteral("Temperature( C)"), 16, 211);
   temperature_edit = Edit(this, 208, 211, 113);
-  humidity_label = Caption(this, "Humidity(%)", 16, 241);
+  humidity_label = WhiteCaption(this, QStringLiteral("Humidity(%)"), 16, 241);
   humidity_edit = Edit(this, 208, 241, 113);
-  distance_label = Caption(this, "Distance(m)", 16, 272);
+  distance_label = WhiteCaption(this, QStringLiteral("Distance(m)"), 16, 272);
   distance_edit = Edit(this, 208, 271, 113);
-  warmingTime_label = Caption(this, "Lamp warming time", 16, 302);
+  warmingTime_label = WhiteCaption(this, QStringLiteral("Lamp warming time"), 16, 302);
   warmingTime_edit = Edit(this, 208, 302, 113);
-  withBackground_label = Caption(this, "With background", 16, 332);
+  withBackground_label = WhiteCaption(this, QStringLiteral("With background"), 16, 332);
   withBackground_img = new ui::TImage(this);
   withBackground_img->setGeometry(252, 332, 70, 20);
-  pcMeasure_label = Caption(this, "PC measure", 16, 363);
+  pcMeasure_label = WhiteCaption(this, QStringLiteral("PC measure"), 16, 363);
   pcMeasure_img = new ui::TImage(this);
   pcMeasure_img->setGeometry(252, 362, 70, 20);
-  Caption(this, "GPS", 16, 393);
+  WhiteCaption(this, QStringLiteral("GPS"), 16, 393);
   gps1_edit = Edit(this, 176, 393, 65);
   gps2_edit = Edit(this, 256, 393, 65);
-  note_label = Caption(this, "Note", 16, 424);
+  note_label = WhiteCaption(this, QStringLiteral("Note"), 16, 424);
   note_Memo = new QPlainTextEdit(this);
   note_Memo->setGeometry(16, 448, 305, 65);
 

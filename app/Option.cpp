@@ -20,6 +20,7 @@
 #include "app/History.h"
 #include "app/InputLuxForm.h"
 #include "app/choice_glyphs.h"
+#include "app/dialog_parts.h"
 #include "app/forms.h"
 #include "app/glyphs.h"
 #include "app/program_paths.h"
@@ -71,30 +72,12 @@ QString ChosenLightText(int id, int lux) {
          QStringLiteral("   lux:") + QString::number(lux);
 }
 
-ui::TImage* HiddenPicture(QWidget* parent, const QPixmap& picture) {
-  auto* image = new ui::TImage(parent);
-  image->SetPicture(picture);
-  image->hide();
-  return image;
-}
-
-ui::TClickLabel* WhiteLabel(QWidget* parent, int x, int y) {
-  auto* label = new ui::TClickLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->SetFontColor(kWhite);
-  label->move(x, y);
-  return label;
-}
-
 }  // namespace
 
 TOptionForm::TOptionForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("Option"));
   setFixedSize(kClientWidth, kClientHeight);
-  auto* background = new ui::TImage(this);
-  background->setGeometry(0, 0, kClientWidth, kClientHeight);
-  background->SetStretch(true);
-  background->SetPicture(glyphs::DialogBackground(kClientWidth, kClientHeight));
+  DialogBackdrop(this, kClientWidth, kClientHeight);
 
   img_check = HiddenPicture(this, glyphs::CheckBoxPicture(true));
   img_uncheck = HiddenPicture(this, glyphs::CheckBoxPicture(false));

@@ -8,6 +8,7 @@
 #include "app/ReportForm.h"
 #include "app/TimeReport.h"
 #include "app/choice_glyphs.h"
+#include "app/dialog_parts.h"
 #include "app/forms.h"
 #include "app/glyphs.h"
 #include "app/picture_file.h"
@@ -73,16 +74,6 @@ constexpr ButtonPlace kButtons[TPrintForm::kButtonCount] = {
 // The group of option p: report kind, CIE, CCT, rendering.
 int OptionGroup(int p) { return p <= 5 ? p / 2 : 3; }
 
-QLabel* WhiteLabel(QWidget* parent, const QString& text, int x, int y) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->move(x, y);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, Qt::white);
-  label->setPalette(p);
-  return label;
-}
-
 }  // namespace
 
 TPrintForm::TPrintForm(QWidget* owner) : QDialog(owner) {
@@ -119,10 +110,7 @@ TPrintForm::TPrintForm(QWidget* owner) : QDialog(owner) {
   groupCaptions = {QStringLiteral("Report"), QStringLiteral("CIE diagram"),
                    QStringLiteral("CCT chart"), QStringLiteral("Colour rendering")};
 
-  auto* background = new ui::TImage(this);
-  background->setGeometry(0, 0, kClientWidth, kClientHeight);
-  background->SetStretch(true);
-  background->SetPicture(glyphs::DialogBackground(kClientWidth, kClientHeight));
+  DialogBackdrop(this, kClientWidth, kClientHeight);
 
   img_check = glyphs::CheckBoxPicture(true);
   img_uncheck = glyphs::CheckBoxPicture(false);
@@ -145,7 +133,7 @@ TPrintForm::TPrintForm(QWidget* owner) : QDialog(owner) {
     OnDrawCell(painter, col, row, rect, state);
   };
 
-  lab_ProductPhoto = WhiteLabel(this, QString(), 24, 376);
+  lab_ProductPhoto = WhiteCaption(this, QString(), 24, 376);
   ProductImage_Panel = new QWidget(this);
   ProductImage_Panel->setGeometry(24, 406, kPhotoBox.width() + 4, kPhotoBox.height() + 4);
   ImageProductPhoto = new ui::TImage(ProductImage_Panel);
@@ -153,7 +141,7 @@ TPrintForm::TPrintForm(QWidget* owner) : QDialog(owner) {
                                  kPhotoBox.height());
   ImageProductPhoto->SetStretch(true);
 
-  lab_Logo = WhiteLabel(this, QString(), 216, 376);
+  lab_Logo = WhiteCaption(this, QString(), 216, 376);
   Panel1 = new QWidget(this);
   Panel1->setGeometry(220, 406, kLogoBox.width(), kLogoBox.height());
   CustomerLogoImage = new ui::TImage(Panel1);
@@ -162,8 +150,8 @@ TPrintForm::TPrintForm(QWidget* owner) : QDialog(owner) {
   CustomerLogoImage->SetStretch(true);
 
   const int groupTops[4] = {88, 192, 296, 400};
-  for (int g = 0; g < 4; ++g) groupLabels[g] = WhiteLabel(this, QString(), 408, groupTops[g]);
-  wordLimitLab = WhiteLabel(this, QString(), 272, 336);
+  for (int g = 0; g < 4; ++g) groupLabels[g] = WhiteCaption(this, QString(), 408, groupTops[g]);
+  wordLimitLab = WhiteCaption(this, QString(), 272, 336);
   wordLimitLab->setAlignment(Qt::AlignRight);
 
   QFont optionFont = ui::FamilyFont(QStringLiteral("Microsoft JhengHei"), 16);

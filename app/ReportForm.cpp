@@ -1,6 +1,7 @@
 #include "app/ReportForm.h"
 
 #include "app/report_art.h"
+#include "app/report_items.h"
 #include "dataset/data_helpers.h"
 #include "platform/ui/colour.h"
 
@@ -41,24 +42,6 @@ constexpr int kTestColourNameX[3] = {230, 350, 470};
 constexpr int kTestColourValueX[3] = {290, 410, 540};
 constexpr int kSquareGap = 18;
 
-TextItem FixedText(int left, int top, int width, int height, double points, Align align,
-                   const QString& text) {
-  TextItem item;
-  item.left = left;
-  item.top = top;
-  item.width = width;
-  item.height = height;
-  item.points = points;
-  item.align = align;
-  item.text = text;
-  item.families = kLabelFont;
-  return item;
-}
-
-LineItem Rule(int left, int top, int width, int height, int thickness, LineStyle style) {
-  return LineItem{QRect(left, top, width, height), thickness, style, Qt::black};
-}
-
 int ResultTop(int n) {
   const int line = n / 2;
   if (n < 20) return 148 + 16 * line;
@@ -70,9 +53,10 @@ int ResultTop(int n) {
 
 TReportForm::TReportForm(QObject* owner) : QObject(owner) {
   setObjectName(QStringLiteral("ReportForm"));
-  MainTitle_QRLabel = FixedText(30, 46, 499, 34, 18, Align::Center, {});
-  QRLabel7 = FixedText(432, 8, 134, 14, 10, Align::Left, QStringLiteral("Tested by Photoria"));
-  QRLabel18 = FixedText(8, 724, 561, 14, 8, Align::Center, ProgramFooterLine());
+  MainTitle_QRLabel = FixedText(30, 46, 499, 34, 18, Align::Center, {}, kLabelFont);
+  QRLabel7 = FixedText(432, 8, 134, 14, 10, Align::Left, QStringLiteral("Tested by Photoria"),
+                       kLabelFont);
+  QRLabel18 = FixedText(8, 724, 561, 14, 8, Align::Center, ProgramFooterLine(), kLabelFont);
   CustLogoQRImage.box = QRect(208, 3, 160, 40);
   Product_QRImage.box = QRect(16, 9, 160, 120);
   CIE_QRImage.box = QRect(16, 140, 160, 162);

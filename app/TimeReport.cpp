@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "app/report_art.h"
+#include "app/report_items.h"
 #include "dataset/number_text.h"
 #include "platform/ui/colour.h"
 
 namespace {
 
 using report::Align;
-using report::LineItem;
 using report::LineStyle;
 using report::TextItem;
 
@@ -28,24 +28,6 @@ constexpr int kTableLeft = 35;
 constexpr int kTableValueTop = 12;
 constexpr int kHeaderValueOrder[8] = {0, 5, 1, 2, 3, 4, 7, 6};
 constexpr int kHeaderNameOrder[8] = {0, 6, 1, 2, 3, 4, 8, 7};
-
-TextItem FixedText(int left, int top, int width, int height, double points, Align align,
-                   const QString& text) {
-  TextItem item;
-  item.left = left;
-  item.top = top;
-  item.width = width;
-  item.height = height;
-  item.points = points;
-  item.align = align;
-  item.text = text;
-  item.families = kDefaultLabelFont;
-  return item;
-}
-
-LineItem Rule(int left, int top, int width, int height, int thickness, LineStyle style) {
-  return LineItem{QRect(left, top, width, height), thickness, style, Qt::black};
-}
 
 }  // namespace
 
@@ -78,10 +60,11 @@ QString FormatStatistic(double value, int decimals, int digits, char decimalSepa
 
 TTimeReportForm::TTimeReportForm(QObject* owner) : QObject(owner) {
   setObjectName(QStringLiteral("TimeReportForm"));
-  MainTitle_QRLabel = FixedText(134, 46, 291, 34, 18, Align::Center, {});
-  QRLabel7 = FixedText(432, 8, 130, 14, 10, Align::Left, QStringLiteral("Tested by Photoria"));
-  QRLabel18 = FixedText(8, 668, 561, 13, 8, Align::Center, ProgramFooterLine());
-  QRLabel2 = FixedText(124, 44, 309, 28, 18, Align::Center, {});
+  MainTitle_QRLabel = FixedText(134, 46, 291, 34, 18, Align::Center, {}, kDefaultLabelFont);
+  QRLabel7 = FixedText(432, 8, 130, 14, 10, Align::Left, QStringLiteral("Tested by Photoria"),
+                       kDefaultLabelFont);
+  QRLabel18 = FixedText(8, 668, 561, 13, 8, Align::Center, ProgramFooterLine(), kDefaultLabelFont);
+  QRLabel2 = FixedText(124, 44, 309, 28, 18, Align::Center, {}, kDefaultLabelFont);
   CustLogoQRImage.box = QRect(208, 3, 160, 40);
   Product_QRImage.box = QRect(16, 9, 160, 120);
   Spectrum_QRImage.box = QRect(64, 168, 433, 201);

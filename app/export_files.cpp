@@ -1,17 +1,15 @@
 #include "app/export_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QStandardPaths>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <ctime>
 
 #include "app/program_paths.h"
+#include "app/regular_file.h"
 #include "dataset/atomic_file.h"
 
 namespace {
@@ -28,21 +26,6 @@ bool HasImageSignature(std::string_view bytes) {
   return StartsWith(bytes, std::string_view(kPng, 8)) ||
          StartsWith(bytes, std::string_view(kJpeg, 3)) || StartsWith(bytes, "BM");
 }
-
-// Closes the descriptor on every way out.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -80,25 +63,19 @@ PhotoCopyResult CopyProductPhoto(const std::string& source,
                                  const std::filesystem::path& targetWithoutExtension) {
   const std::string extension = PhotoExtension(source);
   if (extension.empty()) return PhotoCopyResult::kNotAnImageName;
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  FileDescriptor fd(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return PhotoCopyResult::kCannotOpen;
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return PhotoCopyResult::kCannotOpen;
-  if (!S_ISREG(info.st_mode)) return PhotoCopyResult::kNotRegular;
-  if (info.st_size < 0 || static_cast<std::size_t>(info.st_size) > kMaxPhotoBytes)
-    return PhotoCopyResult::kTooLarge;
   std::string bytes;
-  bytes.resize(static_cast<std::size_t>(info.st_size));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
+  if (const std::optional<RegularFileError> error =
+          ReadRegularFile(source.c_str(), kMaxPhotoBytes, &bytes)) {
+    switch (*error) {
+      case RegularFileError::kCannotOpen:
+        return PhotoCopyResult::kCannotOpen;
+      case RegularFileError::kNotRegular:
+        return PhotoCopyResult::kNotRegular;
+      case RegularFileError::kTooLarge:
+        return PhotoCopyResult::kTooLarge;
+    }
   }
   // A file that shrank while it was read is copied as far as it was read.
-  bytes.resize(done);
   if (!HasImageSignature(bytes)) return PhotoCopyResult::kNotAnImage;
   std::filesystem::path target = targetWithoutExtension;
   target += extension;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "app/History.h"
@@ -36,6 +37,31 @@ constexpr std::size_t kFirstQParam = 25;
 constexpr std::size_t kQaParam = 40;
 
 constexpr float kMissing = -999.0f;
+
+// The chromaticity points of chosen rows, in the mode's columns (x, y or u', v'), with each row's
+// colour; rows without parameters are left out.
+struct ChartPoints {
+  ChartPoints(const FloatRowTable& table, std::span<const std::uint32_t> rowColours,
+              int firstColumn)
+      : table_(table), rowColours_(rowColours), column_(firstColumn) {}
+
+  void Add(int row) {
+    const float* values = table_.Row(row);
+    if (values == nullptr) return;
+    xs.push_back(values[column_]);
+    ys.push_back(values[column_ + 1]);
+    colours.push_back(rowColours_[static_cast<std::size_t>(row)]);
+  }
+  int Count() const { return static_cast<int>(xs.size()); }
+
+  std::vector<float> xs, ys;
+  std::vector<std::uint32_t> colours;
+
+ private:
+  const FloatRowTable& table_;
+  std::span<const std::uint32_t> rowColours_;
+  int column_;
+};
 
 // round() of a CCT for the CCT chart; what cannot be a temperature counts as 0.
 int RoundedCct(float cct) {
@@ -93,26 +119,17 @@ void THistoryForm::PlotCIEPoints(int r) { PlotCIEPoints(*cieChart, r); }
 
 void THistoryForm::PlotCIEPoints(TCIE& chart, int r) {
   if (r >= rowCount || (r < 0 && r != kAllRows)) return;
-  const int k = cieMode == 1 ? kColUPrime : kColX;
-  std::vector<float> xs, ys;
-  std::vector<std::uint32_t> colours;
-  auto add = [&](int row) {
-    const float* values = paramTable.Row(row);
-    if (values == nullptr) return;
-    xs.push_back(values[k]);
-    ys.push_back(values[k + 1]);
-    colours.push_back(rowColors[static_cast<std::size_t>(row)]);
-  };
+  ChartPoints points(paramTable, rowColors, cieMode == 1 ? kColUPrime : kColX);
   const int measured = std::min(measuredCount, rowCount);
   if (r < 0) {
     for (int row = 0; row < measured; ++row) {
-      if (multiDataMode == 0 || rowSelected[static_cast<std::size_t>(row)] != 0) add(row);
+      if (multiDataMode == 0 || rowSelected[static_cast<std::size_t>(row)] != 0) points.Add(row);
     }
   } else if (r < measured) {
     // Standard-light rows have no place in the diagram of measurements.
-    add(r);
+    points.Add(r);
   }
-  chart.PlotDataSeries(xs.data(), ys.data(), static_cast<int>(xs.size()), colours.data());
+  chart.PlotDataSeries(points.xs.data(), points.ys.data(), points.Count(), points.colours.data());
 }
 
 void THistoryForm::PlotCCTChart(int r) { PlotCCTChart(*cctChart, r); }
@@ -127,28 +144,19 @@ void THistoryForm::PlotCCTChart(TColorCorTemp& chart, int r) {
   } else {
     chart.PlotChart(0, 1);
   }
-  const int k = cieMode == 1 ? kColUPrime : kColX;
-  std::vector<float> xs, ys;
-  std::vector<std::uint32_t> colours;
-  auto add = [&](int row) {
-    const float* values = paramTable.Row(row);
-    if (values == nullptr) return;
-    xs.push_back(values[k]);
-    ys.push_back(values[k + 1]);
-    colours.push_back(rowColors[static_cast<std::size_t>(row)]);
-  };
+  ChartPoints points(paramTable, rowColors, cieMode == 1 ? kColUPrime : kColX);
   const int measured = std::min(measuredCount, rowCount);
   const bool selectedRows =
       r == kReportNormalised || (multiDataMode != 0 && !(measured == 1 && r >= 0));
   if (selectedRows) {
     for (int row = 0; row < measured; ++row) {
-      if (rowSelected[static_cast<std::size_t>(row)] != 0) add(row);
+      if (rowSelected[static_cast<std::size_t>(row)] != 0) points.Add(row);
     }
   } else {
-    add(r);
+    points.Add(r);
   }
-  chart.PlotCCTSampleCenterP(cct, xs.data(), ys.data(), colours.data(),
-                             static_cast<int>(xs.size()));
+  chart.PlotCCTSampleCenterP(cct, points.xs.data(), points.ys.data(), points.colours.data(),
+                             points.Count());
   EqualizeCCTAxes(chart);
 }
 
@@ -259,6 +267,15 @@ void THistoryForm::SetCRIMode(int m) {
   PlotCRIChart(r);
 }
 
+void THistoryForm::SetTM30Mode(int m) {
+  const int r = gridRow - 1;
+  if (dataPresent == 0 || rowCount <= 0 || r < 0 || r >= rowCount) return;
+  tm30Mode = m;
+  tm30Chart->SetMode(m);
+  chartBars[4]->SetShowBtnStatus(m == 0, m == 1, false, false);
+  PlotTM30Chart(r);
+}
+
 void THistoryForm::SetRadarOrHistogram(int m) {
   radarMode = m;
   radar->SetVisible(m < 1);
@@ -290,23 +307,8 @@ void THistoryForm::CQS_BtClick() { SetCRIMode(1); }
 void THistoryForm::Histogram_BtClick() { SetRadarOrHistogram(1); }
 void THistoryForm::Radar_BtClick() { SetRadarOrHistogram(0); }
 
-void THistoryForm::HUE_BtClick() {
-  const int r = gridRow - 1;
-  if (dataPresent == 0 || rowCount <= 0 || r < 0 || r >= rowCount) return;
-  tm30Mode = 0;
-  tm30Chart->SetMode(0);
-  chartBars[4]->SetShowBtnStatus(true, false, false, false);
-  PlotTM30Chart(r);
-}
-
-void THistoryForm::CES_BtClick() {
-  const int r = gridRow - 1;
-  if (dataPresent == 0 || rowCount <= 0 || r < 0 || r >= rowCount) return;
-  tm30Mode = 1;
-  tm30Chart->SetMode(1);
-  chartBars[4]->SetShowBtnStatus(false, true, false, false);
-  PlotTM30Chart(r);
-}
+void THistoryForm::HUE_BtClick() { SetTM30Mode(0); }
+void THistoryForm::CES_BtClick() { SetTM30Mode(1); }
 
 void THistoryForm::PointerBtnClick(QObject* sender) {
   auto* bar = dynamic_cast<TCommonBar*>(sender);

@@ -284,21 +284,7 @@ bool THistoryForm::LoadProjectFile(const QString& path) {
   specialShown = header.specialShown;
   measuredCount = measureTable->GetRowCount();
   AddStandardLightRows();
-  BuildGrid(rowCount);
-  ComputeStatistics();
-  FillGridValues();
-  limitFlags[59] = paramShown[10];
-  limitFlags[60] = paramShown[25];
-  LayoutTabLabels();
-  if (limitFlags[59] != 0) PlotCRIChart(0);
-  ui::SetVisible(CRIPanel, limitFlags[59] != 0);
-  PlotCCTChart(0);
-  PlotAllSpectra();
-  PlotSpectrumRow(0);
-  PlotTM30Chart(0);
-  FillStatisticsRows();
-  FillNameColumn();
-  ResetChartBars();
+  ShowOpenedRows();
   // A map that is on shows the markers of the rows it was given: start its sequence again.
   if (mapShown != 0 && scanState == 0) Scan_Timer->SetEnabled(true);
   return true;
@@ -324,6 +310,11 @@ bool THistoryForm::LoadCsvFile(const QString& path) {
   AddStandardLightRows();
   if (mapShown != 0 && scanState == 0) Scan_Timer->SetEnabled(true);
   PlotCIEPoints(-1);
+  ShowOpenedRows();
+  return true;
+}
+
+void THistoryForm::ShowOpenedRows() {
   BuildGrid(rowCount);
   ComputeStatistics();
   FillGridValues();
@@ -339,7 +330,6 @@ bool THistoryForm::LoadCsvFile(const QString& path) {
   FillStatisticsRows();
   FillNameColumn();
   ResetChartBars();
-  return true;
 }
 
 void THistoryForm::SaveFileClick() {

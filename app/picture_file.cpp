@@ -1,63 +1,40 @@
 #include "app/picture_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImageReader>
-#include <cerrno>
+#include <optional>
+#include <string>
+
+#include "app/regular_file.h"
 
 namespace {
 
-// Closes the descriptor on every way out.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
+// The file's bytes, or false with a reason in `error`.
+bool ReadPictureBytes(const QString& path, QByteArray* bytes, QString* error) {
+  std::string read;
+  const std::optional<RegularFileError> failure =
+      ReadRegularFile(QFile::encodeName(path).constData(), kMaxPictureFileBytes, &read);
+  if (!failure) {
+    // A file that shrank while it was read is decoded as far as it went.
+    *bytes = QByteArray::fromStdString(read);
+    return true;
   }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// The file's bytes; the checks run on the opened descriptor, so the file cannot be swapped for a
-// FIFO or a device between the check and the read.
-bool ReadRegularFile(const QString& path, QByteArray* bytes, QString* error) {
-  const QByteArray name = QFile::encodeName(path);
-  // O_NONBLOCK: opening a FIFO must not wait for a writer.
-  FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) {
-    *error = QStringLiteral("The picture %1 could not be opened.").arg(path);
-    return false;
+  switch (*failure) {
+    case RegularFileError::kCannotOpen:
+      *error = QStringLiteral("The picture %1 could not be opened.").arg(path);
+      break;
+    case RegularFileError::kNotRegular:
+      *error = QStringLiteral("%1 is not a picture file.").arg(path);
+      break;
+    case RegularFileError::kTooLarge:
+      *error = QStringLiteral("The picture %1 is too large.").arg(path);
+      break;
   }
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    *error = QStringLiteral("%1 is not a picture file.").arg(path);
-    return false;
-  }
-  if (info.st_size > kMaxPictureFileBytes) {
-    *error = QStringLiteral("The picture %1 is too large.").arg(path);
-    return false;
-  }
-  bytes->resize(static_cast<qsizetype>(info.st_size));
-  qsizetype done = 0;
-  while (done < bytes->size()) {
-    const ssize_t n =
-        ::read(fd.get(), bytes->data() + done, static_cast<size_t>(bytes->size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-  }
-  // A file that shrank while it was read is decoded as far as it went.
-  bytes->resize(done);
-  return true;
+  return false;
 }
 
 }  // namespace
@@ -72,7 +49,7 @@ QImage LoadPictureFile(const QString& path, QString* error) {
   QString ignored;
   if (error == nullptr) error = &ignored;
   QByteArray bytes;
-  if (!ReadRegularFile(path, &bytes, error)) return QImage();
+  if (!ReadPictureBytes(path, &bytes, error)) return QImage();
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);

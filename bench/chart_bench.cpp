@@ -3,12 +3,12 @@
 // CIE diagram picture made at start-up.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
 #include <vector>
 
+#include "bench/widget_bench_main.h"
 #include "components/TSpectrum.h"
 #include "components/diagram_pictures.h"
 
@@ -78,11 +78,4 @@ BENCHMARK(BM_CieDiagramPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

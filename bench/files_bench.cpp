@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSize>
@@ -18,6 +17,7 @@
 #include "app/TCustMessageBox.h"
 #include "app/forms.h"
 #include "app/program_paths.h"
+#include "bench/widget_bench_main.h"
 #include "components/TCustBtn.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/click_label.h"
@@ -126,11 +126,4 @@ BENCHMARK(BM_AddTwentyStandardLights)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

@@ -3,7 +3,6 @@
 // screen (budget: under 20 ms).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -11,6 +10,7 @@
 
 #include "app/History.h"
 #include "app/forms.h"
+#include "bench/widget_bench_main.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/screen.h"
 
@@ -80,11 +80,4 @@ BENCHMARK(BM_PaintGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

@@ -5,9 +5,6 @@
 // 1 s; the timer's waits are left out, its steps run back to back).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QImage>
 #include <QVariant>
 #include <QWebEnginePage>
@@ -30,6 +27,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
+#include "platform/web/tests/headless_web_engine.h"
 #include "platform/web/web_engine_map_view.h"
 
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
@@ -106,20 +104,11 @@ void BM_AllSpectraAndSixCharts(benchmark::State& state) {
 }
 BENCHMARK(BM_AllSpectraAndSixCharts)->Unit(benchmark::kMillisecond);
 
-template <typename F>
-void WaitUntil(F done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 30000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-}
-
 int MarkerCount(WebEngineMapView* view) {
   std::optional<int> count;
   view->page()->runJavaScript(QStringLiteral("markers.getLayers().length"),
                               [&](const QVariant& v) { count = v.toInt(); });
-  WaitUntil([&] { return count.has_value(); });
+  WaitUntil([&] { return count.has_value(); }, 30000, 5);
   return count.value_or(-1);
 }
 
@@ -140,7 +129,7 @@ void BM_MapWithHundredFiles(benchmark::State& state) {
   for (auto _ : state) {
     f->scanState = 0;
     f->Scan_TimerTimer();  // load the page
-    WaitUntil([&] { return f->Scan_Timer->Enabled(); });
+    WaitUntil([&] { return f->Scan_Timer->Enabled(); }, 30000, 5);
     f->Scan_TimerTimer();  // markers
     f->Scan_TimerTimer();  // centre
     const int n = MarkerCount(view);
@@ -152,10 +141,7 @@ BENCHMARK(BM_MapWithHundredFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-proxy-server");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  PrepareHeadlessWebEngine();
   ui::TApplication app(argc, argv);
   ui::SetScriptedMode(true);
   SetProgramFolderForTest(std::filesystem::path(DOVO_MAP_DIR));

@@ -4,7 +4,6 @@
 // report of about 175 pages (budget: under 4 s).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <cmath>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "app/ReportForm.h"
 #include "app/TimeReport.h"
 #include "app/forms.h"
+#include "bench/widget_bench_main.h"
 #include "components/TCustBtn.h"
 #include "dataset/measure_table.h"
 #include "platform/report/report.h"
@@ -112,11 +112,4 @@ BENCHMARK(BM_PrintReport)->Arg(1)->Arg(kRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

@@ -3,7 +3,6 @@
 // (budget: under 3 s). Both include pagination and writing the file.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <array>
@@ -11,6 +10,7 @@
 
 #include "app/ReportForm.h"
 #include "app/TimeReport.h"
+#include "bench/widget_bench_main.h"
 #include "platform/report/report.h"
 
 namespace {
@@ -98,11 +98,4 @@ BENCHMARK(BM_TimeReport999RowsPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

@@ -8,6 +8,7 @@
 
 #include "app/History.h"
 #include "app/forms.h"
+#include "app/tests/warm_white_spectrum.h"
 #include "colour/tm30.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"
@@ -21,18 +22,6 @@
 #include "platform/ui/speed_button.h"
 
 namespace {
-
-// A smooth warm-white spectrum scaled by k.
-std::vector<float> Spectrum(double k) {
-  std::vector<float> s(401);
-  for (int i = 0; i < 401; ++i) {
-    const double w = 380 + i;
-    const double blue = std::exp(-0.5 * std::pow((w - 450) / 12.0, 2));
-    const double phosphor = std::exp(-0.5 * std::pow((w - 600) / 60.0, 2));
-    s[static_cast<size_t>(i)] = static_cast<float>(k * (0.6 * blue + phosphor));
-  }
-  return s;
-}
 
 class ChartPages : public ::testing::Test {
  protected:
@@ -66,7 +55,7 @@ class ChartPages : public ::testing::Test {
     }
     p[40] = 89.7f;
     ASSERT_TRUE(F()->paramTable.PutRow(p, r));
-    ASSERT_TRUE(F()->spectraTable.PutRow(Spectrum(scale), r));
+    ASSERT_TRUE(F()->spectraTable.PutRow(WarmWhiteSpectrum(scale), r));
     F()->rowColors[static_cast<size_t>(r)] = 0x0000FF + static_cast<std::uint32_t>(r);
     F()->rowCount = r + 1;
     F()->dataPresent = 1;
@@ -89,7 +78,7 @@ TEST_F(ChartPages, AllSpectraGiveOneSeriesPairPerRow) {
   EXPECT_EQ(F()->spectrumChart->SeriesNumber(), 2);
   ASSERT_EQ(F()->spectrumChart->AbsoluteSeries(1)->Count(), 401);
   EXPECT_FLOAT_EQ(static_cast<float>(F()->spectrumChart->AbsoluteSeries(1)->Point(220).y),
-                  Spectrum(1.0)[220]);
+                  WarmWhiteSpectrum(1.0)[220]);
 }
 
 TEST_F(ChartPages, SpectrumModeFollowsTheDataModeAndTheReportRequests) {
@@ -223,7 +212,7 @@ TEST_F(ChartPages, Tm30BarsAreComputeTm30sValues) {
   AddMeasured(3200);
   Tm30Result expected{};
   std::vector<double> wl(401), power(401);
-  const std::vector<float> s = Spectrum(1.0);
+  const std::vector<float> s = WarmWhiteSpectrum(1.0);
   for (int i = 0; i < 401; ++i) {
     wl[static_cast<size_t>(i)] = 380 + i;
     power[static_cast<size_t>(i)] = s[static_cast<size_t>(i)];

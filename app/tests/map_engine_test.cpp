@@ -1,9 +1,6 @@
 // The map pages in the real web engine, offscreen and without a network.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <filesystem>
@@ -18,6 +15,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
+#include "platform/web/tests/headless_web_engine.h"
 #include "platform/web/web_engine_map_view.h"
 
 // The engine's own code frees some objects through a base without a virtual destructor, and
@@ -30,17 +28,6 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Waits for fn's condition with the event loop running.
-template <typename F>
-bool WaitUntil(F done, int ms = 20000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return done();
-}
 
 QVariant Evaluate(WebEngineMapView* view, const QString& code) {
   std::optional<QVariant> result;
@@ -142,10 +129,7 @@ TEST_F(MapForm, MapOnShowsTheViewWithMarkersAndHostileTextNeverReachesThePage) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-proxy-server");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  PrepareHeadlessWebEngine();
   ui::TApplication app(argc, argv);
   ui::SetScriptedMode(true);
   ::testing::InitGoogleTest(&argc, argv);

@@ -15,6 +15,7 @@
 #include "app/forms.h"
 #include "app/pro_config.h"
 #include "app/program_paths.h"
+#include "app/tests/measuring_forms.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
@@ -42,22 +43,11 @@ class MeasuringWithMeters : public ::testing::Test {
     ASSERT_TRUE(sim_->start(&error)) << error;
     setenv("METERLINK_SYSFS_ROOT", sim_->sysfsRoot().c_str(), 1);
     setenv("METERLINK_DEV_DIR", sim_->devDir().c_str(), 1);
-    ui::SetScreenSizeOverride(QSize(1366, 768));
-    CreateForm(HistoryForm);
-    CreateForm(ProDeviceListForm);
-    CreateForm(ProSettingForm);
-    CreateForm(MessageForm);
+    CreateMeasuringForms();
     ASSERT_TRUE(HistoryForm->microSpec.IsLoaded());
   }
   void TearDown() override {
-    delete MessageForm;
-    MessageForm = nullptr;
-    delete ProSettingForm;
-    ProSettingForm = nullptr;
-    delete ProDeviceListForm;
-    ProDeviceListForm = nullptr;
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    DestroyMeasuringForms();
     if (sim_) sim_->stop();
     unsetenv("METERLINK_SYSFS_ROOT");
     unsetenv("METERLINK_DEV_DIR");

@@ -27,6 +27,7 @@
 #include "app/pro_config.h"
 #include "app/program_paths.h"
 #include "app/tests/fake_meterlink_control.h"
+#include "app/tests/measuring_forms.h"
 #include "components/TCustBtn.h"
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
@@ -78,11 +79,7 @@ class Measuring : public ::testing::Test {
     fake_ = std::make_unique<FakeMeterlink>((folder_ / "libmeterlink.so").string());
     ASSERT_TRUE(fake_->Loaded());
     fake_->SetSpectrum(LampSpectrum().data());
-    ui::SetScreenSizeOverride(QSize(1366, 768));
-    CreateForm(HistoryForm);
-    CreateForm(ProDeviceListForm);
-    CreateForm(ProSettingForm);
-    CreateForm(MessageForm);
+    CreateMeasuringForms();
     ASSERT_TRUE(F()->microSpec.IsLoaded());
     F()->msgDeviceNoCtrlText = QStringLiteral("no answer");
     F()->msgTableFullText = QStringLiteral("table full");
@@ -93,14 +90,7 @@ class Measuring : public ::testing::Test {
     fake_->ClearLog();
   }
   void TearDown() override {
-    delete MessageForm;
-    MessageForm = nullptr;
-    delete ProSettingForm;
-    ProSettingForm = nullptr;
-    delete ProDeviceListForm;
-    ProDeviceListForm = nullptr;
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    DestroyMeasuringForms();
     fake_.reset();
     ui::ClearScreenSizeOverride();
     ui::ClearScripts();

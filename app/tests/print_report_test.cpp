@@ -23,6 +23,7 @@
 #include "app/forms.h"
 #include "app/temporary_value.h"
 #include "app/tests/report_fixture.h"
+#include "app/tests/warm_white_spectrum.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"
 #include "components/THistogram.h"
@@ -37,18 +38,6 @@
 #include "platform/ui/speed_button.h"
 
 namespace {
-
-// A smooth warm-white spectrum scaled by k.
-std::vector<float> Spectrum(double k) {
-  std::vector<float> s(401);
-  for (int i = 0; i < 401; ++i) {
-    const double w = 380 + i;
-    const double blue = std::exp(-0.5 * std::pow((w - 450) / 12.0, 2));
-    const double phosphor = std::exp(-0.5 * std::pow((w - 600) / 60.0, 2));
-    s[static_cast<size_t>(i)] = static_cast<float>(k * (0.6 * blue + phosphor));
-  }
-  return s;
-}
 
 // What the report command handed to the output.
 struct Output {
@@ -114,7 +103,7 @@ class ReportCommand : public ::testing::Test {
     }
     p[40] = 89.74f;
     ASSERT_TRUE(F()->paramTable.PutRow(p, r));
-    ASSERT_TRUE(F()->spectraTable.PutRow(Spectrum(1.0 + 0.1 * n), r));
+    ASSERT_TRUE(F()->spectraTable.PutRow(WarmWhiteSpectrum(1.0 + 0.1 * n), r));
     F()->rowColors[static_cast<size_t>(r)] = 0x0000FF + static_cast<std::uint32_t>(r);
     CMeasureTable& table = *F()->measureTable;
     ASSERT_TRUE(table.AddDeviceMeasurement(r, false, 1.8e9, -999, -999, -999, -999, -999, "dev"));

@@ -7,6 +7,7 @@
 
 #include "foundation/mutilang.h"
 #include "foundation/tests/lang_fixture.h"
+#include "foundation/tests/listed_languages.h"
 #include "foundation/tests/recording_member.h"
 
 using MUTILANG_Quenmark::CreateMutiLang;
@@ -18,30 +19,8 @@ using SMART_STRING_Quenmark::UNICODEstring;
 
 namespace {
 
-struct Listed {
-  std::string path;
-  std::wstring key;
-  std::wstring name;
-  bool operator==(const Listed& o) const {
-    return path == o.path && key == o.key && name == o.name;
-  }
-};
-
-void PrintTo(const Listed& l, std::ostream* os) {
-  *os << l.path << " " << testing::PrintToString(l.key) << " " << testing::PrintToString(l.name);
-}
-
-class Collect : public GetLang {
- public:
-  explicit Collect(std::vector<Listed>& into) : into_(into) {}
-  void ReceiveLang(Smart_Array<char> path, Smart_Array<wchar_t> key,
-                   Smart_Array<wchar_t> name) override {
-    into_.push_back({path.get(), key.get(), name.get()});
-  }
-
- private:
-  std::vector<Listed>& into_;
-};
+using listed_languages::Collect;
+using listed_languages::Listed;
 
 std::vector<Listed> ListOf(const Smart_Ptr<MutiLangBase>& manager) {
   std::vector<Listed> listed;

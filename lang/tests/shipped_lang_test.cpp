@@ -8,6 +8,7 @@
 
 #include "foundation/catalog.h"
 #include "foundation/mutilang.h"
+#include "foundation/tests/listed_languages.h"
 #include "foundation/tests/recording_member.h"
 
 using CATALOG_Quenmark::Text;
@@ -127,23 +128,8 @@ std::u16string ReadUnits(const std::string& path) {
   return units;
 }
 
-struct Listed {
-  std::string path;
-  std::wstring key;
-  std::wstring name;
-};
-
-class Collect : public GetLang {
- public:
-  explicit Collect(std::vector<Listed>& into) : into_(into) {}
-  void ReceiveLang(Smart_Array<char> path, Smart_Array<wchar_t> key,
-                   Smart_Array<wchar_t> name) override {
-    into_.push_back({path.get(), key.get(), name.get()});
-  }
-
- private:
-  std::vector<Listed>& into_;
-};
+using listed_languages::Collect;
+using listed_languages::Listed;
 
 TEST(ShippedLanguageFiles, TagListHasNoRepeats) {
   const std::set<std::wstring> distinct(InterfaceTags().begin(), InterfaceTags().end());

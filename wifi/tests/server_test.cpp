@@ -1,6 +1,7 @@
 // The server against a client on 127.0.0.1, writing into a temporary base folder.
 
 #include "wifi/server.h"
+#include "wifi/tests/test_phone.h"
 #include "wifi/tests/transfer_builder.h"
 #include "wifi/transfer_msg.h"
 
@@ -86,60 +87,6 @@ std::string PngLikeBytes(std::size_t size) {
   return bytes;
 }
 
-class TestClient {
- public:
-  explicit TestClient(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    const int one = 1;
-    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  }
-  ~TestClient() { ::close(fd_); }
-
-  bool connected() const { return connected_; }
-
-  void Send(const std::string& bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-      ASSERT_GT(n, 0) << "send failed";
-      sent += static_cast<std::size_t>(n);
-    }
-  }
-
-  // The phone stops sending (the server sees the end of the connection) but still reads.
-  void StopSending() { ::shutdown(fd_, SHUT_WR); }
-
-  // Everything the server sends until it closes the connection; gives up after 10 s so a
-  // worker that never ends fails the test instead of hanging it.
-  std::string ReadUntilClosed(bool* closed = nullptr) {
-    std::string received;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char buffer[256];
-      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-      if (n <= 0) {
-        if (closed) *closed = true;
-        return received;
-      }
-      received.append(buffer, static_cast<std::size_t>(n));
-    }
-    if (closed) *closed = false;
-    ADD_FAILURE() << "the server did not close the connection";
-    return received;
-  }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
-
 const std::string kReplyMet("\x81\x00\x01\x00\x00\x00\x01\x00\x00\x00\x01", 11);
 const std::string kReplyMissed("\x81\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00", 11);
 
@@ -167,8 +114,8 @@ class ServerTest : public ::testing::Test {
   }
 
   // Connects a client and hands its connection to a worker, as the dialog's polls do.
-  std::unique_ptr<TestClient> Connect() {
-    auto client = std::make_unique<TestClient>(port_);
+  std::unique_ptr<TestPhone> Connect() {
+    auto client = std::make_unique<TestPhone>(port_);
     EXPECT_TRUE(client->connected());
     const int socket = server_.AcceptClient();
     EXPECT_NE(socket, Server::kNoClient);
@@ -662,7 +609,7 @@ TEST_F(ServerTest, ShutdownEndsAndJoinsABlockedWorker) {
 }
 
 TEST_F(ServerTest, ShutdownClosesAnAcceptedConnectionThatHasNoWorkerYet) {
-  TestClient client(port_);
+  TestPhone client(port_);
   ASSERT_TRUE(client.connected());
   ASSERT_NE(server_.AcceptClient(), Server::kNoClient);
   server_.Shutdown();
@@ -674,7 +621,7 @@ TEST_F(ServerTest, ShutdownClosesAnAcceptedConnectionThatHasNoWorkerYet) {
 TEST_F(ServerTest, OneStartServesOneClient) {
   auto first = Connect();
   // The listening socket is gone: a second phone cannot connect, nor be accepted.
-  TestClient second(port_);
+  TestPhone second(port_);
   EXPECT_FALSE(second.connected());
   EXPECT_EQ(server_.BoundPort(), 0);
 

@@ -25,6 +25,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
 #include "platform/ui/timer.h"
+#include "wifi/tests/test_phone.h"
 #include "wifi/tests/transfer_builder.h"
 
 namespace fs = std::filesystem;
@@ -43,39 +44,6 @@ int FreePort() {
   ::close(fd);
   return ntohs(address.sin_port);
 }
-
-class Phone {
- public:
-  explicit Phone(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~Phone() { ::close(fd_); }
-  bool connected() const { return connected_; }
-  void Send(const std::string& bytes) {
-    ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
-              static_cast<ssize_t>(bytes.size()));
-  }
-  // True when the server ends the connection within 10 s.
-  bool ClosedByServer() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      char buffer[64];
-      if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
-    }
-    return false;
-  }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
 
 class WifiDialog : public ::testing::Test {
  protected:
@@ -185,7 +153,7 @@ TEST_F(WifiDialog, FortyIdlePollsTimeOutAndStartWorksAgain) {
 
 TEST_F(WifiDialog, TransferEndingInDoneClosesAtTheNextPoll) {
   Start();
-  Phone phone(port_);
+  TestPhone phone(port_);
   ASSERT_TRUE(phone.connected());
   form_->scanTimerTimer();  // accepts
   ASSERT_TRUE(form_->connected);
@@ -216,7 +184,7 @@ TEST_F(WifiDialog, TransferEndingInDoneClosesAtTheNextPoll) {
 
 TEST_F(WifiDialog, StopDuringATransferEndsIt) {
   Start();
-  Phone phone(port_);
+  TestPhone phone(port_);
   ASSERT_TRUE(phone.connected());
   form_->scanTimerTimer();
   form_->scanTimerTimer();
@@ -312,7 +280,7 @@ TEST_F(WifiDialog, CloseButtonStopsOnlyThePoll) {
 
 TEST_F(WifiDialog, DestroyingTheDialogDuringATransferEndsIt) {
   Start();
-  Phone phone(port_);
+  TestPhone phone(port_);
   ASSERT_TRUE(phone.connected());
   form_->scanTimerTimer();
   form_->scanTimerTimer();
