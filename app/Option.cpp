@@ -400,6 +400,9 @@ void ApplyOptionsToMainWindow() {
 void THistoryForm::Option_BtClick() {
   ui::RunModal(*OptionForm);
   AddStandardLightRows();
+  // The colours chosen apply at once, also when the dialog was left with Exit; the reload below
+  // puts the saved ones back into the dialog only.
+  const std::array<std::uint32_t, kRowColourCount> chosenColors = OptionForm->seriesColors;
   // The welcome window applies the chosen language to every form, which copies the colours and
   // reloads the dialog; without it (tests of the main window alone) the options apply alone.
   if (Welcome().applyLanguage) {
@@ -407,6 +410,7 @@ void THistoryForm::Option_BtClick() {
   } else {
     ApplyOptionsToMainWindow();
   }
+  std::copy(chosenColors.begin(), chosenColors.end(), rowColors.begin());
   if (rowCount == 0) return;
   BuildGrid(rowCount);
   FillGridValues();

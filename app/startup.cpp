@@ -16,7 +16,10 @@ void StartProgram() {
   ERRMSG_Quenmark::ProcessErrMsgCenter().Attach(&g_errorBox);
   CreateForms();
   Welcome().applyLanguage = [](int languageIndex) {
-    LanguageForm->ListBox1->setCurrentRow(languageIndex);
+    // A radio of the options dialog may name no installed language; the current one then stays,
+    // so the options are still applied and the dialog shows that language again.
+    if (languageIndex >= 0 && languageIndex < LanguageForm->ListBox1->count())
+      LanguageForm->ListBox1->setCurrentRow(languageIndex);
     LanguageForm->ApplyLanguage();
   };
   // Disabled since its construction; only the welcome window's ApplyLanguage enables it.

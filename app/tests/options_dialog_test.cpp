@@ -329,10 +329,17 @@ TEST_F(OptionsDialog, OptionsCommandReloadsTheDialogAndHandsTheColoursToTheMainW
   ui::PushModalScript([&](QDialog& dialog) {
     shown = &dialog == form_.get();
     Use(0, "100");
+    form_->seriesColors[1] = 0x0A0B0C;
     form_->buttons[0]->titleLabel()->Click();
   });
   HistoryForm->toolCommands[13]();
   EXPECT_TRUE(shown);
+  // Left with Exit: the light's row and the colour apply to the main window at once, while the
+  // dialog shows the saved state again.
+  EXPECT_EQ(HistoryForm->stdLightCount, 2);
+  EXPECT_EQ(HistoryForm->rowCount, 2);
+  EXPECT_EQ(HistoryForm->rowColors[1], 0x0A0B0Cu);
+  EXPECT_EQ(form_->GetSeriesColor(1), 0x00FF00u);
   EXPECT_EQ(Chosen(), QStringList{"Source: D65   lux:500"});
   EXPECT_EQ(HistoryForm->rowColors[0], 0x010203u);
 

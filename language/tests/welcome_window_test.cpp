@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/History.h"
+#include "app/Option.h"
 #include "app/forms.h"
 #include "app/program_paths.h"
 #include "app/startup.h"
@@ -412,6 +413,17 @@ TEST_F(WelcomeWindow, StartShowsTheWelcomeWindowAboveTheDisabledMainWindow) {
   EXPECT_TRUE(HistoryForm->isEnabled());
   EXPECT_FALSE(LanguageForm->isVisible());
   EXPECT_EQ(WifiForm->ipList_lab->text(), "ChooseIP Deutsch");
+
+  // A language radio without a file keeps the language, applies the options and shows the
+  // language in use in the options dialog again.
+  OptionForm->seriesColors[0] = 0x0A0B0C;
+  OptionForm->SetLanguageIndex(3);
+  HistoryForm->rowColors[0] = 0;
+  Welcome().applyLanguage(3);
+  EXPECT_EQ(LanguageForm->ListBox1->currentRow(), german);
+  EXPECT_EQ(WifiForm->ipList_lab->text(), "ChooseIP Deutsch");
+  EXPECT_EQ(OptionForm->GetLanguageIndex(), german);
+  EXPECT_EQ(HistoryForm->rowColors[0], 0x0A0B0Cu);
   EndProgram();
   EXPECT_FALSE(Welcome().applyLanguage);
   EXPECT_EQ(LanguageForm, nullptr);
