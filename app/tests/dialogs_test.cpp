@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -121,6 +122,35 @@ QString ShippedText(const char* file) {
   QFile in(QStringLiteral(DOVO_LANG_DIR "/") + QString::fromLatin1(file));
   EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file;
   return QString::fromUtf8(in.readAll());
+}
+
+// The value of the entry [tag] of a language file's text: what its double quotes enclose.
+QString EntryValue(const QString& file, const QString& tag) {
+  const QRegularExpression entry(QStringLiteral("\\[%1\\][^\"{]*\"([^\"]*)\"")
+                                     .arg(QRegularExpression::escape(tag)));
+  return entry.match(file).captured(1);
+}
+
+TEST_F(Dialogs, MessageBoxQuestionsOfEveryLanguageFitTheUnwrappedLabel) {
+  TMessageForm box;
+  for (const char* file :
+       {"English.lang.txt", "ChineseTraditional.lang.txt", "ChineseSimplified.lang.txt"}) {
+    const QString text = ShippedText(file);
+    for (const char* tag : {"PopDeleteTitle", "PopSaveCSVTitle", "FlickerOutRangeTitle"}) {
+      const QString body = EntryValue(text, QString::fromLatin1(tag));
+      ASSERT_FALSE(body.isEmpty()) << file << " " << tag;
+      box.SetMessage(body, "", "OK", "Cancel");
+      const QLabel* label = box.messageLabel;
+      // The label neither wraps nor grows: every line must fit as it stands.
+      const QStringList lines = body.split(QLatin1Char('\n'));
+      const QFontMetrics metrics(label->font());
+      for (const QString& line : lines) {
+        EXPECT_LE(metrics.horizontalAdvance(line), label->width()) << file << " " << tag;
+      }
+      EXPECT_LE(metrics.lineSpacing() * static_cast<int>(lines.size()), label->height())
+          << file << " " << tag;
+    }
+  }
 }
 
 TEST_F(Dialogs, MessageBoxFontCoversTheChineseLanguageFiles) {
