@@ -97,7 +97,7 @@ TPrintForm::TPrintForm(QWidget* owner) : QDialog(owner) {
   timeReportForm = TimeReportForm;
 
   optionTexts = {QStringLiteral("One measurement"),
-                 QStringLiteral("Several measurements"),
+                 QStringLiteral("Many measurements"),
                  QStringLiteral("CIE 1931"),
                  QStringLiteral("CIE 1976"),
                  QStringLiteral("ANSI"),

@@ -16,6 +16,7 @@
 #include "app/InfoEditForm.h"
 #include "app/About.h"
 #include "app/InputLuxForm.h"
+#include "app/PrintSet.h"
 #include "app/TCustMessageBox.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/dialog_runner.h"
@@ -150,6 +151,26 @@ TEST_F(Dialogs, MessageBoxQuestionsOfEveryLanguageFitTheUnwrappedLabel) {
       EXPECT_LE(metrics.lineSpacing() * static_cast<int>(lines.size()), label->height())
           << file << " " << tag;
     }
+  }
+}
+
+TEST_F(Dialogs, PrintOptionTextsOfEveryLanguageFitTheirLabels) {
+  TPrintForm form;
+  for (const char* file :
+       {"English.lang.txt", "ChineseTraditional.lang.txt", "ChineseSimplified.lang.txt"}) {
+    const QString text = ShippedText(file);
+    for (int p = 0; p < static_cast<int>(form.optionLabels.size()); ++p) {
+      const QString option = EntryValue(text, QStringLiteral("RadioLabel%1").arg(p));
+      ASSERT_FALSE(option.isEmpty()) << file << " " << p;
+      const QLabel* label = form.optionLabels[static_cast<size_t>(p)];
+      EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(option), label->width())
+          << file << " " << option.toStdString();
+    }
+  }
+  // The texts shown before a language is applied fit as well.
+  for (const QLabel* label : form.optionLabels) {
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width())
+        << label->text().toStdString();
   }
 }
 
