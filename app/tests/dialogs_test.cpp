@@ -16,6 +16,7 @@
 #include "app/InfoEditForm.h"
 #include "app/About.h"
 #include "app/InputLuxForm.h"
+#include "app/Option.h"
 #include "app/PrintSet.h"
 #include "app/TCustMessageBox.h"
 #include "components/TCustBtn.h"
@@ -171,6 +172,23 @@ TEST_F(Dialogs, PrintOptionTextsOfEveryLanguageFitTheirLabels) {
   for (const QLabel* label : form.optionLabels) {
     EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width())
         << label->text().toStdString();
+  }
+}
+
+TEST_F(Dialogs, OptionButtonTitlesOfEveryLanguageFitTheirButtons) {
+  TOptionForm form;
+  const char* const tags[] = {"Exit", "Enter", "DeleteAll", "strSelectDir"};
+  for (const char* file :
+       {"English.lang.txt", "ChineseTraditional.lang.txt", "ChineseSimplified.lang.txt"}) {
+    const QString text = ShippedText(file);
+    for (std::size_t i = 0; i < form.buttons.size(); ++i) {
+      const QString title = EntryValue(text, QString::fromLatin1(tags[i]));
+      ASSERT_FALSE(title.isEmpty()) << file << " " << tags[i];
+      form.buttons[i]->SetTitle(title, 12, 0xFFFFFF);
+      const QLabel* label = form.buttons[i]->titleLabel();
+      EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(title), label->width())
+          << file << " " << title.toStdString();
+    }
   }
 }
 
