@@ -119,6 +119,12 @@ TFolderSelect::TFolderSelect(QWidget* owner) : QDialog(owner) {
   MyDocument_Btn = WhiteLabel(this, 72, 9);
   MyDocument_Btn->resize(47, 48);
   MyDocument_Btn->onClick = [this](QObject*) { MyDocument_BtnClick(); };
+  // Without a face the two shortcuts would be invisible on the dark background.
+  Desktop_Btn->setPixmap(glyphs::ShortcutGlyph(false, 47));
+  MyDocument_Btn->setPixmap(glyphs::ShortcutGlyph(true, 47));
+  for (ui::TClickLabel* shortcut : {Desktop_Btn, MyDocument_Btn}) {
+    shortcut->setCursor(Qt::PointingHandCursor);
+  }
 
   lab_selecteddisk = new QLabel(this);
   lab_selecteddisk->setTextFormat(Qt::PlainText);

@@ -102,7 +102,8 @@ TOptionForm::TOptionForm(QWidget* owner) : QDialog(owner) {
   lstBox_UseStdIllumiant->setGeometry(352, 40, 217, 297);
 
   cklstBox_CIEChartSet = new QListWidget(this);
-  cklstBox_CIEChartSet->setGeometry(584, 40, 217, 249);
+  // Shorter than the design's 249, so the select-all box below it clears the export folder edit.
+  cklstBox_CIEChartSet->setGeometry(584, 40, 217, 225);
   for (int kelvin : kIsoLineKelvin) {
     cklstBox_CIEChartSet->addItem(QStringLiteral("Color Temp. Line:") + QString::number(kelvin) +
                                   QStringLiteral("(K)"));
@@ -115,10 +116,10 @@ TOptionForm::TOptionForm(QWidget* owner) : QDialog(owner) {
   }
   connect(cklstBox_CIEChartSet, &QListWidget::itemChanged, this,
           [this] { cklstBox_CIEChartSetClickCheck(); });
-  btn_select_all = WhiteLabel(this, 584, 300);
+  btn_select_all = WhiteLabel(this, 584, 274);
   btn_select_all->setPixmap(img_uncheck->Picture());
   btn_select_all->onClick = [this](QObject* sender) { lab_select_allClick(sender); };
-  lab_select_all = WhiteLabel(this, 604, 298);
+  lab_select_all = WhiteLabel(this, 604, 272);
   lab_select_all->onClick = [this](QObject* sender) { lab_select_allClick(sender); };
 
   lstColorSet = new QListWidget(this);

@@ -181,6 +181,24 @@ QPixmap ToolGlyph(int tag, int size, bool focused) {
   return pm;
 }
 
+QPixmap ShortcutGlyph(bool documents, int size) {
+  QPixmap pm = Blank(size, size);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / kGrid, size / kGrid);
+  p.setPen(QPen(kNormal, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  if (documents) {
+    DrawPage(p);
+    for (double y : {22.0, 28.0, 34.0}) p.drawLine(QPointF(17, y), QPointF(33, y));
+  } else {
+    // A screen on its stand.
+    p.drawRoundedRect(QRectF(6, 8, 36, 24), 2, 2);
+    p.drawLine(QPointF(24, 32), QPointF(24, 38));
+    p.drawLine(QPointF(15, 40), QPointF(33, 40));
+  }
+  return pm;
+}
+
 std::vector<QPixmap> ToolGlyphList(int size, bool focused) {
   std::vector<QPixmap> list;
   for (int tag = 0; tag <= 16; ++tag) list.push_back(ToolGlyph(tag, size, focused));

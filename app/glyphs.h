@@ -27,6 +27,9 @@ std::vector<QPixmap> RenderingKindList(int width, int height);
 // The chart bars' title background: left edge, middle, right edge.
 std::array<QPixmap, 3> TitleBackground();
 
+// The folder picker's shortcut buttons (size x size): the desktop, or the documents folder.
+QPixmap ShortcutGlyph(bool documents, int size);
+
 // The dialogs' button faces and their dark background.
 QPixmap ButtonFace(int width, int height, bool blue);
 QPixmap DialogBackground(int width, int height);

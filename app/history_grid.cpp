@@ -427,10 +427,13 @@ void THistoryForm::DataGridMouseDown(Qt::MouseButton button, QPoint at) {
     }
   }
   if (rowCount > 0) {
+    // The charts stay on the current row, where the rendering chart and the grid's highlight
+    // are; the first row would leave them showing two different lights.
+    const int current = gridRow >= 1 && gridRow <= rowCount ? gridRow - 1 : 0;
     PlotCIEPoints(-1);
-    PlotCCTChart(0);
-    PlotSpectrumRow(0);
-    PlotTM30Chart(0);
+    PlotCCTChart(current);
+    PlotSpectrumRow(current);
+    PlotTM30Chart(current);
   }
   DataGrid->viewport()->update();
 }

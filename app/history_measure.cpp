@@ -148,6 +148,8 @@ void THistoryForm::MeasureClick() {
   PlotCIEPoints(-1);
   PlotCRIChart(measuredCount - 1);
   PlotCCTChart(measuredCount - 1);
+  // With rows already shown, the TM-30 chart would stay on an older light than the charts above.
+  PlotTM30Chart(measuredCount - 1);
   DataGrid->SetTopRow(measuredCount);
   if (firstRows) ResetChartBars();
 }

@@ -23,8 +23,10 @@ void StartProgram() {
     LanguageForm->ApplyLanguage();
   };
   // Disabled since its construction; only the welcome window's ApplyLanguage enables it.
-  // The welcome window stays on top of it.
+  // The welcome window stays on top of it; raised too, for window systems that ignore the
+  // stay-on-top hint (or have no window manager to honour it).
   HistoryForm->showMaximized();
+  LanguageForm->raise();
   LanguageForm->activateWindow();
 }
 

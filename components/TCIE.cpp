@@ -146,6 +146,8 @@ void TCIE::PlotColorTempSeries() {
 
 void TCIE::PlotDataSeries(const float* x, const float* y, int n, const std::uint32_t* colours) {
   data_->Clear();
+  // The points change after the chart was last painted, often with nothing else on screen moving.
+  update();
   if (n <= 0 || x == nullptr || y == nullptr) return;
   for (int i = 0; i < n; ++i) data_->Add(x[i], y[i], colours != nullptr ? colours[i] : kWhite);
 }

@@ -9,12 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <stdexcept>
 
 #include "app/InfoEditForm.h"
 #include "app/About.h"
 #include "app/InputLuxForm.h"
+#include "app/Option.h"
+#include "app/PrintSet.h"
 #include "app/TCustMessageBox.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/dialog_runner.h"
@@ -121,6 +124,72 @@ QString ShippedText(const char* file) {
   QFile in(QStringLiteral(DOVO_LANG_DIR "/") + QString::fromLatin1(file));
   EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file;
   return QString::fromUtf8(in.readAll());
+}
+
+// The value of the entry [tag] of a language file's text: what its double quotes enclose.
+QString EntryValue(const QString& file, const QString& tag) {
+  const QRegularExpression entry(QStringLiteral("\\[%1\\][^\"{]*\"([^\"]*)\"")
+                                     .arg(QRegularExpression::escape(tag)));
+  return entry.match(file).captured(1);
+}
+
+TEST_F(Dialogs, MessageBoxQuestionsOfEveryLanguageFitTheUnwrappedLabel) {
+  TMessageForm box;
+  for (const char* file :
+       {"English.lang.txt", "ChineseTraditional.lang.txt", "ChineseSimplified.lang.txt"}) {
+    const QString text = ShippedText(file);
+    for (const char* tag : {"PopDeleteTitle", "PopSaveCSVTitle", "FlickerOutRangeTitle"}) {
+      const QString body = EntryValue(text, QString::fromLatin1(tag));
+      ASSERT_FALSE(body.isEmpty()) << file << " " << tag;
+      box.SetMessage(body, "", "OK", "Cancel");
+      const QLabel* label = box.messageLabel;
+      // The label neither wraps nor grows: every line must fit as it stands.
+      const QStringList lines = body.split(QLatin1Char('\n'));
+      const QFontMetrics metrics(label->font());
+      for (const QString& line : lines) {
+        EXPECT_LE(metrics.horizontalAdvance(line), label->width()) << file << " " << tag;
+      }
+      EXPECT_LE(metrics.lineSpacing() * static_cast<int>(lines.size()), label->height())
+          << file << " " << tag;
+    }
+  }
+}
+
+TEST_F(Dialogs, PrintOptionTextsOfEveryLanguageFitTheirLabels) {
+  TPrintForm form;
+  for (const char* file :
+       {"English.lang.txt", "ChineseTraditional.lang.txt", "ChineseSimplified.lang.txt"}) {
+    const QString text = ShippedText(file);
+    for (int p = 0; p < static_cast<int>(form.optionLabels.size()); ++p) {
+      const QString option = EntryValue(text, QStringLiteral("RadioLabel%1").arg(p));
+      ASSERT_FALSE(option.isEmpty()) << file << " " << p;
+      const QLabel* label = form.optionLabels[static_cast<size_t>(p)];
+      EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(option), label->width())
+          << file << " " << option.toStdString();
+    }
+  }
+  // The texts shown before a language is applied fit as well.
+  for (const QLabel* label : form.optionLabels) {
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width())
+        << label->text().toStdString();
+  }
+}
+
+TEST_F(Dialogs, OptionButtonTitlesOfEveryLanguageFitTheirButtons) {
+  TOptionForm form;
+  const char* const tags[] = {"Exit", "Enter", "DeleteAll", "strSelectDir"};
+  for (const char* file :
+       {"English.lang.txt", "ChineseTraditional.lang.txt", "ChineseSimplified.lang.txt"}) {
+    const QString text = ShippedText(file);
+    for (std::size_t i = 0; i < form.buttons.size(); ++i) {
+      const QString title = EntryValue(text, QString::fromLatin1(tags[i]));
+      ASSERT_FALSE(title.isEmpty()) << file << " " << tags[i];
+      form.buttons[i]->SetTitle(title, 12, 0xFFFFFF);
+      const QLabel* label = form.buttons[i]->titleLabel();
+      EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(title), label->width())
+          << file << " " << title.toStdString();
+    }
+  }
 }
 
 TEST_F(Dialogs, MessageBoxFontCoversTheChineseLanguageFiles) {

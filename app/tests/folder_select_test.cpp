@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <filesystem>
@@ -217,6 +218,20 @@ TEST_F(FolderSelectTest, ShortcutsAndDrives) {
   EXPECT_EQ(form_->rootFolder, form_->desktopFolder);
   form_->MyDocument_BtnClick();
   EXPECT_EQ(form_->rootFolder, form_->documentsFolder);
+}
+
+TEST_F(FolderSelectTest, ShortcutButtonsShowOnTheDarkBackground) {
+  const QImage dialog = form_->grab().toImage();
+  for (const QWidget* shortcut : {static_cast<QWidget*>(form_->Desktop_Btn),
+                                  static_cast<QWidget*>(form_->MyDocument_Btn)}) {
+    const QRect area = shortcut->geometry().intersected(dialog.rect());
+    int light = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) light += qGray(dialog.pixel(x, y)) > 160;
+    }
+    // The glyph's strokes, not a stray pixel.
+    EXPECT_GT(light, 40) << shortcut->objectName().toStdString();
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/History.h"
 #include "app/InfoEditForm.h"
 #include "app/forms.h"
+#include "components/TColorCorTemp.h"
 #include "components/TSpectrum.h"
 #include "dataset/data_helpers.h"
 #include "dataset/limits.h"
@@ -494,6 +495,24 @@ TEST_F(Grid, GroupTabsScrollTheGridAndSelectionFollowsTheKeys) {
   QCoreApplication::sendEvent(F()->DataGrid, &down);
   EXPECT_EQ(F()->gridRow, 2);
   EXPECT_EQ(F()->spectrumChart->CurrentDataNo(), 1);
+}
+
+TEST_F(Grid, ABoxClickKeepsTheChartsOnTheCurrentRow) {
+  Load({3});
+  for (int r = 0; r < 3; ++r) {
+    SetValue(r, 0, 0.30f + 0.02f * static_cast<float>(r));
+    SetValue(r, 1, 0.32f + 0.02f * static_cast<float>(r));
+  }
+  F()->RefreshRows();
+  F()->DataGrid->SetCurrent(6, 3);
+  ASSERT_EQ(F()->gridRow, 3);
+  for (int boxRow : {1, 0}) {  // a row's box, then the header's
+    Press(0, boxRow);
+    const chart::Series* samples = F()->cctChart->SampleSeries();
+    ASSERT_EQ(samples->Count(), 1) << boxRow;
+    EXPECT_FLOAT_EQ(static_cast<float>(samples->Point(0).x), 0.34f) << boxRow;
+    EXPECT_EQ(F()->spectrumChart->CurrentDataNo(), 2) << boxRow;
+  }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "app/tests/fake_meterlink_control.h"
 #include "app/tests/measuring_forms.h"
 #include "components/TCustBtn.h"
+#include "components/TTM30Histogram.h"
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
 #include "meterlink/meterlink.h"
@@ -213,6 +214,16 @@ TEST_F(Measuring, NewRowComesBeforeTheStandardLightRows) {
   EXPECT_EQ(F()->DataGrid->RowCount(), 1 + 5 + 4);
   EXPECT_EQ(F()->DataGrid->TopRow(), 3);
   EXPECT_EQ(Entry(*F()->measureTable, kColPcMeasurement, 2), u"YES");
+  // Every chart shows the new row, the TM-30 chart too.
+  const auto bars = [this] {
+    std::vector<double> values;
+    for (const chart::ChartPoint& p : F()->tm30Chart->Bars()->Points()) values.push_back(p.y);
+    return values;
+  };
+  const std::vector<double> shown = bars();
+  F()->PlotTM30Chart(2);
+  EXPECT_FALSE(shown.empty());
+  EXPECT_EQ(shown, bars());
   delete OptionForm;
   OptionForm = nullptr;
 }

@@ -107,6 +107,16 @@ TEST_F(OptionsDialog, ButtonsAreScaledFromTheDesignSize) {
   EXPECT_EQ(form_->buttons[3]->titleLabel()->Tag(), 3);
 }
 
+TEST_F(OptionsDialog, SelectAllBoxClearsTheListAndTheExportFolderEdit) {
+  form_->lab_select_all->setText(QStringLiteral("Select all"));
+  form_->lab_select_all->adjustSize();
+  for (const QWidget* part : {static_cast<QWidget*>(form_->btn_select_all),
+                              static_cast<QWidget*>(form_->lab_select_all)}) {
+    EXPECT_FALSE(part->geometry().intersects(form_->path_edit->geometry()));
+    EXPECT_FALSE(part->geometry().intersects(form_->cklstBox_CIEChartSet->geometry()));
+  }
+}
+
 TEST_F(OptionsDialog, UseAddsTheLightWithItsLux) {
   Use(5, "500");
   EXPECT_EQ(Chosen(), QStringList{"Source: D65   lux:500"});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <cmath>
@@ -257,6 +258,29 @@ TEST_F(CieChart, DiagramFillsThePlotAreaUnderThePoints) {
   const QColor red = at(0.63, 0.33);
   EXPECT_GT(red.red(), 2 * red.green());
   EXPECT_EQ(chart::FromQColor(at(0.65, 0.62)), 0x262422u);  // outside the locus
+}
+
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(CieChart, NewPointsRepaintTheShownChart) {
+  chart.show();
+  QApplication::processEvents();
+  PaintCounter counter;
+  chart.installEventFilter(&counter);
+  QApplication::processEvents();
+  ASSERT_EQ(counter.paints, 0);
+  const float xs[1] = {0.45f};
+  const float ys[1] = {0.41f};
+  chart.PlotDataSeries(xs, ys, 1, nullptr);
+  QApplication::processEvents();
+  EXPECT_GT(counter.paints, 0);
 }
 
 }  // namespace
