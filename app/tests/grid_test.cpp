@@ -17,6 +17,7 @@
 #include "app/History.h"
 #include "app/InfoEditForm.h"
 #include "app/forms.h"
+#include "components/TCIE.h"
 #include "components/TSpectrum.h"
 #include "dataset/data_helpers.h"
 #include "dataset/limits.h"
@@ -480,6 +481,32 @@ TEST_F(Grid, MultiDataRowNumbersSitOnCirclesInTheRowColour) {
   EXPECT_EQ(At(image, selected.left() + 7, selected.center().y()), 0x00C800u);
   EXPECT_EQ(At(image, other.left() + 7, other.center().y()), 0x969696u);
   EXPECT_EQ(At(image, selected.left() + 2, selected.center().y()), 0x262523u);
+}
+
+// The grid asks the charts only for rows that exist: a statistics line, a standard-light row's
+// info icon and any click once every row is gone leave the charts as they are.
+TEST_F(Grid, ClicksAndStatisticsLinesNeverPlotAbsentRows) {
+  Load({2}, 1);
+  F()->RefreshRows();
+  F()->PlotCIEPoints(-1);
+  ASSERT_EQ(F()->cieChart->DataSeries()->Count(), 2);
+  bool canSelect = true;
+  F()->OnSelect(5, 2, &canSelect);
+  EXPECT_EQ(F()->spectrumChart->CurrentDataNo(), 1);
+  F()->OnSelect(5, F()->DataGrid->RowCount() - 1, &canSelect);
+  EXPECT_EQ(F()->spectrumChart->CurrentDataNo(), 1);
+
+  const int shown = ui::UnscriptedShowings();
+  Press(2, 3);  // the standard-light row has no information to edit
+  EXPECT_EQ(ui::UnscriptedShowings(), shown);
+
+  F()->measureTable->ClearColumns();
+  F()->measureTable->ResetCounts();
+  F()->measuredCount = F()->stdLightCount = F()->rowCount = 0;
+  F()->RefreshRows();
+  Press(0, 0);
+  Press(2, 1);  // now the first statistics line
+  EXPECT_EQ(F()->cieChart->DataSeries()->Count(), 2);
 }
 
 TEST_F(Grid, GroupTabsScrollTheGridAndSelectionFollowsTheKeys) {
