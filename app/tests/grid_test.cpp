@@ -390,19 +390,20 @@ TEST_F(Grid, DataFilterLimits) {
                          {5, "1000", ""},
                          {6, "1e999", "1"},
                          {7, "inf", "0.1"},
-                         {8, "12abc", "0.1"}},
+                         {8, "12abc", "0.1"},
+                         {9, "1e39", "1"}},  // a number, but beyond what a float limit holds
                         '.');
-  EXPECT_EQ(boxes, 6);
+  EXPECT_EQ(boxes, 7);
   EXPECT_EQ(F()->limitFlags[2], 1);
   EXPECT_EQ(F()->upperLimits[2], 6500.0f);
   EXPECT_EQ(F()->lowerLimits[2], 2700.0f);
-  for (int c : {3, 41, 4, 5, 6, 7, 8}) EXPECT_EQ(F()->limitFlags[static_cast<size_t>(c)], 0) << c;
+  for (int c : {3, 41, 4, 5, 6, 7, 8, 9}) EXPECT_EQ(F()->limitFlags[static_cast<size_t>(c)], 0) << c;
   EXPECT_EQ(F()->limitFlags[57], 1);
   EXPECT_EQ(F()->limitFlags[58], 1);
 
   // With "," as separator "0.25" reads as 0,25. The cells typed before are still there, so
-  // their six refusals come again.
-  EXPECT_EQ(run({{45, "1,5", "0.25"}}, ','), 6);
+  // their seven refusals come again.
+  EXPECT_EQ(run({{45, "1,5", "0.25"}}, ','), 7);
   EXPECT_EQ(F()->limitFlags[45], 1);
   EXPECT_EQ(F()->lowerLimits[45], 0.25f);
   EXPECT_EQ(F()->upperLimits[45], 1.5f);
