@@ -141,15 +141,21 @@ TEST_F(MapPage, SecondPageCentresOnTheLastLocatedFile) {
   AddFile(u"52.0907", u"5.1214", 0);
   AddFile(u"48.8566", u"2.3522", 0);
   AddFile(u"10", u"", 0);  // latitude alone: no marker, no centre
-  // With a page chosen, switching on starts nothing; the next load does.
+  // The first switch-on loads the chosen page, so the view never stands blank.
   F()->GPS_BtnClick();
-  EXPECT_FALSE(F()->Scan_Timer->Enabled());
+  EXPECT_TRUE(F()->Scan_Timer->Enabled());
   RunSequence();
+  ASSERT_EQ(view_->NavigatedPaths().size(), 1u);
   EXPECT_EQ(Scripts(), (std::vector<QString>{
                            "insertMarker(52.090700,5.121400,\"000000\")",
                            "insertMarker(48.856600,2.352200,\"000000\")",
                            "setNewCenter(48.856600,2.352200)",
                        }));
+  // Once it shows its markers, switching off and on again starts nothing; the next load does.
+  F()->GPS_BtnClick();
+  F()->GPS_BtnClick();
+  EXPECT_FALSE(F()->Scan_Timer->Enabled());
+  EXPECT_EQ(view_->NavigatedPaths().size(), 1u);
 }
 
 TEST_F(MapPage, CoordinatesAreNumbersOrNothing) {
