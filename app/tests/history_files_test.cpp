@@ -551,6 +551,25 @@ TEST_F(FileCommands, ExportFolderMissingOrAFileGivesABox) {
     EXPECT_NE(DefaultExportFolder(), tmp_ / "program");
   }
   ::chmod((tmp_ / "program").c_str(), 0700);
+
+  // A program folder that cannot be written: the user's documents folder, made when missing.
+  const std::string home = getenv("HOME") != nullptr ? getenv("HOME") : "";
+  const char* configHome = getenv("XDG_CONFIG_HOME");
+  const std::string savedConfigHome = configHome != nullptr ? configHome : "";
+  setenv("HOME", (tmp_ / "home").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (tmp_ / "home" / ".config").c_str(), 1);
+  SetProgramFolderForTest(tmp_ / "not-there");
+  Confirm();
+  Press(2);
+  const fs::path documents = tmp_ / "home" / "Documents";
+  EXPECT_EQ(DefaultExportFolder(), documents);
+  EXPECT_TRUE(fs::is_directory(documents / ExportFolderName(false, now_)));
+  setenv("HOME", home.c_str(), 1);
+  if (configHome != nullptr) {
+    setenv("XDG_CONFIG_HOME", savedConfigHome.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
 }
 
 TEST_F(FileCommands, NewLoadsTheGoodFilesAndNamesTheBad) {
