@@ -531,6 +531,14 @@ TEST_F(FileCommands, OnlyRegularImageFilesAreCopied) {
 TEST_F(FileCommands, ExportFolderMissingOrAFileGivesABox) {
   LoadMeasured(1);
   SelectAll();
+  // The CSV's place taken by a folder: a box naming the file.
+  const std::string name = ExportFolderName(false, now_);
+  fs::create_directories(tmp_ / "export" / name / (name + ".csv") / "inside");
+  Confirm();
+  CatchBox();
+  Press(2);
+  EXPECT_EQ(boxCaption_, "Export error");
+  EXPECT_TRUE(boxText_.contains(QString::fromStdString(name + ".csv")));
   for (const fs::path& base : {tmp_ / "nowhere" / "deeper", tmp_ / "plain-file"}) {
     if (base.filename() == "plain-file") WriteBytes(base, "x");
     OptionForm->path_edit->setText(QString::fromStdString(base.string()));
@@ -616,6 +624,14 @@ TEST_F(FileCommands, SaveThenOpenGivesTheSameRowsAndLimitsAreKept) {
   F()->paramShown[25] = 0;
   const fs::path dat = tmp_ / "set.dat";
   Save(dat);
+  // A file that cannot be written: a box naming it, nothing written, the last name kept.
+  const fs::path nowhere = tmp_ / "no-folder" / "set.dat";
+  CatchBox();
+  Save(nowhere);
+  EXPECT_EQ(boxCaption_, "Save error");
+  EXPECT_TRUE(boxText_.contains(QString::fromStdString(nowhere.string())));
+  EXPECT_FALSE(fs::exists(tmp_ / "no-folder"));
+  EXPECT_EQ(F()->currentFileName, dat.u16string());
   const std::vector<float> params(F()->paramTable.Row(0), F()->paramTable.Row(0) + 57 * 4);
   const std::vector<float> spectra(F()->spectraTable.Row(0), F()->spectraTable.Row(0) + 401 * 4);
   std::vector<std::u16string> info;
