@@ -321,6 +321,7 @@ TEST_F(FileCommands, DeleteMovesTheLightsDownAndDeletingAllEmptiesTheGrid) {
   EXPECT_EQ(Lux(4), 250.0f);
   EXPECT_FALSE(AnyNonZero(F()->rowSelected.data(), 1000));
   EXPECT_EQ(F()->measureTable->GetRowCount(), 3);
+  EXPECT_EQ(F()->cieChart->DataSeries()->Count(), 3);  // the deleted rows' points are gone
 
   // Nothing selected: the notice, nothing deleted.
   Press(4);
@@ -675,6 +676,21 @@ TEST_F(FileCommands, SaveThenOpenGivesTheSameRowsAndLimitsAreKept) {
   EXPECT_EQ(boxCaption_, "Save error");
   EXPECT_FALSE(fs::exists(empty));
   ui::ClearScripts();
+}
+
+// Whatever row the grid's cursor was on, an opened file's rows replace the old ones in the CIE
+// diagram.
+TEST_F(FileCommands, OpenedRowsReplaceTheOldPointsInTheCieDiagram) {
+  LoadMeasured(2);
+  const fs::path dat = tmp_ / "two.dat";
+  Save(dat);
+  LoadMeasured(6);
+  F()->DataGrid->SetCurrent(6, 6);  // the last of six rows
+  ASSERT_EQ(F()->gridRow, 6);
+  ASSERT_EQ(F()->cieChart->DataSeries()->Count(), 6);
+  Open(dat);
+  ASSERT_EQ(F()->measuredCount, 2);
+  EXPECT_EQ(F()->cieChart->DataSeries()->Count(), 2);
 }
 
 TEST_F(FileCommands, OpeningWithTheMapOnStartsItsSequenceAgain) {
