@@ -440,6 +440,14 @@ TEST_F(Grid, DataFilterWithoutRowsIsNotShownAndBuildsFromTheGrid) {
 
 TEST_F(Grid, DataFilterGroupStripCloseUpOverAHiddenCriGroup) {
   TDataFilterForm& d = *DataFilterForm;
+  // A project file may mark a shown group with any non-zero byte.
+  d.criShown = 0xFF;
+  d.cqsShown = 2;
+  d.specialShown = 7;
+  d.TabbedInit();
+  EXPECT_EQ(d.lab_cri->x(), 110);
+  EXPECT_EQ(d.lab_cqs->x(), 210);
+  EXPECT_EQ(d.lab_special->x(), 310);
   std::array<std::uint8_t, 57> shown;
   shown.fill(1);
   for (int i = 10; i <= 24; ++i) shown[static_cast<size_t>(i)] = 0;
