@@ -397,7 +397,8 @@ TEST_F(Grid, DataFilterLimits) {
   EXPECT_EQ(F()->limitFlags[2], 1);
   EXPECT_EQ(F()->upperLimits[2], 6500.0f);
   EXPECT_EQ(F()->lowerLimits[2], 2700.0f);
-  for (int c : {3, 41, 4, 5, 6, 7, 8, 9}) EXPECT_EQ(F()->limitFlags[static_cast<size_t>(c)], 0) << c;
+  for (int c : {3, 41, 4, 5, 6, 7, 8, 9})
+    EXPECT_EQ(F()->limitFlags[static_cast<size_t>(c)], 0) << c;
   EXPECT_EQ(F()->limitFlags[57], 1);
   EXPECT_EQ(F()->limitFlags[58], 1);
 
