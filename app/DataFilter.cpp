@@ -100,12 +100,15 @@ TDataFilterForm::TDataFilterForm(QWidget* owner) : QDialog(owner) {
 void TDataFilterForm::TabbedInit() {
   for (int i = 0; i < 3; ++i) title_spilter[static_cast<size_t>(i)]->show();
   const int x0 = title_spilter[0]->x();
-  lab_cri->setVisible(criShown != 0);
-  if (criShown != 0) lab_cri->move(x0 + 10, 0);
-  lab_cqs->setVisible(cqsShown != 0);
-  if (cqsShown != 0) lab_cqs->move(x0 * (1 + criShown) + 10, 0);
+  // The flags come from project files too, where a shown group may be any non-zero byte.
+  const int cri = criShown != 0 ? 1 : 0;
+  const int cqs = cqsShown != 0 ? 1 : 0;
+  lab_cri->setVisible(cri != 0);
+  if (cri != 0) lab_cri->move(x0 + 10, 0);
+  lab_cqs->setVisible(cqs != 0);
+  if (cqs != 0) lab_cqs->move(x0 * (1 + cri) + 10, 0);
   lab_special->setVisible(specialShown != 0);
-  if (specialShown != 0) lab_special->move(x0 * (1 + criShown + cqsShown) + 10, 0);
+  if (specialShown != 0) lab_special->move(x0 * (1 + cri + cqs) + 10, 0);
   title_spilter[3]->setVisible(specialShown != 0);
 }
 

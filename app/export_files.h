@@ -17,7 +17,8 @@ inline constexpr std::size_t kMaxPhotoBytes = 32u * 1024u * 1024u;
 std::string ExportFolderName(bool multiple, double secondsSince1970);
 
 // The folder exports go to when the options name none: the program's folder when it can be
-// written, else the user's documents folder (an installed program's folder is read-only).
+// written, else the user's documents folder, made when missing (an installed program's folder
+// is read-only).
 std::filesystem::path DefaultExportFolder();
 
 // Why a photo was not copied.

@@ -284,6 +284,9 @@ bool THistoryForm::LoadProjectFile(const QString& path) {
   specialShown = header.specialShown;
   measuredCount = measureTable->GetRowCount();
   AddStandardLightRows();
+  // The chart-bar reset in ShowOpenedRows replots the diagram only while the grid's current row
+  // is within the new rows; the old data set's points must go in any case.
+  PlotCIEPoints(-1);
   ShowOpenedRows();
   // A map that is on shows the markers of the rows it was given: start its sequence again.
   if (mapShown != 0 && scanState == 0) Scan_Timer->SetEnabled(true);
@@ -497,6 +500,8 @@ void THistoryForm::Delete_btnClick() {
   BuildGrid(rowCount);
   FillGridValues();
   if (measuredCount > 0) {
+    // The diagram shows every measured row: the deleted ones' points must not stay on it.
+    PlotCIEPoints(-1);
     PlotAllSpectra();
     PlotSpectrumRow(rowCount);
     ComputeStatistics();

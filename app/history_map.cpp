@@ -130,7 +130,13 @@ void THistoryForm::GPS_BtnClick() {
     ui::SetVisible(TM30Panel, false);
     ui::SetBounds(WebPanel, left, 0, kMapViewWidth, TopPanel->height());
     ui::SetVisible(WebPanel, true);
-    if (mapPagePath.empty()) SelectMapPage();
+    if (mapPagePath.empty()) {
+      SelectMapPage();
+    } else if (mapDocument == nullptr && scanState == 0) {
+      // A page chosen by Setting.dat has not been loaded yet: without this the view would stand
+      // blank until the next files are loaded.
+      Scan_Timer->SetEnabled(true);
+    }
   } else {
     if (WebPanel != nullptr) ui::SetVisible(WebPanel, false);
     ui::SetVisible(TM30Panel, true);

@@ -18,6 +18,7 @@
 #include "app/InfoEditForm.h"
 #include "app/forms.h"
 #include "components/TColorCorTemp.h"
+#include "components/TCIE.h"
 #include "components/TSpectrum.h"
 #include "dataset/data_helpers.h"
 #include "dataset/limits.h"
@@ -390,19 +391,21 @@ TEST_F(Grid, DataFilterLimits) {
                          {5, "1000", ""},
                          {6, "1e999", "1"},
                          {7, "inf", "0.1"},
-                         {8, "12abc", "0.1"}},
+                         {8, "12abc", "0.1"},
+                         {9, "1e39", "1"}},  // a number, but beyond what a float limit holds
                         '.');
-  EXPECT_EQ(boxes, 6);
+  EXPECT_EQ(boxes, 7);
   EXPECT_EQ(F()->limitFlags[2], 1);
   EXPECT_EQ(F()->upperLimits[2], 6500.0f);
   EXPECT_EQ(F()->lowerLimits[2], 2700.0f);
-  for (int c : {3, 41, 4, 5, 6, 7, 8}) EXPECT_EQ(F()->limitFlags[static_cast<size_t>(c)], 0) << c;
+  for (int c : {3, 41, 4, 5, 6, 7, 8, 9})
+    EXPECT_EQ(F()->limitFlags[static_cast<size_t>(c)], 0) << c;
   EXPECT_EQ(F()->limitFlags[57], 1);
   EXPECT_EQ(F()->limitFlags[58], 1);
 
   // With "," as separator "0.25" reads as 0,25. The cells typed before are still there, so
-  // their six refusals come again.
-  EXPECT_EQ(run({{45, "1,5", "0.25"}}, ','), 6);
+  // their seven refusals come again.
+  EXPECT_EQ(run({{45, "1,5", "0.25"}}, ','), 7);
   EXPECT_EQ(F()->limitFlags[45], 1);
   EXPECT_EQ(F()->lowerLimits[45], 0.25f);
   EXPECT_EQ(F()->upperLimits[45], 1.5f);
@@ -439,6 +442,14 @@ TEST_F(Grid, DataFilterWithoutRowsIsNotShownAndBuildsFromTheGrid) {
 
 TEST_F(Grid, DataFilterGroupStripCloseUpOverAHiddenCriGroup) {
   TDataFilterForm& d = *DataFilterForm;
+  // A project file may mark a shown group with any non-zero byte.
+  d.criShown = 0xFF;
+  d.cqsShown = 2;
+  d.specialShown = 7;
+  d.TabbedInit();
+  EXPECT_EQ(d.lab_cri->x(), 110);
+  EXPECT_EQ(d.lab_cqs->x(), 210);
+  EXPECT_EQ(d.lab_special->x(), 310);
   std::array<std::uint8_t, 57> shown;
   shown.fill(1);
   for (int i = 10; i <= 24; ++i) shown[static_cast<size_t>(i)] = 0;
@@ -481,6 +492,32 @@ TEST_F(Grid, MultiDataRowNumbersSitOnCirclesInTheRowColour) {
   EXPECT_EQ(At(image, selected.left() + 7, selected.center().y()), 0x00C800u);
   EXPECT_EQ(At(image, other.left() + 7, other.center().y()), 0x969696u);
   EXPECT_EQ(At(image, selected.left() + 2, selected.center().y()), 0x262523u);
+}
+
+// The grid asks the charts only for rows that exist: a statistics line, a standard-light row's
+// info icon and any click once every row is gone leave the charts as they are.
+TEST_F(Grid, ClicksAndStatisticsLinesNeverPlotAbsentRows) {
+  Load({2}, 1);
+  F()->RefreshRows();
+  F()->PlotCIEPoints(-1);
+  ASSERT_EQ(F()->cieChart->DataSeries()->Count(), 2);
+  bool canSelect = true;
+  F()->OnSelect(5, 2, &canSelect);
+  EXPECT_EQ(F()->spectrumChart->CurrentDataNo(), 1);
+  F()->OnSelect(5, F()->DataGrid->RowCount() - 1, &canSelect);
+  EXPECT_EQ(F()->spectrumChart->CurrentDataNo(), 1);
+
+  const int shown = ui::UnscriptedShowings();
+  Press(2, 3);  // the standard-light row has no information to edit
+  EXPECT_EQ(ui::UnscriptedShowings(), shown);
+
+  F()->measureTable->ClearColumns();
+  F()->measureTable->ResetCounts();
+  F()->measuredCount = F()->stdLightCount = F()->rowCount = 0;
+  F()->RefreshRows();
+  Press(0, 0);
+  Press(2, 1);  // now the first statistics line
+  EXPECT_EQ(F()->cieChart->DataSeries()->Count(), 2);
 }
 
 TEST_F(Grid, GroupTabsScrollTheGridAndSelectionFollowsTheKeys) {

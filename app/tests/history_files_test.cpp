@@ -321,6 +321,7 @@ TEST_F(FileCommands, DeleteMovesTheLightsDownAndDeletingAllEmptiesTheGrid) {
   EXPECT_EQ(Lux(4), 250.0f);
   EXPECT_FALSE(AnyNonZero(F()->rowSelected.data(), 1000));
   EXPECT_EQ(F()->measureTable->GetRowCount(), 3);
+  EXPECT_EQ(F()->cieChart->DataSeries()->Count(), 3);  // the deleted rows' points are gone
 
   // Nothing selected: the notice, nothing deleted.
   Press(4);
@@ -531,6 +532,14 @@ TEST_F(FileCommands, OnlyRegularImageFilesAreCopied) {
 TEST_F(FileCommands, ExportFolderMissingOrAFileGivesABox) {
   LoadMeasured(1);
   SelectAll();
+  // The CSV's place taken by a folder: a box naming the file.
+  const std::string name = ExportFolderName(false, now_);
+  fs::create_directories(tmp_ / "export" / name / (name + ".csv") / "inside");
+  Confirm();
+  CatchBox();
+  Press(2);
+  EXPECT_EQ(boxCaption_, "Export error");
+  EXPECT_TRUE(boxText_.contains(QString::fromStdString(name + ".csv")));
   for (const fs::path& base : {tmp_ / "nowhere" / "deeper", tmp_ / "plain-file"}) {
     if (base.filename() == "plain-file") WriteBytes(base, "x");
     OptionForm->path_edit->setText(QString::fromStdString(base.string()));
@@ -551,6 +560,25 @@ TEST_F(FileCommands, ExportFolderMissingOrAFileGivesABox) {
     EXPECT_NE(DefaultExportFolder(), tmp_ / "program");
   }
   ::chmod((tmp_ / "program").c_str(), 0700);
+
+  // A program folder that cannot be written: the user's documents folder, made when missing.
+  const std::string home = getenv("HOME") != nullptr ? getenv("HOME") : "";
+  const char* configHome = getenv("XDG_CONFIG_HOME");
+  const std::string savedConfigHome = configHome != nullptr ? configHome : "";
+  setenv("HOME", (tmp_ / "home").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (tmp_ / "home" / ".config").c_str(), 1);
+  SetProgramFolderForTest(tmp_ / "not-there");
+  Confirm();
+  Press(2);
+  const fs::path documents = tmp_ / "home" / "Documents";
+  EXPECT_EQ(DefaultExportFolder(), documents);
+  EXPECT_TRUE(fs::is_directory(documents / ExportFolderName(false, now_)));
+  setenv("HOME", home.c_str(), 1);
+  if (configHome != nullptr) {
+    setenv("XDG_CONFIG_HOME", savedConfigHome.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
 }
 
 TEST_F(FileCommands, NewLoadsTheGoodFilesAndNamesTheBad) {
@@ -597,6 +625,14 @@ TEST_F(FileCommands, SaveThenOpenGivesTheSameRowsAndLimitsAreKept) {
   F()->paramShown[25] = 0;
   const fs::path dat = tmp_ / "set.dat";
   Save(dat);
+  // A file that cannot be written: a box naming it, nothing written, the last name kept.
+  const fs::path nowhere = tmp_ / "no-folder" / "set.dat";
+  CatchBox();
+  Save(nowhere);
+  EXPECT_EQ(boxCaption_, "Save error");
+  EXPECT_TRUE(boxText_.contains(QString::fromStdString(nowhere.string())));
+  EXPECT_FALSE(fs::exists(tmp_ / "no-folder"));
+  EXPECT_EQ(F()->currentFileName, dat.u16string());
   const std::vector<float> params(F()->paramTable.Row(0), F()->paramTable.Row(0) + 57 * 4);
   const std::vector<float> spectra(F()->spectraTable.Row(0), F()->spectraTable.Row(0) + 401 * 4);
   std::vector<std::u16string> info;
@@ -640,6 +676,21 @@ TEST_F(FileCommands, SaveThenOpenGivesTheSameRowsAndLimitsAreKept) {
   EXPECT_EQ(boxCaption_, "Save error");
   EXPECT_FALSE(fs::exists(empty));
   ui::ClearScripts();
+}
+
+// Whatever row the grid's cursor was on, an opened file's rows replace the old ones in the CIE
+// diagram.
+TEST_F(FileCommands, OpenedRowsReplaceTheOldPointsInTheCieDiagram) {
+  LoadMeasured(2);
+  const fs::path dat = tmp_ / "two.dat";
+  Save(dat);
+  LoadMeasured(6);
+  F()->DataGrid->SetCurrent(6, 6);  // the last of six rows
+  ASSERT_EQ(F()->gridRow, 6);
+  ASSERT_EQ(F()->cieChart->DataSeries()->Count(), 6);
+  Open(dat);
+  ASSERT_EQ(F()->measuredCount, 2);
+  EXPECT_EQ(F()->cieChart->DataSeries()->Count(), 2);
 }
 
 TEST_F(FileCommands, OpeningWithTheMapOnStartsItsSequenceAgain) {

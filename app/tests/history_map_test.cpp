@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QSize>
 #include <filesystem>
@@ -9,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/DataFilter.h"
 #include "app/History.h"
 #include "app/forms.h"
 #include "app/program_paths.h"
 #include "components/TMapBar.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/align_panel.h"
+#include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
 #include "platform/web/recording_map_view.h"
@@ -138,15 +141,21 @@ TEST_F(MapPage, SecondPageCentresOnTheLastLocatedFile) {
   AddFile(u"52.0907", u"5.1214", 0);
   AddFile(u"48.8566", u"2.3522", 0);
   AddFile(u"10", u"", 0);  // latitude alone: no marker, no centre
-  // With a page chosen, switching on starts nothing; the next load does.
+  // The first switch-on loads the chosen page, so the view never stands blank.
   F()->GPS_BtnClick();
-  EXPECT_FALSE(F()->Scan_Timer->Enabled());
+  EXPECT_TRUE(F()->Scan_Timer->Enabled());
   RunSequence();
+  ASSERT_EQ(view_->NavigatedPaths().size(), 1u);
   EXPECT_EQ(Scripts(), (std::vector<QString>{
                            "insertMarker(52.090700,5.121400,\"000000\")",
                            "insertMarker(48.856600,2.352200,\"000000\")",
                            "setNewCenter(48.856600,2.352200)",
                        }));
+  // Once it shows its markers, switching off and on again starts nothing; the next load does.
+  F()->GPS_BtnClick();
+  F()->GPS_BtnClick();
+  EXPECT_FALSE(F()->Scan_Timer->Enabled());
+  EXPECT_EQ(view_->NavigatedPaths().size(), 1u);
 }
 
 TEST_F(MapPage, CoordinatesAreNumbersOrNothing) {
@@ -236,6 +245,29 @@ TEST_F(MapPage, MapTakesTheTm30ChartsPlace) {
   F()->Scan_Timer->SetEnabled(true);
   F()->Scan_TimerTimer();
   EXPECT_FALSE(F()->Scan_Timer->Enabled());
+}
+
+// The limit dialog spans the grid and, while the map is on, the map beside it.
+TEST_F(MapPage, DataFilterSpansTheMapWhileItIsOn) {
+  Create();
+  CreateForm(DataFilterForm);
+  AddFile(u"1", u"2", 0);
+  F()->measuredCount = F()->rowCount = 1;
+  F()->dataPresent = 1;
+  F()->RefreshRows();
+  auto filterWidth = [&] {
+    ui::PushModalScript([](QDialog& d) { d.reject(); });
+    F()->toolCommands[6]();
+    return DataFilterForm->width();
+  };
+  F()->GPS_BtnClick();
+  ASSERT_NE(F()->WebPanel, nullptr);
+  EXPECT_EQ(filterWidth(), F()->DataGrid->width() + F()->WebPanel->width() - 25);
+  F()->GPS_BtnClick();
+  EXPECT_EQ(filterWidth(), F()->DataGrid->width() - 25);
+  EXPECT_EQ(ui::PendingScripts(), 0);
+  delete DataFilterForm;
+  DataFilterForm = nullptr;
 }
 
 TEST_F(MapPage, OnASmallScreenTheMapStaysInsideTheCieChart) {

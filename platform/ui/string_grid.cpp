@@ -403,7 +403,9 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void TStringGrid::wheelEvent(QWheelEvent* event) {
-  const int notches = event->angleDelta().y() / kWheelNotch;
+  wheelRemainder_ += event->angleDelta().y();
+  const int notches = wheelRemainder_ / kWheelNotch;
+  wheelRemainder_ -= notches * kWheelNotch;
   if (notches != 0) StepRow(-notches);
   event->accept();
 }

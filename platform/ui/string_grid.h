@@ -149,6 +149,8 @@ class TStringGrid : public QAbstractScrollArea {
   int editCol_ = -1;
   int editRow_ = -1;
   bool syncingBars_ = false;
+  // Wheel movement short of a notch (touchpads send it in small steps), carried to the next event.
+  int wheelRemainder_ = 0;
 };
 
 }  // namespace ui

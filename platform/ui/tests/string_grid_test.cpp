@@ -109,8 +109,17 @@ TEST_F(Grid, ArrowKeysAndWheelMoveTheCurrentRowThroughTheSelectionCallback) {
   EXPECT_EQ(grid.Row(), 4);
   Wheel(120);
   EXPECT_EQ(grid.Row(), 3);
-  const std::vector<std::pair<int, int>> expected = {{3, 1}, {3, 2}, {3, 3}, {3, 2},
-                                                     {3, 1}, {3, 4}, {3, 3}};
+  // A touchpad's small steps add up to a notch.
+  Wheel(-50);
+  EXPECT_EQ(grid.Row(), 3);
+  Wheel(-50);
+  Wheel(-50);
+  EXPECT_EQ(grid.Row(), 4);
+  Wheel(30);  // takes back the 30 left over from the three steps: no move
+  Wheel(120);
+  EXPECT_EQ(grid.Row(), 3);
+  const std::vector<std::pair<int, int>> expected = {{3, 1}, {3, 2}, {3, 3}, {3, 2}, {3, 1},
+                                                     {3, 4}, {3, 3}, {3, 4}, {3, 3}};
   EXPECT_EQ(selected, expected);
   // The callback can refuse.
   blockedRow = 4;
