@@ -183,6 +183,8 @@ class Session {
   void HandleScanResponse(std::span<const std::uint8_t> payload);
   void HandleAttributeValue(std::span<const std::uint8_t> payload);
   void HandleDisconnected(std::uint8_t connectionHandle);
+  // Ends the wait for a reply: moves the state word to 23, or keeps it for after a reconnect.
+  void Complete();
   bool WaitForConnect(const BdAddr& address, bool retryRefusal);
   void EndProcedure();
   std::optional<std::size_t> FindBleConnection(std::uint8_t connectionHandle) const;
@@ -209,6 +211,7 @@ class Session {
   std::uint32_t nextConnectionId_ = 1;
   std::optional<std::uint8_t> connectHandle_;  // from the last accepted gap_connect_direct
   int reconnectDepth_ = 0;
+  bool completedDuringReconnect_ = false;  // a reply to the interrupted exchange came meanwhile
   std::optional<std::uint8_t> disconnecting_;  // the handle a requested disconnect waits for
   bool scanning_ = false;
   std::vector<Port*> dirtyPorts_;

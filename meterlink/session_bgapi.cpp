@@ -179,7 +179,7 @@ void Session::HandleMessage(const bgapi::Header& header, std::span<const std::ui
   } else if (header.cls == kClassAttclient && header.id == kAttclientProcedureCompleted) {
     in.u8();
     in.u16();
-    if (CompletesAttclientProcedure(in.u16())) state_ = kStateComplete;
+    if (CompletesAttclientProcedure(in.u16())) Complete();
   } else if (header.cls == kClassAttclient && header.id == kAttclientFindInformationFound) {
     in.u8();
     Debug("find infromation chrhandle:%d\n", in.u16());
@@ -199,7 +199,7 @@ void Session::HandleAttributeValue(std::span<const std::uint8_t> payload) {
   if (!in.ok()) return;
   if (IsParameterAttribute(atthandle)) {
     attributeValues_[atthandle].assign(value.begin(), value.end());
-    state_ = kStateComplete;
+    Complete();
     return;
   }
   if (atthandle != handle::kSpectrumChunk && atthandle != handle::kCalibrationChunk) return;
@@ -207,10 +207,20 @@ void Session::HandleAttributeValue(std::span<const std::uint8_t> payload) {
   const std::uint8_t index = value[kChunkBytes];
   if (atthandle == handle::kSpectrumChunk) {
     std::memcpy(chunks_[index].data(), value.data(), kChunkBytes);
-    if (index == expectedLastChunk_) state_ = kStateComplete;
+    if (index == expectedLastChunk_) Complete();
   } else {
     std::memcpy(chunks_[kCalibrationSlotBase + index].data(), value.data(), kChunkBytes);
-    if (index == 255) state_ = kStateComplete;
+    if (index == 255) Complete();
+  }
+}
+
+void Session::Complete() {
+  // Inside a reconnect the state word is the reconnect's own; the completion belongs to the
+  // exchange the reconnect interrupted and is handed to it when the reconnect ends.
+  if (reconnectDepth_ > 0) {
+    completedDuringReconnect_ = true;
+  } else {
+    state_ = kStateComplete;
   }
 }
 
@@ -409,6 +419,7 @@ void Session::HandleDisconnected(std::uint8_t connectionHandle) {
   const int interruptedState = state_;
   const auto interruptedHandle = connectHandle_;
   ++reconnectDepth_;
+  completedDuringReconnect_ = false;
   state_ = kStateReconnecting;
   connectHandle_.reset();
   SendBgapiMessage(bgapi::GapConnectDirect(address));
@@ -416,7 +427,8 @@ void Session::HandleDisconnected(std::uint8_t connectionHandle) {
   const auto newHandle = connectHandle_;
   --reconnectDepth_;
   Debug("quit re connect\n");
-  state_ = interruptedState;
+  state_ = completedDuringReconnect_ ? kStateComplete : interruptedState;
+  completedDuringReconnect_ = false;
   connectHandle_ = interruptedHandle;
   const auto now = FindConnectionById(id);
   if (!now) return;

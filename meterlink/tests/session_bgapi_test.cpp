@@ -459,6 +459,64 @@ TEST_F(BgapiTest, ALostLinkIsReconnectedToItsOwnMeter) {
   EXPECT_EQ(session->bleHandle(1), 1);
 }
 
+// The first meter's link drops inside an exchange with the second meter, and the dongle
+// answers that exchange while the first link is being reconnected (before the connect
+// result). The answer belongs to the interrupted exchange: it completes it, and it does not
+// disturb the reconnect either.
+TEST_F(BgapiTest, AReplyArrivingDuringAReconnectCompletesTheInterruptedExchange) {
+  struct Case {
+    const char* name;
+    bool write;        // a write of the integration time, else a read of attribute 42
+    bool statusEvent;  // the dongle reports the new link's status after the connect result
+    bool refused;      // the dongle refuses the reconnect
+  } cases[] = {
+      {"read", false, true, false},
+      {"read, no status event", false, false, false},
+      {"read, reconnect refused", false, false, true},
+      {"write", true, true, false},
+  };
+  Bytes wavelength(16, 0);
+  PutFloat(wavelength, 0, 222.0f);
+  for (const Case& k : cases) {
+    SetUp();
+    foundBle({Addr(0x88, 0xa1), Addr(0x88, 0xa2)});
+    connectingDongle({0, 1});
+    session->ConnectBleDevice(0);
+    session->ConnectBleDevice(1);
+    ASSERT_EQ(session->connectedCount(), 2) << k.name;
+    commands.clear();
+    const Bytes reply = k.write ? Completed(handle::kIntegrationTime) : Value(handle::kWavelength03, wavelength);
+    respond = [k, reply](FakeDevice& d, const Command& c) {
+      if (c.cls == 4 && c.payload[0] == 1) {
+        if (c.id == 5) d.queue(Packet(false, 4, 5, Cat({{1}, U16(0)})));
+        d.queue(Disconnected(0));  // the exchange's own reply is held back until the reconnect
+      } else if (c.cls == 6 && c.id == 3) {
+        d.queue(reply);
+        d.queue(ConnectResponse(k.refused ? 0x0181 : 0, 7));
+        if (k.statusEvent) d.queue(Status(7));
+      }
+    };
+    const std::uint8_t time[2] = {100, 0};
+    if (k.write) {
+      EXPECT_EQ(session->WriteAttribute(1, handle::kIntegrationTime, time), 0) << k.name;
+    } else {
+      EXPECT_EQ(session->ReadAttribute(1, handle::kWavelength03), 0) << k.name;
+      const auto value = session->attributeValue(handle::kWavelength03);
+      EXPECT_EQ(Bytes(value.begin(), value.end()), wavelength) << k.name;
+    }
+    EXPECT_EQ(session->state(), kStateComplete) << k.name;
+    EXPECT_EQ(countCommands(6, 3), 1) << k.name;
+    if (k.refused) {
+      ASSERT_EQ(session->connectedCount(), 1) << k.name;
+      EXPECT_EQ(session->bleHandle(0), 1) << k.name;  // the second meter moved down
+    } else {
+      ASSERT_EQ(session->connectedCount(), 2) << k.name;
+      EXPECT_EQ(session->bleHandle(0), 7) << k.name;  // the first meter, reconnected
+      EXPECT_EQ(session->bleHandle(1), 1) << k.name;
+    }
+  }
+}
+
 TEST_F(BgapiTest, ALinkLostDuringARequestedDisconnectIsNotTakenForIt) {
   foundBle({Addr(0x88, 0xa1), Addr(0x88, 0xa2)});
   connectingDongle({0, 1, 6});
