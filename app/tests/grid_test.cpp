@@ -526,13 +526,10 @@ TEST_F(Grid, ClicksAndStatisticsLinesNeverPlotAbsentRows) {
 TEST_F(Grid, ARebuildWithFewerRowsMakesTheLastRowCurrent) {
   struct Case {
     int statistics, current, rowsAfter, gridRow;
-  } cases[] = {
-      {1, 6, 2, 2},  // the grid alone would keep its highlight on a statistics line
-      {0, 6, 2, 2},
-      {1, 8, 6, 6},  // from a statistics line
-      {1, 2, 4, 2},
-      {1, 4, 0, 1},
   };
+  // With statistics on, the grid alone would keep its highlight on a statistics line; row 8 of
+  // six rows is a statistics line.
+  const Case cases[] = {{1, 6, 2, 2}, {0, 6, 2, 2}, {1, 8, 6, 6}, {1, 2, 4, 2}, {1, 4, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.statistics << " " << c.current << " " << c.rowsAfter);
     F()->statisticsOn = static_cast<std::uint8_t>(c.statistics);
