@@ -306,6 +306,9 @@ class THistoryForm : public ui::TPanel {
   void DataGridMouseDown(Qt::MouseButton button, QPoint at);
   void DataGridMouseMove(QPoint at);
   void OnSelect(int col, int row, bool* canSelect);
+  // Makes row, brought within the rows, the grid's current row; the grid asks OnSelect first,
+  // which draws that row on the one-row charts.
+  void SelectGridRow(int row);
   void SetParamClick();
   // Creates the grid's pictures and tip and attaches its handlers.
   void ConnectDataGrid();

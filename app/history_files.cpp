@@ -284,8 +284,7 @@ bool THistoryForm::LoadProjectFile(const QString& path) {
   specialShown = header.specialShown;
   measuredCount = measureTable->GetRowCount();
   AddStandardLightRows();
-  // The chart-bar reset in ShowOpenedRows replots the diagram only while the grid's current row
-  // is within the new rows; the old data set's points must go in any case.
+  // The old data set's points go whatever the chart-bar reset in ShowOpenedRows replots.
   PlotCIEPoints(-1);
   ShowOpenedRows();
   // A map that is on shows the markers of the rows it was given: start its sequence again.
@@ -475,6 +474,13 @@ void THistoryForm::Delete_btnClick() {
   ui::RunModal(*MessageForm);
   if (MessageForm->GetResult() != 1) return;
 
+  // The current row stays on its light when that is kept; a deleted one gives its place to the
+  // next kept row, or to the last row when none follows.
+  const int current = gridRow - 1;
+  int deletedBefore = 0;
+  for (int r = 0; r < std::min(current, measured); ++r)
+    deletedBefore += rowSelected[static_cast<std::size_t>(r)] != 0 ? 1 : 0;
+
   // The selected rows leave the row tables in one pass (removing them one by one moves the rows
   // above each of them again): the kept rows, standard-light rows included, close up in order.
   for (FloatRowTable* table : {&spectraTable, &paramTable}) {
@@ -497,13 +503,15 @@ void THistoryForm::Delete_btnClick() {
   }
   measuredCount = measureTable->GetRowCount();
   rowCount = measuredCount > 0 ? measuredCount + stdLightCount : 0;
+  gridRow = std::clamp(gridRow - deletedBefore, 1, std::max(rowCount, 1));
   BuildGrid(rowCount);
   FillGridValues();
   if (measuredCount > 0) {
     // The diagram shows every measured row: the deleted ones' points must not stay on it.
     PlotCIEPoints(-1);
     PlotAllSpectra();
-    PlotSpectrumRow(rowCount);
+    // The one-row charts may still show a deleted row: they take the row the grid highlights.
+    SelectGridRow(gridRow);
     ComputeStatistics();
     FillStatisticsRows();
     FillNameColumn();

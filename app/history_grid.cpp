@@ -152,6 +152,10 @@ void THistoryForm::BuildGrid(int n) {
   DataGrid->Cells().ClearRows(1);
   DataGrid->SetCell(4, 0, uiTexts[57]);
   DataGrid->viewport()->update();
+  // The chart-bar commands act on the current row: one left past the rows would make them do
+  // nothing until a row is picked. The grid keeps its own current row within its new lines,
+  // which may put the highlight on a statistics line: it goes back to the current row.
+  if (gridRow > std::max(n, 1) || DataGrid->Row() != gridRow) SelectGridRow(std::min(gridRow, n));
 }
 
 void THistoryForm::FitGroupColumnWidths(int group) {
@@ -483,6 +487,11 @@ void THistoryForm::OnSelect(int, int row, bool* canSelect) {
   PlotCCTChart(r);
   spectrumChart->SetCurrentDataNo(r);
   PlotTM30Chart(r);
+}
+
+void THistoryForm::SelectGridRow(int row) {
+  gridRow = std::clamp(row, 1, std::max(rowCount, 1));
+  DataGrid->SetCurrent(DataGrid->Col(), gridRow);
 }
 
 void THistoryForm::SetParamClick() {

@@ -520,6 +520,40 @@ TEST_F(Grid, ClicksAndStatisticsLinesNeverPlotAbsentRows) {
   EXPECT_EQ(F()->cieChart->DataSeries()->Count(), 2);
 }
 
+// A rebuild with fewer rows than the current row's number (or with the current row on a
+// statistics line past them) makes the last row current, in the grid too, so that the chart
+// commands act again; a current row within the rows stays.
+TEST_F(Grid, ARebuildWithFewerRowsMakesTheLastRowCurrent) {
+  struct Case {
+    int statistics, current, rowsAfter, gridRow;
+  };
+  // With statistics on, the grid alone would keep its highlight on a statistics line; row 8 of
+  // six rows is a statistics line.
+  const Case cases[] = {{1, 6, 2, 2}, {0, 6, 2, 2}, {1, 8, 6, 6}, {1, 2, 4, 2}, {1, 4, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.statistics << " " << c.current << " " << c.rowsAfter);
+    F()->statisticsOn = static_cast<std::uint8_t>(c.statistics);
+    Load({6});
+    F()->RefreshRows();
+    F()->DataGrid->SetCurrent(6, c.current);
+    ASSERT_EQ(F()->gridRow, c.current);
+    if (c.rowsAfter > 0) {
+      Load({c.rowsAfter});
+    } else {
+      F()->measuredCount = F()->rowCount = 0;
+    }
+    F()->RefreshRows();
+    EXPECT_EQ(F()->gridRow, c.gridRow);
+    EXPECT_EQ(F()->DataGrid->Row(), c.gridRow);
+    if (c.rowsAfter > 0) {
+      EXPECT_EQ(F()->spectrumChart->CurrentDataNo(), c.gridRow - 1);
+      F()->CIE1976_BtClick();
+      EXPECT_EQ(F()->cieMode, 1);
+      F()->CIE1931_BtClick();
+    }
+  }
+}
+
 TEST_F(Grid, GroupTabsScrollTheGridAndSelectionFollowsTheKeys) {
   Load({3});
   F()->RefreshRows();

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,10 @@
 #include "app/program_paths.h"
 #include "colour/color_result.h"
 #include "components/TCIE.h"
+#include "components/TColorCorTemp.h"
+#include "components/THistogram.h"
 #include "components/TSpectrum.h"
+#include "components/TTM30Histogram.h"
 #include "dataset/csv_file.h"
 #include "dataset/data_helpers.h"
 #include "dataset/limits.h"
@@ -336,6 +341,81 @@ TEST_F(FileCommands, DeleteMovesTheLightsDownAndDeletingAllEmptiesTheGrid) {
   EXPECT_EQ(F()->rowCount, 0);
   EXPECT_EQ(F()->DataGrid->RowCount(), 5);
   EXPECT_EQ(F()->spectrumChart->SeriesNumber(), seriesBefore);
+}
+
+// What the charts of one row draw: the spectrum curve, the CCT chart's sample, the CRI bars and
+// the TM-30 bars.
+struct OneRowDrawing {
+  std::vector<double> curve, sample, cri, tm30;
+  QString criCaption;
+  bool operator==(const OneRowDrawing&) const = default;
+};
+
+std::vector<double> Ys(const chart::Series& series) {
+  std::vector<double> ys;
+  for (const chart::ChartPoint& p : series.Points()) ys.push_back(p.y);
+  return ys;
+}
+
+OneRowDrawing Drawn() {
+  OneRowDrawing d{Ys(*HistoryForm->spectrumChart->ColorSeries()),
+                  {},
+                  {},
+                  Ys(*HistoryForm->tm30Chart->Bars()),
+                  HistoryForm->histogram->Caption().text};
+  for (const chart::ChartPoint& p : HistoryForm->cctChart->SampleSeries()->Points())
+    d.sample.insert(d.sample.end(), {p.x, p.y});
+  for (const chart::ChartPoint& p : HistoryForm->histogram->Bars()->Points()) d.cri.push_back(p.x);
+  return d;
+}
+
+// After a delete that leaves rows, the spectrum, CRI, CCT and TM-30 charts show the row the grid
+// highlights: the current one while it is kept, else the kept row that took its place, else the
+// last row; and the chart commands act on it.
+TEST_F(FileCommands, DeleteShowsTheCurrentRowOnTheOneRowCharts) {
+  struct Case {
+    const char* what;
+    int lights, current;
+    std::vector<int> deleted;
+    int gridRow, shows;  // shows: the row of the loaded set the charts draw
+  } cases[] = {
+      {"the current last of five", 0, 5, {4}, 4, 3},
+      {"rows before the current", 0, 4, {0, 1}, 2, 3},
+      {"rows before and after the current", 0, 3, {0, 4}, 2, 2},
+      {"rows after the current", 0, 2, {3, 4}, 2, 1},
+      {"the current and the row before", 0, 4, {2, 3}, 3, 4},
+      {"the current and every row after", 0, 3, {2, 3, 4}, 2, 1},
+      {"a standard light stays current", 1, 6, {0}, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Press(16);
+    ChooseLights(c.lights > 0 ? std::vector<std::pair<int, int>>{{0, 1000}}
+                              : std::vector<std::pair<int, int>>{});
+    LoadMeasured(1, 5);
+    ASSERT_EQ(F()->rowCount, 5 + c.lights);
+    std::vector<OneRowDrawing> rows;
+    for (int g = 1; g <= F()->rowCount; ++g) {
+      F()->DataGrid->SetCurrent(6, g);
+      rows.push_back(Drawn());
+      if (g > 1) {
+        ASSERT_FALSE(rows[static_cast<size_t>(g - 1)] == rows[static_cast<size_t>(g - 2)]);
+      }
+    }
+    F()->DataGrid->SetCurrent(6, c.current);
+    for (int r : c.deleted) F()->rowSelected[static_cast<size_t>(r)] = 1;
+    Confirm();
+    Press(4);
+    ASSERT_EQ(F()->measuredCount, 5 - static_cast<int>(c.deleted.size()));
+
+    EXPECT_EQ(F()->gridRow, c.gridRow);
+    EXPECT_EQ(F()->DataGrid->Row(), c.gridRow);
+    EXPECT_EQ(F()->spectrumChart->CurrentDataNo(), c.gridRow - 1);
+    EXPECT_TRUE(Drawn() == rows[static_cast<size_t>(c.shows)]);
+    F()->IEC_BtClick();
+    EXPECT_EQ(F()->cctChartMode, 1);
+    F()->ANSI_BtClick();
+  }
 }
 
 TEST_F(FileCommands, ClearAllEmptiesEverything) {
@@ -691,6 +771,67 @@ TEST_F(FileCommands, OpenedRowsReplaceTheOldPointsInTheCieDiagram) {
   Open(dat);
   ASSERT_EQ(F()->measuredCount, 2);
   EXPECT_EQ(F()->cieChart->DataSeries()->Count(), 2);
+}
+
+// Every producer of fewer rows than the grid's current row brings the current row back to the
+// last row, where the grid's highlight goes too, so that the chart-bar reset and the mode
+// buttons, which act on the current row, still take.
+TEST_F(FileCommands, FewerRowsBringTheCurrentRowBackForTheModeButtons) {
+  LoadMeasured(6);
+  NewFiles({}, {0, 1});
+  ASSERT_EQ(F()->measuredCount, 2);
+  SelectAll();
+  const fs::path exported = Export();
+  const fs::path csv = exported / (exported.filename().string() + ".csv");
+  const fs::path dat = tmp_ / "two.dat";
+  Save(dat);
+
+  struct Case {
+    const char* what;
+    std::function<void()> produce;
+  } cases[] = {
+      {"a project file", [&] { Open(dat); }},
+      {"a CSV export", [&] { Open(csv); }},
+      {"meter files", [&] { NewFiles({}, {0}); }},
+      {"fewer standard lights",
+       [] {
+         ui::PushModalScript([](QDialog& dialog) {
+           OptionForm->lstBox_UseStdIllumiant->clear();
+           dialog.accept();
+         });
+         HistoryForm->Option_BtClick();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Press(16);
+    ChooseLights({{0, 1000}, {3, 250}});
+    NewFiles({}, {0, 1, 2, 3});
+    ASSERT_EQ(F()->rowCount, 6);
+    F()->DataGrid->SetCurrent(6, 6);
+    ASSERT_EQ(F()->gridRow, 6);
+    F()->cctChartMode = 1;  // the chart-bar reset puts it back
+
+    c.produce();
+    ASSERT_LT(F()->rowCount, 6);
+    EXPECT_EQ(F()->gridRow, F()->rowCount);
+    EXPECT_EQ(F()->DataGrid->Row(), F()->rowCount);
+    EXPECT_EQ(F()->cctChartMode, 0);
+
+    const int r = F()->gridRow - 1;
+    F()->CIE1976_BtClick();
+    EXPECT_EQ(F()->cieMode, 1);
+    F()->CIE1931_BtClick();
+    F()->IEC_BtClick();
+    EXPECT_EQ(F()->cctChartMode, 1);
+    const chart::Series* sample = F()->cctChart->SampleSeries();
+    ASSERT_EQ(sample->Count(), 1);
+    EXPECT_EQ(sample->Point(0).x, static_cast<double>(F()->paramTable.Row(r)[0]));
+    F()->CES_BtClick();
+    EXPECT_EQ(F()->tm30Mode, 1);
+    EXPECT_EQ(F()->tm30Chart->Bars()->Count(), 99);
+    F()->HUE_BtClick();
+  }
 }
 
 TEST_F(FileCommands, OpeningWithTheMapOnStartsItsSequenceAgain) {
