@@ -235,7 +235,7 @@ void TLanguageForm::CreateControls() {
   devicetype_img = ClickPicture(this, QRect(40, 400, 14, 15));
   devicetype_img->onClick = [this](QObject* sender) { devicetype_imgClick(sender); };
   DeviceType_label = TextLabel(this, QRect(60, 395, 341, 20));
-  DeviceType_label->setText(QStringLiteral("I use this software with a supported spectrometer"));
+  DeviceType_label->setText(QStringLiteral("I use a supported spectrometer"));
   DeviceType_label->adjustSize();
 
   img_check = Picture(this, QRect(0, 0, 14, 15), welcome_pictures::CheckBox(true), false);

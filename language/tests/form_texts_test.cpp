@@ -642,6 +642,12 @@ TEST_F(FormTexts, ShippedTextsFitTheirPlaces) {
     }
     // The note under the grid stays within the grid's width.
     EXPECT_GE(PrintForm->wordLimitLab->x(), PrintForm->PrintGrid->x()) << language;
+    // The welcome window's second check-box text, in the language picked in its list, ends
+    // before the OK button beside it.
+    LanguageForm->ListBox1Click();
+    EXPECT_LT(LanguageForm->DeviceType_label->geometry().right(),
+              LanguageForm->btn_OK_label->geometry().left())
+        << language << ": " << LanguageForm->DeviceType_label->text().toStdString();
   }
 }
 
