@@ -44,19 +44,6 @@ double SecondsSince1970() {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-// Copies rows first .. first + n - 1 of the table one row down; false when a row could not be
-// written. The copy goes through a buffer, since writing may move the table's storage.
-bool MoveRowsDown(FloatRowTable& table, int first, int n) {
-  std::vector<float> buffer(static_cast<size_t>(table.Width()));
-  for (int r = first + n - 1; r >= first; --r) {
-    const float* row = table.Row(r);
-    if (row == nullptr) return false;
-    std::copy(row, row + table.Width(), buffer.begin());
-    if (!table.PutRow(buffer, r + 1)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void THistoryForm::MeasureClick() {
@@ -115,16 +102,8 @@ void THistoryForm::MeasureClick() {
     }
   }
 
-  // The standard-light rows follow the measured rows: they move down one row to make room, as
-  // many as still fit.
-  stdLightCount = std::clamp(stdLightCount, 0, kMaxDataRows - (row + 1));
-  if (stdLightCount > 0 && (!MoveRowsDown(spectraTable, row, stdLightCount) ||
-                            !MoveRowsDown(paramTable, row, stdLightCount))) {
-    stdLightCount = 0;
-  }
-  for (int r = row + stdLightCount; r > row; --r) {
-    rowSelected[static_cast<size_t>(r)] = rowSelected[static_cast<size_t>(r - 1)];
-  }
+  // The new row takes the place of the first standard-light row; the lights are computed again
+  // after the measured rows below.
   rowSelected[static_cast<size_t>(row)] = 0;
   spectraTable.PutRow(spectrum, row);
   paramTable.PutRow(paramRow, row);
@@ -137,7 +116,6 @@ void THistoryForm::MeasureClick() {
 
   rowFileNames.emplace_back();
   measuredCount = row + 1;
-  rowCount = measuredCount + stdLightCount;
   AddStandardLightRows();
 
   const bool firstRows = dataPresent == 0;
