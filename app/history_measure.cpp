@@ -128,6 +128,8 @@ void THistoryForm::MeasureClick() {
   PlotCCTChart(measuredCount - 1);
   // With rows already shown, the TM-30 chart would stay on an older light than the charts above.
   PlotTM30Chart(measuredCount - 1);
+  // The new row becomes the grid's current row, so the grid and the charts show the same light.
+  SelectGridRow(measuredCount);
   DataGrid->SetTopRow(measuredCount);
   if (firstRows) ResetChartBars();
 }

@@ -213,6 +213,9 @@ TEST_F(Measuring, NewRowComesBeforeTheStandardLightRows) {
   // The grid shows the five rows and scrolled to the new one.
   EXPECT_EQ(F()->DataGrid->RowCount(), 1 + 5 + 4);
   EXPECT_EQ(F()->DataGrid->TopRow(), 3);
+  // ... and made it the current row, the one the charts show.
+  EXPECT_EQ(F()->gridRow, 3);
+  EXPECT_EQ(F()->DataGrid->Row(), 3);
   EXPECT_EQ(Entry(*F()->measureTable, kColPcMeasurement, 2), u"YES");
   // Every chart shows the new row, the TM-30 chart too.
   const auto bars = [this] {
