@@ -6,11 +6,7 @@
 #include "colour/simd_path.h"
 #include "colour/vector_math_rows.h"
 
-#if defined(__x86_64__)
-#include <emmintrin.h>
-#include <sleef.h>
-#define DOVO_HAVE_SLEEF_SSE2 1
-#endif
+#include "colour/mvec.h"
 
 namespace {
 
@@ -32,9 +28,9 @@ void Atan2RowScalar(const double* y, const double* x, double* out, int n) {
   for (int j = 0; j < n; ++j) out[j] = std::atan2(y[j], x[j]);
 }
 
-#if DOVO_HAVE_SLEEF_SSE2
+#if defined(DOVO_HAVE_MVEC)
 
-// ---- baseline path: SLEEF's SSE2 forms, two elements per call ------------------------------
+// ---- baseline path: the vector library's SSE forms, two elements per call ------------------------------
 
 // Runs f over the row in pairs; a last odd element goes through f in a pair padded with 1.
 template <typename F>
@@ -59,23 +55,23 @@ void PowRowSse2(const double* x, double exponent, double* out, int n) {
     // -∞ to +∞ first: its power is +∞, where the logarithm of a negative number is NaN.
     const __m128d negativeInfinity = _mm_cmpeq_pd(v, _mm_sub_pd(_mm_setzero_pd(), infinity));
     v = _mm_or_pd(_mm_andnot_pd(negativeInfinity, v), _mm_and_pd(negativeInfinity, infinity));
-    return Sleef_cinz_expd2_u10sse2(_mm_mul_pd(e, Sleef_cinz_logd2_u10sse2(v)));
+    return _ZGVbN2v_exp(_mm_mul_pd(e, _ZGVbN2v_log(v)));
   });
 }
 
 void ExpRowSse2(const double* x, double* out, int n) {
-  PairsOf(x, nullptr, out, n, [](__m128d v, __m128d) { return Sleef_cinz_expd2_u10sse2(v); });
+  PairsOf(x, nullptr, out, n, [](__m128d v, __m128d) { return _ZGVbN2v_exp(v); });
 }
 
 void LogRowSse2(const double* x, double* out, int n) {
-  PairsOf(x, nullptr, out, n, [](__m128d v, __m128d) { return Sleef_cinz_logd2_u10sse2(v); });
+  PairsOf(x, nullptr, out, n, [](__m128d v, __m128d) { return _ZGVbN2v_log(v); });
 }
 
 void Atan2RowSse2(const double* y, const double* x, double* out, int n) {
-  PairsOf(y, x, out, n, [](__m128d vy, __m128d vx) { return Sleef_cinz_atan2d2_u10sse2(vy, vx); });
+  PairsOf(y, x, out, n, [](__m128d vy, __m128d vx) { return _ZGVbN2vv_atan2(vy, vx); });
 }
 
-#else  // no SSE2 forms: the baseline path is the scalar one
+#else  // no vector library: the baseline path is the scalar one
 
 void PowRowSse2(const double* x, double exponent, double* out, int n) {
   PowRowScalar(x, exponent, out, n);

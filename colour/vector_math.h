@@ -1,20 +1,19 @@
 // Transcendental functions over rows of doubles, for the engine's kernels.
 //
-// On the vector paths (simd_path.h) each row goes through SLEEF's 1-ULP vector functions, four
-// or two elements per call; on the scalar path through the C library, one element per call.
-// Both vector paths use SLEEF's forms without fused multiply-add, which give the same digits
-// at every vector width, so the AVX2 and baseline paths still agree to the last bit. Against the
-// scalar path the results differ in the last digit or two.
+// On the vector paths (simd_path.h) each row goes through the C library's vector math library
+// (libmvec), four or two elements per call; on the scalar path through the C library's scalar
+// functions, one element per call. The vector forms stay within 4 ULP of the true result, so the
+// vector paths differ from the scalar path, and from each other, in the last digit or two.
 //
 // Every function works in place when out is the input row.
 #pragma once
 
 // out[j] = x[j]^exponent for j < n, with a fixed exponent > 0 that is not an integer: 0 at
 // x = 0, +∞ at ±∞, NaN for a negative x, as pow gives them. The vector paths take
-// exp(exponent · log x): SLEEF's own pow is hardly faster than the C library's, the two calls
-// take half its time. The rounding of the product costs a relative error of about
-// 2·|exponent · log x| ULP; over the ranges of the colour models, where |exponent · log x|
-// stays below 10 or so, a few ULP.
+// exp(exponent · log x), in less than half the time of the library's vector pow. The error of
+// the logarithm, scaled by the exponent, costs a relative error of about 4·|exponent · log x|
+// ULP on top of the exponential's own; over the ranges of the colour models, where
+// |exponent · log x| stays below 10 or so, a few tens of ULP at most.
 void PowRow(const double* x, double exponent, double* out, int n);
 
 // out[j] = e^x[j].

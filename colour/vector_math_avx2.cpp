@@ -1,12 +1,10 @@
-// The AVX2 path's row loops. This file alone is built with the AVX instruction set, so it holds
-// nothing but the loops: no inline function of a header that other code might share. SLEEF's
-// 256-bit forms without fused multiply-add give exactly the digits of its SSE2 forms.
+// The AVX2 path's row loops. This file alone is built with the AVX2 instruction set, so it holds
+// nothing but the loops: no inline function of a header that other code might share.
 #include "colour/vector_math_rows.h"
 
-#if defined(__x86_64__)
+#include "colour/mvec.h"
 
-#include <immintrin.h>
-#include <sleef.h>
+#if defined(DOVO_HAVE_MVEC) && defined(__AVX2__)
 
 namespace {
 
@@ -44,23 +42,23 @@ void PowRowAvx2(const double* x, double exponent, double* out, int n) {
   QuadsOf(x, nullptr, out, n, [&](__m256d v, __m256d) {
     // -∞ to +∞ first: its power is +∞, where the logarithm of a negative number is NaN.
     v = _mm256_blendv_pd(v, infinity, _mm256_cmp_pd(v, negativeInfinity, _CMP_EQ_OQ));
-    return Sleef_cinz_expd4_u10avx(_mm256_mul_pd(e, Sleef_cinz_logd4_u10avx(v)));
+    return _ZGVdN4v_exp(_mm256_mul_pd(e, _ZGVdN4v_log(v)));
   });
 }
 
 void ExpRowAvx2(const double* x, double* out, int n) {
-  QuadsOf(x, nullptr, out, n, [](__m256d v, __m256d) { return Sleef_cinz_expd4_u10avx(v); });
+  QuadsOf(x, nullptr, out, n, [](__m256d v, __m256d) { return _ZGVdN4v_exp(v); });
 }
 
 void LogRowAvx2(const double* x, double* out, int n) {
-  QuadsOf(x, nullptr, out, n, [](__m256d v, __m256d) { return Sleef_cinz_logd4_u10avx(v); });
+  QuadsOf(x, nullptr, out, n, [](__m256d v, __m256d) { return _ZGVdN4v_log(v); });
 }
 
 void Atan2RowAvx2(const double* y, const double* x, double* out, int n) {
-  QuadsOf(y, x, out, n, [](__m256d vy, __m256d vx) { return Sleef_cinz_atan2d4_u10avx(vy, vx); });
+  QuadsOf(y, x, out, n, [](__m256d vy, __m256d vx) { return _ZGVdN4vv_atan2(vy, vx); });
 }
 
-#else  // no SLEEF AVX forms in this build: the plain loops, should the path be chosen
+#else  // no vector library in this build: the plain loops, should the path be chosen
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // The row loops of vector_math.cpp, one per path. Internal to those sources.
 #pragma once
 
-// AVX (256-bit) forms, built in vector_math_avx2.cpp with the AVX instruction set; called only
-// on the AVX2 path.
+// 256-bit forms, built in vector_math_avx2.cpp with the AVX2 instruction set; called only on
+// the AVX2 path.
 void PowRowAvx2(const double* x, double exponent, double* out, int n);
 void ExpRowAvx2(const double* x, double* out, int n);
 void LogRowAvx2(const double* x, double* out, int n);

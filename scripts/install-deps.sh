@@ -24,7 +24,6 @@ packages=(
   openssl
   ca-certificates
   poppler-utils
-  libsleef-dev
 )
 
 missing=()

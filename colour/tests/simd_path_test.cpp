@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -112,23 +111,28 @@ TEST_F(SimdPathTest, BaselineIsAlwaysAvailableAndAvx2OnlyWhereSupported) {
   EXPECT_EQ(ActiveSimdPath(), avx2 ? SimdPath::kAvx2 : SimdPath::kBaseline);
 }
 
-// The vector kernels do the scalar operations lane by lane, so the AVX2 path must give every
-// value with exactly the digits of the baseline path.
-TEST_F(SimdPathTest, Avx2AndBaselineGiveTheSameDigits) {
-  if (!SimdPathSupported(SimdPath::kAvx2)) GTEST_SKIP() << "no AVX2 on this processor";
+// Each vector path differs from the plain evaluation (the scalar path) in the last digits only:
+// every value within 1e-12, relative, or absolute under 1, here also for TM-30 and TLCI at CCTs
+// inside their blend bands, the rendering methods on their own and CAM02-UCS of single samples.
+TEST_F(SimdPathTest, VectorPathsAgreeWithThePlainEvaluation) {
   for (const Light& l : Lights()) {
     SCOPED_TRACE(l.name);
-    ASSERT_TRUE(SetSimdPath(SimdPath::kBaseline));
-    const std::vector<double> baseline = EvaluateEverything(l);
-    ASSERT_TRUE(SetSimdPath(SimdPath::kAvx2));
-    const std::vector<double> avx2 = EvaluateEverything(l);
-    ASSERT_EQ(baseline.size(), avx2.size());
-    for (size_t i = 0; i < baseline.size(); ++i) {
-      ASSERT_EQ(std::memcmp(&baseline[i], &avx2[i], sizeof(double)), 0)
-          << "value " << i << ": " << baseline[i] << " against " << avx2[i];
-    }
+    ASSERT_TRUE(SetSimdPath(SimdPath::kScalar));
+    const std::vector<double> plain = EvaluateEverything(l);
     // Not a vacuous comparison: the light is rated.
-    EXPECT_GT(baseline[kParamCieX], 0.0);
+    EXPECT_GT(plain[kParamCieX], 0.0);
+    for (SimdPath path : {SimdPath::kBaseline, SimdPath::kAvx2}) {
+      if (!SetSimdPath(path)) continue;  // no AVX2 on this processor
+      const std::vector<double> fast = EvaluateEverything(l);
+      ASSERT_EQ(plain.size(), fast.size());
+      for (size_t i = 0; i < plain.size(); ++i) {
+        if (std::isnan(plain[i]) && std::isnan(fast[i])) continue;
+        const double scale = std::fmax(1.0, std::fmax(std::fabs(plain[i]), std::fabs(fast[i])));
+        ASSERT_LE(std::fabs(plain[i] - fast[i]) / scale, 1e-12)
+            << "path " << static_cast<int>(path) << ", value " << i << ": " << plain[i]
+            << " against " << fast[i];
+      }
+    }
   }
 }
 
