@@ -66,7 +66,8 @@ BENCHMARK(BM_FullEvaluation)
     ->DenseRange(kFluorescent, kIncandescent)
     ->Unit(benchmark::kMicrosecond);
 
-// The same on the SSE2 path that processors without AVX2 take (same digits, narrower vectors).
+// The same on the SSE2 path that processors without AVX2 take (narrower vectors, no fused
+// multiply-add).
 void BM_FullEvaluationBaselinePath(benchmark::State& state) {
   const SimdPath initial = ActiveSimdPath();
   SetSimdPath(SimdPath::kBaseline);

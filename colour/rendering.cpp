@@ -5,9 +5,8 @@
 #include "colour/color_result.h"
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
-#include "colour/simd_path.h"
 #include "colour/tables.h"
-#include "colour/vec4.h"
+#include "colour/sample_sums.h"
 #include "colour/vector_math.h"
 #include "kernels/rendering_steps.h"
 
@@ -117,38 +116,13 @@ struct SampleSums {
   double xyz[3][kPaddedSampleCount];
 };
 
-// kVectors vectors of four samples per block, three sums each: as many independent sums as the
-// registers hold. Each lane does exactly the scalar arithmetic, each sample's sum runs over the
-// wavelengths in order, so neither the path nor the block size changes a digit.
-template <int kVectors>
-DOVO_VEC_INLINE void SumSampleBlocks(const SamplesByWavelength& samples,
-                                     const WeightedLight& light, int n, SampleSums* out) {
-  constexpr int kBlock = 4 * kVectors;
-  static_assert(kPaddedSampleCount % kBlock == 0);
-  for (int j0 = 0; j0 < kPaddedSampleCount; j0 += kBlock) {
-    Vec4 sum[3][kVectors] = {};
-    for (int k = 0; k < n; ++k) {
-      Vec4 r[kVectors];
-      for (int v = 0; v < kVectors; ++v) r[v] = LoadVec4(samples.r[k] + j0 + 4 * v);
-      for (int c = 0; c < 3; ++c) {
-        const Vec4 weight = SplatVec4(light.w[c][k]);
-        for (int v = 0; v < kVectors; ++v) sum[c][v] += weight * r[v];
-      }
-    }
-    for (int c = 0; c < 3; ++c) {
-      for (int v = 0; v < kVectors; ++v) StoreVec4(out->xyz[c] + j0 + 4 * v, sum[c][v]);
-    }
-  }
-}
-
-// Sixteen SSE2 registers hold six sums of two samples each; sixteen AVX2 registers twelve of four.
-void SumSamplesBaseline(const SamplesByWavelength& samples, const WeightedLight& light, int n,
-                        SampleSums* out) {
-  SumSampleBlocks<2>(samples, light, n, out);
-}
-DOVO_TARGET_AVX2 void SumSamplesAvx2(const SamplesByWavelength& samples,
-                                     const WeightedLight& light, int n, SampleSums* out) {
-  SumSampleBlocks<4>(samples, light, n, out);
+// Three sums of four two-lane vectors of samples per block, on every path: summed with plain
+// products and sums, without fused multiply-adds. Under a narrow-band light every sample has the
+// light's own chromaticity, and the colour-rendering steps subtract the two; the result is then
+// made of the sums' last digits, which are kept as they are.
+void SumSamples(const SamplesByWavelength& samples, const double* const (&weights)[3], int n,
+                double* const (&sums)[3]) {
+  SumSampleBlocks<Vec2, 3, 4, kPaddedSampleCount>(&samples.r[0][0], n, weights, sums);
 }
 
 // X, Y, Z of a light and of the 15 samples under it, by one integration rule.
@@ -162,11 +136,9 @@ void EvaluateLight(const Observer& obs, const double* ruleWeights, const double*
   WeightedLight weighted;
   WeighLight(obs, ruleWeights, light, &weighted);
   SampleSums sums;
-  if (ActiveSimdPath() == SimdPath::kAvx2) {
-    SumSamplesAvx2(samples, weighted, obs.count, &sums);
-  } else {
-    SumSamplesBaseline(samples, weighted, obs.count, &sums);
-  }
+  const double* const weights[3] = {weighted.w[0], weighted.w[1], weighted.w[2]};
+  double* const rows[3] = {sums.xyz[0], sums.xyz[1], sums.xyz[2]};
+  SumSamples(samples, weights, obs.count, rows);
   out->white = weighted.white;
   for (int j = 0; j < kPaddedSampleCount; ++j) {
     out->sample[j] = {sums.xyz[0][j], sums.xyz[1][j], sums.xyz[2][j]};

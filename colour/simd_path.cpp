@@ -4,9 +4,11 @@
 
 namespace {
 
+// The AVX2 kernels also fuse multiply-adds; every processor with AVX2 but one early model line
+// has FMA too.
 bool CpuHasAvx2() {
 #if defined(__x86_64__) || defined(__i386__)
-  return __builtin_cpu_supports("avx2");
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 #else
   return false;
 #endif

@@ -1,13 +1,14 @@
 // Which instruction set the engine's vector kernels run on.
 //
-// The two vector paths give the same digits (see vec4.h and vector_math.h); the choice between
-// them changes only the speed. Each kernel comes in one variant per vector path, and the engine
-// calls the active one.
+// The vector paths differ from the plain evaluation (kScalar) and from each other in the last
+// digits only: the vector functions of vector_math.h stay within a few ULP, and the AVX2 path
+// fuses the multiply-adds of its large sums (vec4.h). Each kernel comes in one variant per
+// vector path, and the engine calls the active one.
 #pragma once
 
 enum class SimdPath {
   kBaseline,  // SSE2, present on every x86-64 processor (and the plain build elsewhere)
-  kAvx2,      // 256-bit vectors
+  kAvx2,      // 256-bit vectors and fused multiply-add
   // The baseline kernels with the C library's pow, exp, log and atan2 one element at a time in
   // place of the vector functions: the plain evaluation, to the last digit, that the vector
   // paths are checked against. Never chosen by default.
@@ -27,7 +28,7 @@ bool SetSimdPath(SimdPath path);
 // Marks the AVX2 variant of a kernel. Elsewhere than on x86 the variant is plain code that
 // ActiveSimdPath never selects.
 #if defined(__x86_64__) || defined(__i386__)
-#define DOVO_TARGET_AVX2 __attribute__((target("avx2")))
+#define DOVO_TARGET_AVX2 __attribute__((target("avx2,fma")))
 #else
 #define DOVO_TARGET_AVX2
 #endif

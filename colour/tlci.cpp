@@ -8,6 +8,7 @@
 #include "colour/numeric.h"
 #include "colour/simd_path.h"
 #include "colour/tables.h"
+#include "colour/sample_sums.h"
 #include "colour/vec4.h"
 #include "colour/vector_math.h"
 #include "kernels/ciede2000.h"
@@ -51,7 +52,7 @@ constexpr double kWhiteY = 1.0;
 constexpr double kWhiteZ = 1.08883;
 
 // The coloured patches by wavelength, side by side and padded with zero patches to whole
-// vectors, so that four patches are filmed in one pass over the wavelengths.
+// blocks of FilmPatches, so that four patches are filmed in one pass over the wavelengths.
 constexpr int kPaddedPatchCount = (kColouredPatchCount + 3) / 4 * 4;
 
 struct PatchesByWavelength {
@@ -70,53 +71,39 @@ const PatchesByWavelength& ColouredPatchesByWavelength() {
   return table;
 }
 
-// Camera signals Σ patch·E·R, Σ patch·E·G, Σ patch·E·B of every coloured patch: rows 0..2 under
-// the reference, 3..5 under the test light.
+// Camera signals Σ E·R·patch, Σ E·G·patch, Σ E·B·patch of every coloured patch: rows 0..2
+// under the reference, 3..5 under the test light.
 struct PatchSignals {
   double s[6][kPaddedPatchCount];
 };
 
-// Four patches per vector, six independent sums; each lane does exactly the scalar arithmetic
-// (the lit patch first, then the camera curve).
-DOVO_VEC_INLINE void FilmPatchesKernel(const double* reference, const double* test,
-                                       PatchSignals* out) {
-  const PatchesByWavelength& patches = ColouredPatchesByWavelength();
-  const double* camR = GetTlciCameraR();
-  const double* camG = GetTlciCameraG();
-  const double* camB = GetTlciCameraB();
-  for (int p0 = 0; p0 < kPaddedPatchCount; p0 += 4) {
-    Vec4 sum[6] = {};
-    for (int i = 0; i < kTlciGridCount; ++i) {
-      const Vec4 patch = LoadVec4(patches.r[i] + p0);
-      const Vec4 litRef = patch * SplatVec4(reference[i]);
-      const Vec4 litTest = patch * SplatVec4(test[i]);
-      const Vec4 r = SplatVec4(camR[i]);
-      const Vec4 g = SplatVec4(camG[i]);
-      const Vec4 b = SplatVec4(camB[i]);
-      sum[0] += litRef * r;
-      sum[1] += litRef * g;
-      sum[2] += litRef * b;
-      sum[3] += litTest * r;
-      sum[4] += litTest * g;
-      sum[5] += litTest * b;
-    }
-    for (int c = 0; c < 6; ++c) StoreVec4(out->s[c] + p0, sum[c]);
-  }
+// Six sums of four patches per block on either path.
+void FilmPatchesBaseline(const double* const (&weighted)[6], double* const (&signals)[6]) {
+  SumSampleBlocks<Vec2, 6, 2, kPaddedPatchCount>(&ColouredPatchesByWavelength().r[0][0],
+                                                 kTlciGridCount, weighted, signals);
 }
-
-void FilmPatchesBaseline(const double* reference, const double* test, PatchSignals* out) {
-  FilmPatchesKernel(reference, test, out);
-}
-DOVO_TARGET_AVX2 void FilmPatchesAvx2(const double* reference, const double* test,
-                                      PatchSignals* out) {
-  FilmPatchesKernel(reference, test, out);
+DOVO_TARGET_AVX2 void FilmPatchesAvx2(const double* const (&weighted)[6],
+                                      double* const (&signals)[6]) {
+  SumSampleBlocks<Vec4, 6, 1, kPaddedPatchCount>(&ColouredPatchesByWavelength().r[0][0],
+                                                 kTlciGridCount, weighted, signals);
 }
 
 void FilmPatches(const double* reference, const double* test, PatchSignals* out) {
+  const double* const camera[3] = {GetTlciCameraR(), GetTlciCameraG(), GetTlciCameraB()};
+  double weighted[6][kTlciGridCount];  // each light times each camera curve
+  for (int c = 0; c < 3; ++c) {
+    for (int i = 0; i < kTlciGridCount; ++i) {
+      weighted[c][i] = reference[i] * camera[c][i];
+      weighted[3 + c][i] = test[i] * camera[c][i];
+    }
+  }
+  const double* const rows[6] = {weighted[0], weighted[1], weighted[2],
+                                 weighted[3], weighted[4], weighted[5]};
+  double* const signals[6] = {out->s[0], out->s[1], out->s[2], out->s[3], out->s[4], out->s[5]};
   if (ActiveSimdPath() == SimdPath::kAvx2) {
-    FilmPatchesAvx2(reference, test, out);
+    FilmPatchesAvx2(rows, signals);
   } else {
-    FilmPatchesBaseline(reference, test, out);
+    FilmPatchesBaseline(rows, signals);
   }
 }
 

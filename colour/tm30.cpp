@@ -4,6 +4,7 @@
 
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
+#include "colour/sample_sums.h"
 #include "colour/simd_path.h"
 #include "colour/vec4.h"
 #include "colour/vector_math.h"
@@ -340,8 +341,8 @@ void PrepareIlluminant(const double* grid, const double* spectrum, Illuminant* e
 }
 
 // The CES reflectances by wavelength, the samples side by side and padded with zero samples to
-// a whole number of the widest block, so that a block of samples is summed in one pass over the
-// wavelengths.
+// a whole number of the widest block of SumSamples, so that a block of samples is summed in one
+// pass over the wavelengths.
 constexpr int kWidestSampleBlock = 8;
 constexpr int kPaddedCesCount =
     (kCesCount + kWidestSampleBlock - 1) / kWidestSampleBlock * kWidestSampleBlock;
@@ -369,42 +370,23 @@ struct SampleSums {
   double s[6][kPaddedCesCount];
 };
 
-// kVectors vectors of four samples per block: 6·kVectors independent sums that the processor
-// runs side by side, as many as its registers hold. Each lane does exactly the scalar
-// arithmetic, so the block size does not change a digit.
-template <int kVectors>
-DOVO_VEC_INLINE void SumSampleBlocks(const double* const weighted[6], SampleSums* sums) {
-  const CesByWavelength& ces = GetCesByWavelength();
-  constexpr int kBlock = 4 * kVectors;
-  static_assert(kPaddedCesCount % kBlock == 0);
-  for (int j0 = 0; j0 < kPaddedCesCount; j0 += kBlock) {
-    Vec4 sum[6][kVectors] = {};
-    for (int i = 0; i < kGrid5nmCount; ++i) {
-      Vec4 r[kVectors];
-      for (int v = 0; v < kVectors; ++v) r[v] = LoadVec4(ces.r[i] + j0 + 4 * v);
-      for (int s = 0; s < 6; ++s) {
-        const Vec4 weight = SplatVec4(weighted[s][i]);
-        for (int v = 0; v < kVectors; ++v) sum[s][v] += weight * r[v];
-      }
-    }
-    for (int s = 0; s < 6; ++s) {
-      for (int v = 0; v < kVectors; ++v) StoreVec4(sums->s[s] + j0 + 4 * v, sum[s][v]);
-    }
-  }
+// Six sums of two vectors of samples per block fill twelve of the sixteen registers on either
+// path.
+void SumSamplesBaseline(const double* const (&weighted)[6], double* const (&sums)[6]) {
+  SumSampleBlocks<Vec2, 6, 2, kPaddedCesCount>(&GetCesByWavelength().r[0][0], kGrid5nmCount,
+                              weighted, sums);
+}
+DOVO_TARGET_AVX2 void SumSamplesAvx2(const double* const (&weighted)[6],
+                                     double* const (&sums)[6]) {
+  SumSampleBlocks<Vec4, 6, 2, kPaddedCesCount>(&GetCesByWavelength().r[0][0], kGrid5nmCount,
+                              weighted, sums);
 }
 
-// Sixteen SSE2 registers hold twelve sums of two samples; sixteen AVX2 registers twelve of four.
-void SumSamplesBaseline(const double* const weighted[6], SampleSums* sums) {
-  SumSampleBlocks<1>(weighted, sums);
-}
-DOVO_TARGET_AVX2 void SumSamplesAvx2(const double* const weighted[6], SampleSums* sums) {
-  SumSampleBlocks<2>(weighted, sums);
-}
-
-void SumSamples(const Illuminant& testLight, const Illuminant& refLight, SampleSums* sums) {
+void SumSamples(const Illuminant& testLight, const Illuminant& refLight, SampleSums* out) {
   const double* const weighted[6] = {testLight.weightedX, testLight.weightedY,
                                      testLight.weightedZ, refLight.weightedX,
                                      refLight.weightedY,  refLight.weightedZ};
+  double* const sums[6] = {out->s[0], out->s[1], out->s[2], out->s[3], out->s[4], out->s[5]};
   if (ActiveSimdPath() == SimdPath::kAvx2) {
     SumSamplesAvx2(weighted, sums);
   } else {

@@ -2,8 +2,9 @@
 //
 // Internal to the engine's sources; include it from .cpp files only. Every lane does exactly the
 // IEEE operations of the plain scalar code (the engine builds without contraction into fused
-// multiply-add), so a kernel gives the same digits whether it is compiled to one AVX2 instruction
-// per operation or to two SSE2 ones. simd_path.h chooses between the two at run time.
+// multiply-add), whether it is compiled to one AVX2 instruction per operation or to two SSE2
+// ones; only MulAdd below fuses, and only on the AVX2 path. simd_path.h chooses the path at run
+// time.
 #pragma once
 
 #include <cstring>
@@ -48,3 +49,48 @@ DOVO_VEC_INLINE Vec4 SqrtVec4(const Vec4& x) {
               __builtin_sqrt(x[3])};
 #endif
 }
+
+// ---- kernels written once for both widths ---------------------------------------------------
+//
+// A kernel that is a template on its vector type runs on two-lane vectors on the baseline path,
+// the width of its SSE2 registers, and on Vec4 on the AVX2 path.
+typedef double Vec2 __attribute__((vector_size(2 * sizeof(double))));
+
+template <typename V>
+constexpr int kLanes = sizeof(V) / sizeof(double);
+
+template <typename V>
+DOVO_VEC_INLINE V LoadLanes(const double* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <typename V>
+DOVO_VEC_INLINE void StoreLanes(double* p, const V& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+template <typename V>
+DOVO_VEC_INLINE V SplatLanes(double x) {
+  V v;
+  for (int i = 0; i < kLanes<V>; ++i) v[i] = x;
+  return v;
+}
+
+// sum + a·b: a product and a sum, each rounded, on the baseline path's two lanes; one fused
+// multiply-add, rounded once, on the AVX2 path's four (which is why that path needs FMA too).
+DOVO_VEC_INLINE Vec2 MulAdd(const Vec2& a, const Vec2& b, const Vec2& sum) { return sum + a * b; }
+
+#if defined(__x86_64__) || defined(__i386__)
+// Written as the instruction itself: a function built for FMA cannot be forced inline into the
+// shared kernel templates, which are built for the baseline and inlined into the AVX2 functions
+// only afterwards.
+DOVO_VEC_INLINE Vec4 MulAdd(const Vec4& a, const Vec4& b, const Vec4& sum) {
+  Vec4 out = sum;
+  __asm__("vfmadd231pd %2, %1, %0" : "+x"(out) : "x"(a), "xm"(b));
+  return out;
+}
+#else
+DOVO_VEC_INLINE Vec4 MulAdd(const Vec4& a, const Vec4& b, const Vec4& sum) { return sum + a * b; }
+#endif
