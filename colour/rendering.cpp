@@ -7,6 +7,7 @@
 #include "colour/numeric.h"
 #include "colour/tables.h"
 #include "colour/sample_sums.h"
+#include "colour/simd_path.h"
 #include "colour/vector_math.h"
 #include "kernels/rendering_steps.h"
 
@@ -116,13 +117,18 @@ struct SampleSums {
   double xyz[3][kPaddedSampleCount];
 };
 
-// Three sums of four two-lane vectors of samples per block, on every path: summed with plain
-// products and sums, without fused multiply-adds. Under a narrow-band light every sample has the
-// light's own chromaticity, and the colour-rendering steps subtract the two; the result is then
-// made of the sums' last digits, which are kept as they are.
-void SumSamples(const SamplesByWavelength& samples, const double* const (&weights)[3], int n,
-                double* const (&sums)[3]) {
-  SumSampleBlocks<Vec2, 3, 4, kPaddedSampleCount>(&samples.r[0][0], n, weights, sums);
+// Summed with plain products and sums on every path, without fused multiply-adds: under a
+// narrow-band light every sample has the light's own chromaticity, the colour-rendering steps
+// subtract the two, and the result is made of the sums' last digits, which are kept as they
+// are. Three sums of two vectors per block on SSE2 registers, of four on AVX2 registers.
+void SumSamplesBaseline(const SamplesByWavelength& samples, const double* const (&weights)[3],
+                        int n, double* const (&sums)[3]) {
+  SumSampleBlocks<Vec2, 3, 2, kPaddedSampleCount, false>(&samples.r[0][0], n, weights, sums);
+}
+DOVO_TARGET_AVX2 void SumSamplesAvx2(const SamplesByWavelength& samples,
+                                     const double* const (&weights)[3], int n,
+                                     double* const (&sums)[3]) {
+  SumSampleBlocks<Vec4, 3, 4, kPaddedSampleCount, false>(&samples.r[0][0], n, weights, sums);
 }
 
 // X, Y, Z of a light and of the 15 samples under it, by one integration rule.
@@ -138,7 +144,11 @@ void EvaluateLight(const Observer& obs, const double* ruleWeights, const double*
   SampleSums sums;
   const double* const weights[3] = {weighted.w[0], weighted.w[1], weighted.w[2]};
   double* const rows[3] = {sums.xyz[0], sums.xyz[1], sums.xyz[2]};
-  SumSamples(samples, weights, obs.count, rows);
+  if (ActiveSimdPath() == SimdPath::kAvx2) {
+    SumSamplesAvx2(samples, weights, obs.count, rows);
+  } else {
+    SumSamplesBaseline(samples, weights, obs.count, rows);
+  }
   out->white = weighted.white;
   for (int j = 0; j < kPaddedSampleCount; ++j) {
     out->sample[j] = {sums.xyz[0][j], sums.xyz[1][j], sums.xyz[2][j]};

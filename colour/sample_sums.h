@@ -10,8 +10,10 @@
 // Blocks of kVectors vectors of samples, kRows sums each: as many independent sums as the
 // sixteen vector registers hold next to one vector of weights and the block's reflectances.
 // The table's stride (its samples, padded with zero samples) is a whole number of blocks; the
-// sums of the padding are 0.
-template <typename V, int kRows, int kVectors, int kStride>
+// sums of the padding are 0. With kFused (AVX2 kernels only) every product joins its sum in one
+// fused multiply-add, rounded once; without, the product and the sum are each rounded as in the
+// plain scalar loop.
+template <typename V, int kRows, int kVectors, int kStride, bool kFused>
 DOVO_VEC_INLINE void SumSampleBlocks(const double* table, int count,
                                      const double* const (&weights)[kRows],
                                      double* const (&sums)[kRows]) {
@@ -25,7 +27,13 @@ DOVO_VEC_INLINE void SumSampleBlocks(const double* table, int count,
       for (int v = 0; v < kVectors; ++v) r[v] = LoadLanes<V>(samples + kLanes<V> * v);
       for (int s = 0; s < kRows; ++s) {
         const V weight = SplatLanes<V>(weights[s][i]);
-        for (int v = 0; v < kVectors; ++v) sum[s][v] = MulAdd(weight, r[v], sum[s][v]);
+        for (int v = 0; v < kVectors; ++v) {
+          if constexpr (kFused) {
+            sum[s][v] = FusedMulAdd(weight, r[v], sum[s][v]);
+          } else {
+            sum[s][v] += weight * r[v];
+          }
+        }
       }
     }
     for (int s = 0; s < kRows; ++s) {

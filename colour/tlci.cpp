@@ -77,14 +77,14 @@ struct PatchSignals {
   double s[6][kPaddedPatchCount];
 };
 
-// Six sums of four patches per block on either path.
+// Six sums of four patches per block on either path; the AVX2 path fuses the multiply-adds.
 void FilmPatchesBaseline(const double* const (&weighted)[6], double* const (&signals)[6]) {
-  SumSampleBlocks<Vec2, 6, 2, kPaddedPatchCount>(&ColouredPatchesByWavelength().r[0][0],
+  SumSampleBlocks<Vec2, 6, 2, kPaddedPatchCount, false>(&ColouredPatchesByWavelength().r[0][0],
                                                  kTlciGridCount, weighted, signals);
 }
 DOVO_TARGET_AVX2 void FilmPatchesAvx2(const double* const (&weighted)[6],
                                       double* const (&signals)[6]) {
-  SumSampleBlocks<Vec4, 6, 1, kPaddedPatchCount>(&ColouredPatchesByWavelength().r[0][0],
+  SumSampleBlocks<Vec4, 6, 1, kPaddedPatchCount, true>(&ColouredPatchesByWavelength().r[0][0],
                                                  kTlciGridCount, weighted, signals);
 }
 

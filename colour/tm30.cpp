@@ -371,14 +371,14 @@ struct SampleSums {
 };
 
 // Six sums of two vectors of samples per block fill twelve of the sixteen registers on either
-// path.
+// path; the AVX2 path fuses the multiply-adds.
 void SumSamplesBaseline(const double* const (&weighted)[6], double* const (&sums)[6]) {
-  SumSampleBlocks<Vec2, 6, 2, kPaddedCesCount>(&GetCesByWavelength().r[0][0], kGrid5nmCount,
+  SumSampleBlocks<Vec2, 6, 2, kPaddedCesCount, false>(&GetCesByWavelength().r[0][0], kGrid5nmCount,
                               weighted, sums);
 }
 DOVO_TARGET_AVX2 void SumSamplesAvx2(const double* const (&weighted)[6],
                                      double* const (&sums)[6]) {
-  SumSampleBlocks<Vec4, 6, 2, kPaddedCesCount>(&GetCesByWavelength().r[0][0], kGrid5nmCount,
+  SumSampleBlocks<Vec4, 6, 2, kPaddedCesCount, true>(&GetCesByWavelength().r[0][0], kGrid5nmCount,
                               weighted, sums);
 }
 

@@ -78,19 +78,18 @@ DOVO_VEC_INLINE V SplatLanes(double x) {
   return v;
 }
 
-// sum + a·b: a product and a sum, each rounded, on the baseline path's two lanes; one fused
-// multiply-add, rounded once, on the AVX2 path's four (which is why that path needs FMA too).
-DOVO_VEC_INLINE Vec2 MulAdd(const Vec2& a, const Vec2& b, const Vec2& sum) { return sum + a * b; }
-
+// sum + a·b rounded once, by the fused multiply-add instruction: for kernels built for the AVX2
+// path only. Written as the instruction itself: a function built for FMA cannot be forced inline
+// into the shared kernel templates, which are built for the baseline and inlined into the AVX2
+// functions only afterwards.
 #if defined(__x86_64__) || defined(__i386__)
-// Written as the instruction itself: a function built for FMA cannot be forced inline into the
-// shared kernel templates, which are built for the baseline and inlined into the AVX2 functions
-// only afterwards.
-DOVO_VEC_INLINE Vec4 MulAdd(const Vec4& a, const Vec4& b, const Vec4& sum) {
+DOVO_VEC_INLINE Vec4 FusedMulAdd(const Vec4& a, const Vec4& b, const Vec4& sum) {
   Vec4 out = sum;
   __asm__("vfmadd231pd %2, %1, %0" : "+x"(out) : "x"(a), "xm"(b));
   return out;
 }
 #else
-DOVO_VEC_INLINE Vec4 MulAdd(const Vec4& a, const Vec4& b, const Vec4& sum) { return sum + a * b; }
+DOVO_VEC_INLINE Vec4 FusedMulAdd(const Vec4& a, const Vec4& b, const Vec4& sum) {
+  return sum + a * b;
+}
 #endif
