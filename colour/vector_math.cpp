@@ -48,6 +48,12 @@ void PairsOf(const double* a, const double* b, double* out, int n, F f) {
   }
 }
 
+void ExpRowSse2(const double* x, double* out, int n) {
+  PairsOf(x, nullptr, out, n, [](__m128d v, __m128d) { return _ZGVbN2v_exp(v); });
+}
+
+// All the logarithms first, then all the exponentials: calls of one function on independent
+// vectors overlap in the processor, where each exponential would wait for its own logarithm.
 void PowRowSse2(const double* x, double exponent, double* out, int n) {
   const __m128d e = _mm_set1_pd(exponent);
   const __m128d infinity = _mm_set1_pd(HUGE_VAL);
@@ -55,12 +61,9 @@ void PowRowSse2(const double* x, double exponent, double* out, int n) {
     // -∞ to +∞ first: its power is +∞, where the logarithm of a negative number is NaN.
     const __m128d negativeInfinity = _mm_cmpeq_pd(v, _mm_sub_pd(_mm_setzero_pd(), infinity));
     v = _mm_or_pd(_mm_andnot_pd(negativeInfinity, v), _mm_and_pd(negativeInfinity, infinity));
-    return _ZGVbN2v_exp(_mm_mul_pd(e, _ZGVbN2v_log(v)));
+    return _mm_mul_pd(e, _ZGVbN2v_log(v));
   });
-}
-
-void ExpRowSse2(const double* x, double* out, int n) {
-  PairsOf(x, nullptr, out, n, [](__m128d v, __m128d) { return _ZGVbN2v_exp(v); });
+  ExpRowSse2(out, out, n);
 }
 
 void LogRowSse2(const double* x, double* out, int n) {

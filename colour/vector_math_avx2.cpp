@@ -35,6 +35,12 @@ void QuadsOf(const double* a, const double* b, double* out, int n, F f) {
 
 }  // namespace
 
+void ExpRowAvx2(const double* x, double* out, int n) {
+  QuadsOf(x, nullptr, out, n, [](__m256d v, __m256d) { return _ZGVdN4v_exp(v); });
+}
+
+// All the logarithms first, then all the exponentials: calls of one function on independent
+// vectors overlap in the processor, where each exponential would wait for its own logarithm.
 void PowRowAvx2(const double* x, double exponent, double* out, int n) {
   const __m256d e = _mm256_set1_pd(exponent);
   const __m256d infinity = _mm256_set1_pd(__builtin_huge_val());
@@ -42,12 +48,9 @@ void PowRowAvx2(const double* x, double exponent, double* out, int n) {
   QuadsOf(x, nullptr, out, n, [&](__m256d v, __m256d) {
     // -∞ to +∞ first: its power is +∞, where the logarithm of a negative number is NaN.
     v = _mm256_blendv_pd(v, infinity, _mm256_cmp_pd(v, negativeInfinity, _CMP_EQ_OQ));
-    return _ZGVdN4v_exp(_mm256_mul_pd(e, _ZGVdN4v_log(v)));
+    return _mm256_mul_pd(e, _ZGVdN4v_log(v));
   });
-}
-
-void ExpRowAvx2(const double* x, double* out, int n) {
-  QuadsOf(x, nullptr, out, n, [](__m256d v, __m256d) { return _ZGVdN4v_exp(v); });
+  ExpRowAvx2(out, out, n);
 }
 
 void LogRowAvx2(const double* x, double* out, int n) {
