@@ -1,14 +1,15 @@
 #include "colour/grid_resample.h"
 
+#include <cstring>
+
 #include "colour/numeric.h"
 #include "colour/tables.h"
 
 bool OnGrid1nm(const double* wavelengths, int count) {
   if (wavelengths == nullptr || count != kGrid1nmCount) return false;
-  const double* grid = GetWavelengthGrid1nm();
-  int differing = 0;
-  for (int k = 0; k < kGrid1nmCount; ++k) differing |= (wavelengths[k] != grid[k]);
-  return differing == 0;
+  // The grid holds neither zero nor NaN, so a wavelength equals its grid point exactly when the
+  // two have the same bits.
+  return std::memcmp(wavelengths, GetWavelengthGrid1nm(), sizeof(double) * kGrid1nmCount) == 0;
 }
 
 void ResampleToGrid5nm(const double* wavelengths, const double* values, int count, double* out,

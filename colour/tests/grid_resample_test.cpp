@@ -32,6 +32,9 @@ TEST(GridResample, RecognisesOnlyTheExactOneNanometreGrid) {
   EXPECT_FALSE(OnGrid1nm(nullptr, kGrid1nmCount));
   grid[200] += 1e-9;
   EXPECT_FALSE(OnGrid1nm(grid.data(), kGrid1nmCount));
+  grid[200] = g1[200];
+  grid[kGrid1nmCount - 1] = std::nan("");
+  EXPECT_FALSE(OnGrid1nm(grid.data(), kGrid1nmCount));
 }
 
 // The short way for 1 nm input and the resampling of anything else both give exactly what
