@@ -104,9 +104,11 @@ void ClearPadding(Rows3* rows, int n) {
 }
 
 // out = m · in for three rows of lanes, in the order of Apply.
-DOVO_VEC_INLINE void ApplyLanes(const double (&m)[3][3], const Vec4 in[3], Vec4 out[3]) {
+template <typename V>
+DOVO_VEC_INLINE void ApplyLanes(const double (&m)[3][3], const V in[3], V out[3]) {
   for (int i = 0; i < 3; ++i) {
-    out[i] = SplatVec4(m[i][0]) * in[0] + SplatVec4(m[i][1]) * in[1] + SplatVec4(m[i][2]) * in[2];
+    out[i] = SplatLanes<V>(m[i][0]) * in[0] + SplatLanes<V>(m[i][1]) * in[1] +
+             SplatLanes<V>(m[i][2]) * in[2];
   }
 }
 
@@ -120,8 +122,8 @@ struct AdaptedWhite {
 // single-precision constants; each step runs over whole rows, and each lane does exactly the
 // scalar operations.
 struct UcsRows {
-  Rows3 xyz;                           // in: X, Y, Z
-  Rows3 responses;                     // F_L·x/100 of each HPE response, its power, then R', G', B'
+  Rows3 xyz;        // in: X, Y, Z
+  Rows3 responses;  // F_L·x/100 of each HPE response, its power, then R', G', B'
   double cosHue[kPaddedSamples];
   double sinHue[kPaddedSamples];
   double lightness[kPaddedSamples];    // A/Aw, then (A/Aw)^(c·z), then J
@@ -132,122 +134,129 @@ struct UcsRows {
 
 // Cone responses in Hunt-Pointer-Estevez space after the CAT02 gains, limited to >= 0 and
 // scaled for the compression power.
+template <typename V>
 DOVO_VEC_INLINE void ConeResponseArguments(const Viewing& vc, const double gain[3], int count,
                                            UcsRows* rows) {
-  for (int j = 0; j < count; j += 4) {
-    Vec4 xyz[3];
-    for (int c = 0; c < 3; ++c) xyz[c] = LoadVec4(rows->xyz.v[c] + j);
-    Vec4 rgb[3];
-    ApplyLanes(kCat02, xyz, rgb);
-    for (int c = 0; c < 3; ++c) rgb[c] *= SplatVec4(gain[c]);
-    Vec4 adaptedXyz[3];
-    ApplyLanes(kCat02Inverse, rgb, adaptedXyz);
-    Vec4 hpe[3];
-    ApplyLanes(kHpe, adaptedXyz, hpe);
+  for (int j = 0; j < count; j += kLanes<V>) {
+    V xyz[3];
+    for (int c = 0; c < 3; ++c) xyz[c] = LoadLanes<V>(rows->xyz.v[c] + j);
+    V rgb[3];
+    ApplyLanes<V>(kCat02, xyz, rgb);
+    for (int c = 0; c < 3; ++c) rgb[c] *= SplatLanes<V>(gain[c]);
+    V adaptedXyz[3];
+    ApplyLanes<V>(kCat02Inverse, rgb, adaptedXyz);
+    V hpe[3];
+    ApplyLanes<V>(kHpe, adaptedXyz, hpe);
     for (int c = 0; c < 3; ++c) {
-      const Vec4 x = hpe[c] < 0.0 ? SplatVec4(0.0) : hpe[c];
-      StoreVec4(rows->responses.v[c] + j, SplatVec4(vc.fl) * x / 100.0);
+      const V x = hpe[c] < 0.0 ? SplatLanes<V>(0.0) : hpe[c];
+      StoreLanes(rows->responses.v[c] + j, SplatLanes<V>(vc.fl) * x / 100.0);
     }
   }
 }
 
 // The achromatic response A of R', G', B' (AchromaticResponse, four lanes at a time).
-DOVO_VEC_INLINE Vec4 AchromaticLanes(const Viewing& vc, const Vec4 r[3]) {
-  return (2.0 * r[0] + r[1] + r[2] / 20.0 - 0.305) * SplatVec4(vc.nbb);
+template <typename V>
+DOVO_VEC_INLINE V AchromaticLanes(const Viewing& vc, const V r[3]) {
+  return (2.0 * r[0] + r[1] + r[2] / 20.0 - 0.305) * SplatLanes<V>(vc.nbb);
 }
 
 // The compressed post-adaptation responses R', G', B' from the powers of the cone responses.
+template <typename V>
 DOVO_VEC_INLINE void CompressResponses(int count, UcsRows* rows) {
   for (int c = 0; c < 3; ++c) {
     double* row = rows->responses.v[c];
-    for (int j = 0; j < count; j += 4) {
-      const Vec4 p = LoadVec4(row + j);
-      StoreVec4(row + j, 400.0 * p / (double{27.13f} + p) + double{0.1f});
+    for (int j = 0; j < count; j += kLanes<V>) {
+      const V p = LoadLanes<V>(row + j);
+      StoreLanes(row + j, 400.0 * p / (double{27.13f} + p) + double{0.1f});
     }
   }
 }
 
 // Post-adaptation responses R', G', B' (rows->responses) of the n samples in rows->xyz.
+template <typename V>
 DOVO_VEC_INLINE void PostAdaptationKernel(const Viewing& vc, const double gain[3], int n,
                                           UcsRows* rows) {
   const int count = PaddedCount(n);
   ClearPadding(&rows->xyz, n);
-  ConeResponseArguments(vc, gain, count, rows);
+  ConeResponseArguments<V>(vc, gain, count, rows);
   for (int c = 0; c < 3; ++c) {
     PowRow(rows->responses.v[c], double{0.42f}, rows->responses.v[c], n);
   }
-  CompressResponses(count, rows);
+  CompressResponses<V>(count, rows);
 }
 
 // From R', G', B' to the hue, A/Aw and t.
-DOVO_VEC_INLINE void HueAndChromaArguments(const Viewing& vc, double aw, int count,
-                                           UcsRows* rows) {
-  for (int j = 0; j < count; j += 4) {
-    Vec4 r[3];
-    for (int c = 0; c < 3; ++c) r[c] = LoadVec4(rows->responses.v[c] + j);
-    const Vec4 a = r[0] - 12.0 * r[1] / 11.0 + r[2] / 11.0;
-    const Vec4 b = (r[0] + r[1] - 2.0 * r[2]) / 9.0;
+template <typename V>
+DOVO_VEC_INLINE void HueAndChromaArguments(const Viewing& vc, double aw, int count, UcsRows* rows) {
+  for (int j = 0; j < count; j += kLanes<V>) {
+    V r[3];
+    for (int c = 0; c < 3; ++c) r[c] = LoadLanes<V>(rows->responses.v[c] + j);
+    const V a = r[0] - 12.0 * r[1] / 11.0 + r[2] / 11.0;
+    const V b = (r[0] + r[1] - 2.0 * r[2]) / 9.0;
     // cos h and sin h come straight from a and b rather than through the hue angle in degrees;
     // that saves four trigonometric calls per sample and agrees to the last digit or two. A
     // neutral sample has hue 0.
-    const Vec4 radius = SqrtVec4(a * a + b * b);
-    const Int4 chromatic = radius > 0.0;
-    const Vec4 cosHue = chromatic ? a / radius : SplatVec4(1.0);
-    const Vec4 sinHue = chromatic ? b / radius : SplatVec4(0.0);
-    StoreVec4(rows->cosHue + j, cosHue);
-    StoreVec4(rows->sinHue + j, sinHue);
-    StoreVec4(rows->lightness + j, AchromaticLanes(vc, r) / aw);
+    const V radius = SqrtLanes(a * a + b * b);
+    const auto chromatic = radius > 0.0;
+    const V cosHue = chromatic ? a / radius : SplatLanes<V>(1.0);
+    const V sinHue = chromatic ? b / radius : SplatLanes<V>(0.0);
+    StoreLanes(rows->cosHue + j, cosHue);
+    StoreLanes(rows->sinHue + j, sinHue);
+    StoreLanes(rows->lightness + j, AchromaticLanes<V>(vc, r) / aw);
 
     // cos(h + 2 rad) by the angle-sum rule.
-    const Vec4 et = 0.25 * (cosHue * kCos2 - sinHue * kSin2 + double{3.8f});
+    const V et = 0.25 * (cosHue * kCos2 - sinHue * kSin2 + double{3.8f});
     const double tFactor = double{3846.15380859375} * kSurroundNc * vc.nbb;
-    StoreVec4(rows->t + j, (tFactor * et * radius) / (r[0] + r[1] + double{1.05f} * r[2]));
+    StoreLanes(rows->t + j, (tFactor * et * radius) / (r[0] + r[1] + double{1.05f} * r[2]));
   }
 }
 
 // From J and t^0.9 to the argument of the colourfulness logarithm.
+template <typename V>
 DOVO_VEC_INLINE void ColourfulnessArguments(const Viewing& vc, int count, UcsRows* rows) {
-  for (int j = 0; j < count; j += 4) {
-    const Vec4 lightness = 100.0 * LoadVec4(rows->lightness + j);
-    StoreVec4(rows->lightness + j, lightness);
-    const Vec4 chroma =
-        LoadVec4(rows->t + j) * SqrtVec4(lightness / 100.0) * SplatVec4(vc.chromaFactor);
-    const Vec4 colourfulness = chroma * SplatVec4(vc.flQuarter);
-    StoreVec4(rows->logArgument + j, 1.0 + double{0.0228f} * colourfulness);
+  for (int j = 0; j < count; j += kLanes<V>) {
+    const V lightness = 100.0 * LoadLanes<V>(rows->lightness + j);
+    StoreLanes(rows->lightness + j, lightness);
+    const V chroma =
+        LoadLanes<V>(rows->t + j) * SqrtLanes(lightness / 100.0) * SplatLanes<V>(vc.chromaFactor);
+    const V colourfulness = chroma * SplatLanes<V>(vc.flQuarter);
+    StoreLanes(rows->logArgument + j, 1.0 + double{0.0228f} * colourfulness);
   }
 }
 
+template <typename V>
 DOVO_VEC_INLINE void UcsCoordinates(int count, UcsRows* rows) {
-  for (int j = 0; j < count; j += 4) {
-    const Vec4 lightness = LoadVec4(rows->lightness + j);
-    const Vec4 mPrime = LoadVec4(rows->logArgument + j) * double{43.859649658203125};
-    StoreVec4(rows->ucs.v[0] + j, double{1.7f} * lightness / (1.0 + double{0.007f} * lightness));
-    StoreVec4(rows->ucs.v[1] + j, mPrime * LoadVec4(rows->cosHue + j));
-    StoreVec4(rows->ucs.v[2] + j, mPrime * LoadVec4(rows->sinHue + j));
+  for (int j = 0; j < count; j += kLanes<V>) {
+    const V lightness = LoadLanes<V>(rows->lightness + j);
+    const V mPrime = LoadLanes<V>(rows->logArgument + j) * double{43.859649658203125};
+    StoreLanes(rows->ucs.v[0] + j, double{1.7f} * lightness / (1.0 + double{0.007f} * lightness));
+    StoreLanes(rows->ucs.v[1] + j, mPrime * LoadLanes<V>(rows->cosHue + j));
+    StoreLanes(rows->ucs.v[2] + j, mPrime * LoadLanes<V>(rows->sinHue + j));
   }
 }
 
 // CAM02-UCS J', a', b' (rows->ucs) of the n samples in rows->xyz seen against one adapted
 // white.
+template <typename V>
 DOVO_VEC_INLINE void SamplesToUcsKernel(const Viewing& vc, const double gain[3], double aw, int n,
                                         UcsRows* rows) {
   const int count = PaddedCount(n);
-  PostAdaptationKernel(vc, gain, n, rows);
-  HueAndChromaArguments(vc, aw, count, rows);
+  PostAdaptationKernel<V>(vc, gain, n, rows);
+  HueAndChromaArguments<V>(vc, aw, count, rows);
   PowRow(rows->lightness, kSurroundC * vc.z, rows->lightness, n);
   PowRow(rows->t, double{0.9f}, rows->t, n);
-  ColourfulnessArguments(vc, count, rows);
+  ColourfulnessArguments<V>(vc, count, rows);
   LogRow(rows->logArgument, rows->logArgument, n);
-  UcsCoordinates(count, rows);
+  UcsCoordinates<V>(count, rows);
 }
 
 void SamplesToUcsBaseline(const Viewing& vc, const double gain[3], double aw, int n,
                           UcsRows* rows) {
-  SamplesToUcsKernel(vc, gain, aw, n, rows);
+  SamplesToUcsKernel<Vec2>(vc, gain, aw, n, rows);
 }
 DOVO_TARGET_AVX2 void SamplesToUcsAvx2(const Viewing& vc, const double gain[3], double aw, int n,
                                        UcsRows* rows) {
-  SamplesToUcsKernel(vc, gain, aw, n, rows);
+  SamplesToUcsKernel<Vec4>(vc, gain, aw, n, rows);
 }
 
 void SamplesToUcs(const Viewing& vc, const AdaptedWhite& w, int n, UcsRows* rows) {
@@ -272,7 +281,7 @@ AdaptedWhite AdaptWhite(const Viewing& vc, const double white[3]) {
   // The white's responses by the sample conversion's own steps, as one sample.
   UcsRows rows;
   for (int c = 0; c < 3; ++c) rows.xyz.v[c][0] = white[c];
-  PostAdaptationKernel(vc, w.gain, 1, &rows);
+  PostAdaptationKernel<Vec2>(vc, w.gain, 1, &rows);
   const double r[3] = {rows.responses.v[0][0], rows.responses.v[1][0], rows.responses.v[2][0]};
   w.aw = AchromaticResponse(vc, r);
   return w;
@@ -374,18 +383,16 @@ struct SampleSums {
 // path; the AVX2 path fuses the multiply-adds.
 void SumSamplesBaseline(const double* const (&weighted)[6], double* const (&sums)[6]) {
   SumSampleBlocks<Vec2, 6, 2, kPaddedCesCount, false>(&GetCesByWavelength().r[0][0], kGrid5nmCount,
-                              weighted, sums);
+                                                      weighted, sums);
 }
-DOVO_TARGET_AVX2 void SumSamplesAvx2(const double* const (&weighted)[6],
-                                     double* const (&sums)[6]) {
+DOVO_TARGET_AVX2 void SumSamplesAvx2(const double* const (&weighted)[6], double* const (&sums)[6]) {
   SumSampleBlocks<Vec4, 6, 2, kPaddedCesCount, true>(&GetCesByWavelength().r[0][0], kGrid5nmCount,
-                              weighted, sums);
+                                                     weighted, sums);
 }
 
 void SumSamples(const Illuminant& testLight, const Illuminant& refLight, SampleSums* out) {
-  const double* const weighted[6] = {testLight.weightedX, testLight.weightedY,
-                                     testLight.weightedZ, refLight.weightedX,
-                                     refLight.weightedY,  refLight.weightedZ};
+  const double* const weighted[6] = {testLight.weightedX, testLight.weightedY, testLight.weightedZ,
+                                     refLight.weightedX,  refLight.weightedY,  refLight.weightedZ};
   double* const sums[6] = {out->s[0], out->s[1], out->s[2], out->s[3], out->s[4], out->s[5]};
   if (ActiveSimdPath() == SimdPath::kAvx2) {
     SumSamplesAvx2(weighted, sums);

@@ -78,6 +78,17 @@ DOVO_VEC_INLINE V SplatLanes(double x) {
   return v;
 }
 
+// Square roots of each lane, correctly rounded like std::sqrt.
+DOVO_VEC_INLINE Vec2 SqrtLanes(const Vec2& x) {
+#if defined(__x86_64__) || defined(__i386__)
+  return __builtin_ia32_sqrtpd(x);
+#else
+  return Vec2{__builtin_sqrt(x[0]), __builtin_sqrt(x[1])};
+#endif
+}
+
+DOVO_VEC_INLINE Vec4 SqrtLanes(const Vec4& x) { return SqrtVec4(x); }
+
 // sum + a·b rounded once, by the fused multiply-add instruction: for kernels built for the AVX2
 // path only. Written as the instruction itself: a function built for FMA cannot be forced inline
 // into the shared kernel templates, which are built for the baseline and inlined into the AVX2
