@@ -28,6 +28,14 @@ void Atan2RowScalar(const double* y, const double* x, double* out, int n) {
   for (int j = 0; j < n; ++j) out[j] = std::atan2(y[j], x[j]);
 }
 
+void CosRowScalar(const double* x, double* out, int n) {
+  for (int j = 0; j < n; ++j) out[j] = std::cos(x[j]);
+}
+
+void SinRowScalar(const double* x, double* out, int n) {
+  for (int j = 0; j < n; ++j) out[j] = std::sin(x[j]);
+}
+
 #if defined(DOVO_HAVE_MVEC)
 
 // ---- baseline path: the vector library's SSE forms, two elements per call ------------------------------
@@ -74,6 +82,14 @@ void Atan2RowSse2(const double* y, const double* x, double* out, int n) {
   PairsOf(y, x, out, n, [](__m128d vy, __m128d vx) { return _ZGVbN2vv_atan2(vy, vx); });
 }
 
+void CosRowSse2(const double* x, double* out, int n) {
+  PairsOf(x, nullptr, out, n, [](__m128d v, __m128d) { return _ZGVbN2v_cos(v); });
+}
+
+void SinRowSse2(const double* x, double* out, int n) {
+  PairsOf(x, nullptr, out, n, [](__m128d v, __m128d) { return _ZGVbN2v_sin(v); });
+}
+
 #else  // no vector library: the baseline path is the scalar one
 
 void PowRowSse2(const double* x, double exponent, double* out, int n) {
@@ -84,6 +100,8 @@ void LogRowSse2(const double* x, double* out, int n) { LogRowScalar(x, out, n); 
 void Atan2RowSse2(const double* y, const double* x, double* out, int n) {
   Atan2RowScalar(y, x, out, n);
 }
+void CosRowSse2(const double* x, double* out, int n) { CosRowScalar(x, out, n); }
+void SinRowSse2(const double* x, double* out, int n) { SinRowScalar(x, out, n); }
 
 #endif
 
@@ -130,6 +148,28 @@ void Atan2Row(const double* y, const double* x, double* out, int n) {
       return Atan2RowSse2(y, x, out, n);
     case SimdPath::kScalar:
       return Atan2RowScalar(y, x, out, n);
+  }
+}
+
+void CosRow(const double* x, double* out, int n) {
+  switch (ActiveSimdPath()) {
+    case SimdPath::kAvx2:
+      return CosRowAvx2(x, out, n);
+    case SimdPath::kBaseline:
+      return CosRowSse2(x, out, n);
+    case SimdPath::kScalar:
+      return CosRowScalar(x, out, n);
+  }
+}
+
+void SinRow(const double* x, double* out, int n) {
+  switch (ActiveSimdPath()) {
+    case SimdPath::kAvx2:
+      return SinRowAvx2(x, out, n);
+    case SimdPath::kBaseline:
+      return SinRowSse2(x, out, n);
+    case SimdPath::kScalar:
+      return SinRowScalar(x, out, n);
   }
 }
 

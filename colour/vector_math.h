@@ -25,5 +25,11 @@ void LogRow(const double* x, double* out, int n);
 // out[j] = atan2(y[j], x[j]).
 void Atan2Row(const double* y, const double* x, double* out, int n);
 
+// out[j] = cos x[j], x in radians.
+void CosRow(const double* x, double* out, int n);
+
+// out[j] = sin x[j], x in radians.
+void SinRow(const double* x, double* out, int n);
+
 // out[j] = 10 · ln(e^(x[j] / 10) + 1): the soft floor at 0 of the CQS and TM-30 scores.
 void SoftFloorRow(const double* x, double* out, int n);

@@ -61,6 +61,14 @@ void Atan2RowAvx2(const double* y, const double* x, double* out, int n) {
   QuadsOf(y, x, out, n, [](__m256d vy, __m256d vx) { return _ZGVdN4vv_atan2(vy, vx); });
 }
 
+void CosRowAvx2(const double* x, double* out, int n) {
+  QuadsOf(x, nullptr, out, n, [](__m256d v, __m256d) { return _ZGVdN4v_cos(v); });
+}
+
+void SinRowAvx2(const double* x, double* out, int n) {
+  QuadsOf(x, nullptr, out, n, [](__m256d v, __m256d) { return _ZGVdN4v_sin(v); });
+}
+
 #else  // no vector library in this build: the plain loops, should the path be chosen
 
 #include <cmath>
@@ -76,6 +84,12 @@ void LogRowAvx2(const double* x, double* out, int n) {
 }
 void Atan2RowAvx2(const double* y, const double* x, double* out, int n) {
   for (int j = 0; j < n; ++j) out[j] = std::atan2(y[j], x[j]);
+}
+void CosRowAvx2(const double* x, double* out, int n) {
+  for (int j = 0; j < n; ++j) out[j] = std::cos(x[j]);
+}
+void SinRowAvx2(const double* x, double* out, int n) {
+  for (int j = 0; j < n; ++j) out[j] = std::sin(x[j]);
 }
 
 #endif

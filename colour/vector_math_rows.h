@@ -7,3 +7,5 @@ void PowRowAvx2(const double* x, double exponent, double* out, int n);
 void ExpRowAvx2(const double* x, double* out, int n);
 void LogRowAvx2(const double* x, double* out, int n);
 void Atan2RowAvx2(const double* y, const double* x, double* out, int n);
+void CosRowAvx2(const double* x, double* out, int n);
+void SinRowAvx2(const double* x, double* out, int n);

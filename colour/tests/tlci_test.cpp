@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "colour/color_result.h"
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
+#include "colour/simd_path.h"
 #include "colour/tables.h"
+#include "colour/tlci_rows.h"
 
 namespace {
 
@@ -96,6 +101,127 @@ TEST(TlciTest, DeltaE2000MatchesPublishedTestPairs) {
   }
   const double same[3] = {40.0, 10.0, -20.0};
   EXPECT_EQ(DeltaE2000(same, same), 0.0);
+}
+
+// ---- the colour differences of ComputeTlci, taken as rows ---------------------------------
+
+// Pairs of CIELAB colours as the rows DeltaE2000Row takes.
+struct LabPairs {
+  std::vector<double> L1, a1, b1, L2, a2, b2;
+
+  void Add(double l1, double aa1, double bb1, double l2, double aa2, double bb2) {
+    L1.push_back(l1), a1.push_back(aa1), b1.push_back(bb1);
+    L2.push_back(l2), a2.push_back(aa2), b2.push_back(bb2);
+  }
+  // Two colours of the given chroma and hues in degrees.
+  void AddHues(double chroma, double hue1, double hue2) {
+    const double toRad = std::acos(-1.0) / 180.0;
+    Add(55.0, chroma * std::cos(hue1 * toRad), chroma * std::sin(hue1 * toRad), 48.0,
+        chroma * std::cos(hue2 * toRad), chroma * std::sin(hue2 * toRad));
+  }
+  int size() const { return static_cast<int>(L1.size()); }
+};
+
+// Every rule of the difference: neutral colours (among them -0 for a*, whose arc tangent is π),
+// hue differences across ±π both ways, mean hues on either side of 0, identical and nearly
+// identical colours; then random pairs, more than one block of the row's loops.
+LabPairs DifferencePairs() {
+  LabPairs p;
+  p.Add(50.0, 0.0, 0.0, 60.0, 20.0, -30.0);
+  p.Add(60.0, 20.0, -30.0, 50.0, 0.0, 0.0);
+  p.Add(50.0, -0.0, 0.0, 50.0, -0.0, -0.0);
+  p.Add(100.0, 0.0, 0.0, 40.0, 0.0, 0.0);
+  p.Add(50.0, 1e-9, -1e-9, 50.0, -2e-9, 0.0);
+  p.Add(40.0, 10.0, -20.0, 40.0, 10.0, -20.0);
+  p.Add(40.0, 10.0, -20.0, 40.0, 10.0 + 1e-10, -20.0);
+  const double huePairs[][2] = {
+      {10.0, 200.0},   // difference above π, mean hue pulled up by π
+      {200.0, 10.0},   // difference below -π
+      {350.0, 30.0},   // mean hue across 2π: pulled down by π
+      {30.0, 350.0},   //
+      {179.0, 181.0},  // either side of π, where the arc tangent changes sign
+      {275.0, 275.0},  // the peak of the Δθ bump
+      {0.0, 180.0},    //
+  };
+  for (const auto& h : huePairs) {
+    for (double chroma : {0.5, 30.0, 90.0}) p.AddHues(chroma, h[0], h[1]);
+  }
+  std::mt19937_64 random(20120901);
+  std::uniform_real_distribution<double> lightness(0.0, 100.0);
+  std::uniform_real_distribution<double> axis(-110.0, 110.0);
+  std::uniform_real_distribution<double> small(-0.01, 0.01);
+  for (int k = 0; k < 1000; ++k) {
+    const double L = lightness(random), a = axis(random), b = axis(random);
+    if (k % 5 == 0) {
+      p.Add(L, a, b, L + small(random), a + small(random), b + small(random));
+    } else if (k % 5 == 1) {
+      p.Add(L, small(random), small(random), lightness(random), axis(random), axis(random));
+    } else {
+      p.Add(L, a, b, lightness(random), axis(random), axis(random));
+    }
+  }
+  return p;
+}
+
+std::vector<double> RowDifferences(const LabPairs& p) {
+  std::vector<double> dE(p.size());
+  DeltaE2000Row({p.L1.data(), p.a1.data(), p.b1.data()}, {p.L2.data(), p.a2.data(), p.b2.data()},
+                dE.data(), p.size());
+  return dE;
+}
+
+// One pair at a time, through the C library's scalar functions.
+double PairDifference(const LabPairs& p, int j) {
+  const double lab1[3] = {p.L1[j], p.a1[j], p.b1[j]};
+  const double lab2[3] = {p.L2[j], p.a2[j], p.b2[j]};
+  return DeltaE2000(lab1, lab2);
+}
+
+std::string PairName(const LabPairs& p, int j) {
+  return "pair " + std::to_string(j) + ": (" + std::to_string(p.L1[j]) + ", " +
+         std::to_string(p.a1[j]) + ", " + std::to_string(p.b1[j]) + ") against (" +
+         std::to_string(p.L2[j]) + ", " + std::to_string(p.a2[j]) + ", " + std::to_string(p.b2[j]) +
+         ")";
+}
+
+// Puts the path chosen at start back when a test ends.
+class TlciRowTest : public testing::Test {
+ protected:
+  void TearDown() override { SetSimdPath(initial_); }
+  const SimdPath initial_ = ActiveSimdPath();
+};
+
+// The scalar path is the plain evaluation: the rows change where the functions are called,
+// never a digit of the result.
+TEST_F(TlciRowTest, ScalarPathGivesThePairwiseDifferencesToTheLastDigit) {
+  ASSERT_TRUE(SetSimdPath(SimdPath::kScalar));
+  const LabPairs p = DifferencePairs();
+  const std::vector<double> dE = RowDifferences(p);
+  for (int j = 0; j < p.size(); ++j) {
+    const double expected = PairDifference(p, j);
+    EXPECT_EQ(std::memcmp(&dE[j], &expected, sizeof expected), 0)
+        << PairName(p, j) << ": " << dE[j] << " against " << expected;
+  }
+}
+
+// Within 1e-12, relative or absolute under 1, as the engine's results on the vector paths. A
+// small difference of two strongly coloured patches is mostly the difference of their hue
+// angles, whose last digits the vector arc tangent moves: the error is one of the patches' size,
+// not of the difference's (0.005 between colours of chroma 110 is 2e-12 off in relative terms).
+TEST_F(TlciRowTest, VectorPathsStayWithinRoundingOfThePairwiseDifferences) {
+  std::vector<SimdPath> paths{SimdPath::kBaseline};
+  if (SimdPathSupported(SimdPath::kAvx2)) paths.push_back(SimdPath::kAvx2);
+  const LabPairs p = DifferencePairs();
+  for (SimdPath path : paths) {
+    SCOPED_TRACE(path == SimdPath::kAvx2 ? "AVX2" : "baseline");
+    ASSERT_TRUE(SetSimdPath(path));
+    const std::vector<double> dE = RowDifferences(p);
+    for (int j = 0; j < p.size(); ++j) {
+      const double expected = PairDifference(p, j);
+      EXPECT_LE(std::fabs(dE[j] - expected), 1e-12 * std::fmax(expected, 1.0))
+          << PairName(p, j) << ": " << dE[j] << " against " << expected;
+    }
+  }
 }
 
 TEST(TlciTest, XyzToCieLab) {

@@ -133,6 +133,24 @@ std::vector<RowCase> RowCases() {
        [](double y) { return std::atan2(y, -1.0); },
        {0.0, -0.0, 1e-300, 0.3, -0.3, 1.0, -17.0, kInf, kNaN},
        kVectorUlps},
+      // The arguments near π/2 and π have results far below 1, where an argument reduction
+      // with too short a π would lose every digit; 1e6 and 1e300 need the long reduction.
+      {"cos",
+       [](const std::vector<double>& in, std::vector<double>* out) {
+         CosRow(in.data(), out->data(), static_cast<int>(in.size()));
+       },
+       [](double x) { return std::cos(x); },
+       {0.0, -0.0, kDenormal, 1e-300, 0.5, -1.0, 1.5707963267948966, 3.0, -4.7, 100.0, 1e6, -1e6,
+        1e300, kInf, -kInf, kNaN},
+       kVectorUlps},
+      {"sin",
+       [](const std::vector<double>& in, std::vector<double>* out) {
+         SinRow(in.data(), out->data(), static_cast<int>(in.size()));
+       },
+       [](double x) { return std::sin(x); },
+       {0.0, -0.0, kDenormal, 1e-300, 0.5, -2.0, 3.141592653589793, -6.283185307179586, 100.0, 1e6,
+        -1e6, 1e300, kInf, -kInf, kNaN},
+       kVectorUlps},
   };
 }
 
