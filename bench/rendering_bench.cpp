@@ -78,8 +78,8 @@ BENCHMARK(BM_FullEvaluationBaselinePath)
     ->DenseRange(kFluorescent, kIncandescent)
     ->Unit(benchmark::kMicrosecond);
 
-// The same with the C library's pow, exp, log and atan2 one element at a time: the evaluation
-// before the vector rows, measured beside them.
+// The same with the C library's pow, exp, log, atan2, cos and sin one element at a time: the
+// evaluation before the vector rows, measured beside them.
 void BM_FullEvaluationScalarPath(benchmark::State& state) {
   const SimdPath initial = ActiveSimdPath();
   SetSimdPath(SimdPath::kScalar);

@@ -9,9 +9,9 @@
 enum class SimdPath {
   kBaseline,  // SSE2, present on every x86-64 processor (and the plain build elsewhere)
   kAvx2,      // 256-bit vectors and fused multiply-add
-  // The baseline kernels with the C library's pow, exp, log and atan2 one element at a time in
-  // place of the vector functions: the plain evaluation, to the last digit, that the vector
-  // paths are checked against. Never chosen by default.
+  // The baseline kernels with the C library's scalar pow, exp, log, atan2, cos and sin, one
+  // element at a time, in place of the vector functions: the plain evaluation, to the last
+  // digit, that the vector paths are checked against. Never chosen by default.
   kScalar,
 };
 
