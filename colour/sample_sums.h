@@ -12,8 +12,11 @@
 // The table's stride (its samples, padded with zero samples) is a whole number of blocks; the
 // sums of the padding are 0. With kFused (AVX2 kernels only) every product joins its sum in one
 // fused multiply-add, rounded once; without, the product and the sum are each rounded as in the
-// plain scalar loop.
-template <typename V, int kRows, int kVectors, int kStride, bool kFused>
+// plain scalar loop. With kRepeatedWeights each weight comes kLanes<V> times in a row, so that
+// it loads as a whole vector: SSE2 has no load that fills both lanes with one value, and its
+// shuffle would take a turn of the arithmetic units.
+template <typename V, int kRows, int kVectors, int kStride, bool kFused,
+          bool kRepeatedWeights = false>
 DOVO_VEC_INLINE void SumSampleBlocks(const double* table, int count,
                                      const double* const (&weights)[kRows],
                                      double* const (&sums)[kRows]) {
@@ -26,7 +29,8 @@ DOVO_VEC_INLINE void SumSampleBlocks(const double* table, int count,
       V r[kVectors];
       for (int v = 0; v < kVectors; ++v) r[v] = LoadLanes<V>(samples + kLanes<V> * v);
       for (int s = 0; s < kRows; ++s) {
-        const V weight = SplatLanes<V>(weights[s][i]);
+        const V weight = kRepeatedWeights ? LoadLanes<V>(weights[s] + kLanes<V> * i)
+                                          : SplatLanes<V>(weights[s][i]);
         for (int v = 0; v < kVectors; ++v) {
           if constexpr (kFused) {
             sum[s][v] = FusedMulAdd(weight, r[v], sum[s][v]);

@@ -382,8 +382,16 @@ struct SampleSums {
 // Six sums of two vectors of samples per block fill twelve of the sixteen registers on either
 // path; the AVX2 path fuses the multiply-adds.
 void SumSamplesBaseline(const double* const (&weighted)[6], double* const (&sums)[6]) {
-  SumSampleBlocks<Vec2, 6, 2, kPaddedCesCount, false>(&GetCesByWavelength().r[0][0], kGrid5nmCount,
-                                                      weighted, sums);
+  double repeated[6][2 * kGrid5nmCount];
+  for (int s = 0; s < 6; ++s) {
+    for (int i = 0; i < kGrid5nmCount; ++i) {
+      repeated[s][2 * i] = repeated[s][2 * i + 1] = weighted[s][i];
+    }
+  }
+  const double* const rows[6] = {repeated[0], repeated[1], repeated[2],
+                                 repeated[3], repeated[4], repeated[5]};
+  SumSampleBlocks<Vec2, 6, 2, kPaddedCesCount, false, true>(&GetCesByWavelength().r[0][0],
+                                                            kGrid5nmCount, rows, sums);
 }
 DOVO_TARGET_AVX2 void SumSamplesAvx2(const double* const (&weighted)[6], double* const (&sums)[6]) {
   SumSampleBlocks<Vec4, 6, 2, kPaddedCesCount, true>(&GetCesByWavelength().r[0][0], kGrid5nmCount,
