@@ -123,12 +123,12 @@ struct SampleSums {
 // are. Three sums of two vectors per block on SSE2 registers, of four on AVX2 registers.
 void SumSamplesBaseline(const SamplesByWavelength& samples, const double* const (&weights)[3],
                         int n, double* const (&sums)[3]) {
-  SumSampleBlocks<Vec2, 3, 2, kPaddedSampleCount, false>(&samples.r[0][0], n, weights, sums);
+  SumSampleBlocks<Vec2, 3, 2, false>(&samples.r[0][0], kPaddedSampleCount, n, weights, sums);
 }
 DOVO_TARGET_AVX2 void SumSamplesAvx2(const SamplesByWavelength& samples,
                                      const double* const (&weights)[3], int n,
                                      double* const (&sums)[3]) {
-  SumSampleBlocks<Vec4, 3, 4, kPaddedSampleCount, false>(&samples.r[0][0], n, weights, sums);
+  SumSampleBlocks<Vec4, 3, 4, false>(&samples.r[0][0], kPaddedSampleCount, n, weights, sums);
 }
 
 // X, Y, Z of a light and of the 15 samples under it, by one integration rule.

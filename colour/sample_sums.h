@@ -9,23 +9,22 @@
 
 // Blocks of kVectors vectors of samples, kRows sums each: as many independent sums as the
 // sixteen vector registers hold next to one vector of weights and the block's reflectances.
-// The table's stride (its samples, padded with zero samples) is a whole number of blocks; the
-// sums of the padding are 0. With kFused (AVX2 kernels only) every product joins its sum in one
-// fused multiply-add, rounded once; without, the product and the sum are each rounded as in the
-// plain scalar loop. With kRepeatedWeights each weight comes kLanes<V> times in a row, so that
-// it loads as a whole vector: SSE2 has no load that fills both lanes with one value, and its
-// shuffle would take a turn of the arithmetic units.
-template <typename V, int kRows, int kVectors, int kStride, bool kFused,
-          bool kRepeatedWeights = false>
-DOVO_VEC_INLINE void SumSampleBlocks(const double* table, int count,
+// The table's stride (its samples, padded with zero samples) is a whole number of blocks,
+// kLanes<V> · kVectors; the sums of the padding are 0. With kFused (AVX2 kernels built for FMA
+// only) every product joins its sum in one fused multiply-add, rounded once; without, the
+// product and the sum are each rounded as in the plain scalar loop. With kRepeatedWeights each
+// weight comes kLanes<V> times in a row, so that it loads as a whole vector: SSE2 has no load
+// that fills both lanes with one value, and its shuffle would take a turn of the arithmetic
+// units.
+template <typename V, int kRows, int kVectors, bool kFused, bool kRepeatedWeights = false>
+DOVO_VEC_INLINE void SumSampleBlocks(const double* table, int stride, int count,
                                      const double* const (&weights)[kRows],
                                      double* const (&sums)[kRows]) {
   constexpr int kBlock = kLanes<V> * kVectors;
-  static_assert(kStride % kBlock == 0);
-  for (int j0 = 0; j0 < kStride; j0 += kBlock) {
+  for (int j0 = 0; j0 < stride; j0 += kBlock) {
     V sum[kRows][kVectors] = {};
     for (int i = 0; i < count; ++i) {
-      const double* samples = table + i * kStride + j0;
+      const double* samples = table + i * stride + j0;
       V r[kVectors];
       for (int v = 0; v < kVectors; ++v) r[v] = LoadLanes<V>(samples + kLanes<V> * v);
       for (int s = 0; s < kRows; ++s) {
@@ -45,3 +44,10 @@ DOVO_VEC_INLINE void SumSampleBlocks(const double* table, int count,
     }
   }
 }
+
+// SumSampleBlocks<Vec4, 6, kVectors, true>, the fused sums of the AVX2 path, for six weight rows
+// (TM-30's samples under both lights, the TLCI's patches). Built in sample_sums_avx2.cpp, for
+// one and two vectors per block.
+template <int kVectors>
+void SumSixRowsFusedAvx2(const double* table, int stride, int count,
+                         const double* const (&weights)[6], double* const (&sums)[6]);

@@ -80,13 +80,8 @@ struct PatchSignals {
 
 // Six sums of four patches per block on either path; the AVX2 path fuses the multiply-adds.
 void FilmPatchesBaseline(const double* const (&weighted)[6], double* const (&signals)[6]) {
-  SumSampleBlocks<Vec2, 6, 2, kPaddedPatchCount, false>(&ColouredPatchesByWavelength().r[0][0],
-                                                 kTlciGridCount, weighted, signals);
-}
-DOVO_TARGET_AVX2 void FilmPatchesAvx2(const double* const (&weighted)[6],
-                                      double* const (&signals)[6]) {
-  SumSampleBlocks<Vec4, 6, 1, kPaddedPatchCount, true>(&ColouredPatchesByWavelength().r[0][0],
-                                                 kTlciGridCount, weighted, signals);
+  SumSampleBlocks<Vec2, 6, 2, false>(&ColouredPatchesByWavelength().r[0][0], kPaddedPatchCount,
+                                     kTlciGridCount, weighted, signals);
 }
 
 void FilmPatches(const double* reference, const double* test, PatchSignals* out) {
@@ -102,7 +97,8 @@ void FilmPatches(const double* reference, const double* test, PatchSignals* out)
                                  weighted[3], weighted[4], weighted[5]};
   double* const signals[6] = {out->s[0], out->s[1], out->s[2], out->s[3], out->s[4], out->s[5]};
   if (ActiveSimdPath() == SimdPath::kAvx2) {
-    FilmPatchesAvx2(rows, signals);
+    SumSixRowsFusedAvx2<1>(&ColouredPatchesByWavelength().r[0][0], kPaddedPatchCount,
+                           kTlciGridCount, rows, signals);
   } else {
     FilmPatchesBaseline(rows, signals);
   }

@@ -352,7 +352,7 @@ void PrepareIlluminant(const double* grid, const double* spectrum, Illuminant* e
 // The CES reflectances by wavelength, the samples side by side and padded with zero samples to
 // a whole number of the widest block of SumSamples, so that a block of samples is summed in one
 // pass over the wavelengths.
-constexpr int kWidestSampleBlock = 8;
+constexpr int kWidestSampleBlock = 8;  // two vectors of four
 constexpr int kPaddedCesCount =
     (kCesCount + kWidestSampleBlock - 1) / kWidestSampleBlock * kWidestSampleBlock;
 
@@ -390,12 +390,8 @@ void SumSamplesBaseline(const double* const (&weighted)[6], double* const (&sums
   }
   const double* const rows[6] = {repeated[0], repeated[1], repeated[2],
                                  repeated[3], repeated[4], repeated[5]};
-  SumSampleBlocks<Vec2, 6, 2, kPaddedCesCount, false, true>(&GetCesByWavelength().r[0][0],
-                                                            kGrid5nmCount, rows, sums);
-}
-DOVO_TARGET_AVX2 void SumSamplesAvx2(const double* const (&weighted)[6], double* const (&sums)[6]) {
-  SumSampleBlocks<Vec4, 6, 2, kPaddedCesCount, true>(&GetCesByWavelength().r[0][0], kGrid5nmCount,
-                                                     weighted, sums);
+  SumSampleBlocks<Vec2, 6, 2, false, true>(&GetCesByWavelength().r[0][0], kPaddedCesCount,
+                                           kGrid5nmCount, rows, sums);
 }
 
 void SumSamples(const Illuminant& testLight, const Illuminant& refLight, SampleSums* out) {
@@ -403,7 +399,8 @@ void SumSamples(const Illuminant& testLight, const Illuminant& refLight, SampleS
                                      refLight.weightedX,  refLight.weightedY,  refLight.weightedZ};
   double* const sums[6] = {out->s[0], out->s[1], out->s[2], out->s[3], out->s[4], out->s[5]};
   if (ActiveSimdPath() == SimdPath::kAvx2) {
-    SumSamplesAvx2(weighted, sums);
+    SumSixRowsFusedAvx2<2>(&GetCesByWavelength().r[0][0], kPaddedCesCount, kGrid5nmCount, weighted,
+                           sums);
   } else {
     SumSamplesBaseline(weighted, sums);
   }

@@ -89,18 +89,12 @@ DOVO_VEC_INLINE Vec2 SqrtLanes(const Vec2& x) {
 
 DOVO_VEC_INLINE Vec4 SqrtLanes(const Vec4& x) { return SqrtVec4(x); }
 
-// sum + a·b rounded once, by the fused multiply-add instruction: for kernels built for the AVX2
-// path only. Written as the instruction itself: a function built for FMA cannot be forced inline
-// into the shared kernel templates, which are built for the baseline and inlined into the AVX2
-// functions only afterwards.
-#if defined(__x86_64__) || defined(__i386__)
+// sum + a·b rounded once, by the fused multiply-add instruction. Only a file built with the FMA
+// instruction set has it (sample_sums_avx2.cpp): a kernel template is built for the baseline
+// before it is inlined into an AVX2 function, and no function built for FMA can be forced into
+// it.
+#if defined(__FMA__)
 DOVO_VEC_INLINE Vec4 FusedMulAdd(const Vec4& a, const Vec4& b, const Vec4& sum) {
-  Vec4 out = sum;
-  __asm__("vfmadd231pd %2, %1, %0" : "+x"(out) : "x"(a), "xm"(b));
-  return out;
-}
-#else
-DOVO_VEC_INLINE Vec4 FusedMulAdd(const Vec4& a, const Vec4& b, const Vec4& sum) {
-  return sum + a * b;
+  return __builtin_ia32_vfmaddpd256(a, b, sum);
 }
 #endif
