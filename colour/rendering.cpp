@@ -186,9 +186,6 @@ constexpr kernels::Matrix3<double> kCmcCatInverse = kernels::Inverse3x3(kCmcCat)
 
 // ---- the three methods from the lit samples -----------------------------------------------
 
-// kernels::CriSampleIndex with the same constants and operations, on rows: the W* powers of
-// all samples run as one vector row. The samples before the first with a negative tristimulus
-// value get their indices; such a sample stops the evaluation without Ra.
 double CriFromSamples(const LitSamples& refLit, const LitSamples& testLit, double* r) {
   const Xyz& refWhite = refLit.white;
   const Xyz& testWhite = testLit.white;
@@ -199,27 +196,13 @@ double CriFromSamples(const LitSamples& refLit, const LitSamples& testLit, doubl
   const Uv uvTest = Uv1960(testWhite);
   const kernels::CriWhites<double> whites{uvRef, kernels::ToCd(uvRef), kernels::ToCd(uvTest)};
 
-  int usable = 0;
-  while (usable < kTcsCount && !HasNegative(refLit.sample[usable]) &&
-         !HasNegative(testLit.sample[usable])) {
-    ++usable;
+  for (int i = 0; i < kTcsCount; ++i) {
+    if (HasNegative(refLit.sample[i]) || HasNegative(testLit.sample[i])) return 0.0;
+    const Xyz underRef = Scaled(refLit.sample[i], kRef);
+    const Xyz underTest = Scaled(testLit.sample[i], kTest);
+    r[i] = kernels::CriSampleIndex(whites, underRef.Y, Uv1960(underRef), underTest.Y,
+                                   Uv1960(underTest));
   }
-  Xyz underRef[kTcsCount];
-  Xyz underTest[kTcsCount];
-  double power[2 * kTcsCount];  // of Y under the reference, then under the test light
-  for (int i = 0; i < usable; ++i) {
-    underRef[i] = Scaled(refLit.sample[i], kRef);
-    underTest[i] = Scaled(testLit.sample[i], kTest);
-    power[i] = underRef[i].Y;
-    power[usable + i] = underTest[i].Y;
-  }
-  PowRow(power, kernels::kWhiteLightnessExponent<double>, power, 2 * usable);
-  for (int i = 0; i < usable; ++i) {
-    r[i] = kernels::CriSampleIndexFromLightness(
-        whites, kernels::WhiteLightnessFromPower(power[i]), Uv1960(underRef[i]),
-        kernels::WhiteLightnessFromPower(power[usable + i]), Uv1960(underTest[i]));
-  }
-  if (usable < kTcsCount) return 0.0;
 
   double ra = 0.0;
   kernels::CriMeans(r, &ra, &r[15]);

@@ -50,18 +50,10 @@ Cd<T> ToCd(const Uv<T>& uv) {
           (T(1.708) * uv.v + T(0.404) - T(1.481) * uv.u) / uv.v};
 }
 
-// W* of the U*V*W* space from a Y on the 0..100 scale, and from the power of Y it is made of.
-template <typename T>
-constexpr T kWhiteLightnessExponent = T(0.333333);
-
-template <typename T>
-T WhiteLightnessFromPower(T power) {
-  return T(25) * power - T(17);
-}
-
+// W* of the U*V*W* space from a Y on the 0..100 scale.
 template <typename T>
 T WhiteLightness(T Y) {
-  return WhiteLightnessFromPower(std::pow(Y, kWhiteLightnessExponent<T>));
+  return T(25) * std::pow(Y, T(0.333333)) - T(17);
 }
 
 // The whites both samples are judged against: the reference's (u, v) and the (c, d) of both.
@@ -72,12 +64,12 @@ struct CriWhites {
   Cd<T> cdTest;
 };
 
-// The special index Ri of one sample from its W* (WhiteLightness of its Y, scaled to a white of
-// 100) and (u, v) under the reference and under the test light: the test colour adapted to the
-// reference white by von Kries, then 100 - 4.6 ΔE in U*V*W*.
+// The special index Ri of one sample from its Y (scaled to a white of 100) and (u, v) under
+// the reference and under the test light: the test colour adapted to the reference white by
+// von Kries, then 100 - 4.6 ΔE in U*V*W*.
 template <typename T>
-T CriSampleIndexFromLightness(const CriWhites<T>& whites, T wRef, const Uv<T>& uvRefSample,
-                              T wTest, const Uv<T>& uvTestSample) {
+T CriSampleIndex(const CriWhites<T>& whites, T yRef, const Uv<T>& uvRefSample, T yTest,
+                 const Uv<T>& uvTestSample) {
   const Cd<T> cdSample = ToCd(uvTestSample);
   const T c = whites.cdRef.c / whites.cdTest.c * cdSample.c;
   const T d = whites.cdRef.d / whites.cdTest.d * cdSample.d;
@@ -86,8 +78,10 @@ T CriSampleIndexFromLightness(const CriWhites<T>& whites, T wRef, const Uv<T>& u
   const T vAdapted = T(5.52) / denom;
 
   const Uv<T>& uvRef = whites.uvRef;
+  const T wRef = WhiteLightness(yRef);
   const T uStarRef = T(13) * wRef * (uvRefSample.u - uvRef.u);
   const T vStarRef = T(13) * wRef * (uvRefSample.v - uvRef.v);
+  const T wTest = WhiteLightness(yTest);
   const T uStarTest = T(13) * wTest * (uAdapted - uvRef.u);
   const T vStarTest = T(13) * wTest * (vAdapted - uvRef.v);
 
@@ -95,14 +89,6 @@ T CriSampleIndexFromLightness(const CriWhites<T>& whites, T wRef, const Uv<T>& u
   const T dV = vStarRef - vStarTest;
   const T dW = wRef - wTest;
   return T(100) - T(4.6) * std::sqrt(dU * dU + dV * dV + dW * dW);
-}
-
-// The same from the samples' Y (scaled to a white of 100).
-template <typename T>
-T CriSampleIndex(const CriWhites<T>& whites, T yRef, const Uv<T>& uvRefSample, T yTest,
-                 const Uv<T>& uvTestSample) {
-  return CriSampleIndexFromLightness(whites, WhiteLightness(yRef), uvRefSample,
-                                     WhiteLightness(yTest), uvTestSample);
 }
 
 // Ra, the mean of R1..R8, and Re, the mean of all fifteen.
