@@ -4,8 +4,8 @@
 
 namespace {
 
-// The AVX2 kernels also fuse multiply-adds; every processor with AVX2 but one early model line
-// has FMA too.
+// The AVX2 path's sample sums also fuse multiply-adds (sample_sums_avx2.cpp). Processors with
+// AVX2 have FMA as well; the check makes sure.
 bool CpuHasAvx2() {
 #if defined(__x86_64__) || defined(__i386__)
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");

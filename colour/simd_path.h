@@ -28,7 +28,7 @@ bool SetSimdPath(SimdPath path);
 // Marks the AVX2 variant of a kernel. Elsewhere than on x86 the variant is plain code that
 // ActiveSimdPath never selects.
 #if defined(__x86_64__) || defined(__i386__)
-#define DOVO_TARGET_AVX2 __attribute__((target("avx2,fma")))
+#define DOVO_TARGET_AVX2 __attribute__((target("avx2")))
 #else
 #define DOVO_TARGET_AVX2
 #endif

@@ -3,8 +3,8 @@
 // Internal to the engine's sources; include it from .cpp files only. Every lane does exactly the
 // IEEE operations of the plain scalar code (the engine builds without contraction into fused
 // multiply-add), whether it is compiled to one AVX2 instruction per operation or to two SSE2
-// ones; only MulAdd below fuses, and only on the AVX2 path. simd_path.h chooses the path at run
-// time.
+// ones; only FusedMulAdd below fuses, and only where a file is built for FMA. simd_path.h chooses
+// the path at run time.
 #pragma once
 
 #include <cstring>
