@@ -5,9 +5,9 @@
 #include "colour/color_result.h"
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
-#include "colour/tables.h"
 #include "colour/sample_sums.h"
 #include "colour/simd_path.h"
+#include "colour/tables.h"
 #include "colour/vector_math.h"
 #include "kernels/rendering_steps.h"
 
