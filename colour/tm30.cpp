@@ -84,8 +84,9 @@ const Viewing& ViewingConditions() {
 
 // The model works on whole sets of samples at a time: the 99 CES under one light, or a single
 // white. Each quantity is a row of values, padded to whole vectors of four. The arithmetic runs
-// four samples per vector, and the powers and the logarithm go through vector_math.h a whole
-// row at a time.
+// four samples per vector on the AVX2 path and two on the baseline path (the kernels are
+// templates on the vector type), and the powers and the logarithm go through vector_math.h a
+// whole row at a time.
 constexpr int kMaxSamples = kCesCount;
 constexpr int kPaddedSamples = (kMaxSamples + 3) / 4 * 4;
 
@@ -154,7 +155,7 @@ DOVO_VEC_INLINE void ConeResponseArguments(const Viewing& vc, const double gain[
   }
 }
 
-// The achromatic response A of R', G', B' (AchromaticResponse, four lanes at a time).
+// The achromatic response A of R', G', B' (AchromaticResponse, a vector of lanes at a time).
 template <typename V>
 DOVO_VEC_INLINE V AchromaticLanes(const Viewing& vc, const V r[3]) {
   return (2.0 * r[0] + r[1] + r[2] / 20.0 - 0.305) * SplatLanes<V>(vc.nbb);
