@@ -71,15 +71,6 @@ QLabel* TextLabel(QWidget* parent, const QRect& place) {
   return label;
 }
 
-ui::TImage* Picture(QWidget* parent, const QRect& place, const QPixmap& picture, bool shown) {
-  auto* image = new ui::TImage(parent);
-  image->setGeometry(place);
-  image->SetStretch(true);
-  image->SetPicture(picture);
-  image->setVisible(shown);
-  return image;
-}
-
 ui::TClickLabel* ClickPicture(QWidget* parent, const QRect& place) {
   auto* label = new ui::TClickLabel(parent);
   label->setGeometry(place);
@@ -196,17 +187,18 @@ void TLanguageForm::CreateControls() {
   setWindowTitle(QStringLiteral("Welcome (Version: ") + QString::fromStdString(GetVersionText()) +
                  QStringLiteral(")"));
 
-  img_welcom_adv =
-      Picture(this, rect(), welcome_pictures::Welcome(kClientWidth, kClientHeight), false);
-  img_welcome = Picture(this, rect(), QPixmap(), true);
-  img_layer1 =
-      Picture(this, QRect(20, 156, 552, 286), welcome_pictures::Layer(552, 286, true), true);
-  img_layer2 =
-      Picture(this, QRect(40, 245, 511, 112), welcome_pictures::Layer(511, 112, false), true);
+  img_welcom_adv = ui::StretchedPicture(
+      this, rect(), welcome_pictures::Welcome(kClientWidth, kClientHeight), false);
+  img_welcome = ui::StretchedPicture(this, rect(), QPixmap(), true);
+  img_layer1 = ui::StretchedPicture(this, QRect(20, 156, 552, 286),
+                                    welcome_pictures::Layer(552, 286, true), true);
+  img_layer2 = ui::StretchedPicture(this, QRect(40, 245, 511, 112),
+                                    welcome_pictures::Layer(511, 112, false), true);
 
   Label2 = TextLabel(this, QRect(40, 168, 233, 20));
   Label2->setText(QStringLiteral("Language"));
-  btn_select = Picture(this, QRect(40, 192, 167, 32), welcome_pictures::SelectFace(167, 32), true);
+  btn_select = ui::StretchedPicture(this, QRect(40, 192, 167, 32),
+                                    welcome_pictures::SelectFace(167, 32), true);
   btn_select_label = TextLabel(this, QRect(56, 200, 150, 20));
   btn_select_up = ClickPicture(this, QRect(208, 192, 32, 32));
   btn_select_up->onClick = [this](QObject* sender) { btn_select_Click(sender); };
@@ -238,18 +230,20 @@ void TLanguageForm::CreateControls() {
   DeviceType_label->setText(QStringLiteral("I use a supported spectrometer"));
   DeviceType_label->adjustSize();
 
-  img_check = Picture(this, QRect(0, 0, 14, 15), welcome_pictures::CheckBox(true), false);
-  img_uncheck = Picture(this, QRect(0, 0, 14, 15), welcome_pictures::CheckBox(false), false);
-  img_btn_define =
-      Picture(this, QRect(0, 0, 110, 32), welcome_pictures::OkFace(110, 32, true), false);
-  img_btn_disable =
-      Picture(this, QRect(0, 0, 110, 32), welcome_pictures::OkFace(110, 32, false), false);
-  img_btn_select =
-      Picture(this, QRect(0, 0, 32, 32), welcome_pictures::SelectArrow(32, false), false);
-  img_btn_select_focus =
-      Picture(this, QRect(0, 0, 32, 32), welcome_pictures::SelectArrow(32, true), false);
+  img_check =
+      ui::StretchedPicture(this, QRect(0, 0, 14, 15), welcome_pictures::CheckBox(true), false);
+  img_uncheck =
+      ui::StretchedPicture(this, QRect(0, 0, 14, 15), welcome_pictures::CheckBox(false), false);
+  img_btn_define = ui::StretchedPicture(this, QRect(0, 0, 110, 32),
+                                        welcome_pictures::OkFace(110, 32, true), false);
+  img_btn_disable = ui::StretchedPicture(this, QRect(0, 0, 110, 32),
+                                         welcome_pictures::OkFace(110, 32, false), false);
+  img_btn_select = ui::StretchedPicture(this, QRect(0, 0, 32, 32),
+                                        welcome_pictures::SelectArrow(32, false), false);
+  img_btn_select_focus = ui::StretchedPicture(this, QRect(0, 0, 32, 32),
+                                              welcome_pictures::SelectArrow(32, true), false);
 
-  btn_OK = Picture(this, QRect(440, 392, 110, 32), img_btn_define->Picture(), true);
+  btn_OK = ui::StretchedPicture(this, QRect(440, 392, 110, 32), img_btn_define->Picture(), true);
   btn_OK_label = new ui::TClickLabel(this);
   btn_OK_label->setTextFormat(Qt::PlainText);
   btn_OK_label->setGeometry(440, 395, 113, 27);
@@ -409,8 +403,7 @@ update::FetchResult TLanguageForm::FetchRemoteVersion() const {
                                  QEventLoop::ExcludeUserInputEvents);
 }
 
-bool TLanguageForm::ParseVersionText(const std::string& text,
-                                     update::VersionTriple& triple) const {
+bool TLanguageForm::ParseVersionText(const std::string& text, update::VersionTriple& triple) const {
   return update::ParseVersionText(text, triple);
 }
 

@@ -71,25 +71,18 @@ QPlainTextEdit* ReadOnlyMemo(QWidget* parent, int left, int top, int width, int 
   return memo;
 }
 
-ui::TImage* Picture(QWidget* parent, const QRect& place, const QPixmap& picture, bool shown) {
-  auto* image = new ui::TImage(parent);
-  image->setGeometry(place);
-  image->SetStretch(true);
-  image->SetPicture(picture);
-  image->setVisible(shown);
-  return image;
-}
-
 }  // namespace
 
 TWifiForm::TWifiForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("Wifi Transfer"));
   setFixedSize(kDesignWidth, kDesignHeight);
 
-  img_Background =
-      Picture(this, rect(), wifi_pictures::Background(kDesignWidth, kDesignHeight), true);
-  img_PanelIp = Picture(this, QRect(24, 24, 177, 153), wifi_pictures::Panel(177, 153), true);
-  img_PanelPath = Picture(this, QRect(224, 24, 190, 155), wifi_pictures::Panel(190, 155), true);
+  img_Background = ui::StretchedPicture(
+      this, rect(), wifi_pictures::Background(kDesignWidth, kDesignHeight), true);
+  img_PanelIp =
+      ui::StretchedPicture(this, QRect(24, 24, 177, 153), wifi_pictures::Panel(177, 153), true);
+  img_PanelPath =
+      ui::StretchedPicture(this, QRect(224, 24, 190, 155), wifi_pictures::Panel(190, 155), true);
 
   ipList_lab = WhiteLabel(this, 32, 32, 150, 16);
   ipList_lab->setText(QStringLiteral("IP Choose"));
@@ -108,9 +101,12 @@ TWifiForm::TWifiForm(QWidget* owner) : QDialog(owner) {
   lab_Note->setWordWrap(true);
   lab_Note->resize(393, 40);
 
-  onImg = Picture(this, QRect(0, 0, 40, 33), wifi_pictures::SwitchFace(40, 33, true), false);
-  offImg = Picture(this, QRect(0, 0, 40, 33), wifi_pictures::SwitchFace(40, 33, false), false);
-  img_Blue = Picture(this, QRect(0, 0, 72, 33), wifi_pictures::BlueFace(72, 33), false);
+  onImg = ui::StretchedPicture(this, QRect(0, 0, 40, 33), wifi_pictures::SwitchFace(40, 33, true),
+                               false);
+  offImg = ui::StretchedPicture(this, QRect(0, 0, 40, 33), wifi_pictures::SwitchFace(40, 33, false),
+                                false);
+  img_Blue =
+      ui::StretchedPicture(this, QRect(0, 0, 72, 33), wifi_pictures::BlueFace(72, 33), false);
 
   scanTimer = new ui::TTimer(this, kPollMs);
   scanTimer->onTimer = [this] { scanTimerTimer(); };

@@ -31,4 +31,13 @@ void TImage::paintEvent(QPaintEvent*) {
   }
 }
 
+TImage* StretchedPicture(QWidget* parent, const QRect& place, const QPixmap& picture, bool shown) {
+  auto* image = new TImage(parent);
+  image->setGeometry(place);
+  image->SetStretch(true);
+  image->SetPicture(picture);
+  image->setVisible(shown);
+  return image;
+}
+
 }  // namespace ui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRect>
 #include <QWidget>
 
 namespace ui {
@@ -25,5 +26,8 @@ class TImage : public QWidget {
   QPixmap picture_;
   bool stretch_ = false;
 };
+
+// A picture stretched over place, shown, or hidden as a mere holder of its picture.
+TImage* StretchedPicture(QWidget* parent, const QRect& place, const QPixmap& picture, bool shown);
 
 }  // namespace ui
