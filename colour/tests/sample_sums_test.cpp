@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "colour/simd_path.h"
@@ -44,6 +45,19 @@ struct Case {
   }
 };
 
+// Six rows as the kernels take them: an array of six row pointers.
+template <typename T>
+struct SixRows {
+  T* row[6];
+};
+
+template <typename Rows>
+auto PointersTo(Rows& rows) {
+  SixRows<std::remove_reference_t<decltype(*rows[0].data())>> pointers;
+  for (int s = 0; s < 6; ++s) pointers.row[s] = rows[s].data();
+  return pointers;
+}
+
 bool SameDigits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Unfused, every lane does the plain loop's products and sums in its order: the same digits,
@@ -52,35 +66,29 @@ bool SameDigits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0;
 TEST(SampleSums, UnfusedBlocksGiveThePlainLoopsDigits) {
   const Case c(81, 99, 104, 1);
   std::vector<std::vector<double>> out(6, std::vector<double>(c.stride, -1.0));
-  double* const sums[6] = {out[0].data(), out[1].data(), out[2].data(),
-                           out[3].data(), out[4].data(), out[5].data()};
-  const double* const weights[6] = {c.weights[0].data(), c.weights[1].data(),
-                                    c.weights[2].data(), c.weights[3].data(),
-                                    c.weights[4].data(), c.weights[5].data()};
+  const auto sums = PointersTo(out);
+  const auto weights = PointersTo(c.weights);
   std::vector<std::vector<double>> repeated(6);
   for (int s = 0; s < 6; ++s) {
     for (double w : c.weights[s]) repeated[s].insert(repeated[s].end(), {w, w});
   }
-  const double* const repeatedRows[6] = {repeated[0].data(), repeated[1].data(),
-                                         repeated[2].data(), repeated[3].data(),
-                                         repeated[4].data(), repeated[5].data()};
+  const auto repeatedRows = PointersTo(repeated);
   auto check = [&](const char* what) {
     SCOPED_TRACE(what);
     for (int s = 0; s < 6; ++s) {
       for (int j = 0; j < c.stride; ++j) {
         ASSERT_TRUE(SameDigits(out[s][j], c.plain[s][j]))
-            << "row " << s << ", sample " << j << ": " << out[s][j] << " against "
-            << c.plain[s][j];
+            << "row " << s << ", sample " << j << ": " << out[s][j] << " against " << c.plain[s][j];
       }
       for (int j = c.samples; j < c.stride; ++j) EXPECT_EQ(out[s][j], 0.0);
     }
   };
-  SumSampleBlocks<Vec2, 6, 2, false>(c.table.data(), c.stride, c.count, weights, sums);
+  SumSampleBlocks<Vec2, 6, 2, false>(c.table.data(), c.stride, c.count, weights.row, sums.row);
   check("two lanes, two vectors");
-  SumSampleBlocks<Vec2, 6, 2, false, true>(c.table.data(), c.stride, c.count, repeatedRows,
-                                           sums);
+  SumSampleBlocks<Vec2, 6, 2, false, true>(c.table.data(), c.stride, c.count, repeatedRows.row,
+                                           sums.row);
   check("two lanes, weights repeated");
-  SumSampleBlocks<Vec4, 6, 1, false>(c.table.data(), c.stride, c.count, weights, sums);
+  SumSampleBlocks<Vec4, 6, 1, false>(c.table.data(), c.stride, c.count, weights.row, sums.row);
   check("four lanes, one vector");
 }
 
@@ -91,15 +99,12 @@ TEST(SampleSums, FusedSumsStayWithinRoundingOfThePlainLoop) {
   if (!SimdPathSupported(SimdPath::kAvx2)) GTEST_SKIP() << "no AVX2 on this processor";
   for (const Case& c : {Case(81, 99, 104, 2), Case(77, 18, 20, 3)}) {
     std::vector<std::vector<double>> out(6, std::vector<double>(c.stride, -1.0));
-    double* const sums[6] = {out[0].data(), out[1].data(), out[2].data(),
-                             out[3].data(), out[4].data(), out[5].data()};
-    const double* const weights[6] = {c.weights[0].data(), c.weights[1].data(),
-                                      c.weights[2].data(), c.weights[3].data(),
-                                      c.weights[4].data(), c.weights[5].data()};
+    const auto sums = PointersTo(out);
+    const auto weights = PointersTo(c.weights);
     if (c.stride % 8 == 0) {
-      SumSixRowsFusedAvx2<2>(c.table.data(), c.stride, c.count, weights, sums);
+      SumSixRowsFusedAvx2<2>(c.table.data(), c.stride, c.count, weights.row, sums.row);
     } else {
-      SumSixRowsFusedAvx2<1>(c.table.data(), c.stride, c.count, weights, sums);
+      SumSixRowsFusedAvx2<1>(c.table.data(), c.stride, c.count, weights.row, sums.row);
     }
     int differing = 0;
     for (int s = 0; s < 6; ++s) {
