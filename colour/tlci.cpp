@@ -206,123 +206,54 @@ void WhiteLevels(const double* light, double white[3]) {
 // stack; the coloured patches make one block.
 constexpr int kDifferenceBlock = 32;
 
-constexpr double kPow25To7 = 6103515625.0;  // 25^7
-constexpr double kDegToRad = TlciAngles::kPi / 180.0;
-
-// What the steps of a block hand on. Pair j sits at index j; where a row holds two or four
-// values per pair, the second colour or the next term follows at n + j, 2n + j, 3n + j.
-struct DifferenceRows {
-  int n;
-  double c1p[kDifferenceBlock], c2p[kDifferenceBlock];  // chroma with a* stretched by G
-  // b* and the stretched a* of both colours, and then their arc tangents.
-  double hueB[2 * kDifferenceBlock], hueA[2 * kDifferenceBlock], hue[2 * kDifferenceBlock];
-  double cosines[4 * kDifferenceBlock];  // the four hue terms of T
-  double sines[2 * kDifferenceBlock];    // of dh / 2 for ΔH and of 2Δθ for R_T
-};
-
-// kernels::HueAngle from the arc tangent h of (b, a), taken beforehand.
-double HueAngleOf(double h, double b, double a) {
-  if (a == 0.0 && b == 0.0) return 0.0;
-  return h < 0.0 ? h + TlciAngles::kTwoPi : h;
-}
-
-void StretchedChromaAndHues(LabRows lab1, LabRows lab2, DifferenceRows* r) {
-  const int n = r->n;
+// The kernel's steps for every pair of a block, with each of its arc tangents, cosines, sines
+// and exponentials taken as one row. A row that holds two or four values per pair keeps the
+// second colour or the next term at n + j, 2n + j, 3n + j.
+void DeltaE2000Block(LabRows lab1, LabRows lab2, double* dE, int n) {
+  using Stretched = kernels::StretchedChromas<double>;
+  using HueTerms = kernels::HueTerms<double>;
+  double colour1[kDifferenceBlock][3], colour2[kDifferenceBlock][3];
+  Stretched stretched[kDifferenceBlock];
+  double hueB[2 * kDifferenceBlock] = {}, hueA[2 * kDifferenceBlock] = {};
+  double arcTangent[2 * kDifferenceBlock];
   for (int j = 0; j < n; ++j) {
-    const double c1 = std::sqrt(lab1.a[j] * lab1.a[j] + lab1.b[j] * lab1.b[j]);
-    const double c2 = std::sqrt(lab2.a[j] * lab2.a[j] + lab2.b[j] * lab2.b[j]);
-    const double cMean7 = kernels::Pow7((c1 + c2) / 2.0);
-    const double g = 0.5 * (1.0 - std::sqrt(cMean7 / (cMean7 + kPow25To7)));
-    const double a1 = (1.0 + g) * lab1.a[j];
-    const double a2 = (1.0 + g) * lab2.a[j];
-    r->c1p[j] = std::sqrt(a1 * a1 + lab1.b[j] * lab1.b[j]);
-    r->c2p[j] = std::sqrt(a2 * a2 + lab2.b[j] * lab2.b[j]);
-    r->hueB[j] = lab1.b[j];
-    r->hueA[j] = a1;
-    r->hueB[n + j] = lab2.b[j];
-    r->hueA[n + j] = a2;
+    colour1[j][0] = lab1.L[j], colour1[j][1] = lab1.a[j], colour1[j][2] = lab1.b[j];
+    colour2[j][0] = lab2.L[j], colour2[j][1] = lab2.a[j], colour2[j][2] = lab2.b[j];
+    stretched[j] = kernels::StretchChromas(colour1[j], colour2[j]);
+    hueB[j] = lab1.b[j];
+    hueA[j] = stretched[j].a1;
+    hueB[n + j] = lab2.b[j];
+    hueA[n + j] = stretched[j].a2;
   }
-  Atan2Row(r->hueB, r->hueA, r->hue, 2 * n);
-}
+  Atan2Row(hueB, hueA, arcTangent, 2 * n);
 
-// The hue difference and the mean hue, with the kernel's rules for a neutral colour and for
-// hues across 0, give the arguments of the cosines, sines and exponential, each taken as one
-// row. The sine of 2Δθ waits for the exponential.
-void HueTerms(DifferenceRows* r) {
-  constexpr double kPi = TlciAngles::kPi;
-  constexpr double kTwoPi = TlciAngles::kTwoPi;
-  const int n = r->n;
+  HueTerms terms[kDifferenceBlock];
+  double cosines[4 * kDifferenceBlock];
   double exponential[kDifferenceBlock];
+  double sines[2 * kDifferenceBlock];  // of dh / 2, then of 2Δθ
   for (int j = 0; j < n; ++j) {
-    const double h1p = HueAngleOf(r->hue[j], r->hueB[j], r->hueA[j]);
-    const double h2p = HueAngleOf(r->hue[n + j], r->hueB[n + j], r->hueA[n + j]);
-    const bool achromatic = r->c1p[j] * r->c2p[j] == 0.0;
-    double dh = 0.0;
-    if (!achromatic) {
-      dh = h2p - h1p;
-      if (dh > kPi) {
-        dh -= kTwoPi;
-      } else if (dh < -kPi) {
-        dh += kTwoPi;
-      }
-    }
-    double hMean = h1p + h2p;
-    if (!achromatic) {
-      if (std::fabs(h1p - h2p) <= kPi) {
-        hMean = (h1p + h2p) / 2.0;
-      } else if (h1p + h2p < kTwoPi) {
-        hMean = (h1p + h2p + kTwoPi) / 2.0;
-      } else {
-        hMean = (h1p + h2p - kTwoPi) / 2.0;
-      }
-    }
-    r->sines[j] = dh / 2.0;
-    r->cosines[j] = hMean - 30.0 * kDegToRad;
-    r->cosines[n + j] = 2.0 * hMean;
-    r->cosines[2 * n + j] = 3.0 * hMean + 6.0 * kDegToRad;
-    r->cosines[3 * n + j] = 4.0 * hMean - 63.0 * kDegToRad;
-    const double hueOffset = (hMean - 275.0 * kDegToRad) / (25.0 * kDegToRad);
-    exponential[j] = -hueOffset * hueOffset;
+    const double h1p =
+        kernels::HueFromArcTangent<double, TlciAngles>(arcTangent[j], hueB[j], hueA[j]);
+    const double h2p =
+        kernels::HueFromArcTangent<double, TlciAngles>(arcTangent[n + j], hueB[n + j], hueA[n + j]);
+    terms[j] = kernels::MakeHueTerms<double, TlciAngles>(h1p, h2p, stretched[j]);
+    for (int k = 0; k < 4; ++k) cosines[k * n + j] = terms[j].cosineArguments[k];
+    exponential[j] = terms[j].exponent;
+    sines[j] = terms[j].dh / 2.0;
   }
-  CosRow(r->cosines, r->cosines, 4 * n);
+  CosRow(cosines, cosines, 4 * n);
   ExpRow(exponential, exponential, n);
   for (int j = 0; j < n; ++j) {
-    const double dTheta = 30.0 * kDegToRad * exponential[j];
-    r->sines[n + j] = 2.0 * dTheta;
+    sines[n + j] = kernels::DoubleRotation<double, TlciAngles>(exponential[j]);
   }
-  SinRow(r->sines, r->sines, 2 * n);
-}
+  SinRow(sines, sines, 2 * n);
 
-void CombineDifferences(LabRows lab1, LabRows lab2, const DifferenceRows& r, double* dE) {
-  const int n = r.n;
   for (int j = 0; j < n; ++j) {
-    const double dL = lab2.L[j] - lab1.L[j];
-    const double dC = r.c2p[j] - r.c1p[j];
-    const double dH = 2.0 * std::sqrt(r.c1p[j] * r.c2p[j]) * r.sines[j];
-    const double lMean = (lab1.L[j] + lab2.L[j]) / 2.0;
-    const double cMeanP = (r.c1p[j] + r.c2p[j]) / 2.0;
-    const double t = 1.0 - 0.17 * r.cosines[j] + 0.24 * r.cosines[n + j] +
-                     0.32 * r.cosines[2 * n + j] - 0.20 * r.cosines[3 * n + j];
-    const double lOffset2 = (lMean - 50.0) * (lMean - 50.0);
-    const double sl = 1.0 + 0.015 * lOffset2 / std::sqrt(20.0 + lOffset2);
-    const double sc = 1.0 + 0.045 * cMeanP;
-    const double sh = 1.0 + 0.015 * cMeanP * t;
-    const double cMeanP7 = kernels::Pow7(cMeanP);
-    const double rc = 2.0 * std::sqrt(cMeanP7 / (cMeanP7 + kPow25To7));
-    const double rt = -r.sines[n + j] * rc;
-    const double l = dL / sl;
-    const double c = dC / sc;
-    const double h = dH / sh;
-    dE[j] = std::sqrt(l * l + c * c + h * h + rt * c * h);
+    const double cosinesOfPair[4] = {cosines[j], cosines[n + j], cosines[2 * n + j],
+                                     cosines[3 * n + j]};
+    dE[j] = kernels::CombineDifference(colour1[j], colour2[j], stretched[j], sines[j],
+                                       cosinesOfPair, sines[n + j]);
   }
-}
-
-void DeltaE2000Block(LabRows lab1, LabRows lab2, double* dE, int n) {
-  DifferenceRows rows;
-  rows.n = n;
-  StretchedChromaAndHues(lab1, lab2, &rows);
-  HueTerms(&rows);
-  CombineDifferences(lab1, lab2, rows, dE);
 }
 
 }  // namespace
