@@ -1,12 +1,9 @@
 #include "colour/vector_math.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "colour/simd_path.h"
 #include "colour/vector_math_rows.h"
-
-#include "colour/mvec.h"
 
 namespace {
 
@@ -38,7 +35,7 @@ void SinRowScalar(const double* x, double* out, int n) {
 
 #if defined(DOVO_HAVE_MVEC)
 
-// ---- baseline path: the vector library's SSE forms, two elements per call ------------------------------
+// ---- baseline path: the vector library's SSE forms, two elements per call ---------------
 
 // Runs f over the row in pairs; a last odd element goes through f in a pair padded with 1.
 template <typename F>
@@ -90,88 +87,48 @@ void SinRowSse2(const double* x, double* out, int n) {
   PairsOf(x, nullptr, out, n, [](__m128d v, __m128d) { return _ZGVbN2v_sin(v); });
 }
 
-#else  // no vector library: the baseline path is the scalar one
+#endif
 
-void PowRowSse2(const double* x, double exponent, double* out, int n) {
-  PowRowScalar(x, exponent, out, n);
+// The active path's form of a row function. Without the vector library every path takes the
+// scalar form.
+template <typename Row>
+Row ActiveForm(Row scalar, [[maybe_unused]] Row baseline, [[maybe_unused]] Row avx2) {
+#if defined(DOVO_HAVE_MVEC)
+  switch (ActiveSimdPath()) {
+    case SimdPath::kAvx2:
+      return avx2;
+    case SimdPath::kBaseline:
+      return baseline;
+    case SimdPath::kScalar:
+      break;
+  }
+#endif
+  return scalar;
 }
-void ExpRowSse2(const double* x, double* out, int n) { ExpRowScalar(x, out, n); }
-void LogRowSse2(const double* x, double* out, int n) { LogRowScalar(x, out, n); }
-void Atan2RowSse2(const double* y, const double* x, double* out, int n) {
-  Atan2RowScalar(y, x, out, n);
-}
-void CosRowSse2(const double* x, double* out, int n) { CosRowScalar(x, out, n); }
-void SinRowSse2(const double* x, double* out, int n) { SinRowScalar(x, out, n); }
 
+#if defined(DOVO_HAVE_MVEC)
+#define DOVO_ROW_FORMS(name) name##Scalar, name##Sse2, name##Avx2
+#else
+#define DOVO_ROW_FORMS(name) name##Scalar, name##Scalar, name##Scalar
 #endif
 
 }  // namespace
 
 void PowRow(const double* x, double exponent, double* out, int n) {
-  switch (ActiveSimdPath()) {
-    case SimdPath::kAvx2:
-      return PowRowAvx2(x, exponent, out, n);
-    case SimdPath::kBaseline:
-      return PowRowSse2(x, exponent, out, n);
-    case SimdPath::kScalar:
-      return PowRowScalar(x, exponent, out, n);
-  }
+  ActiveForm(DOVO_ROW_FORMS(PowRow))(x, exponent, out, n);
 }
 
-void ExpRow(const double* x, double* out, int n) {
-  switch (ActiveSimdPath()) {
-    case SimdPath::kAvx2:
-      return ExpRowAvx2(x, out, n);
-    case SimdPath::kBaseline:
-      return ExpRowSse2(x, out, n);
-    case SimdPath::kScalar:
-      return ExpRowScalar(x, out, n);
-  }
-}
+void ExpRow(const double* x, double* out, int n) { ActiveForm(DOVO_ROW_FORMS(ExpRow))(x, out, n); }
 
-void LogRow(const double* x, double* out, int n) {
-  switch (ActiveSimdPath()) {
-    case SimdPath::kAvx2:
-      return LogRowAvx2(x, out, n);
-    case SimdPath::kBaseline:
-      return LogRowSse2(x, out, n);
-    case SimdPath::kScalar:
-      return LogRowScalar(x, out, n);
-  }
-}
+void LogRow(const double* x, double* out, int n) { ActiveForm(DOVO_ROW_FORMS(LogRow))(x, out, n); }
 
 void Atan2Row(const double* y, const double* x, double* out, int n) {
-  switch (ActiveSimdPath()) {
-    case SimdPath::kAvx2:
-      return Atan2RowAvx2(y, x, out, n);
-    case SimdPath::kBaseline:
-      return Atan2RowSse2(y, x, out, n);
-    case SimdPath::kScalar:
-      return Atan2RowScalar(y, x, out, n);
-  }
+  ActiveForm(DOVO_ROW_FORMS(Atan2Row))(y, x, out, n);
 }
 
-void CosRow(const double* x, double* out, int n) {
-  switch (ActiveSimdPath()) {
-    case SimdPath::kAvx2:
-      return CosRowAvx2(x, out, n);
-    case SimdPath::kBaseline:
-      return CosRowSse2(x, out, n);
-    case SimdPath::kScalar:
-      return CosRowScalar(x, out, n);
-  }
-}
+void CosRow(const double* x, double* out, int n) { ActiveForm(DOVO_ROW_FORMS(CosRow))(x, out, n); }
 
-void SinRow(const double* x, double* out, int n) {
-  switch (ActiveSimdPath()) {
-    case SimdPath::kAvx2:
-      return SinRowAvx2(x, out, n);
-    case SimdPath::kBaseline:
-      return SinRowSse2(x, out, n);
-    case SimdPath::kScalar:
-      return SinRowScalar(x, out, n);
-  }
-}
+void SinRow(const double* x, double* out, int n) { ActiveForm(DOVO_ROW_FORMS(SinRow))(x, out, n); }
 
 void SoftFloorRow(const double* x, double* out, int n) {
   for (int j = 0; j < n; ++j) out[j] = x[j] / 10.0;

@@ -2,8 +2,6 @@
 // nothing but the loops: no inline function of a header that other code might share.
 #include "colour/vector_math_rows.h"
 
-#include "colour/mvec.h"
-
 #if defined(DOVO_HAVE_MVEC) && defined(__AVX2__)
 
 namespace {
@@ -67,29 +65,6 @@ void CosRowAvx2(const double* x, double* out, int n) {
 
 void SinRowAvx2(const double* x, double* out, int n) {
   QuadsOf(x, nullptr, out, n, [](__m256d v, __m256d) { return _ZGVdN4v_sin(v); });
-}
-
-#else  // no vector library in this build: the plain loops, should the path be chosen
-
-#include <cmath>
-
-void PowRowAvx2(const double* x, double exponent, double* out, int n) {
-  for (int j = 0; j < n; ++j) out[j] = std::pow(x[j], exponent);
-}
-void ExpRowAvx2(const double* x, double* out, int n) {
-  for (int j = 0; j < n; ++j) out[j] = std::exp(x[j]);
-}
-void LogRowAvx2(const double* x, double* out, int n) {
-  for (int j = 0; j < n; ++j) out[j] = std::log(x[j]);
-}
-void Atan2RowAvx2(const double* y, const double* x, double* out, int n) {
-  for (int j = 0; j < n; ++j) out[j] = std::atan2(y[j], x[j]);
-}
-void CosRowAvx2(const double* x, double* out, int n) {
-  for (int j = 0; j < n; ++j) out[j] = std::cos(x[j]);
-}
-void SinRowAvx2(const double* x, double* out, int n) {
-  for (int j = 0; j < n; ++j) out[j] = std::sin(x[j]);
 }
 
 #endif

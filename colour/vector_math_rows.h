@@ -1,5 +1,9 @@
-// The row loops of vector_math.cpp, one per path. Internal to those sources.
+// The AVX2 path's row loops of vector_math.cpp. Internal to those sources.
 #pragma once
+
+#include "colour/mvec.h"
+
+#if defined(DOVO_HAVE_MVEC)
 
 // 256-bit forms, built in vector_math_avx2.cpp with the AVX2 instruction set; called only on
 // the AVX2 path.
@@ -9,3 +13,5 @@ void LogRowAvx2(const double* x, double* out, int n);
 void Atan2RowAvx2(const double* y, const double* x, double* out, int n);
 void CosRowAvx2(const double* x, double* out, int n);
 void SinRowAvx2(const double* x, double* out, int n);
+
+#endif
