@@ -79,11 +79,6 @@ struct PatchSignals {
 };
 
 // Six sums of four patches per block on either path; the AVX2 path fuses the multiply-adds.
-void FilmPatchesBaseline(const double* const (&weighted)[6], double* const (&signals)[6]) {
-  SumSampleBlocks<Vec2, 6, 2, false>(&ColouredPatchesByWavelength().r[0][0], kPaddedPatchCount,
-                                     kTlciGridCount, weighted, signals);
-}
-
 void FilmPatches(const double* reference, const double* test, PatchSignals* out) {
   const double* const camera[3] = {GetTlciCameraR(), GetTlciCameraG(), GetTlciCameraB()};
   double weighted[6][kTlciGridCount];  // each light times each camera curve
@@ -100,7 +95,8 @@ void FilmPatches(const double* reference, const double* test, PatchSignals* out)
     SumSixRowsFusedAvx2<1>(&ColouredPatchesByWavelength().r[0][0], kPaddedPatchCount,
                            kTlciGridCount, rows, signals);
   } else {
-    FilmPatchesBaseline(rows, signals);
+    SumSampleBlocks<Vec2, 6, 2, false>(&ColouredPatchesByWavelength().r[0][0], kPaddedPatchCount,
+                                       kTlciGridCount, rows, signals);
   }
 }
 
