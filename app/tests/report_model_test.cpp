@@ -2,7 +2,10 @@
 // statistics and the table's records.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLocale>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "app/ReportForm.h"
 #include "app/TimeReport.h"
@@ -454,4 +457,21 @@ TEST(TimeReport, EmptyOrShortGridPrintsNoRecords) {
   ASSERT_EQ(records.size(), 25u);
   EXPECT_EQ(records[1].number, "Maximum");
   EXPECT_EQ(records[1].first, "");
+}
+
+// Without a printer the dialog proposes report.pdf in the documents folder, and in the home
+// folder while the documents folder does not exist: a file in a missing folder is refused.
+TEST(ReportLayer, ProposedPdfLiesInAFolderThatExists) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QByteArray savedHome = qgetenv("HOME");
+  const QByteArray savedDocuments = qgetenv("XDG_DOCUMENTS_DIR");
+  qputenv("HOME", home.path().toUtf8());
+  qunsetenv("XDG_DOCUMENTS_DIR");
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  EXPECT_EQ(report::DefaultPdfPath(), QDir(home.path()).filePath("report.pdf"));
+  ASSERT_TRUE(QDir().mkpath(documents));
+  EXPECT_EQ(report::DefaultPdfPath(), QDir(documents).filePath("report.pdf"));
+  qputenv("HOME", savedHome);
+  if (!savedDocuments.isEmpty()) qputenv("XDG_DOCUMENTS_DIR", savedDocuments);
 }

@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -241,13 +242,18 @@ void PrintPages(const std::vector<Page>& pages, QPrinter& printer) {
   painter.end();
 }
 
+QString DefaultPdfPath() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString folder = QDir(documents).exists() ? documents : QDir::homePath();
+  return QDir(folder).filePath(QStringLiteral("report.pdf"));
+}
+
 bool RunPrintDialog(const std::vector<Page>& pages, QWidget* owner) {
   QPrinter printer(QPrinter::HighResolution);
   PreparePrinter(printer);
   if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
     // No printer on this system: the dialog prints to a PDF file.
-    printer.setOutputFileName(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                              "/report.pdf");
+    printer.setOutputFileName(DefaultPdfPath());
   }
   QPrintDialog dialog(&printer, owner);
   dialog.setMinMax(1, static_cast<int>(pages.size()));

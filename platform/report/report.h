@@ -144,4 +144,9 @@ void PrintPages(const std::vector<Page>& pages, QPrinter& printer);
 bool RunPrintDialog(const std::vector<Page>& pages, QWidget* owner);
 void RunPreview(const std::vector<Page>& pages, QWidget* owner);
 
+// The file the print dialog proposes when the system has no printer: report.pdf in the user's
+// documents folder, or in the home folder while there is no documents folder yet (the dialog
+// refuses a file in a folder that does not exist).
+QString DefaultPdfPath();
+
 }  // namespace report
