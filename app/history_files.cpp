@@ -230,6 +230,8 @@ void THistoryForm::NewFileClick() {
   measuredCount = measureTable->GetRowCount();
   AddStandardLightRows();
   PlotCIEPoints(-1);
+  // The one-row charts below show the first row: it becomes the grid's current row too.
+  gridRow = 1;
   BuildGrid(rowCount);
   FillGridValues();
   ComputeStatistics();
@@ -317,6 +319,8 @@ bool THistoryForm::LoadCsvFile(const QString& path) {
 }
 
 void THistoryForm::ShowOpenedRows() {
+  // The one-row charts below show the first row: it becomes the grid's current row too.
+  gridRow = 1;
   BuildGrid(rowCount);
   ComputeStatistics();
   FillGridValues();

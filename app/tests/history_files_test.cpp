@@ -773,9 +773,10 @@ TEST_F(FileCommands, OpenedRowsReplaceTheOldPointsInTheCieDiagram) {
   EXPECT_EQ(F()->cieChart->DataSeries()->Count(), 2);
 }
 
-// Every producer of fewer rows than the grid's current row brings the current row back to the
-// last row, where the grid's highlight goes too, so that the chart-bar reset and the mode
-// buttons, which act on the current row, still take.
+// Every producer of fewer rows than the grid's current row brings the current row back within
+// the rows, where the grid's highlight goes too, so that the chart-bar reset and the mode
+// buttons, which act on the current row, still take: a load to its first row, the one its
+// charts show; fewer standard lights to the last row.
 TEST_F(FileCommands, FewerRowsBringTheCurrentRowBackForTheModeButtons) {
   LoadMeasured(6);
   NewFiles({}, {0, 1});
@@ -789,10 +790,11 @@ TEST_F(FileCommands, FewerRowsBringTheCurrentRowBackForTheModeButtons) {
   struct Case {
     const char* what;
     std::function<void()> produce;
+    bool firstRow;  // else the last
   } cases[] = {
-      {"a project file", [&] { Open(dat); }},
-      {"a CSV export", [&] { Open(csv); }},
-      {"meter files", [&] { NewFiles({}, {0}); }},
+      {"a project file", [&] { Open(dat); }, true},
+      {"a CSV export", [&] { Open(csv); }, true},
+      {"meter files", [&] { NewFiles({}, {0}); }, true},
       {"fewer standard lights",
        [] {
          ui::PushModalScript([](QDialog& dialog) {
@@ -800,7 +802,8 @@ TEST_F(FileCommands, FewerRowsBringTheCurrentRowBackForTheModeButtons) {
            dialog.accept();
          });
          HistoryForm->Option_BtClick();
-       }},
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -814,8 +817,9 @@ TEST_F(FileCommands, FewerRowsBringTheCurrentRowBackForTheModeButtons) {
 
     c.produce();
     ASSERT_LT(F()->rowCount, 6);
-    EXPECT_EQ(F()->gridRow, F()->rowCount);
-    EXPECT_EQ(F()->DataGrid->Row(), F()->rowCount);
+    const int expected = c.firstRow ? 1 : F()->rowCount;
+    EXPECT_EQ(F()->gridRow, expected);
+    EXPECT_EQ(F()->DataGrid->Row(), expected);
     EXPECT_EQ(F()->cctChartMode, 0);
 
     const int r = F()->gridRow - 1;
@@ -883,3 +887,24 @@ TEST_F(FileCommands, NewExportSaveOpenEndToEnd) {
 }
 
 }  // namespace
+
+// A load shows its first row on the one-row charts; the grid's current row goes there too, so
+// the highlight and the charts show the same light, whatever row was current before.
+TEST_F(FileCommands, LoadsMakeTheFirstRowTheCurrentOne) {
+  LoadMeasured(6);
+  const fs::path dat = tmp_ / "six.dat";
+  Save(dat);
+  for (const char* what : {"project file", "meter files"}) {
+    SCOPED_TRACE(what);
+    F()->DataGrid->SetCurrent(6, 4);
+    ASSERT_EQ(F()->spectrumChart->CurrentDataNo(), 3);
+    if (std::string(what) == "project file") {
+      Open(dat);
+    } else {
+      LoadMeasured(6);
+    }
+    EXPECT_EQ(F()->gridRow, 1);
+    EXPECT_EQ(F()->DataGrid->Row(), 1);
+    EXPECT_EQ(F()->spectrumChart->CurrentDataNo(), 0);
+  }
+}
