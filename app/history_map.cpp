@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "app/History.h"
 #include "app/program_paths.h"
+#include "app/regular_file.h"
 #include "components/TMapBar.h"
 #include "dataset/atomic_file.h"
 #include "dataset/measure_table.h"
@@ -23,6 +23,8 @@
 namespace {
 
 constexpr char kSettingFile[] = "Setting.dat";
+// Setting.dat holds the map mode alone, signed 32-bit little-endian.
+constexpr std::size_t kSettingBytes = 4;
 constexpr char kFirstPage[] = "mapGoogle.html";
 constexpr char kSecondPage[] = "mapBaidu.html";
 constexpr int kNextStepMs = 100;
@@ -72,19 +74,13 @@ std::optional<Location> FileLocation(const CMeasureTable& table, int file) {
 }  // namespace
 
 void THistoryForm::LoadSetting() {
-  const std::filesystem::path path = SettingsFilePath(kSettingFile);
-  std::error_code ec;
-  // Anything but a regular file (a folder, a FIFO) counts as missing, so start-up never waits.
-  if (!std::filesystem::is_regular_file(path, ec)) return;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return;
-  unsigned char bytes[4] = {};
-  file.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+  const std::optional<std::string> bytes = ReadSettingsFile(SettingsFilePath(kSettingFile), kSettingBytes);
+  if (!bytes) return;
   std::int32_t mode = 0;
-  if (file.gcount() == static_cast<std::streamsize>(sizeof bytes)) {
-    const std::uint32_t u =
-        static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-        (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+  if (bytes->size() == kSettingBytes) {
+    std::uint32_t u = 0;
+    for (std::size_t i = 0; i < kSettingBytes; ++i)
+      u |= static_cast<std::uint32_t>(static_cast<unsigned char>((*bytes)[i])) << (8 * i);
     mode = static_cast<std::int32_t>(u);
   }
   mapBar->SetMapMode(mode);
@@ -99,9 +95,9 @@ void THistoryForm::LoadSetting() {
 
 void THistoryForm::SaveSetting() {
   const auto u = static_cast<std::uint32_t>(mapBar->GetMapMode());
-  const char bytes[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+  const char bytes[kSettingBytes] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
                          static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
-  WriteFileAtomically(SettingsFilePath(kSettingFile).string(), std::string_view(bytes, 4));
+  WriteFileAtomically(SettingsFilePath(kSettingFile).string(), std::string_view(bytes, kSettingBytes));
 }
 
 IMapView* THistoryForm::MapView() {

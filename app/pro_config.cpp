@@ -1,11 +1,10 @@
 #include "app/pro_config.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <optional>
 
 #include "app/program_paths.h"
+#include "app/regular_file.h"
 #include "dataset/atomic_file.h"
 
 namespace {
@@ -60,13 +59,11 @@ void DecodeProSettings(std::span<const std::uint8_t> bytes, ProSettings* setting
 std::filesystem::path ProConfigPath() { return SettingsFilePath("ConfigPro.dat"); }
 
 bool ReadProConfig(const std::filesystem::path& path, ProSettings* settings) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
   // Only the first eight bytes mean anything; a longer file is not read further.
-  std::vector<std::uint8_t> bytes(kProConfigBytes);
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-  DecodeProSettings(bytes, settings);
+  const std::optional<std::string> bytes = ReadSettingsFile(path, kProConfigBytes);
+  if (!bytes) return false;
+  DecodeProSettings({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()},
+                    settings);
   return true;
 }
 

@@ -28,7 +28,8 @@ void DecodeProSettings(std::span<const std::uint8_t> bytes, ProSettings* setting
 // The file's path: beside the program when that folder is writable, else per user.
 std::filesystem::path ProConfigPath();
 
-// Reads the file over *settings; false (nothing changed) when it cannot be opened.
+// Reads the file over *settings; false (nothing changed) when it cannot be opened or is not a
+// regular file.
 bool ReadProConfig(const std::filesystem::path& path, ProSettings* settings);
 // Writes the whole file or nothing; false when it cannot be written.
 bool WriteProConfig(const std::filesystem::path& path, const ProSettings& settings);

@@ -4,38 +4,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+
+#include "wifi/unique_fd.h"
 
 namespace {
 
-// Closes the descriptor on every way out.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
-
-std::optional<RegularFileError> ReadRegularFile(const char* path, std::size_t maxBytes,
-                                                std::string* bytes) {
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  FileDescriptor fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return RegularFileError::kCannotOpen;
+// Opens path for reading and tells its kind and size from the opened descriptor, so that the
+// file cannot be swapped for a FIFO or a device between the check and the read. O_NONBLOCK:
+// opening a FIFO for reading would otherwise wait for a writer.
+std::optional<RegularFileError> OpenRegular(const char* path, UniqueFd* fd,
+                                            std::size_t* size) {
+  fd->reset(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd->get() < 0) return RegularFileError::kCannotOpen;
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return RegularFileError::kCannotOpen;
+  if (::fstat(fd->get(), &info) != 0) return RegularFileError::kCannotOpen;
   if (!S_ISREG(info.st_mode)) return RegularFileError::kNotRegular;
-  if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > maxBytes)
-    return RegularFileError::kTooLarge;
-  bytes->resize(static_cast<std::size_t>(info.st_size));
+  if (info.st_size < 0) return RegularFileError::kCannotOpen;
+  *size = static_cast<std::size_t>(info.st_size);
+  return std::nullopt;
+}
+
+// Reads up to bytes->size() bytes; a file that shrinks while it is read gives the bytes read so
+// far.
+void ReadUpTo(const UniqueFd& fd, std::string* bytes) {
   std::size_t done = 0;
   while (done < bytes->size()) {
     const ssize_t n = ::read(fd.get(), bytes->data() + done, bytes->size() - done);
@@ -44,5 +37,27 @@ std::optional<RegularFileError> ReadRegularFile(const char* path, std::size_t ma
     done += static_cast<std::size_t>(n);
   }
   bytes->resize(done);
+}
+
+}  // namespace
+
+std::optional<RegularFileError> ReadRegularFile(const char* path, std::size_t maxBytes,
+                                                std::string* bytes) {
+  UniqueFd fd;
+  std::size_t size = 0;
+  if (const std::optional<RegularFileError> error = OpenRegular(path, &fd, &size)) return error;
+  if (size > maxBytes) return RegularFileError::kTooLarge;
+  bytes->resize(size);
+  ReadUpTo(fd, bytes);
   return std::nullopt;
+}
+
+std::optional<std::string> ReadSettingsFile(const std::filesystem::path& path,
+                                            std::size_t maxBytes) {
+  UniqueFd fd;
+  std::size_t size = 0;
+  if (OpenRegular(path.c_str(), &fd, &size)) return std::nullopt;
+  std::string bytes(std::min(size, maxBytes), '\0');
+  ReadUpTo(fd, &bytes);
+  return bytes;
 }

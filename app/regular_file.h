@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -18,3 +19,10 @@ enum class RegularFileError {
 // read gives the bytes read so far.
 std::optional<RegularFileError> ReadRegularFile(const char* path, std::size_t maxBytes,
                                                 std::string* bytes);
+
+// The first maxBytes bytes of a settings file (Config.dat, ConfigPro.dat, Setting.dat).
+// Anything but a regular file (a folder, a FIFO, a device) counts as missing, as does a file that
+// cannot be opened, so the caller goes on with its defaults; opening never blocks, so a FIFO at
+// the name cannot stop the program. Bytes past maxBytes are not read.
+std::optional<std::string> ReadSettingsFile(const std::filesystem::path& path,
+                                            std::size_t maxBytes);

@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/pro_config.h"
+#include "app/regular_file.h"
+#include "app/tests/watched_fifo.h"
 
 namespace fs = std::filesystem;
 
@@ -102,6 +105,49 @@ TEST(ProConfig, FileRoundTripAndFailures) {
   // A failed write leaves the old file whole.
   ASSERT_TRUE(ReadProConfig(file, &s));
   EXPECT_EQ(s.integrationTime, 1234);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Settings readers go on with their defaults when anything but a regular file stands at the name,
+// and never wait on it.
+TEST(SettingsFile, AnythingButARegularFileReadsAsMissing) {
+  char pattern[] = "/tmp/settings-file-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const fs::path dir(pattern);
+  const fs::path regular = dir / "regular.dat";
+  std::ofstream(regular, std::ios::binary) << "0123456789";
+  const fs::path folder = dir / "folder.dat";
+  fs::create_directory(folder);
+  const fs::path device = dir / "device.dat";
+  fs::create_symlink("/dev/zero", device);
+  const fs::path fifo = dir / "fifo.dat";
+  WatchedFifo watched(fifo);
+  ASSERT_TRUE(watched.Made());
+
+  struct Case {
+    const char* name;
+    fs::path path;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"regular, longer than the cap", regular, std::string("01234567")},
+      {"missing", dir / "missing.dat", std::nullopt},
+      {"folder", folder, std::nullopt},
+      {"character device behind a link", device, std::nullopt},
+      {"FIFO", fifo, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadSettingsFile(c.path, kProConfigBytes), c.expected);
+    ProSettings settings{0, 1, 1, 1, 777};
+    EXPECT_EQ(ReadProConfig(c.path, &settings), c.expected.has_value());
+    if (!c.expected) EXPECT_EQ(settings.integrationTime, 777);
+  }
+  EXPECT_FALSE(watched.Finish()) << "a reader waited on the FIFO";
   fs::remove_all(dir);
 }
 
