@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/History.h"
@@ -24,6 +26,8 @@
 #include "app/forms.h"
 #include "app/glyphs.h"
 #include "app/program_paths.h"
+#include "app/regular_file.h"
+#include "app/settings_save_failure.h"
 #include "colour/illuminants.h"
 #include "components/TCustBtn.h"
 #include "dataset/atomic_file.h"
@@ -46,7 +50,7 @@ constexpr int kButtonFontSize = 12;
 constexpr std::array<int, 11> kIsoLineKelvin = {2000, 3000, 3200, 4000, 5000, 6000,
                                                 6500, 7000, 8000, 9000, 10000};
 // Config.dat never holds more than this; a longer file is cut here.
-constexpr qint64 kMaxConfigBytes = kConfigFixedBytes + 2 * kMaxExportFolderUnits;
+constexpr std::size_t kMaxConfigBytes = kConfigFixedBytes + 2 * kMaxExportFolderUnits;
 
 // Hands the painting of each row colour item to the form.
 class ColourItemDelegate : public QStyledItemDelegate {
@@ -228,18 +232,22 @@ OptionConfig TOptionForm::CurrentConfig() const {
 }
 
 void TOptionForm::LoadConfig() {
-  QFile file(QFile::decodeName(QByteArray::fromStdString(SettingsFilePath("Config.dat").native())));
-  if (!file.open(QIODevice::ReadOnly)) {
-    path_edit->setText(ProgramFolderText());
-    return;
-  }
-  const QByteArray bytes = file.read(kMaxConfigBytes);
-  file.close();
   OptionConfig config = CurrentConfig();
-  const ConfigFolder folder =
-      DecodeConfig({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                    static_cast<std::size_t>(bytes.size())},
-                   &config);
+  ConfigFolder folder = ConfigFolder::kRead;
+  if (unsavedConfig_) {
+    // The last choices confirmed with OK could not be written: they, not the older file, stay in
+    // force for this run.
+    config = *unsavedConfig_;
+  } else {
+    const std::optional<std::string> bytes =
+        ReadSettingsFile(SettingsFilePath("Config.dat"), kMaxConfigBytes);
+    if (!bytes) {
+      path_edit->setText(ProgramFolderText());
+      return;
+    }
+    folder = DecodeConfig({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()},
+                          &config);
+  }
   stdLightIds = config.stdLightIds;
   stdLightLux = config.stdLightLux;
   stdLightCount = config.stdLightCount;
@@ -260,7 +268,16 @@ void TOptionForm::LoadConfig() {
 bool TOptionForm::SaveConfig() {
   OptionConfig config = CurrentConfig();
   config.stdLightCount = lstBox_UseStdIllumiant->count();
-  return WriteFileAtomically(SettingsFilePath("Config.dat").native(), EncodeConfig(config));
+  const bool saved =
+      WriteFileAtomically(SettingsFilePath("Config.dat").native(), EncodeConfig(config));
+  const int error = errno;
+  if (saved) {
+    unsavedConfig_.reset();
+  } else {
+    unsavedConfig_ = config;
+  }
+  errno = error;
+  return saved;
 }
 
 void TOptionForm::RebuildChosenList() {
@@ -383,7 +400,12 @@ void TOptionForm::BrowseFolderClick(QObject*) {
 }
 
 void TOptionForm::lab_okClick(QObject*) {
-  SaveConfig();
+  // A failed save keeps the old file whole; the choices still apply until the program ends.
+  if (!SaveConfig()) {
+    const int error = errno;
+    ShowSettingsSaveFailure(saveFailureTexts, windowTitle(), buttonTitles[kOkButton],
+                            SettingsFilePath("Config.dat"), error);
+  }
   accept();
 }
 

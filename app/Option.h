@@ -7,8 +7,10 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "app/option_config.h"
+#include "app/settings_save_failure.h"
 
 class QColorDialog;
 class QLabel;
@@ -31,7 +33,8 @@ class TOptionForm : public QDialog {
   // each time a language is applied.
   void LoadAndApplyTexts();
   void LoadConfig();
-  // False when Config.dat could not be written; the old file is then untouched.
+  // False when Config.dat could not be written (errno tells why); the old file is then untouched
+  // and LoadConfig gives these choices, not the file's, until a save succeeds.
   bool SaveConfig();
 
   // The chosen lights' ids and lux (20 slots each) and the 12 line flags as the check list shows
@@ -66,12 +69,15 @@ class TOptionForm : public QDialog {
   std::int32_t selectAllState = 0;
   std::int32_t reservedValue = 0;
   std::array<std::uint32_t, kRowColourCount> seriesColors{};
+  // The four buttons in their order in buttons and buttonTitles.
+  enum Button : std::size_t { kExitButton, kOkButton, kClearLightsButton, kBrowseButton };
   std::array<TCustBtn*, 4> buttons{};
   // Filled by the language layer: four language names, three name-mode texts, and the titles of
   // Exit, Enter, delete all and browse.
   std::array<QString, kLanguageCount> languageNames;
   std::array<QString, kFileTitleModeCount> titleModeTexts;
   std::array<QString, 4> buttonTitles;
+  SettingsSaveTexts saveFailureTexts;
 
   // Controls.
   QListWidget* lstBox_StdIllumiant;
@@ -107,6 +113,9 @@ class TOptionForm : public QDialog {
   void RebuildChosenList();
   void ShowChecksFromFlags();
   QString ProgramFolderText() const;
+
+  // The choices of the last OK whose save failed.
+  std::optional<OptionConfig> unsavedConfig_;
 };
 
 // Reads Config.dat into the options dialog (with its texts) and hands its row colours to the main

@@ -6,9 +6,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "app/glyphs.h"
 #include "app/pro_config.h"
+#include "app/settings_save_failure.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/image.h"
@@ -211,10 +213,23 @@ void TProSettingForm::intTime_editChange() {
 }
 
 void TProSettingForm::ok_labClick(QObject*) {
-  SaveSettings();
+  // A failed save keeps the old file whole; the choices still apply until the program ends.
+  if (!SaveSettings()) {
+    const int error = errno;
+    ShowSettingsSaveFailure(saveFailureTexts, windowTitle(), ok_lab->text(), ProConfigPath(),
+                            error);
+  }
   accept();
 }
 
-void TProSettingForm::LoadSettings() { ReadProConfig(ProConfigPath(), &settings_); }
+void TProSettingForm::LoadSettings() {
+  // After a failed save the file is older than the choices in force.
+  if (unsaved_) return;
+  ReadProConfig(ProConfigPath(), &settings_);
+}
 
-bool TProSettingForm::SaveSettings() { return WriteProConfig(ProConfigPath(), settings_); }
+bool TProSettingForm::SaveSettings() {
+  const bool saved = WriteProConfig(ProConfigPath(), settings_);
+  unsaved_ = !saved;
+  return saved;
+}

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "app/ProSettings.h"
+#include "app/settings_save_failure.h"
 
 class QLabel;
 class QLineEdit;
@@ -25,9 +26,11 @@ class TProSettingForm : public QDialog {
   void radioClick(QObject* sender);
   void intTime_editChange();
   void ok_labClick(QObject* sender);
-  // Reads ConfigPro.dat over the dialog's fields; nothing changes when it cannot be read.
+  // Reads ConfigPro.dat over the dialog's fields; nothing changes when it cannot be read, or
+  // when the last save failed (the choices of that OK stay in force for this run).
   void LoadSettings();
-  // Writes the fields to ConfigPro.dat whole; false when it could not be written.
+  // Writes the fields to ConfigPro.dat whole; false when it could not be written (errno tells
+  // why).
   bool SaveSettings();
   void ShowSettings();
 
@@ -55,6 +58,7 @@ class TProSettingForm : public QDialog {
   ui::TClickLabel* ok_lab;
   // 0 not selected, 1 selected.
   std::array<QPixmap, 2> radio_imgList;
+  SettingsSaveTexts saveFailureTexts;
 
  private:
   std::uint8_t& Field(int pair);
@@ -62,4 +66,5 @@ class TProSettingForm : public QDialog {
   void ShowManualTime();
 
   ProSettings settings_;
+  bool unsaved_ = false;
 };

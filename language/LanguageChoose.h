@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_save_failure.h"
 #include "app/update/check.h"
 #include "app/update/install.h"
 #include "app/update/settings.h"
@@ -131,6 +132,8 @@ class TLanguageForm : public QWidget {
   void LoadEntry(int index);
   // The texts of the tag, read from the loaded file.
   QString Tag(const wchar_t* tag);
+  // The failed-settings-save message, shared by the options and device settings dialogs.
+  SettingsSaveTexts SaveFailureTexts();
   void SetWelcomeTexts();
   void ShowOkFace();
 };

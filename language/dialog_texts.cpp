@@ -117,9 +117,20 @@ void TLanguageForm::ApplyOptionFormTexts() {
   const int names = std::min(ListBoxShow->count(), static_cast<int>(form->languageNames.size()));
   for (int i = 0; i < names; ++i) form->languageNames[i] = ListBoxShow->item(i)->text();
 
+  form->saveFailureTexts = SaveFailureTexts();
+
   // Config.dat is read first, so the row colours the main window takes are the saved ones.
   ApplyOptionsToMainWindow();
   form->SetLanguageIndex(ListBox1->currentRow());
+}
+
+SettingsSaveTexts TLanguageForm::SaveFailureTexts() {
+  SettingsSaveTexts texts;
+  texts.body = Tag(L"SaveSettingsFailed");
+  texts.noAccess = Tag(L"SaveReasonNoAccess");
+  texts.diskFull = Tag(L"SaveReasonDiskFull");
+  texts.folderAtName = Tag(L"SaveReasonFolder");
+  return texts;
 }
 
 void TLanguageForm::ApplyInputLuxTexts() {

@@ -31,4 +31,5 @@ void TLanguageForm::ApplyProSettingFormTexts() {
   // The flicker pair has no tags of its own; it takes the precision pair's words.
   texts::SetAutoSizeText(form->onFlicker_lab, form->onPrecision_lab->text());
   texts::SetAutoSizeText(form->offFlicker_lab, form->offPrecision_lab->text());
+  form->saveFailureTexts = SaveFailureTexts();
 }

@@ -7,16 +7,22 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "app/History.h"
 #include "app/InputLuxForm.h"
 #include "app/Option.h"
+#include "app/ProSetting.h"
+#include "app/TCustMessageBox.h"
 #include "app/forms.h"
 #include "app/option_config.h"
 #include "app/program_paths.h"
+#include "app/tests/watched_fifo.h"
 #include "components/TCustBtn.h"
+#include "platform/ui/click_label.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
@@ -29,6 +35,7 @@ class OptionsDialog : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (InputLux == nullptr) CreateForm(InputLux);
+    if (MessageForm == nullptr) CreateForm(MessageForm);
   }
 
   void SetUp() override {
@@ -357,6 +364,94 @@ TEST_F(OptionsDialog, OptionsCommandReloadsTheDialogAndHandsTheColoursToTheMainW
   delete HistoryForm;
   HistoryForm = nullptr;
   ui::ClearScreenSizeOverride();
+}
+
+
+TEST_F(OptionsDialog, AFifoAtConfigDatReadsAsNoFile) {
+  WatchedFifo fifo(fs::path(ConfigPath().toStdString()));
+  ASSERT_TRUE(fifo.Made());
+  form_->SetLanguageIndex(2);
+  form_->path_edit->setText(QStringLiteral("elsewhere"));
+  form_->LoadConfig();
+  EXPECT_FALSE(fifo.Finish()) << "the dialog waited on the FIFO";
+  EXPECT_EQ(form_->path_edit->text(), dir_.path());
+  EXPECT_EQ(form_->GetLanguageIndex(), 2);
+}
+
+// The message box's body of the next showing; its confirming button is pressed.
+void AnswerMessage(QString* body) {
+  ui::PushModalScript([body](QDialog&) {
+    *body = MessageForm->messageLabel->text();
+    MessageForm->button1->titleLabel()->Click();
+  });
+}
+
+TEST_F(OptionsDialog, AFailedSaveIsToldAndItsChoicesStayInForce) {
+  // A folder at the file's name: the rename onto it fails, the folder stays.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Config.dat")));
+  Use(5, "500");
+  form_->SetLanguageIndex(2);
+  QString body;
+  ui::PushModalScript([this](QDialog&) { form_->buttons[TOptionForm::kOkButton]->titleLabel()->Click(); });
+  AnswerMessage(&body);
+  ui::RunModal(*form_);
+  EXPECT_EQ(ui::PendingScripts(), 0) << "no message was shown";
+  EXPECT_TRUE(body.contains(QStringLiteral("Config.dat"))) << body.toStdString();
+  EXPECT_TRUE(body.contains(form_->saveFailureTexts.folderAtName)) << body.toStdString();
+  EXPECT_TRUE(QFileInfo(ConfigPath()).isDir());
+
+  // Reloading the dialog (as each language change does) keeps what OK chose.
+  form_->SetLanguageIndex(0);
+  form_->LoadConfig();
+  EXPECT_EQ(Chosen(), QStringList{"Source: D65   lux:500"});
+  EXPECT_EQ(form_->GetLanguageIndex(), 2);
+
+  // Once a save succeeds the file is the truth again.
+  ASSERT_TRUE(QDir(ConfigPath()).removeRecursively());
+  form_->SetLanguageIndex(1);
+  ASSERT_TRUE(form_->SaveConfig());
+  form_->SetLanguageIndex(3);
+  form_->LoadConfig();
+  EXPECT_EQ(form_->GetLanguageIndex(), 1);
+}
+
+TEST_F(OptionsDialog, DeviceSettingsThatCannotBeSavedAreToldAndStayInForce) {
+  TProSettingForm settings;
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("ConfigPro.dat")));
+  settings.radioClick(settings.radio_img[1]);  // manual integration time
+  ASSERT_EQ(settings.Settings().automaticIntegration, 0);
+  QString body;
+  ui::PushModalScript([&settings](QDialog&) { settings.ok_lab->Click(); });
+  AnswerMessage(&body);
+  ui::RunModal(settings);
+  EXPECT_EQ(ui::PendingScripts(), 0) << "no message was shown";
+  EXPECT_TRUE(body.contains(QStringLiteral("ConfigPro.dat"))) << body.toStdString();
+  EXPECT_TRUE(body.contains(settings.saveFailureTexts.folderAtName)) << body.toStdString();
+  settings.LoadSettings();
+  EXPECT_EQ(settings.Settings().automaticIntegration, 0);
+}
+
+TEST_F(OptionsDialog, SaveFailureReasonsAndLinesFitTheBox) {
+  const SettingsSaveTexts texts;
+  struct Case {
+    int error;
+    QString reason;
+  };
+  const Case cases[] = {{EACCES, texts.noAccess},     {EROFS, texts.noAccess},
+                        {ENOSPC, texts.diskFull},     {EISDIR, texts.folderAtName},
+                        {EIO, QString::fromLocal8Bit(std::strerror(EIO))}};
+  for (const Case& c : cases) EXPECT_EQ(SaveFailureReason(texts, c.error), c.reason);
+
+  // A long path is shortened in its middle: the file's name stays readable.
+  const QFont font = MessageForm->messageLabel->font();
+  const int width = MessageForm->messageLabel->width();
+  const fs::path path = fs::path("/home") / std::string(200, 'x') / "Config.dat";
+  const QString body = SaveFailureBody(texts, path, EACCES, font, width);
+  const QStringList lines = body.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Config.dat"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[0].contains(texts.noAccess));
+  for (const QString& line : lines) EXPECT_LE(QFontMetrics(font).horizontalAdvance(line), width);
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ class TempFolder {
     return Write(name, MeterFileText(file));
   }
   std::string Path(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& Root() const { return path_; }
 
  private:
   std::filesystem::path path_;

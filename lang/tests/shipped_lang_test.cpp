@@ -74,6 +74,8 @@ const std::vector<std::wstring>& InterfaceTags() {
           L"AddStdLight", L"CIEChartSetting", L"ColorSelect", L"LangSelect", L"FileTitleSelect",
           L"strDefaultPath", L"FileNameMode", L"ProductNameMode", L"ManufactureMode", L"OptionForm",
           L"strConnectServer", L"strDisconnectServer", L"DeleteAll", L"strSelectDir",
+          // a settings file that could not be saved
+          L"SaveSettingsFailed", L"SaveReasonNoAccess", L"SaveReasonDiskFull", L"SaveReasonFolder",
           // lux input
           L"InputLuxMsg",
           // Wi-Fi dialog

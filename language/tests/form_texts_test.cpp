@@ -171,7 +171,11 @@ const Tags kProSettingGolden = {L"OptionForm",
                                 L"Off",
                                 L"msgInputIntTime",
                                 L"msgTempHumi",
-                                L"msgPrecision"};
+                                L"msgPrecision",
+                                L"SaveSettingsFailed",
+                                L"SaveReasonNoAccess",
+                                L"SaveReasonDiskFull",
+                                L"SaveReasonFolder"};
 
 const Tags kDataFilterGolden = {L"DataFileterForm", L"Reset", L"SetCondition", L"UpperLimit",
                                 L"LowerLimit",      L"Reset", L"SetCondition"};
@@ -207,7 +211,8 @@ const Tags kOptionGolden = {
     L"FileTitleSelect",  L"strDefaultPath",      L"FileNameMode", L"ProductNameMode",
     L"ManufactureMode",  L"SelectAll",           L"SelectNone",   L"OptionForm",
     L"strConnectServer", L"strDisconnectServer", L"Exit",         L"Enter",
-    L"DeleteAll",        L"strSelectDir"};
+    L"DeleteAll",        L"strSelectDir",        L"SaveSettingsFailed",
+    L"SaveReasonNoAccess", L"SaveReasonDiskFull", L"SaveReasonFolder"};
 const Tags kInputLuxGolden = {L"Enter", L"Exit", L"InputLuxMsg"};
 const Tags kWifiGolden = {
     L"ChooseIP",         L"ChooseFile",         L"strNote", L"Exit", L"strSavePath",
