@@ -37,9 +37,22 @@ bool HasLangExtension(const std::string& name) {
   return dot != std::string::npos && name.compare(dot + 1, std::string::npos, "lang") == 0;
 }
 
-bool IsRegularFile(const std::string& path) {
+// The shipped language files are a few tens of kilobytes. A much larger file is none of ours,
+// and tokenizing it would cost the start-up seconds and gigabytes.
+constexpr off_t kMaxLangFileBytes = 1024 * 1024;
+
+enum class LangFileKind { kNone, kUsable, kTooLarge };
+
+LangFileKind KindOf(const std::string& path) {
   struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return LangFileKind::kNone;
+  return info.st_size > kMaxLangFileBytes ? LangFileKind::kTooLarge : LangFileKind::kUsable;
+}
+
+// Names a language file that is left out, in the error sink.
+void ReportTooLarge(const std::string& path) {
+  const std::string message = "Skipped a language file larger than 1 MiB: " + path;
+  ReportErrorMB(ProcessErrMsgCenter(), message.c_str());
 }
 
 // Directory order is arbitrary here, so entries are taken sorted by name: the
@@ -72,6 +85,10 @@ MutiLang::~MutiLang() { delete lock_; }
 bool MutiLang::LoadLangFile(const char* path) {
   CriticalSecHamdle guard(lock_);
   catalog_->Clear();
+  if (path != nullptr && KindOf(path) == LangFileKind::kTooLarge) {
+    ReportTooLarge(path);
+    return false;
+  }
   return catalog_->Load(path);
 }
 
@@ -103,7 +120,10 @@ bool MutiLang::SetLangPath(const char* folder) {
   const bool endsInSlash = !folderText.empty() && folderText.back() == '/';
   for (const std::string& name : names) {
     const std::string path = folderText + (endsInSlash ? "" : "/") + name;
-    if (HasLangExtension(name) && IsRegularFile(path)) ListFile(path);
+    if (!HasLangExtension(name)) continue;
+    const LangFileKind kind = KindOf(path);
+    if (kind == LangFileKind::kTooLarge) ReportTooLarge(path);
+    if (kind == LangFileKind::kUsable) ListFile(path);
   }
 
   if (matched_.get() != nullptr) return LoadLangFile(matched_->path.get());

@@ -159,6 +159,29 @@ TEST_F(MutiLangTest, AFolderThatDoesNotOpenIsReportedAndKeepsTheList) {
   EXPECT_EQ(TagOf(manager, L"LangName"), L"a") << "the loaded file stays";
 }
 
+TEST_F(MutiLangTest, AFileLargerThanOneMebibyteIsSkippedAndNamed) {
+  folder_.Write("a.lang", L"(A)[C][LangName]=\"a\"");
+  // 2 MiB with no block: the tokenizer would read it all for nothing.
+  const std::string large = folder_.path() + "/b.lang";
+  lang_test::WriteBytes(large, lang_test::Utf16le(L"(B)[C]") + std::string(2u << 20, 'x'));
+  const std::string limit = folder_.path() + "/c.lang";
+  const std::string header = lang_test::Utf16le(L"(C)[C_key][LangName]=\"c\"");
+  lang_test::WriteBytes(limit, header + std::string((1u << 20) - header.size(), ' '));
+
+  Smart_Ptr<MutiLangBase> manager = ManagerIn("C");
+  manager->SetLangPath(folder_.path().c_str());
+  EXPECT_EQ(ListOf(manager), (std::vector<Listed>{{folder_.path() + "/a.lang", L"C", L"A"},
+                                                  {limit, L"C_key", L"C"}}));
+  EXPECT_EQ(errors_.narrow,
+            (std::vector<std::string>{"Skipped a language file larger than 1 MiB: " + large}));
+  EXPECT_EQ(TagOf(manager, L"LangName"), L"a");
+
+  // Named directly, it is refused too, and nothing stays loaded.
+  EXPECT_FALSE(manager->LoadLangFile(large.c_str()));
+  EXPECT_EQ(errors_.narrow.size(), 2u);
+  EXPECT_EQ(manager->GetTag(L"LangName").get(), nullptr);
+}
+
 TEST_F(MutiLangTest, AnUndecodableLocaleNameScansNothing) {
   lang_test::CtypeLocale utf8("C.UTF-8");
   folder_.Write("a.lang", L"[][LangName]=\"a\"");
