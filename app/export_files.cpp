@@ -67,13 +67,15 @@ std::string PhotoExtension(std::string_view path) {
   return std::string();
 }
 
-PhotoCopyResult CopyProductPhoto(const std::string& source,
-                                 const std::filesystem::path& targetWithoutExtension) {
-  const std::string extension = PhotoExtension(source);
-  if (extension.empty()) return PhotoCopyResult::kNotAnImageName;
-  std::string bytes;
+namespace {
+
+// Reads the photo at source into *bytes with its upper-case extension in *extension; kCopied
+// when it may be copied.
+PhotoCopyResult ReadPhoto(const std::string& source, std::string* bytes, std::string* extension) {
+  *extension = PhotoExtension(source);
+  if (extension->empty()) return PhotoCopyResult::kNotAnImageName;
   if (const std::optional<RegularFileError> error =
-          ReadRegularFile(source.c_str(), kMaxPhotoBytes, &bytes)) {
+          ReadRegularFile(source.c_str(), kMaxPhotoBytes, bytes)) {
     switch (*error) {
       case RegularFileError::kCannotOpen:
         return PhotoCopyResult::kCannotOpen;
@@ -84,9 +86,33 @@ PhotoCopyResult CopyProductPhoto(const std::string& source,
     }
   }
   // A file that shrank while it was read is copied as far as it was read.
-  if (!HasImageSignature(bytes)) return PhotoCopyResult::kNotAnImage;
+  if (!HasImageSignature(*bytes)) return PhotoCopyResult::kNotAnImage;
+  return PhotoCopyResult::kCopied;
+}
+
+}  // namespace
+
+PhotoCopyResult CopyProductPhoto(const std::string& source,
+                                 const std::filesystem::path& targetWithoutExtension) {
+  std::string bytes;
+  std::string extension;
+  if (const PhotoCopyResult read = ReadPhoto(source, &bytes, &extension);
+      read != PhotoCopyResult::kCopied)
+    return read;
   std::filesystem::path target = targetWithoutExtension;
   target += extension;
   return WriteFileAtomically(target.native(), bytes) ? PhotoCopyResult::kCopied
                                                      : PhotoCopyResult::kCannotWrite;
+}
+
+PhotoCopyResult CopyProductPhotoInto(const std::string& source, int folder,
+                                     const std::string& nameWithoutExtension) {
+  std::string bytes;
+  std::string extension;
+  if (const PhotoCopyResult read = ReadPhoto(source, &bytes, &extension);
+      read != PhotoCopyResult::kCopied)
+    return read;
+  return WriteFileAtomicallyAt(folder, nameWithoutExtension + extension, bytes)
+             ? PhotoCopyResult::kCopied
+             : PhotoCopyResult::kCannotWrite;
 }

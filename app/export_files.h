@@ -40,3 +40,7 @@ std::string PhotoExtension(std::string_view path);
 // replacing an existing copy whole. Opening never blocks (a FIFO is refused, not waited on).
 PhotoCopyResult CopyProductPhoto(const std::string& source,
                                  const std::filesystem::path& targetWithoutExtension);
+// The same into the open folder `folder`, as nameWithoutExtension (no folder part) followed by the
+// extension.
+PhotoCopyResult CopyProductPhotoInto(const std::string& source, int folder,
+                                     const std::string& nameWithoutExtension);

@@ -1,6 +1,9 @@
 // The main window's file commands: new (meter files from the folder picker), open (project file
 // or CSV export), export, save, delete and clear all, and the computed standard-light rows that
 // follow the measured rows. A command that cannot finish leaves the data set as it was.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <span>
-#include <sys/stat.h>
 
 #include "app/FolderSel.h"
 #include "app/History.h"
@@ -35,6 +37,7 @@
 #include "platform/ui/align_panel.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/timer.h"
+#include "wifi/unique_fd.h"
 
 namespace {
 
@@ -419,18 +422,23 @@ void THistoryForm::ExportClick() {
   const std::filesystem::path folder = base / name;
   const QString folderText = FromLocal(folder.native());
   // Only the last level is made: a missing base folder is an error, not something to create.
-  if (::mkdir(folder.c_str(), 0777) != 0) {
+  // The folder must be the one made here: an entry already at the name (a link to elsewhere, a
+  // folder of another export) is refused, and every file is written through the open folder, so
+  // nothing lands outside it whatever its name comes to point to.
+  const UniqueFd baseFolder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd exportFolder;
+  if (baseFolder.valid() && ::mkdirat(baseFolder.get(), name.c_str(), 0777) == 0)
+    exportFolder.reset(::openat(baseFolder.get(), name.c_str(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!exportFolder.valid()) {
     const int why = errno;
-    struct stat info {};
-    if (why != EEXIST || ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-      ui::ShowErrorBox(this, QStringLiteral("Export error"),
-                       QStringLiteral("%1\ncannot be created: %2")
-                           .arg(folderText, QString::fromLocal8Bit(std::strerror(why))));
-      return;
-    }
+    ui::ShowErrorBox(this, QStringLiteral("Export error"),
+                     QStringLiteral("%1\ncannot be created: %2")
+                         .arg(folderText, QString::fromLocal8Bit(std::strerror(why))));
+    return;
   }
   const std::filesystem::path csv = folder / (name + ".csv");
-  if (!WriteFileAtomically(csv.native(), ExportCsvText())) {
+  if (!WriteFileAtomicallyAt(exportFolder.get(), name + ".csv", ExportCsvText())) {
     ui::ShowErrorBox(this, QStringLiteral("Export error"),
                      QStringLiteral("%1\ncannot be written.").arg(FromLocal(csv.native())));
     return;
@@ -453,8 +461,8 @@ void THistoryForm::ExportClick() {
       // The information text ends every field with a tab; the photo path is the 15th field.
       const std::string path = photo.substr(0, photo.find('\t'));
       if (!path.empty()) {
-        const std::filesystem::path target = folder / (name + "-" + std::to_string(exported));
-        if (CopyProductPhoto(LocalPath(QString::fromStdString(path)), target) !=
+        if (CopyProductPhotoInto(LocalPath(QString::fromStdString(path)), exportFolder.get(),
+                                 name + "-" + std::to_string(exported)) !=
             PhotoCopyResult::kCopied)
           ++skipped;
       }

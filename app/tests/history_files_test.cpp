@@ -540,10 +540,15 @@ TEST_F(FileCommands, ExportWritesTheFolderCsvAndNumberedPhotos) {
   EXPECT_EQ(ReadBytes(folder / (name + "-2.PNG")), kPngBytes);
   EXPECT_FALSE(fs::exists(folder / (name + "-3.PNG")));
 
-  // The same second reuses the folder and replaces its files.
-  fs::remove(folder / (name + "-2.PNG"));
-  Export();
+  // The same second finds its folder taken: an export error, and the first export stays whole.
+  boxCaption_.clear();
+  Confirm();
+  CatchBox();
+  Press(2);
+  EXPECT_EQ(boxCaption_, "Export error");
+  EXPECT_TRUE(boxText_.contains(QString::fromStdString(name))) << boxText_.toStdString();
   EXPECT_EQ(ReadBytes(folder / (name + "-2.PNG")), kPngBytes);
+  EXPECT_EQ(ReadBytes(folder / (name + ".csv")), csv);
   EXPECT_EQ(std::distance(fs::directory_iterator(tmp_ / "export"), {}), 2);
 
   // The import finds the photo under the CSV's own numbering.
@@ -612,14 +617,35 @@ TEST_F(FileCommands, OnlyRegularImageFilesAreCopied) {
 TEST_F(FileCommands, ExportFolderMissingOrAFileGivesABox) {
   LoadMeasured(1);
   SelectAll();
-  // The CSV's place taken by a folder: a box naming the file.
+  // Whatever already stands at the export folder's name is refused with a box naming it: a
+  // folder, or a link that would lead the files out of the chosen folder.
   const std::string name = ExportFolderName(false, now_);
-  fs::create_directories(tmp_ / "export" / name / (name + ".csv") / "inside");
-  Confirm();
-  CatchBox();
-  Press(2);
-  EXPECT_EQ(boxCaption_, "Export error");
-  EXPECT_TRUE(boxText_.contains(QString::fromStdString(name + ".csv")));
+  const fs::path outside = tmp_ / "outside";
+  fs::create_directories(outside);
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"folder", [](const fs::path& at) { fs::create_directories(at / "inside"); }},
+      {"link to a folder", [&outside](const fs::path& at) { fs::create_directory_symlink(outside, at); }},
+      {"dangling link",
+       [this](const fs::path& at) { fs::create_directory_symlink(tmp_ / "gone", at); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path at = tmp_ / "export" / name;
+    c.make(at);
+    boxCaption_.clear();
+    Confirm();
+    CatchBox();
+    Press(2);
+    EXPECT_EQ(boxCaption_, "Export error");
+    EXPECT_TRUE(boxText_.contains(QString::fromStdString(name))) << boxText_.toStdString();
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_FALSE(fs::exists(tmp_ / "gone"));
+    fs::remove_all(at);
+  }
   for (const fs::path& base : {tmp_ / "nowhere" / "deeper", tmp_ / "plain-file"}) {
     if (base.filename() == "plain-file") WriteBytes(base, "x");
     OptionForm->path_edit->setText(QString::fromStdString(base.string()));
