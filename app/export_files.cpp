@@ -2,17 +2,15 @@
 
 #include <unistd.h>
 
-#include <QFile>
-#include <QStandardPaths>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <ctime>
-#include <system_error>
 
 #include "app/program_paths.h"
 #include "app/regular_file.h"
 #include "dataset/atomic_file.h"
+#include "platform/ui/user_folders.h"
 
 namespace {
 
@@ -44,14 +42,10 @@ std::string ExportFolderName(bool multiple, double secondsSince1970) {
 std::filesystem::path DefaultExportFolder() {
   const std::filesystem::path program = ProgramFolder();
   if (::access(program.c_str(), W_OK) == 0) return program;
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (documents.isEmpty()) return program;
-  const std::filesystem::path folder(QFile::encodeName(documents).toStdString());
-  // A fresh account may have no documents folder yet. Unlike a folder named in the options, this
-  // one is the program's choice, so it is made rather than reported missing.
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return folder;
+  // Unlike a folder named in the options, this one is the program's choice, so it is made
+  // rather than reported missing.
+  const std::filesystem::path documents = MakeDocumentsFolder();
+  return documents.empty() ? program : documents;
 }
 
 std::string PhotoExtension(std::string_view path) {

@@ -44,8 +44,9 @@ struct MeasurementEntry {
 };
 
 // The entries of folder in name order: sub-folders that are measurement folders (folder mode
-// only), then nothing else but files named *.txt in any case that are measurement files. A folder
-// that cannot be listed gives none.
+// only), then nothing else but files named *.txt in any case that are measurement files (a file
+// the Wi-Fi transfer left incomplete ends in ".part", and so is never one). A folder that cannot
+// be listed gives none.
 std::vector<MeasurementEntry> ScanMeasurementFolder(const std::filesystem::path& folder,
                                                     bool folderMode);
 

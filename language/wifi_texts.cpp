@@ -14,4 +14,7 @@ void TLanguageForm::ApplyWifiFormTexts() {
   WifiForm->titles.clear();
   for (const wchar_t* tag : {L"Exit", L"strSavePath", L"strConnectServer", L"strDisconnectServer"})
     WifiForm->titles.append(Tag(tag));
+  WifiForm->transferCutText = Tag(L"strTransferCut");
+  WifiForm->fileIncompleteText = Tag(L"strFileIncomplete");
+  WifiForm->notAllStoredText = Tag(L"strNotAllStored");
 }

@@ -1,17 +1,20 @@
 #include "wifi/Wifi.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <filesystem>
+#include <system_error>
 
 #include "components/TCustBtn.h"
 #include "dataset/window_helpers.h"
 #include "platform/ui/image.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/user_folders.h"
 #include "wifi/wifi_pictures.h"
 
 namespace {
@@ -93,8 +96,9 @@ TWifiForm::TWifiForm(QWidget* owner) : QDialog(owner) {
   portEdit->setGeometry(86, 124, 81, 21);
   filePath_lab = WhiteLabel(this, 232, 32, 150, 16);
   filePath_lab->setText(QStringLiteral("File Path"));
-  // The user's home folder: a folder that exists and is writable on every machine.
-  lab_Path = new QLineEdit(QDir::homePath(), this);
+  // Not the home folder: anyone on the network may send, and names there would land among the
+  // user's settings and start-up files.
+  lab_Path = new QLineEdit(DefaultBaseFolder(), this);
   lab_Path->setGeometry(229, 75, 142, 24);
   TntMemo1 = ReadOnlyMemo(this, 24, 192, 393, 121);
   lab_Note = WhiteLabel(this, 24, 316);
@@ -107,6 +111,13 @@ TWifiForm::TWifiForm(QWidget* owner) : QDialog(owner) {
                                 false);
   img_Blue =
       ui::StretchedPicture(this, QRect(0, 0, 72, 33), wifi_pictures::BlueFace(72, 33), false);
+
+  transferCutText = QStringLiteral("The transfer was cut off before the phone finished it.");
+  fileIncompleteText =
+      QStringLiteral("This file stayed incomplete (kept with the ending .part):");
+  notAllStoredText = QStringLiteral(
+      "Not everything was stored (see the lines above); the phone was told that the transfer "
+      "failed.");
 
   scanTimer = new ui::TTimer(this, kPollMs);
   scanTimer->onTimer = [this] { scanTimerTimer(); };
@@ -190,9 +201,24 @@ void TWifiForm::LogFolderProblem(const QString& folder) {
     server->Log("Server: the folder " + folder.toStdString() + " is not writable");
 }
 
+QString TWifiForm::DefaultBaseFolder() {
+  const std::filesystem::path documents = DocumentsFolderPath();
+  if (documents.empty()) return QString();
+  return QFile::decodeName(QByteArray::fromStdString((documents / kOwnFolderName).native()));
+}
+
+void TWifiForm::MakeDefaultBaseFolder() {
+  const QString folder = DefaultBaseFolder();
+  if (folder.isEmpty() || lab_Path->text() != folder) return;  // the user's choice is not made
+  const std::filesystem::path documents = MakeDocumentsFolder();
+  std::error_code ec;
+  std::filesystem::create_directory(documents / kOwnFolderName, ec);
+}
+
 void TWifiForm::openConnect_labClick(QObject*) {
   if (running) return;
   connected = false;
+  MakeDefaultBaseFolder();
   server->SetBaseFolder(lab_Path->text().toStdString());
   LogFolderProblem(lab_Path->text());
   ShowRunningFaces();
@@ -212,13 +238,9 @@ void TWifiForm::scanTimerTimer() {
     return;
   }
   if (connected) {
-    if (server->IsDone()) {
-      connected = false;
-      running = false;
-      scanTimer->SetEnabled(false);
-      ShowStoppedFaces();
-      server->Shutdown();
-    }
+    // A connection that ended without Done ends the transfer as Done does: nothing more can
+    // come on it, and the next phone needs a started server.
+    if (server->IsDone() || server->ConnectionEnded()) EndTransfer();
     return;
   }
   clientSocket = server->AcceptClient();
@@ -237,13 +259,32 @@ void TWifiForm::scanTimerTimer() {
   }
 }
 
+void TWifiForm::EndTransfer() {
+  connected = false;
+  running = false;
+  scanTimer->SetEnabled(false);
+  ShowStoppedFaces();
+  const bool done = server->IsDone();
+  server->Shutdown();
+  // Shutdown joined the worker: its outcome is final.
+  const TransferOutcome outcome = server->Outcome();
+  if (!done) server->Log(transferCutText.toStdString());
+  if (!outcome.incompleteFile.empty())
+    server->Log(fileIncompleteText.toStdString() + " " + outcome.incompleteFile);
+  if (!outcome.allStored) server->Log(notAllStoredText.toStdString());
+}
+
 void TWifiForm::closeConnect_labClick(QObject*) {
   ShowStoppedFaces();
   scanTimer->SetEnabled(false);
-  if (running) {
-    server->Shutdown();
-    running = false;
+  if (!running) return;
+  if (connected && started) {
+    EndTransfer();  // says which file the stop left incomplete
+    return;
   }
+  server->Shutdown();
+  running = false;
+  connected = false;
 }
 
 void TWifiForm::chooseDir_labClick(QObject*) {

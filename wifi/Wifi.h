@@ -26,6 +26,13 @@ class TWifiForm : public QDialog {
  public:
   // Polls without a connection after which a start gives up.
   static constexpr int kMaxIdlePolls = 40;
+  // The folder of the program's own in the user's documents folder that received folders go to
+  // unless the user chooses another.
+  static constexpr const char* kOwnFolderName = "Orvilux Wi-Fi";
+
+  // The base folder the dialog starts with: kOwnFolderName in the documents folder (empty when
+  // the system names no documents folder).
+  static QString DefaultBaseFolder();
 
   explicit TWifiForm(QWidget* owner = nullptr);
   // Stops a running server and joins its workers before the log memo goes away.
@@ -69,12 +76,20 @@ class TWifiForm : public QDialog {
   // Button titles in button order, written by the language layer (tags Exit, strSavePath,
   // strConnectServer, strDisconnectServer).
   QStringList titles;
+  // Lines that close a transfer in the log memo, written by the language layer (tags
+  // strTransferCut, strFileIncomplete, strNotAllStored); English until then.
+  QString transferCutText;
+  QString fileIncompleteText;
+  QString notAllStoredText;
 
  private:
   void ShowStoppedFaces();
   void ShowRunningFaces();
   int PortFromEdit();
   void LogFolderProblem(const QString& folder);
+  void MakeDefaultBaseFolder();
+  // Shuts the server down after its connection ended and says in the memo how it ended.
+  void EndTransfer();
 
   std::unique_ptr<LogSink> logSink_;
 };

@@ -69,7 +69,8 @@ class Worker {
         reader_(fd),
         currentPath_(FolderPath{server.BaseFolder(), {}}) {}
 
-  void Run(const std::function<void()>& markDone);
+  // Receives until the connection ends; what it came to.
+  TransferOutcome Run(const std::function<void()>& markDone);
 
  private:
   enum class Step { Continue, End };
@@ -85,6 +86,8 @@ class Worker {
   // Something the phone sent was not stored: a refused name, a folder or file that could not be
   // made, a failed write or data with no file to go to.
   void NotStored() { allStored_ = false; }
+  // A file whose data never came is left under its temporary name, and is not stored.
+  void LeaveUnfinished();
 
   Server& server_;
   int fd_;
@@ -104,6 +107,8 @@ class Worker {
   std::optional<FolderPath> currentPath_;
   std::u16string currentName_;
   ReceivedFile file_;
+  // Where the open file is going, under its real name.
+  std::string filePath_;
 };
 
 // Counts size more bytes against the transfer bound.
@@ -197,8 +202,16 @@ void Worker::OnFolderName(const TransferMsg& msg) {
   }
 }
 
+void Worker::LeaveUnfinished() {
+  if (!file_.IsOpen()) return;
+  server_.Log("Server: no data came for " + filePath_ + "; it stays as " + filePath_ +
+              ReceivedFile::kPartSuffix);
+  NotStored();
+  file_.Abandon();
+}
+
 void Worker::OnFileName(const TransferMsg& msg) {
-  file_.Close();
+  LeaveUnfinished();
   const std::u16string name = PayloadName(msg);
   currentName_ = name;
   const ReceivedName checked = CheckFileName(name);
@@ -241,6 +254,7 @@ void Worker::OnFileName(const TransferMsg& msg) {
   const UniqueFd baseFd = OpenBaseFolder(currentPath_->base);
   const UniqueFd folderFd =
       baseFd.valid() ? OpenFolders(baseFd.get(), currentPath_->components) : UniqueFd();
+  filePath_ = JoinPath(*currentPath_) + "/" + checked.components.front();
   if (folderFd.valid() && file_.Create(folderFd.get(), checked.components.front(), !binary))
     server_.Log("create file, name: " + NameForLog(name));
   else {
@@ -254,13 +268,9 @@ Worker::Step Worker::OnFileData(const TransferMsg& msg) {
   if (msg.dataLength > limits_.maxFileBytes) {
     server_.Log("Server: file of " + std::to_string(msg.dataLength) + " bytes exceeds " +
                 std::to_string(limits_.maxFileBytes) + " bytes; connection ended");
-    file_.Close();
     return Step::End;
   }
-  if (!Consume(msg.dataLength)) {
-    file_.Close();
-    return Step::End;
-  }
+  if (!Consume(msg.dataLength)) return Step::End;
   const bool discard = !file_.IsOpen();
   bool writeFailed = false;
   std::uint64_t outstanding = msg.dataLength;
@@ -269,8 +279,7 @@ Worker::Step Worker::OnFileData(const TransferMsg& msg) {
     std::size_t size = 0;
     if (!reader_.Take(static_cast<std::size_t>(std::min<std::uint64_t>(outstanding, SIZE_MAX)),
                       piece, size)) {
-      // The phone went away mid-file: keep what arrived.
-      file_.Close();
+      // The phone went away mid-file: what arrived stays under the temporary name.
       server_.Log("Server: connection closed by the client during a file");
       return Step::End;
     }
@@ -281,22 +290,28 @@ Worker::Step Worker::OnFileData(const TransferMsg& msg) {
       server_.Log("File write failed on server.");
     }
   }
-  file_.Close();
   if (discard) {
     server_.Log("Server: " + std::to_string(msg.dataLength) +
                 " bytes of file data with no open file discarded");
     if (msg.dataLength > 0) NotStored();
+  } else if (writeFailed) {
+    file_.Abandon();
+  } else if (!file_.Finish()) {
+    server_.Log("Server: cannot give " + filePath_ + " its name; it stays as " + filePath_ +
+                ReceivedFile::kPartSuffix);
+    NotStored();
   }
   return Step::Continue;
 }
 
 void Worker::OnDone() {
+  LeaveUnfinished();
   const auto reply = BuildDoneReply(remainingFolders_ == 0 && allStored_);
   SendAll(fd_, reply.data(), reply.size());
   server_.Log("------ Done ------");
 }
 
-void Worker::Run(const std::function<void()>& markDone) {
+TransferOutcome Worker::Run(const std::function<void()>& markDone) {
   while (true) {
     TransferMsg msg;
     if (ReceiveTransferMsg(msg) == Step::End) break;
@@ -326,16 +341,25 @@ void Worker::Run(const std::function<void()>& markDone) {
       break;
     }
   }
-  file_.Close();
+  std::string incompleteFile;
+  if (file_.IsOpen()) {
+    incompleteFile = filePath_ + ReceivedFile::kPartSuffix;
+    server_.Log("Server: " + incompleteFile + " stayed incomplete");
+    NotStored();
+    file_.Abandon();
+  }
+  return TransferOutcome{allStored_, incompleteFile};
 }
 
 }  // namespace
 
 int ClientThreadProc(Server& server, int clientSocket) {
+  TransferOutcome outcome;
   {
     Worker worker(server, clientSocket, server.Limits());
-    worker.Run([&server] { server.MarkDone(); });
+    outcome = worker.Run([&server] { server.MarkDone(); });
   }
   server.ReleaseClientSocket(clientSocket);
+  server.MarkEnded(std::move(outcome));
   return 0;
 }

@@ -12,6 +12,9 @@ bool IsControl(char16_t u) { return u < 0x20 || (u >= 0x7F && u <= 0x9F); }
 std::string CheckComponent(std::u16string_view part) {
   if (part.empty()) return "empty name part";
   if (part == u"." || part == u"..") return "relative name part";
+  // The phone's measurement folders and files never begin with a dot; hidden names are where a
+  // user's shell, desktop and interpreters take their settings and start-up hooks from.
+  if (part.front() == u'.') return "hidden name part";
   for (char16_t u : part) {
     if (IsControl(u)) return "control character";
     // A drive prefix ("C:") or an alternate stream; never part of a measurement name.

@@ -17,8 +17,9 @@ struct ReceivedName {
 };
 
 // A folder name relative to the base folder: components separated by "\" or "/". Refused when
-// empty, absolute (leading separator), with an empty, "." or ".." component, a drive prefix or
-// any ":", a control character, or a component longer than kMaxNameComponentBytes.
+// empty, absolute (leading separator), with an empty component or one beginning with "." ("."
+// and ".." among them), a drive prefix or any ":", a control character, or a component longer
+// than kMaxNameComponentBytes.
 ReceivedName CheckFolderName(std::u16string_view name);
 
 // A file name: exactly one component under the same rules.

@@ -16,6 +16,13 @@ UniqueFd OpenChildFolder(int parentFd, const std::string& name) {
 
 UniqueFd DuplicateFolder(int fd) { return UniqueFd(::fcntl(fd, F_DUPFD_CLOEXEC, 0)); }
 
+// Nothing stands at name in folder, or a regular file does (a link is looked at, not followed).
+bool IsAbsentOrRegularFile(int folderFd, const std::string& name) {
+  struct stat info {};
+  if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  return S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 UniqueFd OpenBaseFolder(const std::string& path) {
@@ -43,13 +50,35 @@ UniqueFd OpenFolders(int baseFd, const std::vector<std::string>& components) {
 }
 
 bool ReceivedFile::Create(int folderFd, const std::string& name, bool text) {
-  Close();
+  Abandon();
   text_ = text;
-  if (::unlinkat(folderFd, name.c_str(), 0) != 0 && errno != ENOENT)
-    return false;  // a folder of that name, or no permission
-  fd_.reset(
-      ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  name_ = name;
+  folder_ = DuplicateFolder(folderFd);
+  const std::string part = PartName();
+  if (!folder_.valid() || !IsAbsentOrRegularFile(folder_.get(), name) ||
+      !IsAbsentOrRegularFile(folder_.get(), part))
+    return false;
+  if (::unlinkat(folder_.get(), part.c_str(), 0) != 0 && errno != ENOENT) return false;
+  fd_.reset(::openat(folder_.get(), part.c_str(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   return fd_.valid();
+}
+
+bool ReceivedFile::Finish() {
+  if (!fd_.valid()) return false;
+  bool ok = ::fsync(fd_.get()) == 0;
+  ok = ::close(fd_.release()) == 0 && ok;
+  // rename replaces a link or an empty folder as readily as a file, so the entry at the real name
+  // is looked at once more: it may have changed while the data came.
+  ok = ok && IsAbsentOrRegularFile(folder_.get(), name_) &&
+       ::renameat(folder_.get(), PartName().c_str(), folder_.get(), name_.c_str()) == 0;
+  folder_.reset();
+  return ok;
+}
+
+void ReceivedFile::Abandon() {
+  fd_.reset();
+  folder_.reset();
 }
 
 bool ReceivedFile::WriteAll(const std::uint8_t* data, std::size_t size) {

@@ -20,28 +20,45 @@ UniqueFd MakeFolders(int baseFd, const std::vector<std::string>& components);
 // Opens existing folders below base without creating any; invalid when one is missing.
 UniqueFd OpenFolders(int baseFd, const std::vector<std::string>& components);
 
-// A received file being written. The phone ends the lines of its text files with a bare line
-// feed; they are stored with a carriage return before every line feed, the line ends of every
-// other text file the program keeps (the CSV export writes them too), and the measurement file
-// reader takes either. Binary files (the photos) are stored byte for byte, since a line-feed byte
-// in them is data.
+// A received file being written. It is written under a temporary name beside its real one (the
+// name with kPartSuffix) and takes its real name only when all its bytes arrived and reached the
+// disk, so a transfer cut short never leaves a cut file under a name the folder picker loads.
+//
+// The phone ends the lines of its text files with a bare line feed; they are stored with a
+// carriage return before every line feed, the line ends of every other text file the program
+// keeps (the CSV export writes them too), and the measurement file reader takes either. Binary
+// files (the photos) are stored byte for byte, since a line-feed byte in them is data.
 class ReceivedFile {
  public:
-  // Replaces any file of that name in folder: the old name is removed first and the new file
-  // is created exclusively, so an existing link (symbolic or hard) is never written through.
+  static constexpr const char* kPartSuffix = ".part";
+
+  // Creates name + kPartSuffix in folder, exclusively and without following a link. Refused
+  // (false, nothing made) when anything other than a regular file stands at the real name or at
+  // the temporary one: only a regular file is ever replaced, and a link or folder is left as it
+  // is. A regular file at the temporary name (left by an earlier cut transfer) is replaced.
   bool Create(int folderFd, const std::string& name, bool text);
 
   bool IsOpen() const { return fd_.valid(); }
+  // The name the file is being written under.
+  std::string PartName() const { return name_ + kPartSuffix; }
 
   // Writes one piece; false when fewer bytes reached the disk than were given.
   bool Write(const std::uint8_t* data, std::size_t size);
 
-  void Close() { fd_.reset(); }
+  // All bytes are in: flushes the file to disk and renames it onto its real name, replacing a
+  // regular file there. False when that fails or something other than a regular file now stands
+  // at the real name; the file then keeps its temporary name. Closes the file either way.
+  bool Finish();
+
+  // Closes the file under its temporary name, with whatever it holds.
+  void Abandon();
 
  private:
   bool WriteAll(const std::uint8_t* data, std::size_t size);
 
+  UniqueFd folder_;
   UniqueFd fd_;
+  std::string name_;
   bool text_ = false;
   std::vector<std::uint8_t> expanded_;
 };

@@ -200,8 +200,10 @@ int Server::AcceptClient() {
       return kNoClient;
     }
     sockets_.push_back(client);
+    outcome_ = TransferOutcome{};
   }
   done_.store(false);
+  ended_.store(false);
   return client;
 }
 
@@ -218,6 +220,19 @@ void Server::StartClientThread(int clientSocket) {
     workerSockets_.push_back(clientSocket);
   }
   workers_.emplace_back(ClientThreadProc, std::ref(*this), clientSocket);
+}
+
+TransferOutcome Server::Outcome() const {
+  std::lock_guard lock(mutex_);
+  return outcome_;
+}
+
+void Server::MarkEnded(TransferOutcome outcome) {
+  {
+    std::lock_guard lock(mutex_);
+    outcome_ = std::move(outcome);
+  }
+  ended_.store(true);
 }
 
 void Server::ReleaseClientSocket(int clientSocket) {

@@ -22,6 +22,15 @@ struct TransferLimits {
   std::uint64_t maxTransferBytes = 4ull << 30;  // everything received on the connection
 };
 
+// What the connection of one start came to, for the lines the dialog closes a transfer with.
+struct TransferOutcome {
+  // Nothing was refused, failed or left incomplete.
+  bool allStored = true;
+  // The file being received when the connection ended, left under its temporary name; empty
+  // when none was.
+  std::string incompleteFile;
+};
+
 // Payloads of TotalTrial, FolderName and FileName are read into the worker's receive buffer of
 // this size; a longer one ends the connection.
 inline constexpr std::uint32_t kReceiveBufferSize = 1024;
@@ -75,6 +84,11 @@ class Server {
 
   // A worker has received Done.
   bool IsDone() const { return done_.load(); }
+  // The worker of this start's connection has ended: Close, the end of the connection, a broken
+  // bound or Shutdown.
+  bool ConnectionEnded() const { return ended_.load(); }
+  // Final once ConnectionEnded (Shutdown joins the worker, so after it too).
+  TransferOutcome Outcome() const;
 
   // Closes the listening socket, ends every connection and joins every worker.
   void Shutdown();
@@ -89,18 +103,22 @@ class Server {
   // Removes the socket from the set and closes it; the worker's last step.
   void ReleaseClientSocket(int clientSocket);
   void MarkDone() { done_.store(true); }
+  // The worker's end: its outcome, then the ended flag.
+  void MarkEnded(TransferOutcome outcome);
 
   UniqueFd listenSocket_;
   int port_ = kDefaultPort;
   int acceptWaitMs_ = 2000;
   bool clientServed_ = false;
   std::atomic<bool> done_{false};
+  std::atomic<bool> ended_{false};
 
   mutable std::mutex mutex_;  // guards the fields below
   std::string baseFolder_;
   TransferLimits limits_;
   std::vector<int> sockets_;        // accepted client sockets not yet released
   std::vector<int> workerSockets_;  // those of them that have a worker
+  TransferOutcome outcome_;
 
   std::vector<std::thread> workers_;  // touched only by the controlling thread
 

@@ -192,6 +192,26 @@ TEST_F(ScanTest, DataFoldersTakeMetadataFirstAndProfileLog) {
   EXPECT_EQ(ListedNames(dir_, false), std::vector<std::string>{"loose.TXT"});
 }
 
+TEST_F(ScanTest, FilesTheWifiTransferLeftIncompleteAreNeverListed) {
+  const std::string meter = HeaderLine(kAllWords, 6000) + "\n";
+  // A transfer cut in a measurement file leaves it under its temporary name; one cut in the
+  // photo leaves a whole measurement folder.
+  Write("cut/metadata/M1.TXT.part", meter);
+  Write("cut/metadata/profile.log", "Lamp\n\nMaker\n");
+  Write("whole/metadata/M2.TXT", meter);
+  Write("whole/metadata/product.png.part", "\x89PNG");
+  Write("loose.TXT.part", meter);
+  Write("loose.txt", meter);
+  std::vector<std::string> folders;
+  for (const MeasurementEntry& e : ScanMeasurementFolder(dir_, true)) {
+    EXPECT_NE(e.measurementFile.extension(), ".part") << e.measurementFile;
+    if (!e.dataFolder.empty()) folders.push_back(e.dataFolder.filename().native());
+  }
+  EXPECT_EQ(folders, std::vector<std::string>{"whole"});
+  EXPECT_FALSE(IsDataFolder(dir_ / "cut").has_value());
+  EXPECT_EQ(ListedNames(dir_, false), std::vector<std::string>{"loose.txt"});
+}
+
 TEST_F(ScanTest, DisplayTextFallsBackToTheFileName) {
   MeasurementEntry entry{"/x/y/meas.TXT", "/x/y", "Lamp", "Acme"};
   EXPECT_EQ(EntryDisplayText(entry, 0), "meas.TXT");

@@ -79,7 +79,8 @@ const std::vector<std::wstring>& InterfaceTags() {
           // lux input
           L"InputLuxMsg",
           // Wi-Fi dialog
-          L"ChooseIP", L"ChooseFile", L"strNote", L"strSavePath",
+          L"ChooseIP", L"ChooseFile", L"strNote", L"strSavePath", L"strTransferCut",
+          L"strFileIncomplete", L"strNotAllStored",
           // device settings
           L"IntTimeTitle", L"TempAndHumiTitle", L"PrecisionTitle", L"Auto", L"Manual", L"On",
           L"Off", L"msgInputIntTime", L"msgTempHumi", L"msgPrecision",

@@ -215,8 +215,9 @@ const Tags kOptionGolden = {
     L"SaveReasonNoAccess", L"SaveReasonDiskFull", L"SaveReasonFolder"};
 const Tags kInputLuxGolden = {L"Enter", L"Exit", L"InputLuxMsg"};
 const Tags kWifiGolden = {
-    L"ChooseIP",         L"ChooseFile",         L"strNote", L"Exit", L"strSavePath",
-    L"strConnectServer", L"strDisconnectServer"};
+    L"ChooseIP",         L"ChooseFile",          L"strNote",        L"Exit",
+    L"strSavePath",      L"strConnectServer",    L"strDisconnectServer",
+    L"strTransferCut",   L"strFileIncomplete",   L"strNotAllStored"};
 const Tags kInfoEditGolden = {L"strMenuClear", L"strMenuAdd",  L"productName",    L"manufacture",
                               L"time",         L"user",        L"temperature",    L"humidity",
                               L"distance",     L"warmingTime", L"withBackground", L"note",
@@ -782,6 +783,9 @@ TEST_F(FormTexts, SecondLanguageFromTheOptionsDialogReplacesEveryText) {
   EXPECT_EQ(OptionForm->titleModeTexts[2], zh(L"ManufactureMode"));
   EXPECT_EQ(OptionForm->buttonTitles[1], zh(L"Enter"));
   EXPECT_EQ(WifiForm->titles.value(1), zh(L"strSavePath"));
+  EXPECT_EQ(WifiForm->transferCutText, zh(L"strTransferCut"));
+  EXPECT_EQ(WifiForm->fileIncompleteText, zh(L"strFileIncomplete"));
+  EXPECT_EQ(WifiForm->notAllStoredText, zh(L"strNotAllStored"));
   EXPECT_EQ(InfoEdit->note_label->text(), zh(L"note"));
   EXPECT_EQ(FolderSelect->lab_SelectFolder->text(), zh(L"selectFolder"));
   EXPECT_EQ(DataFilterForm->lowerLabel, zh(L"LowerLimit"));

@@ -55,7 +55,8 @@ std::wstring LangFile(const std::wstring& name) {
        {L"Language", L"Enter", L"LincenseAdv", L"AcceptLic", L"DeviceType", L"Welcome",
         L"checkingVersionStr", L"versionIsLatestStr", L"downloadLatestVersionStr",
         L"checkVersionStr", L"downloadStr", L"internetCheckStr", L"ChooseIP", L"ChooseFile",
-        L"strNote", L"Exit", L"strSavePath", L"strConnectServer", L"strDisconnectServer"})
+        L"strNote", L"Exit", L"strSavePath", L"strConnectServer", L"strDisconnectServer",
+        L"strTransferCut", L"strFileIncomplete", L"strNotAllStored"})
     text += L"[" + std::wstring(tag) + L"]=\"" + tag + L" " + name + L"\"\n";
   return text;
 }

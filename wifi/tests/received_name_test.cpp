@@ -19,7 +19,8 @@ TEST(ReceivedName, FolderNamesSplitOnBothSeparators) {
       {u"M1\\metadata", {"M1", "metadata"}},
       {u"M1/metadata", {"M1", "metadata"}},
       {u"2024-05-01 10.30.00", {"2024-05-01 10.30.00"}},
-      {u"...", {"..."}},
+      {u"a.b.c", {"a.b.c"}},
+      {u"M1\\metadata.", {"M1", "metadata."}},
       {u"Mess\u00FCng\\\u6E2C\u5B9A", {"Mess\xC3\xBCng", "\xE6\xB8\xAC\xE5\xAE\x9A"}},
       {std::u16string(255, u'a'), {std::string(255, 'a')}},
   };
@@ -38,6 +39,13 @@ TEST(ReceivedName, HostileNamesAreRefused) {
       u"..\\..\\x",
       u"a/../../b",
       u"a\\.\\b",
+      // Hidden names: where settings and start-up hooks live.
+      u"...",
+      u".ssh",
+      u".config\\autostart",
+      u".local/share/applications",
+      u"M1\\.hidden",
+      u"M1/metadata/.x",
       u"/etc/x",
       u"\\x",
       u"\\\\server\\share",
@@ -68,6 +76,9 @@ TEST(ReceivedName, FileNameIsOneComponent) {
   EXPECT_EQ(CheckFileName(u"a.TXT").components, Parts{"a.TXT"});
   EXPECT_FALSE(CheckFileName(u"M1\\a.TXT").accepted);
   EXPECT_FALSE(CheckFileName(u"M1/a.TXT").accepted);
+  EXPECT_FALSE(CheckFileName(u".bashrc").accepted);
+  EXPECT_EQ(CheckFileName(u".profile.TXT").refusal, "hidden name part");
+  EXPECT_TRUE(CheckFileName(u"x.png.desktop").accepted);
 }
 
 TEST(ReceivedName, LogTextHidesControlCharacters) {

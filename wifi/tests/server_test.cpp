@@ -233,6 +233,15 @@ TEST_F(ServerTest, DoneReplyTellsWhetherTheAnnouncedFoldersArrived) {
                    kReplyMissed});
   cases.push_back({"data with no file", TransferBuilder().FileData("lost"), kReplyMissed});
   cases.push_back({"empty data with no file", TransferBuilder().FileData(""), kReplyMet});
+  cases.push_back({"empty file",
+                   TransferBuilder().TotalTrial(1).FolderName(u"A").FileName(u"e.png").FileData(""),
+                   kReplyMet});
+  // A file that never got its data did not arrive.
+  cases.push_back({"file named without data",
+                   TransferBuilder().TotalTrial(1).FolderName(u"A").FileName(u"n.png"),
+                   kReplyMissed});
+  cases.push_back(
+      {"hidden folder name", TransferBuilder().TotalTrial(1).FolderName(u".ssh"), kReplyMissed});
 
   for (Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -294,14 +303,19 @@ TEST_F(ServerTest, AFailedWriteIsAnsweredAsNotArrived) {
   EXPECT_EQ(reply, kReplyMissed);
   EXPECT_TRUE(log_.Contains("File write failed on server."));
   EXPECT_EQ(ReadFile(base_ / "W/small.png"), small);
-  EXPECT_LT(fs::file_size(base_ / "W/large.png"), large.size());
+  // A file that could not be written whole never takes its real name.
+  EXPECT_FALSE(fs::exists(base_ / "W/large.png"));
+  EXPECT_LT(fs::file_size(base_ / "W/large.png.part"), large.size());
+  EXPECT_FALSE(server_.Outcome().allStored);
 
-  // The same transfer with room for it is answered as arrived.
+  // The same transfer with room for it is answered as arrived; the part left before is replaced.
   server_.Shutdown();
   ASSERT_TRUE(server_.Start());
   port_ = server_.BoundPort();
   EXPECT_EQ(Transfer(failing.bytes()), kReplyMet);
   EXPECT_EQ(ReadFile(base_ / "W/large.png"), large);
+  EXPECT_FALSE(fs::exists(base_ / "W/large.png.part"));
+  EXPECT_TRUE(server_.Outcome().allStored);
 }
 
 TEST_F(ServerTest, UnusedPayloadsAreSkippedWhole) {
@@ -342,19 +356,57 @@ TEST_F(ServerTest, SplitSegmentsAndHeaderSharingASegmentWithFileData) {
   EXPECT_EQ(ReadFile(base_ / "next.png"), "ok");
 }
 
-TEST_F(ServerTest, ClientDroppingMidFileKeepsWhatArrivedAndEndsTheWorker) {
+TEST_F(ServerTest, ClientDroppingMidFileKeepsWhatArrivedUnderTheTemporaryName) {
   const std::string data = PngLikeBytes(300);
   TransferBuilder t;
-  t.FolderName(u"P").FileName(u"cut.png").Header(4, 1000).Raw(data);
+  t.FolderName(u"P").FileName(u"whole.png").FileData("whole");
+  t.FileName(u"cut.png").Header(4, 1000).Raw(data);
   bool closed = false;
   auto client = Connect();
   client->Send(t.bytes());
   client->StopSending();
   EXPECT_EQ(client->ReadUntilClosed(&closed), "");
   EXPECT_TRUE(closed);
-  EXPECT_EQ(ReadFile(base_ / "P/cut.png"), data);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!server_.ConnectionEnded() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(server_.ConnectionEnded());
+
+  EXPECT_EQ(ReadFile(base_ / "P/whole.png"), "whole");
+  EXPECT_EQ(ReadFile(base_ / "P/cut.png.part"), data);
+  EXPECT_FALSE(fs::exists(base_ / "P/cut.png"));
   EXPECT_FALSE(server_.IsDone());
+  const TransferOutcome outcome = server_.Outcome();
+  EXPECT_EQ(outcome.incompleteFile, base_.string() + "/P/cut.png.part");
+  EXPECT_FALSE(outcome.allStored);
   EXPECT_TRUE(log_.Contains("connection closed by the client during a file"));
+  EXPECT_TRUE(log_.Contains(base_.string() + "/P/cut.png.part stayed incomplete"));
+}
+
+TEST_F(ServerTest, ConnectionEndAndOutcomeAreThoseOfTheLatestConnection) {
+  // Done, then Close: ended, all stored, nothing incomplete.
+  Transfer(TransferBuilder().FolderName(u"A").FileName(u"a.png").FileData("a").Done().Close().bytes());
+  EXPECT_TRUE(server_.IsDone());
+  EXPECT_TRUE(server_.ConnectionEnded());
+  EXPECT_TRUE(server_.Outcome().allStored);
+  EXPECT_EQ(server_.Outcome().incompleteFile, "");
+
+  // A file named without data, then the end of the connection without Done.
+  server_.Shutdown();
+  ASSERT_TRUE(server_.Start());
+  port_ = server_.BoundPort();
+  auto client = Connect();
+  EXPECT_FALSE(server_.ConnectionEnded()) << "an accept starts afresh";
+  EXPECT_TRUE(server_.Outcome().allStored);
+  client->Send(TransferBuilder().FolderName(u"B").FileName(u"b.png").bytes());
+  client->StopSending();
+  client->ReadUntilClosed();
+  server_.Shutdown();  // joins the worker
+  EXPECT_TRUE(server_.ConnectionEnded());
+  EXPECT_FALSE(server_.IsDone());
+  EXPECT_EQ(server_.Outcome().incompleteFile, base_.string() + "/B/b.png.part");
+  EXPECT_TRUE(fs::exists(base_ / "B/b.png.part"));
+  EXPECT_FALSE(fs::exists(base_ / "B/b.png"));
 }
 
 TEST_F(ServerTest, TextFilesWithoutAFolderGetOneNamedAfterThem) {
@@ -472,13 +524,11 @@ TEST_F(ServerTest, ExistingFileIsReplacedAndEmptyDataLeavesAnEmptyFile) {
 }
 
 TEST_F(ServerTest, HostileNamesNeverLeaveTheBaseFolder) {
-  // A link to a folder outside, and a link to a file outside, planted in the base folder.
+  // A link to a folder outside planted in the base folder.
   const fs::path victim = outside_ / "victim.TXT";
   WriteFile(victim, "untouched");
   fs::create_directory_symlink(outside_, base_ / "link");
   fs::create_directories(base_ / "P");
-  fs::create_symlink(victim, base_ / "P/evil.TXT");
-  fs::create_symlink(victim, base_ / "P/evil.png");
   const bool etcExisted = fs::exists("/etc/x");
 
   struct Case {
@@ -503,6 +553,10 @@ TEST_F(ServerTest, HostileNamesNeverLeaveTheBaseFolder) {
       {"text file name with a path", nullptr, u"..\\..\\x.TXT"},
       {"derived folder is dot-dot", nullptr, u"...TXT"},
       {"file name with a control character", u"P", u"x\ny.png"},
+      {"hidden folder", u".ssh", u"authorized_keys"},
+      {"hidden folder below", u"P\\.config\\autostart", u"x.png.desktop"},
+      {"hidden file", u"P", u".bashrc"},
+      {"hidden text file", nullptr, u".profile.TXT"},
   };
   TransferBuilder t;
   for (const Case& c : cases) {
@@ -512,20 +566,18 @@ TEST_F(ServerTest, HostileNamesNeverLeaveTheBaseFolder) {
       t.TotalTrial(0);  // clears the folder-made flag
     t.FileName(c.file).FileData(std::string("escaped: ") + c.label);
   }
-  // Files replacing links are new files in the base folder; the link targets stay as they are.
-  t.FolderName(u"P").FileName(u"evil.TXT").FileData("inside\n");
-  t.FolderName(u"P").FileName(u"evil.png").FileData("inside");
   // The stream is still in step: a good file after all of it arrives.
   t.FolderName(u"Good").FileName(u"good.png").FileData("good").Done().Close();
 
-  const std::string reply = Transfer(t.bytes());
-  EXPECT_EQ(reply.size(), kDoneReplySize);
+  EXPECT_EQ(Transfer(t.bytes()), kReplyMissed);
   EXPECT_EQ(ReadFile(base_ / "Good/good.png"), "good");
 
   EXPECT_EQ(ReadFile(victim), "untouched");
-  EXPECT_EQ(ReadFile(base_ / "P/evil.TXT"), "inside\r\n");
-  EXPECT_FALSE(fs::is_symlink(base_ / "P/evil.TXT"));
-  EXPECT_EQ(ReadFile(base_ / "P/evil.png"), "inside");
+  // Nothing hidden was made, and P holds nothing.
+  for (const auto& entry : fs::recursive_directory_iterator(base_)) {
+    EXPECT_NE(entry.path().filename().native().front(), '.') << entry.path();
+  }
+  EXPECT_TRUE(fs::is_empty(base_ / "P"));
   const auto outsideEntries = std::distance(fs::directory_iterator(outside_), {});
   EXPECT_EQ(outsideEntries, 1) << "something was written through the planted link";
   EXPECT_EQ(fs::exists("/etc/x"), etcExisted);
@@ -542,6 +594,72 @@ TEST_F(ServerTest, HostileNamesNeverLeaveTheBaseFolder) {
   EXPECT_TRUE(log_.Contains("refused folder name \"..\\..\\x\""));
   EXPECT_TRUE(log_.Contains("refused folder name \"a?b\" (control character)"));
   EXPECT_TRUE(log_.Contains("refused file name \"x?y.png\""));
+  EXPECT_TRUE(log_.Contains("refused folder name \".ssh\" (hidden name part)"));
+  EXPECT_TRUE(log_.Contains("refused file name \".bashrc\" (hidden name part)"));
+}
+
+TEST_F(ServerTest, AnEntryIsReplacedOnlyWhenItIsARegularFile) {
+  const fs::path victim = outside_ / "victim.png";
+  WriteFile(victim, "untouched");
+  enum class Planted { kFile, kLinkToFile, kDanglingLink, kFolder };
+  struct Case {
+    const char* label;
+    const char* at;  // the entry's name in P: the file's own or its temporary name
+    Planted planted;
+    bool stored;
+  };
+  const std::vector<Case> cases = {
+      {"a regular file", "a.png", Planted::kFile, true},
+      {"a link to a file outside", "a.png", Planted::kLinkToFile, false},
+      {"a link to nothing", "a.png", Planted::kDanglingLink, false},
+      {"a folder", "a.png", Planted::kFolder, false},
+      {"a regular file at the temporary name", "a.png.part", Planted::kFile, true},
+      {"a link at the temporary name", "a.png.part", Planted::kLinkToFile, false},
+      {"a folder at the temporary name", "a.png.part", Planted::kFolder, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(base_ / "P");
+    fs::create_directories(base_ / "P");
+    const fs::path at = base_ / "P" / c.at;
+    switch (c.planted) {
+      case Planted::kFile:
+        WriteFile(at, "old content");
+        break;
+      case Planted::kLinkToFile:
+        fs::create_symlink(victim, at);
+        break;
+      case Planted::kDanglingLink:
+        fs::create_symlink(outside_ / "made.png", at);
+        break;
+      case Planted::kFolder:
+        fs::create_directories(at / "inner");
+        break;
+    }
+    server_.Shutdown();
+    ASSERT_TRUE(server_.Start());
+    port_ = server_.BoundPort();
+    TransferBuilder t;
+    t.TotalTrial(1).FolderName(u"P").FileName(u"a.png").FileData("new").Done().Close();
+    EXPECT_EQ(Transfer(t.bytes()), c.stored ? kReplyMet : kReplyMissed);
+
+    EXPECT_EQ(ReadFile(victim), "untouched");
+    EXPECT_FALSE(fs::exists(outside_ / "made.png"));
+    if (c.stored) {
+      EXPECT_EQ(ReadFile(base_ / "P/a.png"), "new");
+      EXPECT_FALSE(fs::exists(base_ / "P/a.png.part"));
+      continue;
+    }
+    // The entry stands as it was, and nothing else was made beside it.
+    const auto status = fs::symlink_status(at);
+    EXPECT_EQ(status.type(), c.planted == Planted::kFolder ? fs::file_type::directory
+                                                            : fs::file_type::symlink);
+    if (c.planted == Planted::kFolder) {
+      EXPECT_TRUE(fs::is_directory(at / "inner"));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(base_ / "P"), {}), 1);
+    EXPECT_TRUE(log_.Contains("cannot create file " + base_.string() + "/P/a.png"));
+  }
 }
 
 TEST_F(ServerTest, ConnectionsBreakingABoundAreEnded) {
@@ -604,7 +722,8 @@ TEST_F(ServerTest, ShutdownEndsAndJoinsABlockedWorker) {
   bool closed = false;
   client->ReadUntilClosed(&closed);
   EXPECT_TRUE(closed);
-  EXPECT_EQ(ReadFile(base_ / "w.png"), "abc");
+  EXPECT_EQ(ReadFile(base_ / "w.png.part"), "abc");
+  EXPECT_FALSE(fs::exists(base_ / "w.png"));
   EXPECT_TRUE(log_.Contains("Server Close"));
 }
 
