@@ -85,7 +85,16 @@ TEST_F(UpdateWindow, CheckTellsWhatTheServerSaid) {
        false},
       {"own version", [&] { Serve("Version.txt", Reply(200, "1.0.0")); }, {1}, {latest}, true},
       {"older version", [&] { Serve("Version.txt", Reply(200, "0.9.9")); }, {1}, {latest}, true},
-      {"no version file", [&] { Serve("Version.txt", Reply(404, "")); }, {1}, {latest}, true},
+      {"no version file",
+       [&] { Serve("Version.txt", Reply(404, "")); },
+       {1},
+       {"Internet need check!"},
+       false},
+      {"not a version text",
+       [&] { Serve("Version.txt", Reply(200, "hello")); },
+       {1},
+       {"Internet need check!"},
+       false},
       {"server down",
        [&] {
          settings.baseUrl = "https://127.0.0.1:" + std::to_string(testing_https::ClosedPort());
