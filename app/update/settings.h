@@ -12,8 +12,8 @@
 
 namespace update {
 
-// Starts the package tool with an argument list and waits for it; the exit code, or -1 when it
-// could not be started or crashed.
+// Starts the installer (pkexec and the install helper) with an argument list and waits for it;
+// the exit code, or -1 when it could not be started or crashed.
 using InstallerRun = std::function<int(const QString& program, const QStringList& arguments)>;
 
 struct Settings {
@@ -34,7 +34,7 @@ struct Settings {
   std::chrono::seconds stallTimeout{30};
   // The private download folder is made inside this one (empty: the system's temporary folder).
   QString workFolderParent;
-  // Empty: the system's package tool through pkexec.
+  // Empty: the install helper through pkexec.
   InstallerRun runInstaller;
 };
 
