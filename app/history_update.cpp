@@ -20,6 +20,9 @@ void THistoryForm::Download_BtClick() {
   const std::shared_ptr<const update::Settings> settings = updateSettings;
   const auto say = [this](const QString& body, const QString& title0 = QString()) {
     TMessageForm box(this);
+    // The update's sentences are wider than the box in every language: they wrap within its
+    // lines rather than being cut at the edge.
+    box.messageLabel->setWordWrap(true);
     box.SetMessage(body, QStringLiteral("Version"), enterText, title0);
     ui::RunModal(box);
     return box.GetResult();

@@ -2,6 +2,12 @@
 
 add_compile_options(-Wall -Wextra)
 
+# Where the Debian package puts the program and its files, and the version it is packed as; the
+# update's install helper is found and compares versions by these.
+set(DOVO_INSTALL_DIR opt/orvilux)
+set(DOVO_PACKAGE_VERSION
+    "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
+
 if(DOVO_FUZZ)
   # Every library is instrumented for coverage; only the fuzz targets link libFuzzer's main.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined

@@ -6,8 +6,11 @@ if(NOT TARGET Dovozirirure)
   return()
 endif()
 
-set(DOVO_INSTALL_DIR opt/orvilux)
 install(TARGETS Dovozirirure RUNTIME DESTINATION ${DOVO_INSTALL_DIR})
+# The update's install helper, which the program runs through pkexec (see README.md).
+if(TARGET orvilux-update-install)
+  install(TARGETS orvilux-update-install RUNTIME DESTINATION ${DOVO_INSTALL_DIR})
+endif()
 if(TARGET meterlink)
   install(TARGETS meterlink LIBRARY DESTINATION ${DOVO_INSTALL_DIR})
 endif()
@@ -27,8 +30,7 @@ set(CPACK_PACKAGE_NAME orvilux)
 set(CPACK_PACKAGE_FILE_NAME OrviluxSetup)
 set(CPACK_PACKAGE_VENDOR "Orvilux")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Orvilux Spectral Analyzer for handheld spectrometers")
-set(CPACK_PACKAGE_VERSION
-    "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
+set(CPACK_PACKAGE_VERSION "${DOVO_PACKAGE_VERSION}")
 # Install destinations above are relative to the root of the target system.
 set(CPACK_PACKAGING_INSTALL_PREFIX "/")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvilux <support@orvilux.com>")

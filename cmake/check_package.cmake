@@ -1,5 +1,6 @@
 # Makes OrviluxSetup.deb from the built tree with CPack and checks that it holds the program,
-# the device library, the language files, the map pages, the launcher and the desktop entry.
+# the update's install helper, the device library, the language files, the map pages, the
+# launcher and the desktop entry.
 # cmake -DBUILD_DIR=<build tree> -DINSTALL_DIR=opt/orvilux -P check_package.cmake
 set(out ${BUILD_DIR}/package-check)
 file(REMOVE_RECURSE ${out})
@@ -25,6 +26,7 @@ message(STATUS "${fields}")
 set(missing)
 foreach(path
     ${INSTALL_DIR}/Dovozirirure
+    ${INSTALL_DIR}/orvilux-update-install
     ${INSTALL_DIR}/libmeterlink.so
     ${INSTALL_DIR}/lang/English.lang
     ${INSTALL_DIR}/lang/ChineseTraditional.lang
@@ -45,6 +47,9 @@ if(missing)
 endif()
 if(NOT listing MATCHES "-rwxr-xr-x [^\n]* \\./usr/bin/orvilux\n")
   message(FATAL_ERROR "the launcher is not executable:\n${listing}")
+endif()
+if(NOT listing MATCHES "-rwxr-xr-x [^\n]* \\./${INSTALL_DIR}/orvilux-update-install\n")
+  message(FATAL_ERROR "the update's install helper is not executable:\n${listing}")
 endif()
 if(NOT fields MATCHES "Package: orvilux")
   message(FATAL_ERROR "unexpected package fields:\n${fields}")

@@ -38,8 +38,7 @@ FetchResult FetchRemoteVersion(const Settings& settings) {
   try {
     TextResult fetched = HttpGetText(settings, VersionUrl(settings));
     if (fetched.status != FetchStatus::Version) return {fetched.status, {}};
-    VersionTriple scratch;
-    if (!ParseVersionText(fetched.body, scratch)) return {FetchStatus::NotAccepted, {}};
+    if (!IsVersionText(fetched.body)) return {FetchStatus::NotAccepted, {}};
     return {FetchStatus::Version, std::move(fetched.body)};
   } catch (...) {
     return {FetchStatus::Unreachable, {}};

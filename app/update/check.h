@@ -10,7 +10,7 @@ namespace update {
 constexpr std::size_t kMaxVersionBytes = 64;
 
 enum class FetchStatus {
-  Version,      // the text was fetched and accepted by the length rule
+  Version,      // the text was fetched and is a version text (IsVersionText)
   Unreachable,  // the server could not be reached, or not safely
   NotAccepted,  // the server answered, but with no usable version text
 };

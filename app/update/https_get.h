@@ -26,7 +26,7 @@ enum class HttpOutcome {
 struct HttpRequest {
   std::string url;
   std::size_t maxBytes = 0;
-  // Limits the whole exchange when set; a download is limited only by stalls.
+  // Limits the whole exchange when set; stalls are limited in any case.
   std::chrono::seconds totalTimeout{0};
   // Takes each piece of the body; false stops the transfer.
   std::function<bool(const char* data, std::size_t size)> sink;

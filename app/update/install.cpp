@@ -16,7 +16,7 @@
 namespace update {
 namespace {
 
-constexpr std::size_t kSignatureBytes = crypto_sign_BYTES;
+static_assert(crypto_sign_BYTES == kSignatureBytes);
 static_assert(crypto_sign_PUBLICKEYBYTES == std::tuple_size_v<PublicKey>);
 
 InstallResult FromDownload(HttpOutcome outcome) {
@@ -58,9 +58,28 @@ std::string SignatureUrl(const Settings& settings) { return PackageUrl(settings)
 
 QString InstallerProgram() { return QStringLiteral("pkexec"); }
 
-QStringList InstallerArguments(const QString& packagePath) {
-  return {QStringLiteral("apt-get"), QStringLiteral("install"), QStringLiteral("--yes"),
-          packagePath};
+QString InstallHelperPath() { return QStringLiteral(DOVO_UPDATE_HELPER); }
+
+QStringList InstallerArguments(const QString& packagePath, const QString& signaturePath) {
+  return {InstallHelperPath(), packagePath, signaturePath};
+}
+
+InstallResult ResultOfHelperExit(int exitCode) {
+  switch (static_cast<HelperExit>(exitCode)) {
+    case HelperExit::Installed:
+      return InstallResult::Installed;
+    case HelperExit::NotAFile:
+    case HelperExit::BadSignature:
+    case HelperExit::WrongPackage:
+    case HelperExit::NotNewer:
+      return InstallResult::VerifyFailed;
+    case HelperExit::Usage:
+    case HelperExit::CopyFailed:
+    case HelperExit::InstallerFailed:
+      break;
+  }
+  // Also pkexec's own 126 (prompt dismissed) and 127 (not authorised), and a crash.
+  return InstallResult::InstallFailed;
 }
 
 namespace {
@@ -80,6 +99,7 @@ InstallResult DownloadVerifyInstall(const Settings& settings, const Progress& pr
   if (!folder.isValid()) return InstallResult::DownloadFailed;
   const QString packagePath =
       QDir(folder.path()).absoluteFilePath(QStringLiteral("OrviluxSetup.deb"));
+  const QString signaturePath = packagePath + QStringLiteral(".sig");
 
   {
     QFile package(packagePath);
@@ -89,6 +109,7 @@ InstallResult DownloadVerifyInstall(const Settings& settings, const Progress& pr
     HttpRequest request;
     request.url = PackageUrl(settings);
     request.maxBytes = static_cast<std::size_t>(kMaxPackageBytes);
+    request.totalTimeout = settings.downloadTimeout;
     request.sink = [&package](const char* data, std::size_t size) {
       return package.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
     };
@@ -103,6 +124,7 @@ InstallResult DownloadVerifyInstall(const Settings& settings, const Progress& pr
   HttpRequest request;
   request.url = SignatureUrl(settings);
   request.maxBytes = kSignatureBytes;
+  request.totalTimeout = settings.versionTimeout;
   request.sink = [&signature](const char* data, std::size_t size) {
     signature.append(data, size);
     return true;
@@ -116,11 +138,18 @@ InstallResult DownloadVerifyInstall(const Settings& settings, const Progress& pr
   if (!SignatureMatches(packagePath, signature, *settings.publicKey)) {
     return InstallResult::VerifyFailed;
   }
+  {
+    QFile signatureFile(signaturePath);
+    if (!signatureFile.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        signatureFile.write(signature.data(), static_cast<qint64>(signature.size())) !=
+            static_cast<qint64>(signature.size()) ||
+        !signatureFile.flush()) {
+      return InstallResult::DownloadFailed;
+    }
+  }
   const InstallerRun& run =
       settings.runInstaller ? settings.runInstaller : InstallerRun(RunPackageTool);
-  return run(InstallerProgram(), InstallerArguments(packagePath)) == 0
-             ? InstallResult::Installed
-             : InstallResult::InstallFailed;
+  return ResultOfHelperExit(run(InstallerProgram(), InstallerArguments(packagePath, signaturePath)));
 }
 
 }  // namespace

@@ -7,15 +7,10 @@
 namespace update {
 
 CheckOutcome Classify(const FetchResult& remote) {
-  switch (remote.status) {
-    case FetchStatus::Unreachable:
-      return CheckOutcome::Unreachable;
-    case FetchStatus::Version:
-      return IsRemoteNewer(remote.text, OwnVersion()) ? CheckOutcome::Newer : CheckOutcome::Latest;
-    case FetchStatus::NotAccepted:
-      break;
-  }
-  return CheckOutcome::Latest;
+  // A server that answered without a version text did not tell us the newest version: that is
+  // a failed check, never "latest".
+  if (remote.status != FetchStatus::Version) return CheckOutcome::Unreachable;
+  return IsRemoteNewer(remote.text, OwnVersion()) ? CheckOutcome::Newer : CheckOutcome::Latest;
 }
 
 QString InternetNeedCheckText() { return QStringLiteral("Internet need check!"); }

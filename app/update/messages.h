@@ -10,14 +10,15 @@
 
 namespace update {
 
-// What a finished check found.
+// What a finished check found; Unreachable also when the server gave no version text.
 enum class CheckOutcome { Unreachable, Newer, Latest };
 CheckOutcome Classify(const FetchResult& remote);
 
-// "Internet need check!": the server could not be reached or the download failed.
+// "Internet need check!": the server could not be reached, gave no version text, or the
+// download failed.
 QString InternetNeedCheckText();
 // lead + "( V" + remote + " )": the newer version's offer, and the welcome window's
-// up-to-date line (with an empty remote text when the server's was not accepted).
+// up-to-date line.
 QString RemoteVersionBody(const QString& lead, const std::string& remote);
 // lead + "(V" + our version text + " )": the main window's up-to-date box.
 QString OwnVersionBody(const QString& lead);

@@ -55,6 +55,12 @@ bool ParseVersionText(std::string_view text, VersionTriple& triple) {
   return true;
 }
 
+bool IsVersionText(std::string_view text) {
+  VersionTriple scratch;
+  std::size_t at = 0;
+  return ParseVersionText(text, scratch) && ReadInteger(text, at).has_value();
+}
+
 bool IsRemoteNewer(std::string_view remote, const VersionTriple& own) {
   VersionTriple theirs;
   ParseVersionText(remote, theirs);

@@ -30,6 +30,10 @@ VersionTriple OwnVersion();
 // value. A rejected text leaves the triple untouched.
 bool ParseVersionText(std::string_view text, VersionTriple& triple);
 
+// A text the length rule accepts and from which at least the first number can be read; an error
+// page or other text of the right length is none.
+bool IsVersionText(std::string_view text);
+
 // True only when the remote version ranks above our own: major first, then minor, then build.
 // A rejected remote text reads as 0.0.0 and is never newer.
 bool IsRemoteNewer(std::string_view remote, const VersionTriple& own);

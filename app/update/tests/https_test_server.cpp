@@ -251,11 +251,17 @@ void Server::Answer(int s) {
     if (!reply.location.empty()) header += "Location: " + reply.location + "\r\n";
     header += "\r\n";
     going = WriteAll(ssl, header.data(), header.size());
-    const std::size_t first = std::min(reply.pauseAfter, reply.body.size());
-    if (going) going = WriteAll(ssl, reply.body.data(), first);
-    if (going && first < reply.body.size()) {
-      going =
-          Wait(reply.pause) && WriteAll(ssl, reply.body.data() + first, reply.body.size() - first);
+    if (reply.trickle.count() > 0) {
+      for (std::size_t i = 0; going && i < reply.body.size(); ++i) {
+        going = Wait(reply.trickle) && WriteAll(ssl, reply.body.data() + i, 1);
+      }
+    } else {
+      const std::size_t first = std::min(reply.pauseAfter, reply.body.size());
+      if (going) going = WriteAll(ssl, reply.body.data(), first);
+      if (going && first < reply.body.size()) {
+        going = Wait(reply.pause) &&
+                WriteAll(ssl, reply.body.data() + first, reply.body.size() - first);
+      }
     }
   }
   if (going) SSL_shutdown(ssl);

@@ -38,6 +38,11 @@ struct Reply {
     pause = time;
     return *this;
   }
+  // Sends the body one byte at a time, this long apart.
+  Reply& Trickle(std::chrono::milliseconds every) {
+    trickle = every;
+    return *this;
+  }
   // Announces no length: the body ends when the connection closes.
   Reply& NoLength() {
     announceLength = false;
@@ -57,6 +62,7 @@ struct Reply {
   // Pauses after this many body bytes.
   std::size_t pauseAfter = static_cast<std::size_t>(-1);
   std::chrono::milliseconds pause{0};
+  std::chrono::milliseconds trickle{0};
   std::string location;  // a Location header (for redirects)
   bool announceLength = true;
 };

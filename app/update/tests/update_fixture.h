@@ -34,11 +34,16 @@ struct KeyPair {
 struct InstallerCall {
   QString program;
   QStringList arguments;
-  QByteArray fileContent;  // the package file as it stood when the tool started
+  QByteArray fileContent;       // the package file as it stood when the helper started
+  QByteArray signatureContent;  // and its signature
 };
 
 class UpdateFixture : public ::testing::Test {
  protected:
+  // pkexec's arguments: the install helper, the package, its signature.
+  static constexpr int kPackageArgument = 1;
+  static constexpr int kSignatureArgument = 2;
+
   static const testing_https::Identity& ServerIdentity() {
     static const testing_https::Identity identity = testing_https::MakeIdentity("IP:127.0.0.1");
     return identity;
@@ -55,9 +60,11 @@ class UpdateFixture : public ::testing::Test {
     settings.stallTimeout = std::chrono::seconds(5);
     settings.workFolderParent = work.path();
     settings.runInstaller = [this](const QString& program, const QStringList& arguments) {
-      InstallerCall call{program, arguments, {}};
-      QFile file(arguments.value(arguments.size() - 1));
+      InstallerCall call{program, arguments, {}, {}};
+      QFile file(arguments.value(kPackageArgument));
       if (file.open(QIODevice::ReadOnly)) call.fileContent = file.readAll();
+      QFile signature(arguments.value(kSignatureArgument));
+      if (signature.open(QIODevice::ReadOnly)) call.signatureContent = signature.readAll();
       installs.push_back(call);
       return installerExit;
     };

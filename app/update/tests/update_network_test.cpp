@@ -32,7 +32,9 @@ TEST_F(UpdateNetwork, VersionFetchIsThreeWay) {
     std::string text;
   } cases[] = {
       {Reply(200, "3.2.0\n"), FetchStatus::Version, "3.2.0\n"},
-      {Reply(200, "abcde"), FetchStatus::Version, "abcde"},
+      {Reply(200, " 4.x.9"), FetchStatus::Version, " 4.x.9"},  // reads as 4.0.0
+      {Reply(200, "abcde"), FetchStatus::NotAccepted, ""},         // no number at all
+      {Reply(200, "<html>"), FetchStatus::NotAccepted, ""},
       {Reply(200, "3.2"), FetchStatus::NotAccepted, ""},                 // too short
       {Reply(200, "3.2.0.0.0"), FetchStatus::NotAccepted, ""},           // too long
       {Reply(200, std::string(65, '9')), FetchStatus::NotAccepted, ""},  // over the cap
@@ -103,19 +105,84 @@ TEST_F(UpdateNetwork, StalledServerEndsAtTheTimeOut) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
-TEST_F(UpdateNetwork, GoodPackageReachesThePackageToolByItsPath) {
+// One byte every 0.4 s passes the stall rule; only the total limit ends such a server.
+TEST_F(UpdateNetwork, TricklingServerEndsAtTheTotalLimit) {
+  settings.stallTimeout = std::chrono::seconds(1);
+  settings.versionTimeout = std::chrono::seconds(2);
+  settings.downloadTimeout = std::chrono::seconds(2);
+  const auto trickle = std::chrono::milliseconds(400);
+  struct Case {
+    const char* what;
+    std::string trickled;
+  } cases[] = {{"version file", "Version.txt"},
+               {"package", "OrviluxSetup.deb"},
+               {"signature", "OrviluxSetup.deb.sig"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Serve("Version.txt", Reply(200, "3.2.0"));
+    ServePackage(package, keys.Sign(package));
+    const std::string body = c.trickled == "Version.txt"            ? std::string("99.99.99")
+                             : c.trickled == "OrviluxSetup.deb.sig" ? keys.Sign(package)
+                                                                    : package;
+    Serve(c.trickled, Reply(200, body).Trickle(trickle));
+    const auto start = std::chrono::steady_clock::now();
+    if (c.trickled == "Version.txt") {
+      EXPECT_EQ(update::FetchRemoteVersion(settings).status, FetchStatus::Unreachable);
+    } else {
+      EXPECT_EQ(Install(), InstallResult::DownloadFailed);
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(1500));
+    EXPECT_LT(took, std::chrono::seconds(8));
+    EXPECT_TRUE(installs.empty());
+    EXPECT_TRUE(WorkFolderEmpty());
+  }
+}
+
+TEST_F(UpdateNetwork, GoodPackageReachesTheInstallHelperByItsPaths) {
   ServePackage(package, keys.Sign(package));
   EXPECT_EQ(Install(), InstallResult::Installed);
   ASSERT_EQ(installs.size(), 1u);
   EXPECT_EQ(installs[0].program, "pkexec");
-  ASSERT_EQ(installs[0].arguments.size(), 4);
-  EXPECT_EQ(installs[0].arguments.mid(0, 3), (QStringList{"apt-get", "install", "--yes"}));
-  const QString path = installs[0].arguments[3];
+  ASSERT_EQ(installs[0].arguments.size(), 3);
+  // The installed helper, by its absolute path: pkexec runs nothing found through PATH.
+  EXPECT_EQ(installs[0].arguments[0], "/opt/orvilux/orvilux-update-install");
+  const QString path = installs[0].arguments[kPackageArgument];
   EXPECT_TRUE(QDir::isAbsolutePath(path));
   EXPECT_TRUE(path.startsWith(work.path() + "/")) << path.toStdString();
   EXPECT_TRUE(path.endsWith("/OrviluxSetup.deb"));
+  EXPECT_EQ(installs[0].arguments[kSignatureArgument], path + ".sig");
   EXPECT_EQ(installs[0].fileContent.toStdString(), package);
+  EXPECT_EQ(installs[0].signatureContent.toStdString(), keys.Sign(package));
   EXPECT_TRUE(WorkFolderEmpty());
+}
+
+TEST_F(UpdateNetwork, HelperExitCodesGiveTheCheckMessages) {
+  using update::HelperExit;
+  struct Case {
+    int exitCode;
+    InstallResult result;
+  } cases[] = {
+      {static_cast<int>(HelperExit::Installed), InstallResult::Installed},
+      {static_cast<int>(HelperExit::NotAFile), InstallResult::VerifyFailed},
+      {static_cast<int>(HelperExit::BadSignature), InstallResult::VerifyFailed},
+      {static_cast<int>(HelperExit::WrongPackage), InstallResult::VerifyFailed},
+      {static_cast<int>(HelperExit::NotNewer), InstallResult::VerifyFailed},
+      {static_cast<int>(HelperExit::Usage), InstallResult::InstallFailed},
+      {static_cast<int>(HelperExit::CopyFailed), InstallResult::InstallFailed},
+      {static_cast<int>(HelperExit::InstallerFailed), InstallResult::InstallFailed},
+      {1, InstallResult::InstallFailed},
+      {126, InstallResult::InstallFailed},  // pkexec: the password prompt was dismissed
+      {127, InstallResult::InstallFailed},  // pkexec: not authorised
+      {-1, InstallResult::InstallFailed},   // could not be started, or crashed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exitCode);
+    ServePackage(package, keys.Sign(package));
+    installerExit = c.exitCode;
+    EXPECT_EQ(Install(), c.result);
+    EXPECT_TRUE(WorkFolderEmpty());
+  }
 }
 
 TEST_F(UpdateNetwork, PackageSignedWithOpensslCommandLine) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "app/History.h"
@@ -24,7 +27,29 @@ using update::InstallResult;
 
 struct Box {
   QString body, title1, title0;
+  bool fits = false;  // the body fits the message label as the label lays it out
 };
+
+// Measured with the label's own font, wrapping as the label wraps.
+bool FitsTheLabel(const QLabel& label) {
+  const int flags = static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+  const QRect needed = QFontMetrics(label.font())
+                           .boundingRect(QRect(QPoint(0, 0), label.size()), flags, label.text());
+  return needed.width() <= label.width() && needed.height() <= label.height();
+}
+
+QString ShippedText(const char* file) {
+  QFile in(QStringLiteral(DOVO_LANG_DIR "/") + QString::fromLatin1(file));
+  EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file;
+  return QString::fromUtf8(in.readAll());
+}
+
+// The value of the entry [tag] of a language file's text: what its double quotes enclose.
+QString EntryValue(const QString& file, const char* tag) {
+  const QRegularExpression entry(QStringLiteral("\\[%1\\][^\"{]*\"([^\"]*)\"")
+                                     .arg(QRegularExpression::escape(QString::fromLatin1(tag))));
+  return entry.match(file).captured(1);
+}
 
 class UpdateWindow : public update_test::UpdateFixture {
  protected:
@@ -57,7 +82,8 @@ class UpdateWindow : public update_test::UpdateFixture {
         auto& box = dynamic_cast<TMessageForm&>(dialog);
         boxes.push_back(
             {box.messageLabel->text(), box.button1->titleLabel()->text(),
-             box.button0->isVisibleTo(&box) ? box.button0->titleLabel()->text() : QString()});
+             box.button0->isVisibleTo(&box) ? box.button0->titleLabel()->text() : QString(),
+             FitsTheLabel(*box.messageLabel)});
         (answer == 1 ? box.button1 : box.button0)->titleLabel()->Click();
       });
     }
@@ -85,7 +111,16 @@ TEST_F(UpdateWindow, CheckTellsWhatTheServerSaid) {
        false},
       {"own version", [&] { Serve("Version.txt", Reply(200, "1.0.0")); }, {1}, {latest}, true},
       {"older version", [&] { Serve("Version.txt", Reply(200, "0.9.9")); }, {1}, {latest}, true},
-      {"no version file", [&] { Serve("Version.txt", Reply(404, "")); }, {1}, {latest}, true},
+      {"no version file",
+       [&] { Serve("Version.txt", Reply(404, "")); },
+       {1},
+       {"Internet need check!"},
+       false},
+      {"not a version text",
+       [&] { Serve("Version.txt", Reply(200, "hello")); },
+       {1},
+       {"Internet need check!"},
+       false},
       {"server down",
        [&] {
          settings.baseUrl = "https://127.0.0.1:" + std::to_string(testing_https::ClosedPort());
@@ -154,6 +189,50 @@ TEST_F(UpdateWindow, FailuresAreToldAndTheProgramGoesOn) {
     EXPECT_EQ(installs.size(), c.installerExit == 0 ? 0u : 1u);
     EXPECT_TRUE(F()->isVisible());
     EXPECT_TRUE(WorkFolderEmpty());
+  }
+}
+
+TEST_F(UpdateWindow, EveryBoxOfTheCheckFitsItsLabelInEveryLanguage) {
+  const update_test::KeyPair otherKeys;
+  for (const char* file :
+       {"English.lang.txt", "ChineseTraditional.lang.txt", "ChineseSimplified.lang.txt"}) {
+    SCOPED_TRACE(file);
+    const QString text = ShippedText(file);
+    F()->enterText = EntryValue(text, "Enter");
+    F()->cancelText = EntryValue(text, "Cancel");
+    F()->versionIsLatestText = EntryValue(text, "versionIsLatestStr");
+    F()->downloadLatestVersionText = EntryValue(text, "downloadLatestVersionStr");
+    F()->updateVerifyFailStr = EntryValue(text, "updateVerifyFailStr");
+    F()->updateInstallFailStr = EntryValue(text, "updateInstallFailStr");
+    for (const QString* value : {&F()->versionIsLatestText, &F()->updateVerifyFailStr,
+                                 &F()->updateInstallFailStr, &F()->downloadLatestVersionText}) {
+      ASSERT_FALSE(value->isEmpty());
+    }
+    struct Case {
+      const char* what;
+      std::string version;
+      std::string signature;
+      int installerExit;
+      std::vector<int> answers;
+      QString lastBody;
+    } cases[] = {
+        {"latest", "1.0.0", "", 0, {1}, F()->versionIsLatestText + "(V1.0.0 )"},
+        {"offer declined", "10.10.10", "", 0, {0},
+         F()->downloadLatestVersionText + "( V10.10.10 )"},
+        {"not verified", "10.10.10", otherKeys.Sign(package), 0, {1, 1}, F()->updateVerifyFailStr},
+        {"not installed", "10.10.10", keys.Sign(package), 8, {1, 1}, F()->updateInstallFailStr},
+        {"no version text", "oops!", "", 0, {1}, "Internet need check!"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      Serve("Version.txt", Reply(200, c.version));
+      ServePackage(package, c.signature);
+      installerExit = c.installerExit;
+      const std::vector<Box> boxes = Press(c.answers);
+      ASSERT_EQ(boxes.size(), c.answers.size());
+      EXPECT_EQ(boxes.back().body, c.lastBody);
+      for (const Box& box : boxes) EXPECT_TRUE(box.fits) << box.body.toStdString();
+    }
   }
 }
 

@@ -43,6 +43,40 @@ TEST(UpdateVersion, LengthRuleAndParsing) {
   }
 }
 
+TEST(UpdateVersion, VersionTextNeedsTheLengthAndAFirstNumber) {
+  struct Case {
+    const char* text;
+    bool version;
+  } cases[] = {
+      {"3.2.0", true},   {"3.2.0\n", true}, {" 7.x.x", true}, {"+1.2.3", true}, {"4.x.9.9", true},
+      {"abcde", false},  {"<html>", false}, {"3.2", false},   {"3.2.0.0.0", false}, {"", false},
+      {"- 1.2", false},  // a sign must stand right before its digits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(update::IsVersionText(c.text), c.version);
+  }
+}
+
+TEST(UpdateVersion, ClassifyCallsEveryUnansweredCheckAFailure) {
+  using update::CheckOutcome;
+  using update::FetchStatus;
+  struct Case {
+    update::FetchResult remote;
+    CheckOutcome outcome;
+  } cases[] = {
+      {{FetchStatus::Version, "99.0.0"}, CheckOutcome::Newer},
+      {{FetchStatus::Version, "0.9.9"}, CheckOutcome::Latest},
+      {{FetchStatus::Version, "1.0.0"}, CheckOutcome::Latest},
+      {{FetchStatus::NotAccepted, ""}, CheckOutcome::Unreachable},
+      {{FetchStatus::Unreachable, ""}, CheckOutcome::Unreachable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.remote.text);
+    EXPECT_EQ(update::Classify(c.remote), c.outcome);
+  }
+}
+
 TEST(UpdateVersion, RemoteIsNewerOnlyByRank) {
   const VersionTriple own{3, 1, 1};
   struct Case {

@@ -1,0 +1,225 @@
+#include "app/update/install_helper.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+#include "app/update/run_program.h"
+
+namespace update {
+namespace {
+
+static_assert(crypto_sign_BYTES == kSignatureBytes);
+static_assert(crypto_sign_PUBLICKEYBYTES == std::tuple_size_v<PublicKey>);
+
+constexpr const char* kPackageCopy = "OrviluxSetup.deb";
+constexpr const char* kSignatureCopy = "OrviluxSetup.deb.sig";
+constexpr const char* kDpkgDeb = "/usr/bin/dpkg-deb";
+constexpr const char* kDpkg = "/usr/bin/dpkg";
+// Written by root alone; readable by the unprivileged user apt reads local packages as.
+constexpr mode_t kFolderMode = 0755;
+constexpr mode_t kCopyMode = 0644;
+// A control field's value is one short line.
+constexpr std::size_t kMaxFieldBytes = 256;
+constexpr std::size_t kCopyPiece = 64 * 1024;
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// The folder only root can write, made fresh for each run; removed with the copies in it
+// whatever happens.
+class PrivateFolder {
+ public:
+  explicit PrivateFolder(const std::string& parent) {
+    std::string pattern = parent + "/orvilux-update-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern;
+    folder_ = Descriptor(open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder_.Valid() && fchmod(folder_.Get(), kFolderMode) != 0) folder_ = Descriptor();
+  }
+  ~PrivateFolder() {
+    if (folder_.Valid()) {
+      for (const char* name : {kPackageCopy, kSignatureCopy}) unlinkat(folder_.Get(), name, 0);
+    }
+    if (!path_.empty()) rmdir(path_.c_str());
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  bool Valid() const { return folder_.Valid(); }
+  int Fd() const { return folder_.Get(); }
+  std::string PathOf(const char* name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+  Descriptor folder_;
+};
+
+// The caller's file, opened without following a link at its name and without blocking on a
+// FIFO, and kept only when it is a regular file.
+Descriptor OpenRegularFile(const std::string& path) {
+  Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status {};
+  if (!file.Valid() || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return Descriptor();
+  }
+  return file;
+}
+
+enum class CopyStatus { Copied, TooLarge, Failed };
+
+struct Copy {
+  CopyStatus status = CopyStatus::Failed;
+  Descriptor file;  // the copy, open for reading
+  std::size_t size = 0;
+};
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+Copy CopyInto(const PrivateFolder& folder, const char* name, const Descriptor& source,
+              std::size_t maxBytes) {
+  Copy copy;
+  copy.file = Descriptor(openat(folder.Fd(), name,
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kCopyMode));
+  if (!copy.file.Valid()) return copy;
+  char piece[kCopyPiece];
+  for (;;) {
+    const ssize_t n = read(source.Get(), piece, sizeof piece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return copy;
+    if (n == 0) break;
+    copy.size += static_cast<std::size_t>(n);
+    if (copy.size > maxBytes) {
+      copy.status = CopyStatus::TooLarge;
+      return copy;
+    }
+    if (!WriteAll(copy.file.Get(), piece, static_cast<std::size_t>(n))) return copy;
+  }
+  copy.status = CopyStatus::Copied;
+  return copy;
+}
+
+std::string ReadBack(const Copy& copy) {
+  std::string bytes(copy.size, '\0');
+  const ssize_t n = pread(copy.file.Get(), bytes.data(), bytes.size(), 0);
+  if (n != static_cast<ssize_t>(bytes.size())) return {};
+  return bytes;
+}
+
+bool SignatureMatches(const Copy& package, const std::string& signature, const PublicKey& key) {
+  if (signature.size() != kSignatureBytes || sodium_init() < 0) return false;
+  static const unsigned char kEmpty = 0;
+  const unsigned char* bytes = &kEmpty;
+  void* mapped = MAP_FAILED;
+  if (package.size > 0) {
+    mapped = mmap(nullptr, package.size, PROT_READ, MAP_PRIVATE, package.file.Get(), 0);
+    if (mapped == MAP_FAILED) return false;
+    bytes = static_cast<const unsigned char*>(mapped);
+  }
+  const bool matches =
+      crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()), bytes,
+                                  package.size, key.data()) == 0;
+  if (mapped != MAP_FAILED) munmap(mapped, package.size);
+  return matches;
+}
+
+// One field of the package's control file, as dpkg-deb reads it; none when the copy is no
+// package or the field is missing or not one line.
+std::optional<std::string> ControlField(const std::string& package, const char* field) {
+  const ProgramRun run = RunProgram({kDpkgDeb, "--field", package, field}, kMaxFieldBytes + 1);
+  if (run.exitCode != 0 || run.output.size() > kMaxFieldBytes) return std::nullopt;
+  std::string value = run.output;
+  if (!value.empty() && value.back() == '\n') value.pop_back();
+  if (value.empty() || value.find('\n') != std::string::npos) return std::nullopt;
+  return value;
+}
+
+// Debian's own ordering (epochs, "~" and the rest), by dpkg itself.
+bool IsNewer(const std::string& version, const std::string& installed) {
+  if (!IsDebianVersion(version) || !IsDebianVersion(installed)) return false;
+  return RunProgram({kDpkg, "--compare-versions", version, "gt", installed}).exitCode == 0;
+}
+
+}  // namespace
+
+bool IsDebianVersion(const std::string& version) {
+  if (version.empty() || version.size() > kMaxFieldBytes) return false;
+  if (!std::isdigit(static_cast<unsigned char>(version[0]))) return false;
+  constexpr std::string_view kMarks = ".+~:-";
+  for (const char c : version) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && kMarks.find(c) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+HelperExit InstallVerifiedCopy(const HelperSteps& steps, const std::string& packagePath,
+                               const std::string& signaturePath) {
+  if (!steps.publicKey) return HelperExit::BadSignature;
+  const Descriptor package = OpenRegularFile(packagePath);
+  const Descriptor signature = OpenRegularFile(signaturePath);
+  if (!package.Valid() || !signature.Valid()) return HelperExit::NotAFile;
+
+  // From here on only the copies are read: the caller's files may change, these cannot.
+  const PrivateFolder folder(steps.folderParent);
+  if (!folder.Valid()) return HelperExit::CopyFailed;
+  const Copy signatureCopy = CopyInto(folder, kSignatureCopy, signature, kSignatureBytes);
+  const Copy packageCopy =
+      CopyInto(folder, kPackageCopy, package, static_cast<std::size_t>(kMaxPackageBytes));
+  for (const Copy* copy : {&signatureCopy, &packageCopy}) {
+    if (copy->status == CopyStatus::Failed) return HelperExit::CopyFailed;
+    // Too large for what the program downloads: it cannot be the signed package.
+    if (copy->status == CopyStatus::TooLarge) return HelperExit::BadSignature;
+  }
+  if (!SignatureMatches(packageCopy, ReadBack(signatureCopy), *steps.publicKey)) {
+    return HelperExit::BadSignature;
+  }
+
+  const std::string copyPath = folder.PathOf(kPackageCopy);
+  const std::optional<std::string> name = ControlField(copyPath, "Package");
+  const std::optional<std::string> version = ControlField(copyPath, "Version");
+  if (!name || *name != kPackageName || !version || !IsDebianVersion(*version)) {
+    return HelperExit::WrongPackage;
+  }
+  // A package signed for an older release stays signed: installing it would bring back what
+  // that release got wrong.
+  if (!IsNewer(*version, steps.installedVersion)) return HelperExit::NotNewer;
+
+  if (!steps.install) return HelperExit::InstallerFailed;
+  return steps.install(copyPath) == 0 ? HelperExit::Installed : HelperExit::InstallerFailed;
+}
+
+}  // namespace update
