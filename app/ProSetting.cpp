@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "app/History.h"
+#include "app/forms.h"
 #include "app/glyphs.h"
 #include "app/pro_config.h"
 #include "platform/ui/click_label.h"
@@ -212,6 +214,8 @@ void TProSettingForm::intTime_editChange() {
 
 void TProSettingForm::ok_labClick(QObject*) {
   SaveSettings();
+  // The main window takes them now: the device list they were opened from may stay up.
+  if (HistoryForm != nullptr) HistoryForm->LoadProSettings();
   accept();
 }
 

@@ -53,6 +53,8 @@ void THistoryForm::MeasureClick() {
     return;
   }
 
+  // Read afresh: the settings dialog may have written them while the device list stayed up.
+  LoadProSettings();
   std::array<float, kResultSlots> result;
   result.fill(kMissingValue);
   std::array<float, kSpectrumWidth> spectrum{};
