@@ -9,6 +9,7 @@
 #include "app/forms.h"
 #include "app/glyphs.h"
 #include "app/layout_metrics.h"
+#include "app/pro_config.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"
 #include "components/THistogram.h"
@@ -115,6 +116,10 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
   hide();
 
   LoadSetting();
+  // The device settings hold from the start; a file that holds only some of them keeps the
+  // defaults for the rest.
+  proSettings = DefaultProSettings();
+  LoadProSettings();
 }
 
 THistoryForm::~THistoryForm() {

@@ -1,5 +1,6 @@
 #include "app/ProDeviceList.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -264,10 +265,29 @@ void TProDeviceListForm::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+void TProDeviceListForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A window manager may only raise the main window over the list when it is clicked, without
+  // taking the focus from the list; the list then sees no deactivation.
+  qApp->installEventFilter(this);
+}
+
 void TProDeviceListForm::hideEvent(QHideEvent* event) {
+  qApp->removeEventFilter(this);
   QWidget::hideEvent(event);
   // A minimised desktop hides the list without the user putting it away.
   if (!event->spontaneous()) FormDeactivate();
+}
+
+bool TProDeviceListForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && isVisible() && !settingsOpen_) {
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget != nullptr && HistoryForm != nullptr && widget->window() == HistoryForm) {
+      putAwayByClick_.start();
+      hide();
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 bool TProDeviceListForm::event(QEvent* event) {

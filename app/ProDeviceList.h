@@ -1,7 +1,8 @@
 // The list of meters the device library finds, opened from tool button 7: a small frameless
 // tool window whose rows show a meter's name with a status mark, a connect icon that connects
 // or disconnects the meter and a settings icon that opens the device settings. It is put away
-// with Escape, with tool button 7 again, or by clicking elsewhere.
+// with Escape, with tool button 7 again, by a click on the main window, or by clicking
+// elsewhere.
 #pragma once
 
 #include <QElapsedTimer>
@@ -55,8 +56,11 @@ class TProDeviceListForm : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   bool event(QEvent* event) override;
+  // Watches the application's mouse presses while the list is up.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowSettingsDialog();

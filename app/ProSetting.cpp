@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "app/History.h"
+#include "app/forms.h"
 #include "app/glyphs.h"
 #include "app/pro_config.h"
 #include "app/settings_save_failure.h"
@@ -219,6 +221,8 @@ void TProSettingForm::ok_labClick(QObject*) {
     ShowSettingsSaveFailure(saveFailureTexts, windowTitle(), ok_lab->text(), ProConfigPath(),
                             error);
   }
+  // The main window takes them now: the device list they were opened from may stay up.
+  if (HistoryForm != nullptr) HistoryForm->LoadProSettings();
   accept();
 }
 

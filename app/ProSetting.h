@@ -35,6 +35,8 @@ class TProSettingForm : public QDialog {
   void ShowSettings();
 
   const ProSettings& Settings() const { return settings_; }
+  // True after an OK whose save failed: Settings(), not the file, are the settings in force.
+  bool HasUnsavedSettings() const { return unsaved_; }
 
   std::array<ui::TClickLabel*, 8> radio_img{};
   QLineEdit* intTime_edit;

@@ -11,6 +11,7 @@
 
 #include "app/History.h"
 #include "app/ProDeviceList.h"
+#include "app/ProSetting.h"
 #include "app/TCustMessageBox.h"
 #include "app/forms.h"
 #include "app/pro_config.h"
@@ -53,6 +54,8 @@ void THistoryForm::MeasureClick() {
     return;
   }
 
+  // Read afresh: the settings dialog may have written them while the device list stayed up.
+  LoadProSettings();
   std::array<float, kResultSlots> result;
   result.fill(kMissingValue);
   std::array<float, kSpectrumWidth> spectrum{};
@@ -168,5 +171,9 @@ void THistoryForm::ProListClick() {
 }
 
 void THistoryForm::LoadProSettings() {
+  if (ProSettingForm != nullptr && ProSettingForm->HasUnsavedSettings()) {
+    proSettings = ProSettingForm->Settings();
+    return;
+  }
   if (!ReadProConfig(ProConfigPath(), &proSettings)) proSettings = DefaultProSettings();
 }

@@ -103,6 +103,8 @@ class Session {
   std::optional<std::uint8_t> bleHandle(std::size_t c) const;
   const std::string& dongleName() const { return dongleName_; }
   bool dongleOpen() const { return dongle_ != nullptr; }
+  // The dongle's port failed a read or a write: the dongle was unplugged while it was open.
+  bool dongleFailed() const { return dongleFailed_; }
   bool debug() const { return debug_; }
   void setDebug(bool on) { debug_ = on; }
   int state() const { return state_; }
@@ -121,6 +123,8 @@ class Session {
   std::uint16_t OpenMeterPort(int usbIndex);
   int OpenDonglePort();
   void CloseMeterPort(std::size_t c);
+  // Lets the dongle's port go, and with it the BLE connections it held.
+  void CloseDonglePort();
   void ConnectFoundDevice(int foundIndex);
   void DisconnectDevice(std::size_t c);
   void SetPortTimeout(std::size_t c, std::uint32_t ms);
@@ -176,7 +180,8 @@ class Session {
 
  private:
   void PrintV(const char* format, va_list args);
-  bool WriteCommandBytes(Port& port, std::span<const std::uint8_t> bytes);
+  // Bytes written, or kWriteFailed when the port failed.
+  int WriteCommandBytes(Port& port, std::span<const std::uint8_t> bytes);
   void FlushIfDirty(Port& port);
   void MarkDirty(Port& port);
   void HandleMessage(const bgapi::Header& header, std::span<const std::uint8_t> payload);
@@ -186,6 +191,8 @@ class Session {
   // Ends the wait for a reply: moves the state word to 23, or keeps it for after a reconnect.
   void Complete();
   bool WaitForConnect(const BdAddr& address, bool retryRefusal);
+  // Opens the dongle's port and scans through it; false when the port could not be opened.
+  bool OpenAndScanDongle();
   void EndProcedure();
   std::optional<std::size_t> FindBleConnection(std::uint8_t connectionHandle) const;
   void RemoveConnection(std::size_t c);
@@ -207,6 +214,7 @@ class Session {
   std::array<std::unique_ptr<Port>, kMaxConnections> meterPorts_{};
   std::unique_ptr<Port> dongle_;
   std::string dongleName_;
+  bool dongleFailed_ = false;
   std::array<std::optional<std::uint8_t>, kMaxConnections> bleHandles_{};
   std::uint32_t nextConnectionId_ = 1;
   std::optional<std::uint8_t> connectHandle_;  // from the last accepted gap_connect_direct

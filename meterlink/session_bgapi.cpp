@@ -61,13 +61,15 @@ std::string CompleteLocalName(std::span<const std::uint8_t> data) {
 void Session::SendBgapiMessage(const bgapi::Command& command) {
   if (!dongle_) return;
   FlushIfDirty(*dongle_);
-  WriteCommandBytes(*dongle_, command.head);
-  if (!command.array.empty()) WriteCommandBytes(*dongle_, command.array);
+  if (WriteCommandBytes(*dongle_, command.head) == kWriteFailed) dongleFailed_ = true;
+  if (!command.array.empty() && WriteCommandBytes(*dongle_, command.array) == kWriteFailed) {
+    dongleFailed_ = true;
+  }
 }
 
-bool Session::WriteCommandBytes(Port& port, std::span<const std::uint8_t> bytes) {
+int Session::WriteCommandBytes(Port& port, std::span<const std::uint8_t> bytes) {
   Debug("%s", HexLine("TX: ", bytes.data(), bytes.size()).c_str());
-  return WriteFully(port, bytes.data(), bytes.size()) == static_cast<int>(bytes.size());
+  return WriteFully(port, bytes.data(), bytes.size());
 }
 
 int Session::ReadBgapiPacket() {
@@ -76,6 +78,7 @@ int Session::ReadBgapiPacket() {
   const int k = ReadFully(*dongle_, head, sizeof head);
   if (k < 0) {
     Print("錯誤: Reading header failed. Error code:%d\n", errno);
+    dongleFailed_ = true;
     return 1;
   }
   if (k > 0) Debug("%s", HexLine("RX: ", head, static_cast<std::size_t>(k)).c_str());
@@ -95,6 +98,7 @@ int Session::ReadBgapiPacket() {
     if (n > 0) Debug("%s", HexLine("RX: ", payload.data(), static_cast<std::size_t>(n)).c_str());
     if (n <= 0) {
       Print("錯誤: Reading data failed. Error code:%d\n", n < 0 ? errno : 0);
+      if (n < 0) dongleFailed_ = true;
       if (n == 0) MarkDirty(*dongle_);
       return 1;
     }

@@ -153,12 +153,26 @@ int Session::DiscoverDevices(int* count) {
   EnumeratePorts();
   if (ProbeUsbMeters() == 255) return 255;
   if (!dongleName_.empty()) {
-    const int open = OpenDonglePort();
-    Print(open ? "Open BT Dongle success\n" : "Open BT Dongle fail\n");
-    if (open) ScanBleDevices();
+    // A port kept open since an earlier discovery may belong to a dongle unplugged since then;
+    // that shows only at its first read, and then it is looked for once more by its new name.
+    const bool kept = dongle_ != nullptr && !dongleFailed_;
+    if (OpenAndScanDongle() && kept && dongleFailed_) {
+      found_.bleCount = 0;
+      for (std::size_t i = found_.usbCount; i < found_.names.size(); ++i) {
+        found_.names[i].fill('\0');
+      }
+      OpenAndScanDongle();
+    }
   }
   if (count) *count = found_.usbCount + found_.bleCount;
   return 0;
+}
+
+bool Session::OpenAndScanDongle() {
+  const int open = OpenDonglePort();
+  Print(open ? "Open BT Dongle success\n" : "Open BT Dongle fail\n");
+  if (open) ScanBleDevices();
+  return open != 0;
 }
 
 int Session::ProbeUsbMeters() {
@@ -204,6 +218,8 @@ std::uint16_t Session::OpenMeterPort(int usbIndex) {
 }
 
 int Session::OpenDonglePort() {
+  // A dongle that was unplugged is not ready: its port is dead even when the dongle is back.
+  if (dongleFailed_) CloseDonglePort();
   if (dongle_) {
     Print("bt dongle is ready\n");
     return 1;
@@ -216,6 +232,20 @@ int Session::OpenDonglePort() {
   dongle_ = std::move(port);
   clock_.sleepMs(kOpenSettleMs);
   return 1;
+}
+
+void Session::CloseDonglePort() {
+  // A BLE link lives in the dongle: a new dongle, or the same one plugged in again, knows
+  // none of the old handles.
+  for (std::size_t c = connections_.size(); c-- > 0;) {
+    if (connections_[c].type == Transport::Ble) RemoveConnection(c);
+  }
+  if (dongle_) {
+    dirtyPorts_.erase(std::remove(dirtyPorts_.begin(), dirtyPorts_.end(), dongle_.get()),
+                      dirtyPorts_.end());
+    dongle_.reset();
+  }
+  dongleFailed_ = false;
 }
 
 void Session::CloseMeterPort(std::size_t c) {
@@ -263,11 +293,7 @@ void Session::CloseAll() {
   }
   // Whatever is left (USB meters, and BLE links the dongle never confirmed) goes too.
   while (!connections_.empty()) RemoveConnection(connections_.size() - 1);
-  if (dongle_) {
-    dirtyPorts_.erase(std::remove(dirtyPorts_.begin(), dirtyPorts_.end(), dongle_.get()),
-                      dirtyPorts_.end());
-    dongle_.reset();
-  }
+  CloseDonglePort();
   Print("exit uart close");
 }
 

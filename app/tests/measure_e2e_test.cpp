@@ -2,8 +2,10 @@
 // connected through the list's icon, measured, unplugged and dropped by the presence poll.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "app/program_paths.h"
 #include "app/tests/measuring_forms.h"
 #include "dataset/measure_table.h"
+#include "platform/ui/click_label.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
@@ -79,8 +82,9 @@ TEST_F(MeasuringWithMeters, UsbMeterMeasuresAndIsDroppedWhenUnplugged) {
   ProDeviceListForm->FormDeactivate();
   EXPECT_TRUE(f->deviceTimer->Enabled());
 
-  f->proSettings = DefaultProSettings();
-  f->proSettings.flicker = 1;
+  ProSettings flicker = DefaultProSettings();
+  flicker.flicker = 1;
+  ASSERT_TRUE(WriteProConfig(ProConfigPath(), flicker));
   f->toolCommands[8]();
   ASSERT_EQ(f->measuredCount, 1);
   ASSERT_EQ(f->rowCount, 1);
@@ -98,6 +102,75 @@ TEST_F(MeasuringWithMeters, UsbMeterMeasuresAndIsDroppedWhenUnplugged) {
   EXPECT_TRUE(f->toolButtons[8]->isHidden());
   EXPECT_TRUE(f->toolButtons[9]->isHidden());
   EXPECT_EQ(f->deviceName, "KVZ-U1 SIM00001");
+}
+
+// The entry of the data set's column for a row, as a number; NaN when empty.
+double EntryNumber(int column, int row) {
+  const CMeasureTable::Column* entries = HistoryForm->measureTable->GetColumn(column);
+  if (entries == nullptr || row >= static_cast<int>(entries->size())) return std::nan("");
+  const QString text = QString::fromStdU16String((*entries)[static_cast<size_t>(row)]);
+  bool ok = false;
+  const double value = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+  return ok ? value : std::nan("");
+}
+
+TEST_F(MeasuringWithMeters, TheMeterIsAskedWhatTheSettingsSayFromStartAndAfterTheDialog) {
+  // Mode bytes of a V1.09 meter: automatic 0x21 or a set time 0x01, plus 24 for flicker and 64
+  // for the auxiliary readings.
+  constexpr std::uint8_t kAutomatic = 0x21, kSetTime = 0x01, kFlicker = 24, kReadings = 64;
+  DestroyMeasuringForms();
+  ProSettings saved = DefaultProSettings();
+  saved.flicker = 1;
+  ASSERT_TRUE(WriteProConfig(ProConfigPath(), saved));
+  CreateMeasuringForms();
+  THistoryForm* f = HistoryForm;
+  ProDeviceListForm->FormActivate();
+  ClickConnect(0);
+  ASSERT_EQ(f->microSpec.GetConnectDeviceCount(), 1);
+
+  // Straight after start, the list still up: automatic with flicker, as the file says.
+  f->toolCommands[8]();
+  ASSERT_EQ(f->measuredCount, 1);
+  auto asked = sim_->usbSpectrumRequests(0);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked.back().mode, kAutomatic + kFlicker);
+  EXPECT_NEAR(EntryNumber(kColFlickerFrequency, 0), 100.0, 1.0);
+  EXPECT_TRUE(std::isnan(EntryNumber(kColTemperature, 0)));
+
+  // The settings dialog's Ok, the list never put away: the readings are asked for and kept.
+  ui::PushModalScript([](QDialog&) {
+    ProSettingForm->radio_img[2]->Click();
+    ProSettingForm->ok_lab->Click();
+  });
+  ProDeviceListForm->DataGridMouseDown(
+      Qt::LeftButton,
+      QPoint(TProDeviceListForm::kSettingsIconX + 5, TProDeviceListForm::kRowHeight / 2));
+  ASSERT_EQ(ui::PendingScripts(), 0);
+  f->toolCommands[8]();
+  ASSERT_EQ(f->measuredCount, 2);
+  asked = sim_->usbSpectrumRequests(0);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked.back().mode, kAutomatic + kFlicker + kReadings);
+  EXPECT_NEAR(EntryNumber(kColTemperature, 1), 23.25, 0.01);
+  EXPECT_NEAR(EntryNumber(kColHumidity, 1), 45.5, 0.01);
+  EXPECT_NEAR(EntryNumber(kColFlickerFrequency, 1), 100.0, 1.0);
+
+  // Manual 20 ms, flicker off: the time is set before the trigger.
+  ui::PushModalScript([](QDialog&) {
+    ProSettingForm->radio_img[1]->Click();
+    ProSettingForm->intTime_edit->setText(QStringLiteral("20"));
+    ProSettingForm->radio_img[7]->Click();
+    ProSettingForm->ok_lab->Click();
+  });
+  ProDeviceListForm->DataGridMouseDown(
+      Qt::LeftButton,
+      QPoint(TProDeviceListForm::kSettingsIconX + 5, TProDeviceListForm::kRowHeight / 2));
+  f->toolCommands[8]();
+  asked = sim_->usbSpectrumRequests(0);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked.back().mode, kSetTime + kReadings);
+  EXPECT_EQ(asked.back().integrationTime, 20);
+  EXPECT_TRUE(std::isnan(EntryNumber(kColFlickerFrequency, 2)));
 }
 
 TEST_F(MeasuringWithMeters, BleMeterStaysConnectedAcrossPolls) {

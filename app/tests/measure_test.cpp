@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QValidator>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -128,37 +129,126 @@ class Measuring : public ::testing::Test {
 };
 
 TEST_F(Measuring, IntegrationTimeAndSwitchesReachTheLibrary) {
+  // Every measurement reads the file, whatever the main window held before.
   struct Case {
     const char* name;
-    std::string file;  // empty: the settings are set directly
-    ProSettings settings;
+    std::string file;
     const char* call;
   };
   const Case cases[] = {
-      {"automatic", "", {1, 0, 0, 0, 20}, "spectrum 0 0 0 0 0"},
-      {"manual 20, all switches", "", {0, 1, 1, 1, 20}, "spectrum 0 20 1 1 1"},
-      {"manual 70000 from the file",
-       std::string("\0\0\0\x70\x11\x01\0\0", 8),
-       {},
-       "spectrum 0 16000 0 0 0"},
-      {"negative time from the file",
-       std::string("\0\x02\0\xff\xff\xff\xff\x07", 8),
-       {},
-       "spectrum 0 6 1 0 1"},
+      {"automatic", EncodeProSettings({1, 0, 0, 0, 20}), "spectrum 0 0 0 0 0"},
+      {"manual 20, all switches", EncodeProSettings({0, 1, 1, 1, 20}), "spectrum 0 20 1 1 1"},
+      {"manual 70000", std::string("\0\0\0\x70\x11\x01\0\0", 8), "spectrum 0 16000 0 0 0"},
+      {"negative time", std::string("\0\x02\0\xff\xff\xff\xff\x07", 8), "spectrum 0 6 1 0 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.file.empty()) {
-      F()->proSettings = c.settings;
-    } else {
-      WriteConfig(c.file);
-      F()->LoadProSettings();
-    }
+    WriteConfig(c.file);
+    F()->proSettings = ProSettings{};
     fake_->ClearLog();
     F()->MeasureClick();
     EXPECT_NE(fake_->Log().find(std::string(c.call) + "\n"), std::string::npos) << fake_->Log();
   }
   EXPECT_EQ(F()->measuredCount, 4);
+}
+
+TEST_F(Measuring, TheFirstMeasurementAfterStartUsesTheSettingsFile) {
+  struct Case {
+    const char* name;
+    bool file;
+    std::string bytes;
+    ProSettings expected;
+    const char* call;
+  };
+  const Case cases[] = {
+      {"missing: the defaults", false, "", {1, 0, 0, 0, 6}, "spectrum 0 0 0 0 0"},
+      {"empty: the defaults", true, "", {1, 0, 0, 0, 6}, "spectrum 0 0 0 0 0"},
+      {"automatic with flicker",
+       true,
+       EncodeProSettings({1, 0, 0, 1, 6}),
+       {1, 0, 0, 1, 6},
+       "spectrum 0 0 0 0 1"},
+      {"manual 20 with the readings",
+       true,
+       EncodeProSettings({0, 1, 0, 0, 20}),
+       {0, 1, 0, 0, 20},
+       "spectrum 0 20 1 0 0"},
+      {"manual, the rest left out",
+       true,
+       std::string("\0", 1),
+       {0, 0, 0, 0, 6},
+       "spectrum 0 6 0 0 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DestroyMeasuringForms();
+    fs::remove(folder_ / "ConfigPro.dat");
+    if (c.file) WriteConfig(c.bytes);
+    CreateMeasuringForms();
+    // Held from the start, before anything measures or the device list is ever shown.
+    const ProSettings& s = F()->proSettings;
+    EXPECT_EQ(s.automaticIntegration, c.expected.automaticIntegration);
+    EXPECT_EQ(s.temperatureHumidity, c.expected.temperatureHumidity);
+    EXPECT_EQ(s.precision, c.expected.precision);
+    EXPECT_EQ(s.flicker, c.expected.flicker);
+    EXPECT_EQ(s.integrationTime, c.expected.integrationTime);
+    fake_->ClearLog();
+    F()->MeasureClick();
+    EXPECT_NE(fake_->Log().find(std::string(c.call) + "\n"), std::string::npos) << fake_->Log();
+    EXPECT_EQ(F()->measuredCount, 1);
+  }
+}
+
+TEST_F(Measuring, SettingsDialogOkReachesTheNextMeasurementWhileTheListStaysUp) {
+  F()->setEnabled(true);
+  ListMeters();
+  L()->DataGridMouseDown(Qt::LeftButton, OnRow(35, 0));
+  F()->toolCommands[7]();
+  ASSERT_TRUE(L()->isVisible());
+  ASSERT_FALSE(F()->deviceTimer->Enabled());
+  auto pressOn = [](QWidget* widget) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+  };
+  // Temperature and humidity on, flicker on, Ok; a click on the main window meanwhile is
+  // held off by the dialog and leaves the list up.
+  ui::PushModalScript([&](QDialog&) {
+    pressOn(F()->DataGrid->viewport());
+    EXPECT_TRUE(L()->isVisible());
+    ProSettingForm->radio_img[2]->Click();
+    ProSettingForm->radio_img[6]->Click();
+    ProSettingForm->ok_lab->Click();
+  });
+  L()->DataGridMouseDown(Qt::LeftButton, OnRow(60, 0));
+  ASSERT_EQ(ui::PendingScripts(), 0);
+  EXPECT_EQ(F()->proSettings.temperatureHumidity, 1);
+  EXPECT_EQ(F()->proSettings.flicker, 1);
+  EXPECT_EQ(F()->proSettings.automaticIntegration, 1);
+  ASSERT_TRUE(L()->isVisible());
+  fake_->ClearLog();
+  F()->toolCommands[8]();
+  EXPECT_NE(fake_->Log().find("spectrum 0 0 1 0 1\n"), std::string::npos) << fake_->Log();
+
+  // A click on the list itself keeps it; one on the main window puts it away and polls again.
+  pressOn(L());
+  EXPECT_TRUE(L()->isVisible());
+  pressOn(F()->DataGrid->viewport());
+  EXPECT_FALSE(L()->isVisible());
+  EXPECT_TRUE(F()->deviceTimer->Enabled());
+  // The press on tool button 7 puts it away, and the button's click must not bring it back.
+  F()->toolCommands[7]();  // taken for the click that goes with the press just made
+  EXPECT_FALSE(L()->isVisible());
+  F()->toolCommands[7]();
+  ASSERT_TRUE(L()->isVisible());
+  pressOn(F()->toolButtons[7]);
+  EXPECT_FALSE(L()->isVisible());
+  F()->toolCommands[7]();
+  EXPECT_FALSE(L()->isVisible());
+  // Put away, the list watches the main window's clicks no more.
+  F()->deviceTimer->SetEnabled(false);
+  pressOn(F()->DataGrid->viewport());
+  EXPECT_FALSE(F()->deviceTimer->Enabled());
 }
 
 TEST_F(Measuring, NewRowComesBeforeTheStandardLightRows) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "meterlink/tests/meterlink_api.h"
@@ -10,6 +11,8 @@
 
 namespace meterlink::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 class MeterlinkEndToEnd : public ::testing::Test {
  protected:
@@ -141,6 +144,77 @@ TEST_F(MeterlinkEndToEnd, MeterUnpluggedDuringConnectFailsCleanly) {
   EXPECT_EQ(api_.GetConnectDeviceCount(), 1);
   EXPECT_EQ(api_.DisconnectDevice(0), 0);
   EXPECT_EQ(api_.GetConnectDeviceCount(), 0);
+}
+
+// The simulator stopped and started again in the same folders while the library stays
+// loaded: the dongle unplugged and plugged in again, on the same port name.
+class DongleReplugged : public MeterlinkEndToEnd {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "meterlink-replug-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    base_ = pattern;
+  }
+  void TearDown() override {
+    MeterlinkEndToEnd::TearDown();
+    sim_.reset();
+    std::error_code ec;
+    fs::remove_all(base_, ec);
+  }
+  metersim::SimulatorConfig config(bool dongle) const {
+    metersim::SimulatorConfig c = metersim::DefaultConfig();
+    c.baseDir = base_.string();
+    c.dongle = dongle;
+    return c;
+  }
+  // Unplugs everything and plugs in what `config` holds; the ports the library still has
+  // open hang up.
+  void restart(metersim::SimulatorConfig c) {
+    sim_->stop();
+    sim_.reset();
+    std::error_code ec;
+    fs::remove_all(base_ / "sys", ec);
+    fs::remove_all(base_ / "dev", ec);
+    sim_ = std::make_unique<metersim::Simulator>(std::move(c));
+    std::string error;
+    ASSERT_TRUE(sim_->start(&error)) << error;
+  }
+  fs::path base_;
+};
+
+TEST_F(DongleReplugged, TheNextDiscoveryFindsTheBleMetersAgain) {
+  start(config(true));
+  ASSERT_EQ(discover(), 0);
+  ASSERT_EQ(count_, 3);
+  restart(config(true));
+  ASSERT_EQ(discover(), 0);
+  ASSERT_EQ(count_, 3);
+  EXPECT_EQ(name(1), "KVX-B1 SIM00002");
+  EXPECT_EQ(types_[1], METERLINK_TYPE_BLE);
+  EXPECT_EQ(name(2), "KVQ-B2 SIM00003");
+  // The dongle found is the new one: its meters connect.
+  ASSERT_EQ(api_.ConnectDevice(1), 0);
+  EXPECT_EQ(api_.GetConnectDeviceCount(), 1);
+  EXPECT_EQ(sim_->dongleLinkCount(), 1);
+}
+
+TEST_F(DongleReplugged, ADongleStillAwayIsFoundOnceItIsBack) {
+  start(config(true));
+  ASSERT_EQ(discover(), 0);
+  ASSERT_EQ(api_.ConnectDevice(1), 0);
+  ASSERT_EQ(api_.GetConnectDeviceCount(), 1);
+  // Pulled out with a meter connected through it; the USB meter stays.
+  restart(config(false));
+  ASSERT_EQ(discover(), 0);
+  EXPECT_EQ(count_, 1);
+  EXPECT_EQ(name(0), "KVZ-U1 SIM00001");
+  // Its link went with it.
+  EXPECT_EQ(api_.GetConnectDeviceCount(), 0);
+  restart(config(true));
+  ASSERT_EQ(discover(), 0);
+  EXPECT_EQ(count_, 3);
+  ASSERT_EQ(api_.ConnectDevice(2), 0);
+  EXPECT_EQ(api_.GetConnectDeviceCount(), 1);
 }
 
 TEST_F(MeterlinkEndToEnd, OutOfRangeArgumentsGive255AndTouchNothing) {

@@ -414,6 +414,36 @@ TEST_F(BgapiTest, ASilentDongleEndsTheConnectWithoutAConnection) {
   EXPECT_TRUE(Contains(out.text(), "in connect device bt"));
 }
 
+TEST_F(BgapiTest, OnlyAFailedDongleIsLetGoAndItsBleLinksWithIt) {
+  foundBle({Addr(0x88)});
+  connectingDongle({4});
+  session->ConnectBleDevice(0);
+  ASSERT_EQ(session->connectedCount(), 1);
+  // Time-outs are a silent dongle, not a missing one: it stays.
+  dongle->queueTimeout();
+  EXPECT_EQ(session->ReadBgapiPacket(), -1);
+  EXPECT_FALSE(session->dongleFailed());
+  EXPECT_EQ(session->OpenDonglePort(), 1);
+  EXPECT_EQ(dongle->opens, 1);
+  EXPECT_EQ(session->connectedCount(), 1);
+  // A write that fails marks it as much as a read that fails.
+  dongle->writeFails = true;
+  session->SendBgapiMessage(bgapi::GapEndProcedure());
+  EXPECT_TRUE(session->dongleFailed());
+  dongle->writeFails = false;
+  // The next open lets it go with the link it held, and opens the port afresh.
+  EXPECT_EQ(session->OpenDonglePort(), 1);
+  EXPECT_EQ(dongle->opens, 2);
+  EXPECT_TRUE(dongle->isOpen);
+  EXPECT_FALSE(session->dongleFailed());
+  EXPECT_EQ(session->connectedCount(), 0);
+  EXPECT_EQ(session->bleConnectionCount(), 0);
+  // A header read that fails marks it too.
+  dongle->queueFailure();
+  EXPECT_EQ(session->ReadBgapiPacket(), 1);
+  EXPECT_TRUE(session->dongleFailed());
+}
+
 TEST_F(BgapiTest, DisconnectingTheFirstConnectionLeavesTheOthersHandle) {
   foundBle({Addr(0x88, 0xa1), Addr(0x88, 0xa2)});
   connectingDongle({0, 1, 0});

@@ -155,6 +155,77 @@ TEST_F(PortsTest, CloseAllLetsEveryPortGo) {
 namespace meterlink::testing {
 namespace {
 
+// A dongle that scans: every scan command is answered, and gap_discover brings one meter.
+std::shared_ptr<FakeDevice> ScanningDongle(std::shared_ptr<FakeDevice> dongle, std::uint8_t last) {
+  dongle->onWrite = [last](FakeDevice& d, std::span<const std::uint8_t> w) {
+    if (w.size() < 4 || w[2] != 6) return;
+    d.queue(Packet(false, 6, w[3], U16(0)));
+    if (w[3] == 2) {
+      const Bytes address{0x01, 0x02, 0x03, 0x04, 0x05, last};
+      d.queue(Packet(true, 6, 0, Cat({{0xc4, 0x04}, address, {0x00, 0xff, 0x00}})));
+    }
+  };
+  return dongle;
+}
+
+TEST_F(PortsTest, ADongleUnpluggedAndPluggedInAgainIsFoundByTheNextDiscovery) {
+  struct Case {
+    const char* name;
+    const char* ttyAgain;  // the name the dongle comes back under
+  };
+  const Case cases[] = {{"same port name", "ttyACM1"}, {"new port name", "ttyACM2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeSession({});
+    auto first = ScanningDongle(addDongle("ttyACM1"), 0x88);
+    int count = -1;
+    ASSERT_EQ(session->DiscoverDevices(&count), 0);
+    ASSERT_EQ(count, 1);
+    // Unplugged: the kept port fails from now on; the dongle is back, maybe under a new name.
+    first->queueFailure();
+    sys.remove("ttyACM1");
+    auto again = ScanningDongle(addDongle(c.ttyAgain), 0x00);
+    out.clear();
+    count = -1;
+    ASSERT_EQ(session->DiscoverDevices(&count), 0);
+    EXPECT_TRUE(Contains(out.text(), "bt dongle is ready\n"));
+    EXPECT_TRUE(Contains(out.text(), "Reading header failed"));
+    EXPECT_FALSE(first->isOpen);
+    EXPECT_TRUE(again->isOpen);
+    EXPECT_EQ(again->opens, 1);
+    EXPECT_FALSE(session->dongleFailed());
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(session->found().bleAddresses[0][5], 0x00);  // the meter the new port reported
+    // Then it is the kept, working dongle.
+    out.clear();
+    ASSERT_EQ(session->DiscoverDevices(&count), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(again->opens, 1);
+    EXPECT_FALSE(Contains(out.text(), "failed"));
+    sys.remove(c.ttyAgain);
+  }
+}
+
+TEST_F(PortsTest, AFailedDongleThatIsNotBackFindsNoBleDeviceUntilItIs) {
+  auto dongle = ScanningDongle(addDongle("ttyACM1"), 0x88);
+  int count = -1;
+  ASSERT_EQ(session->DiscoverDevices(&count), 0);
+  ASSERT_EQ(count, 1);
+  dongle->queueFailure();
+  dongle->present = false;
+  ASSERT_EQ(session->DiscoverDevices(&count), 0);
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(dongle->isOpen);
+  EXPECT_FALSE(session->dongleOpen());
+  EXPECT_TRUE(Contains(out.text(), "Open BT Dongle fail\n"));
+  // Plugged in again, it is opened afresh.
+  dongle->input.clear();
+  dongle->present = true;
+  ASSERT_EQ(session->DiscoverDevices(&count), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(dongle->opens, 2);
+}
+
 TEST_F(PortsTest, ADongleThatCannotBeOpenedFindsNoBleDeviceButTheDiscoveryGoesOn) {
   auto dongle = addDongle("ttyACM1");
   dongle->present = false;

@@ -263,6 +263,12 @@ int Simulator::usbBootCount(int meter) {
   return usb_[static_cast<std::size_t>(meter)]->bootsSeen();
 }
 
+std::vector<SpectrumRequest> Simulator::usbSpectrumRequests(int meter) {
+  std::lock_guard lock(mutex_);
+  if (meter < 0 || static_cast<std::size_t>(meter) >= usb_.size()) return {};
+  return usb_[static_cast<std::size_t>(meter)]->spectrumRequests();
+}
+
 int Simulator::dongleLinkCount() {
   std::lock_guard lock(mutex_);
   return dongle_ ? dongle_->linkCount() : 0;

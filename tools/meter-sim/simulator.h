@@ -48,6 +48,8 @@ class Simulator {
   // Drops a BLE meter's link without being asked (the dongle reports the disconnect).
   void dropBleLink(int meter);
   int usbBootCount(int meter);
+  // Every spectrum a USB meter was asked for, oldest first.
+  std::vector<SpectrumRequest> usbSpectrumRequests(int meter);
   int dongleLinkCount();
 
  private:

@@ -114,6 +114,7 @@ void UsbMeter::onPacket(const Packet& p, std::vector<std::uint8_t>& out) {
     sendNextChunk(out);
   } else if (handle == 22 && length >= 1) {
     const std::uint8_t mode = value[0];
+    requests_.push_back({mode, integrationTime_});
     const bool automatic = (mode & 0x20) != 0;
     const std::uint16_t time = automatic ? profile_.automaticTime : integrationTime_;
     const int chunks = MeasurementChunks(profile_, mode);

@@ -16,6 +16,13 @@ namespace metersim {
 std::vector<std::uint8_t> AttributeValuePacket(std::uint16_t handle,
                                                std::span<const std::uint8_t> value);
 
+// One spectrum the library asked for: the trigger's mode byte and the integration time the
+// meter held when it came (what the library set last; automatic modes let the meter choose).
+struct SpectrumRequest {
+  std::uint8_t mode = 0;
+  std::uint16_t integrationTime = 0;
+};
+
 class UsbMeter {
  public:
   explicit UsbMeter(MeterProfile profile);
@@ -27,6 +34,7 @@ class UsbMeter {
   bool unplugRequested() const { return unplug_; }
   std::uint16_t integrationTime() const { return integrationTime_; }
   int bootsSeen() const { return boots_; }
+  const std::vector<SpectrumRequest>& spectrumRequests() const { return requests_; }
   const MeterProfile& profile() const { return profile_; }
 
   static const std::vector<std::vector<std::uint8_t>> PushPackets(const MeterProfile& meter);
@@ -45,6 +53,7 @@ class UsbMeter {
   int chunksSent_ = 0;
   bool unplug_ = false;
   int boots_ = 0;
+  std::vector<SpectrumRequest> requests_;
   std::uint16_t integrationTime_ = 100;
 };
 

@@ -72,6 +72,12 @@ TEST(UsbMeter, AnAutomaticMeasurementStartsWithTheTimeReply) {
   EXPECT_EQ(meter.integrationTime(), 100);
   reply = meter.receive(Write(22, {0x01}));
   ASSERT_EQ(reply.size(), 26u);
+  // Both triggers are logged with the time the meter held when they came.
+  const auto& asked = meter.spectrumRequests();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].mode, 0x21);
+  EXPECT_EQ(asked[1].mode, 0x01);
+  EXPECT_EQ(asked[1].integrationTime, 100);
   const int last = MeasurementChunks(profile, 0x01) - 1;
   const std::size_t timeWord = profile.lastPixel + 1;
   Bytes chunk;
