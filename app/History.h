@@ -164,6 +164,8 @@ class THistoryForm : public ui::TPanel {
   std::array<QString, 5> barHintTexts;
   QString deleteTitleText, deleteMsgText, saveCsvTitleText, saveCsvMsgText, enterText, cancelText,
       flickerOutRangeTitleText, flickerOutRangeMsgText;
+  // The export's notice, followed by the folder it wrote.
+  QString exportFolderText;
   std::array<TCommonBar*, 5> chartBars{};
   TMapBar* mapBar = nullptr;
   std::array<std::uint32_t, 1000> rowColors{};

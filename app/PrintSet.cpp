@@ -254,7 +254,11 @@ void TPrintForm::SetInfoText(const std::u16string& text) {
     return;
   }
   QString error;
-  if (!LoadPicture(photo, Picture::Photo, &error)) ui::ShowErrorBox(this, QString(), error);
+  if (!LoadPicture(photo, Picture::Photo, &error)) {
+    // The photo shown so far belongs to another row: it must not print under this row's header.
+    ClearPicture(Picture::Photo);
+    ui::ShowErrorBox(this, QString(), error);
+  }
 }
 
 bool TPrintForm::LoadPicture(const QString& path, Picture kind, QString* error) {

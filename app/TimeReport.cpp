@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <limits>
 
 #include "app/report_art.h"
 #include "app/report_items.h"
@@ -36,26 +36,22 @@ QString ReportGrid::Cell(int column, int row) const {
   return rows[row].value(column);
 }
 
-QString FormatStatistic(double value, int decimals, int digits, char decimalSeparator) {
-  if (value == kNoStatistic || !std::isfinite(value)) return {};
-  const int precision = std::clamp(decimals + digits, 1, 18);
-  decimals = std::clamp(decimals, 0, 18);
-  // Rounded to the precision first, then written with the fixed number of decimals; a value
-  // with more integer digits than the precision is written in scientific form.
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, value);
-  const double rounded = std::strtod(buffer, nullptr);
-  const int integerDigits =
-      rounded == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(rounded)))) + 1;
-  QString text;
-  if (integerDigits > precision) {
-    std::snprintf(buffer, sizeof buffer, "%.*E", precision - 1, rounded);
-    text = QString::fromLatin1(buffer);
-  } else {
-    text = QString::number(rounded, 'f', decimals);
+QString FormatStatistic(float value, int decimals, int digits, char decimalSeparator) {
+  return QString::fromLatin1(FormatValue(value, decimals, digits, decimalSeparator));
+}
+
+float ReportGrid::Value(int paramColumn, int row) const {
+  const size_t dataRow = static_cast<size_t>(row - 1);
+  if (row >= 1 && dataRow < values.size() && paramColumn >= 0 &&
+      static_cast<size_t>(paramColumn) < values[dataRow].size()) {
+    return values[dataRow][static_cast<size_t>(paramColumn)];
   }
-  if (decimalSeparator != '.') text.replace(QLatin1Char('.'), QLatin1Char(decimalSeparator));
-  return text;
+  // Read with the separator the grid wrote, whatever the process locale is; the grid's numbers
+  // are floats, so the text is read as one.
+  const double read = ReadNumberOr(Cell(kFirstParamColumn + paramColumn, row).toStdU16String(),
+                                   decimalSeparator, kNoStatistic);
+  return std::fabs(read) <= std::numeric_limits<float>::max() ? static_cast<float>(read)
+                                                              : kNoStatistic;
 }
 
 TTimeReportForm::TTimeReportForm(QObject* owner) : QObject(owner) {
@@ -166,23 +162,25 @@ void TTimeReportForm::ComputeStatistics(const ReportGrid& grid, const std::vecto
   digits_ = digits;
   statistics.assign(ParamColumns(), Statistics{});
   const int lastDataRow = grid_.RowCount() - 1 - kStatisticsRows;
+  // Computed as the grid computes its own statistics rows (float values, a double sum, the
+  // average stored as a float), so that a report of the rows the grid counts prints the grid's
+  // statistics digit for digit.
   for (int c = 0; c < ParamColumns(); ++c) {
-    double maximum = 0, minimum = 0, sum = 0;
+    float maximum = 0, minimum = 0;
+    double sum = 0;
     int count = 0;
     for (int row = 1; row <= lastDataRow; ++row) {
       const size_t dataRow = static_cast<size_t>(row - 1);
       if (dataRow >= selection_.size() || !selection_[dataRow]) continue;
-      // Read with the separator the grid wrote, whatever the process locale is.
-      const double value = ReadNumberOr(grid_.Cell(kFirstParamColumn + c, row).toStdU16String(),
-                                        grid_.decimalSeparator, kNoStatistic);
-      if (value == kNoStatistic) continue;
+      const float value = grid_.Value(c, row);
+      if (value == kNoStatistic || !std::isfinite(value)) continue;
       maximum = count == 0 ? value : std::max(maximum, value);
       minimum = count == 0 ? value : std::min(minimum, value);
       sum += value;
       ++count;
     }
     if (count == 0) continue;
-    statistics[c] = {maximum, minimum, sum / count, maximum - minimum};
+    statistics[c] = {maximum, minimum, static_cast<float>(sum / count), maximum - minimum};
   }
 }
 
@@ -241,8 +239,8 @@ void TTimeReportForm::FillRecord(int gridRow) {
     rowNumberLabel.text = statisticsTitles[which];
     for (int c = first; c <= last; ++c) {
       const Statistics& s = statistics[c];
-      const double values[4] = {s.maximum, s.minimum, s.range, s.average};
-      const double value = s.maximum == kNoStatistic ? kNoStatistic : values[which];
+      const float values[4] = {s.maximum, s.minimum, s.range, s.average};
+      const float value = s.maximum == kNoStatistic ? kNoStatistic : values[which];
       columnLabels[c].text =
           FormatStatistic(value, decimals_[c], digits_[c], grid_.decimalSeparator);
     }

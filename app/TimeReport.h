@@ -14,20 +14,26 @@
 
 #include "platform/report/report.h"
 
+inline constexpr int kTimeReportParamCount = 57;
+inline constexpr int kFirstParamColumn = 5;
+inline constexpr float kNoStatistic = -999;
+
 // The data grid's texts as shown: row 0 the column titles, then one row per data row, then the
 // four statistics rows; parameter columns start at column 5. The decimal separator is the one
-// the grid wrote its numbers with.
+// the grid wrote its numbers with. values holds the numbers behind the data rows' parameter
+// cells (values[data row][parameter column]), so that the statistics start from what the grid
+// shows rounded; a cell it does not hold is read from its text.
 struct ReportGrid {
   std::vector<QStringList> rows;
+  std::vector<std::vector<float>> values;
   char decimalSeparator = '.';
 
   int RowCount() const { return static_cast<int>(rows.size()); }
   QString Cell(int column, int row) const;
+  // The number of a data row's parameter cell (grid row 1 is data row 0); kNoStatistic when the
+  // cell holds none.
+  float Value(int paramColumn, int row) const;
 };
-
-inline constexpr int kTimeReportParamCount = 57;
-inline constexpr int kFirstParamColumn = 5;
-inline constexpr double kNoStatistic = -999;
 
 class TTimeReportForm : public QObject {
  public:
@@ -95,8 +101,8 @@ class TTimeReportForm : public QObject {
   std::vector<std::uint32_t> rowColours;
   // Per parameter column: maximum, minimum, average, range; kNoStatistic when none.
   struct Statistics {
-    double maximum = kNoStatistic, minimum = kNoStatistic, average = kNoStatistic,
-           range = kNoStatistic;
+    float maximum = kNoStatistic, minimum = kNoStatistic, average = kNoStatistic,
+          range = kNoStatistic;
   };
   std::vector<Statistics> statistics;
 
@@ -122,6 +128,6 @@ class TTimeReportForm : public QObject {
   int page_ = 0;
 };
 
-// A statistic of the table: rounded to decimals + digits significant digits, then written with
-// `decimals` places (scientific when the integer part is longer); empty for a missing value.
-QString FormatStatistic(double value, int decimals, int digits, char decimalSeparator);
+// A statistic of the table, written as the grid writes its statistics rows (FormatValue): rounded
+// once, to `decimals` places; empty for a missing value.
+QString FormatStatistic(float value, int decimals, int digits, char decimalSeparator);

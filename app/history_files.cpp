@@ -469,11 +469,13 @@ void THistoryForm::ExportClick() {
     }
     firstRow += rows;
   }
+  // The folder's name is made here, so the notice is the only place the user learns it.
+  QString notice = exportFolderText + QLatin1Char(' ') + folderText;
   if (skipped > 0) {
-    ShowNotice(
-        QStringLiteral("%1 product photos were not copied: not a regular image file").arg(skipped),
-        kExportButton);
+    notice += QStringLiteral("   %1 product photos were not copied: not a regular image file")
+                  .arg(skipped);
   }
+  ShowNotice(notice, kExportButton);
 }
 
 void THistoryForm::Delete_btnClick() {

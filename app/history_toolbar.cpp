@@ -1,5 +1,7 @@
 // The tool bar, its dispatch, the page tabs and the fading notice.
+#include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 
 #include "app/History.h"
 #include "app/layout_metrics.h"
@@ -15,6 +17,9 @@ namespace {
 // Colour of the active tab.
 constexpr std::uint32_t kActiveTab = 0xF29F4D;
 constexpr int kNoticeTicks = 26;
+// The notice label's width as the form has it, and the room kept beside its text.
+constexpr int kNoticeMinWidth = 280;
+constexpr int kNoticePadding = 8;
 
 }  // namespace
 
@@ -128,11 +133,21 @@ void THistoryForm::OneDataTabClick(QObject*) {
 }
 
 void THistoryForm::ShowNotice(const QString& text, int anchor) {
-  msgShowLabel->setText(text);
-  const int left = anchor >= 0 && anchor < layout::kToolButtonCount
-                       ? toolButtons[static_cast<size_t>(anchor)]->x()
-                       : 0;
-  msgShowLabel->move(left, 2);
+  int left = anchor >= 0 && anchor < layout::kToolButtonCount
+                 ? toolButtons[static_cast<size_t>(anchor)]->x()
+                 : 0;
+  // A notice that names a folder can be longer than the label: the label grows to the text,
+  // moves left as far as the tool bar needs, and only a text wider than the tool bar is cut,
+  // in its middle, so that both ends of a path stay readable.
+  const QFontMetrics metrics(msgShowLabel->font());
+  const int room = std::max(Panel_ToolBar->width(), kNoticeMinWidth);
+  const int wanted = metrics.horizontalAdvance(text) + kNoticePadding;
+  const int width = std::clamp(wanted, kNoticeMinWidth, room);
+  left = std::clamp(left, 0, room - width);
+  msgShowLabel->setText(wanted > room ? metrics.elidedText(text, Qt::ElideMiddle,
+                                                           width - kNoticePadding)
+                                      : text);
+  msgShowLabel->setGeometry(left, 2, width, msgShowLabel->height());
   noticeTicks = 0;
   msgShowLabel->show();
   msgShowLabel->raise();

@@ -94,10 +94,15 @@ std::string CMeasureTable::ExportCsv(std::span<const std::vector<Text>> gridColu
       double minimum = static_cast<double>(FLT_MAX);
       double sum = 0;
       int count = 0;
+      // A row without a value keeps its field, empty, so that every value stands under its own
+      // row number; the statistics count only the values.
       for (int r : selected) {
         const std::u16string value = NormalizeDecimal(cell(c, r + 1), sep);
         double v = 0;
-        if (!ReadNumber(value, sep, &v) || v == kMissingValue) continue;
+        if (!ReadNumber(value, sep, &v) || v == kMissingValue) {
+          put("");
+          continue;
+        }
         put(CsvField(Utf16ToUtf8(value), d));
         maximum = std::max(maximum, v);
         minimum = std::min(minimum, v);

@@ -224,19 +224,25 @@ std::optional<CsvImportError> CMeasureTable::ImportCsvText(std::string_view text
   // Parameter lines up to the spectrum header; only the recorded illuminance is kept, the rest is
   // computed again.
   std::size_t line = 3;
-  std::optional<std::vector<float>> recordedLux;
+  // A row whose field is there but empty had no illuminance when it was exported: it keeps the
+  // one computed from its spectrum, as every row does in a file without the line. A field
+  // missing at the end of a short line reads as 0.
+  std::optional<std::vector<std::optional<float>>> recordedLux;
   for (; line < lines.size() && lines[line].raw.find(kSpectrumMark) == std::string_view::npos;
        ++line) {
     const CsvRecord& record = lines[line];
     if (record.fields.empty() || record.fields[0].find(kIlluminanceMark) == std::string::npos) {
       continue;
     }
-    std::vector<float> lux(static_cast<std::size_t>(k), 0.0f);
+    std::vector<std::optional<float>> lux(static_cast<std::size_t>(k));
     for (int r = 0; r < k; ++r) {
-      if (!ReadNumberBetween(FieldOr(record, r + 1), "0", std::string_view(&d, 1),
-                             &lux[static_cast<std::size_t>(r)])) {
+      const bool present = r + 1 < static_cast<int>(record.fields.size());
+      if (present && record.fields[static_cast<std::size_t>(r + 1)].empty()) continue;
+      float value = 0;
+      if (!ReadNumberBetween(FieldOr(record, r + 1), "0", std::string_view(&d, 1), &value)) {
         return CsvImportError::kBadNumber;
       }
+      lux[static_cast<std::size_t>(r)] = value;
     }
     recordedLux = std::move(lux);
   }
@@ -292,8 +298,8 @@ std::optional<CsvImportError> CMeasureTable::ImportCsvText(std::string_view text
     for (int w = 0; w < kSpectrumWidth; ++w) values[w] = spectrum[w];
     ColorResult result{};
     ComputeColorResult(GetWavelengthGrid1nm(), values, kGrid1nmCount, 0, &result);
-    if (recordedLux) {
-      const double recorded = (*recordedLux)[static_cast<std::size_t>(r)];
+    if (recordedLux && (*recordedLux)[static_cast<std::size_t>(r)]) {
+      const double recorded = *(*recordedLux)[static_cast<std::size_t>(r)];
       double computed = result[kParamLux];
       if (computed == 0) computed = 1;
       result[kParamPpfd] *= recorded / computed;

@@ -296,7 +296,8 @@ std::string FormatValue(float value, int decimals, int digits, char decimalSepar
 }
 
 ValueFormat ParamValueFormat(int paramId) {
-  // Decimals and integer digits by ParamId, in the order of the result fields.
+  // Decimals and integer digits by ParamId, in the order of the result fields. Purity (43) is a
+  // percentage up to 100: three digits, so that 64 % is not shown as "6E1".
   static constexpr ValueFormat kFormats[57] = {
       {4, 1}, {4, 1}, {0, 5}, {0, 3}, {0, 3}, {0, 8}, {1, 7}, {4, 3}, {4, 1}, {0, 4},  // 0..9
       {1, 4}, {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3},                  // R1..R8
@@ -304,7 +305,7 @@ ValueFormat ParamValueFormat(int paramId) {
       {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3},                  // Q1..Q8
       {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3},                          // Q9..Q15
       {0, 3},                                                                          // Qa
-      {4, 3}, {1, 3}, {0, 1}, {0, 3}, {2, 2}, {1, 5}, {1, 3}, {2, 3}, {2, 3},          // 41..49
+      {4, 3}, {1, 3}, {0, 3}, {0, 3}, {2, 2}, {1, 5}, {1, 3}, {2, 3}, {2, 3},          // 41..49
       {0, 3}, {0, 3}, {0, 3}, {0, 3},                                                  // TM-30
       {0, 3}, {2, 1}, {0, 3},                                                          // flicker
   };

@@ -99,6 +99,7 @@ void TLanguageForm::ApplyHistoryFormTexts() {
   form->deleteMsgText = Tag(L"PopDeleteMsg");
   form->saveCsvTitleText = Tag(L"PopSaveCSVTitle");
   form->saveCsvMsgText = Tag(L"PopSaveCSVMsg");
+  form->exportFolderText = Tag(L"MsgExportFolder");
   form->enterText = Tag(L"Enter");
   form->cancelText = Tag(L"Cancel");
   Tag(L"Select_Default");

@@ -560,6 +560,63 @@ TEST_F(FileCommands, ExportWritesTheFolderCsvAndNumberedPhotos) {
   EXPECT_EQ(fs::path((*photos)[1]).filename(), name + "-2.PNG");
 }
 
+// Rows with and without flicker: in the CSV every value stands under its own row number, the
+// statistics count only the values, and opening the CSV puts every value back on its row. The
+// notice names the folder the export made.
+TEST_F(FileCommands, ExportedValuesStayWithTheirRowsThroughTheCsv) {
+  MeterFile file = PickableFile("Lamp", 4, 1);
+  for (int p = 1; p < 4; ++p) {
+    file.points[static_cast<size_t>(p)].flickerPercent = std::to_string(10 + p);
+    file.points[static_cast<size_t>(p)].flickerIndex = "0.0" + std::to_string(p);
+    file.points[static_cast<size_t>(p)].flickerFrequency = std::to_string(100 + p);
+  }
+  NewFiles({{"flicker.TXT", MeterFileText(file)}});
+  ASSERT_EQ(F()->measuredCount, 4);
+  constexpr int kFlickerColumns[] = {kParamFlickerPercent, kParamFlickerIndex,
+                                     kParamFlickerFrequency};
+  std::vector<std::vector<float>> before(4);
+  for (int r = 0; r < 4; ++r) {
+    for (int j : kFlickerColumns) before[static_cast<size_t>(r)].push_back(F()->paramTable.Row(r)[j]);
+  }
+  ASSERT_EQ(before[0], (std::vector<float>{-999.0f, -999.0f, -999.0f}));
+  ASSERT_EQ(before[2][0], 12.0f);
+
+  SelectAll();
+  F()->exportFolderText = QStringLiteral("Exported to:");
+  const fs::path folder = Export();
+  EXPECT_EQ(F()->msgShowLabel->text(),
+            "Exported to: " + QString::fromStdString(folder.string()));
+  const std::string csv = ReadBytes(folder / (folder.filename().string() + ".csv"));
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(csv.substr(start, end - start));
+  for (int j : kFlickerColumns) {
+    SCOPED_TRACE(j);
+    // After the version, row numbers and names lines, one line per parameter in order.
+    const std::string& line = lines.at(static_cast<size_t>(3 + j));
+    std::vector<std::string> fields;
+    for (size_t start = 0, end; (end = line.find(',', start)) != std::string::npos; start = end + 1)
+      fields.push_back(line.substr(start, end - start));
+    ASSERT_EQ(fields.size(), 1u + 4u + 4u) << line;
+    EXPECT_EQ(fields[1], "");
+    for (int r = 1; r < 4; ++r)
+      EXPECT_EQ(fields[static_cast<size_t>(1 + r)], F()->DataGrid->Cell(5 + j, r + 1).toStdString());
+    // The average is that of the three values.
+    const double average = (before[1][0] + before[2][0] + before[3][0]) / 3.0;
+    if (j == kParamFlickerPercent) {
+      EXPECT_NEAR(std::stod(fields[8]), average, 1e-9);
+    }
+  }
+
+  Open(folder / (folder.filename().string() + ".csv"));
+  ASSERT_EQ(F()->measuredCount, 4);
+  for (int r = 0; r < 4; ++r) {
+    std::vector<float> after;
+    for (int j : kFlickerColumns) after.push_back(F()->paramTable.Row(r)[j]);
+    EXPECT_EQ(after, before[static_cast<size_t>(r)]) << "row " << r;
+  }
+}
+
 TEST_F(FileCommands, ExportFolderNamesPadMonthAndDay) {
   // 2024-01-11 and 2024-11-01 gave the same name without padding.
   setenv("TZ", "UTC", 1);
@@ -607,8 +664,11 @@ TEST_F(FileCommands, OnlyRegularImageFilesAreCopied) {
     ++files;
   }
   EXPECT_EQ(files, 1);
-  // The "11810" entry marks a row without a photo; the eight others are counted.
-  EXPECT_TRUE(F()->msgShowLabel->text().startsWith("8 "))
+  // The "11810" entry marks a row without a photo; the eight others are counted after the
+  // folder.
+  EXPECT_TRUE(F()->msgShowLabel->text().endsWith(
+      " " + QString::fromStdString(folder.string()) +
+      "   8 product photos were not copied: not a regular image file"))
       << F()->msgShowLabel->text().toStdString();
   EXPECT_EQ(PhotoExtension("a/b.JpEg"), ".JPEG");
   EXPECT_EQ(PhotoExtension("a.png/../x"), "");

@@ -143,18 +143,20 @@ TEST_F(PrintDialog, PhotoPathsThatAreNoPictureFileClearOrKeepAsTheyShould) {
     F().SetInfoText(InfoText({{14, path}}));
     EXPECT_TRUE(ReportForm->Product_QRImage.image.isNull());
   }
-  // A file that does not read as a picture: the error box, and the picture stays.
+  // A row's photo that does not read as a picture: the error box, and the earlier row's photo
+  // is gone from the preview and from both reports, so it cannot print under this row.
   QFile broken(dir_.filePath("broken.png"));
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
   broken.write("\x89PNG\r\n\x1a\n not really");
   broken.close();
   F().SetInfoText(InfoText({{14, photo}}));
-  const qint64 shown = F().ImageProductPhoto->Picture().cacheKey();
+  ASSERT_FALSE(F().ImageProductPhoto->Picture().isNull());
   const int boxes = ui::UnscriptedShowings();
   F().SetInfoText(InfoText({{14, broken.fileName()}}));
   EXPECT_EQ(ui::UnscriptedShowings(), boxes + 1);
-  EXPECT_EQ(F().ImageProductPhoto->Picture().cacheKey(), shown);
-  EXPECT_FALSE(ReportForm->Product_QRImage.image.isNull());
+  EXPECT_TRUE(F().ImageProductPhoto->Picture().isNull());
+  EXPECT_TRUE(ReportForm->Product_QRImage.image.isNull());
+  EXPECT_TRUE(TimeReportForm->Product_QRImage.image.isNull());
 
   // The same for a chosen logo.
   const QString logo =

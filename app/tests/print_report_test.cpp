@@ -10,8 +10,10 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -30,6 +32,7 @@
 #include "components/TRadar.h"
 #include "components/TSpectrum.h"
 #include "dataset/measure_table.h"
+#include "dataset/number_text.h"
 #include "platform/report/report.h"
 #include "platform/ui/click_label.h"
 #include "components/TCustBtn.h"
@@ -368,6 +371,75 @@ TEST_F(ReportCommand, ModesComeBackWhenAScopeIsLeftByAnException) {
 }
 
 // Select, answer the dialog as a user would (typing into the grid), preview, and read the PDF.
+// The statistics records of the multi-measurement report, [maximum, minimum, range, average]
+// by parameter column, as the table prints them.
+std::array<std::vector<QString>, 4> PrintedStatistics(TTimeReportForm& form) {
+  std::array<std::vector<QString>, 4> texts;
+  for (auto& statistic : texts) statistic.assign(57, QStringLiteral("<not printed>"));
+  static const int kPageColumns[6] = {0, 10, 25, 40, 49, 57};
+  form.QuickRep2.beforePrint();
+  for (int records = 0; form.QuickRep2NeedData(form.QuickRep2) && records < 10000; ++records) {
+    form.QuickRep2.TakeNewPageRequest();
+    const auto title = std::find(form.statisticsTitles.begin(), form.statisticsTitles.end(),
+                                 form.rowNumberLabel.text);
+    if (title == form.statisticsTitles.end()) continue;
+    const auto k = static_cast<size_t>(title - form.statisticsTitles.begin());
+    const int page = form.currentPage();
+    for (int c = kPageColumns[page]; c < kPageColumns[page + 1]; ++c)
+      texts[k][static_cast<size_t>(c)] = form.columnLabels[static_cast<size_t>(c)].text;
+  }
+  return texts;
+}
+
+// Every statistic of the report is the grid's own, digit for digit, over a sweep of values finer
+// than either shows: steps of a quarter of the last shown digit put many averages exactly on a
+// rounding tie (as decimals; as floats a hair to either side), and single-ulp nudges make more
+// near-ties.
+TEST_F(ReportCommand, ReportStatisticsAreTheGridsStatisticsRows) {
+  constexpr int kRows = 4;
+  constexpr int kRounds = 24;
+  AddRows(kRows);
+  Select({0, 1, 2, 3});
+  std::mt19937 random(20240611);
+  int ties = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    for (int r = 0; r < kRows; ++r) {
+      std::vector<float> values(57);
+      for (int j = 0; j < 57; ++j) {
+        const ValueFormat format = ParamValueFormat(j);
+        const double unit = std::pow(10.0, -format.decimals);
+        const double base = 0.7 * std::pow(10.0, format.digits - 1);
+        float v = static_cast<float>(base + unit * static_cast<double>(random() % 40) / 4);
+        if (random() % 4 == 0) v = std::nextafter(v, random() % 2 == 0 ? 0.0f : 1e30f);
+        values[static_cast<size_t>(j)] = v;
+      }
+      ASSERT_TRUE(F()->paramTable.PutRow(values, r));
+    }
+    Refresh();
+    for (int j = 0; j < 57; ++j) {
+      double sum = 0;
+      for (int r = 0; r < kRows; ++r) sum += F()->paramTable.Row(r)[j];
+      const double scaled = sum / kRows * std::pow(10.0, ParamValueFormat(j).decimals);
+      if (std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-4) ++ties;
+    }
+    Answer(5);
+    F()->PrintReportClick();
+    ASSERT_EQ(output_.calls, round + 1);
+    const std::array<std::vector<QString>, 4> printed = PrintedStatistics(*TimeReportForm);
+    const int firstStatistics = F()->DataGrid->RowCount() - 4;
+    for (size_t k = 0; k < 4; ++k) {
+      for (int j = 0; j < 57; ++j) {
+        EXPECT_EQ(printed[k][static_cast<size_t>(j)],
+                  F()->DataGrid->Cell(5 + j, firstStatistics + static_cast<int>(k)))
+            << "statistic " << k << " column " << j;
+      }
+    }
+  }
+  // The sweep did reach the rounding ties it is about.
+  EXPECT_GE(ties, 40);
+}
+
 TEST_F(ReportCommand, WholeRoadToPdf) {
   AddRows(4);
   Refresh();

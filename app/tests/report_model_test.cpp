@@ -11,6 +11,7 @@
 #include "app/TimeReport.h"
 #include "app/tests/report_fixture.h"
 #include "dataset/data_helpers.h"
+#include "dataset/number_text.h"
 #include "platform/report/report.h"
 #include "platform/ui/colour.h"
 
@@ -399,16 +400,17 @@ TEST(TimeReport, StatisticsReadTheGridsSeparatorAndSkipMissingValues) {
   form.ComputeStatistics(grid, {true, true, true, false}, Decimals(), Digits());
   QLocale::setDefault(QLocale::c());
   ASSERT_EQ(form.statistics.size(), 57u);
-  // Column 0: rows 0 and 2 (1,0 and 1,2); row 1 holds -999.
-  EXPECT_DOUBLE_EQ(form.statistics[0].maximum, 1.2);
-  EXPECT_DOUBLE_EQ(form.statistics[0].minimum, 1.0);
-  EXPECT_DOUBLE_EQ(form.statistics[0].average, 1.1);
-  EXPECT_NEAR(form.statistics[0].range, 0.2, 1e-12);
+  // Column 0: rows 0 and 2 (1,0 and 1,2); row 1 holds -999. The texts are read as the floats
+  // the grid's rows hold.
+  EXPECT_EQ(form.statistics[0].maximum, 1.2f);
+  EXPECT_EQ(form.statistics[0].minimum, 1.0f);
+  EXPECT_EQ(form.statistics[0].average, static_cast<float>((double{1.2f} + 1.0) / 2));
+  EXPECT_EQ(form.statistics[0].range, 1.2f - 1.0f);
   // Column 1: row 2 is not a number.
-  EXPECT_DOUBLE_EQ(form.statistics[1].maximum, 2.1);
-  EXPECT_DOUBLE_EQ(form.statistics[1].minimum, 2.0);
+  EXPECT_EQ(form.statistics[1].maximum, 2.1f);
+  EXPECT_EQ(form.statistics[1].minimum, 2.0f);
   // Row 3 is not selected.
-  EXPECT_DOUBLE_EQ(form.statistics[2].maximum, 3.2);
+  EXPECT_EQ(form.statistics[2].maximum, 3.2f);
   for (double v : {form.statistics[3].maximum, form.statistics[3].minimum,
                    form.statistics[3].average, form.statistics[3].range})
     EXPECT_EQ(v, kNoStatistic);
@@ -429,19 +431,43 @@ TEST(TimeReport, StatisticsReadTheGridsSeparatorAndSkipMissingValues) {
   EXPECT_EQ(column0[7], "1,10");
 }
 
+TEST(TimeReport, StatisticsStartFromTheNumbersBehindTheCells) {
+  TTimeReportForm form;
+  ReportGrid grid = MakeGrid(3);
+  // Row 0 holds both numbers, row 1 only column 0's, row 2 none: its texts are read.
+  grid.values = {{92.4f, -999.0f}, {92.6f}, {}};
+  form.ComputeStatistics(grid, {true, true, true}, Decimals(), Digits());
+  ASSERT_EQ(form.statistics.size(), 57u);
+  EXPECT_EQ(form.statistics[0].maximum, 92.6f);
+  EXPECT_EQ(form.statistics[0].minimum, 1.2f);
+  EXPECT_EQ(form.statistics[0].average,
+            static_cast<float>((double{92.4f} + double{92.6f} + double{1.2f}) / 3));
+  // Column 1: row 0's number is missing whatever its text says.
+  EXPECT_EQ(form.statistics[1].maximum, 2.2f);
+  EXPECT_EQ(form.statistics[1].minimum, 2.1f);
+  EXPECT_EQ(form.statistics[1].average, static_cast<float>((double{2.1f} + double{2.2f}) / 2));
+}
+
 TEST(TimeReport, FormatStatistic) {
   struct Case {
-    double value;
+    float value;
     int decimals, digits;
     char separator;
     const char* text;
   };
-  const Case cases[] = {{kNoStatistic, 2, 4, '.', ""},    {1.005, 1, 3, '.', "1.0"},
-                        {2.26, 1, 3, ',', "2,3"},         {1234.5678, 2, 3, '.', "1234.60"},
-                        {0, 3, 1, '.', "0.000"},          {-12.3456, 2, 4, '.', "-12.35"},
-                        {1234567, 0, 4, '.', "1.235E+06"}};
-  for (const Case& c : cases)
+  // Rounded once, on the float, as the grid writes its statistics rows: 92.47 is 92 (rounding
+  // first to three digits made it 92.5 and then 93), 96.05f lies above 96.05 and is 96.1, and
+  // the exponent form is the grid's.
+  const Case cases[] = {{kNoStatistic, 2, 4, '.', ""},    {92.47f, 0, 3, '.', "92"},
+                        {96.05f, 1, 3, '.', "96.1"},      {2.26f, 1, 3, ',', "2,3"},
+                        {1234.5678f, 2, 3, '.', "1234.57"}, {0, 3, 1, '.', "0.000"},
+                        {-12.3456f, 2, 4, '.', "-12.35"}, {1234567, 0, 4, '.', "1.235E6"},
+                        {99.96f, 1, 3, '.', "100.0"},     {-0.004f, 2, 3, '.', "0.00"}};
+  for (const Case& c : cases) {
     EXPECT_EQ(FormatStatistic(c.value, c.decimals, c.digits, c.separator), c.text) << c.value;
+    EXPECT_EQ(FormatStatistic(c.value, c.decimals, c.digits, c.separator).toStdString(),
+              FormatValue(c.value, c.decimals, c.digits, c.separator));
+  }
 }
 
 TEST(TimeReport, EmptyOrShortGridPrintsNoRecords) {

@@ -5,9 +5,14 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 
 #include "app/ReportForm.h"
 #include "app/TimeReport.h"
@@ -336,9 +341,110 @@ TEST(ReportOutputs, PrinterPageRange) {
   const QString copies = dir.filePath("copies.pdf");
   printer.setOutputFileName(copies);
   printer.setCopyCount(2);
-  report::PrintPages(job->pages, printer);
+  printer.setCollateCopies(true);
+  EXPECT_TRUE(report::PrintPages(job->pages, printer));
   EXPECT_EQ(PdfPageCount(copies), 4);
   EXPECT_TRUE(PdfText(copies, 3).contains("Table Title"));
+}
+
+TEST(ReportOutputs, PageSequenceFollowsCopiesCollationAndOrder) {
+  struct Case {
+    int first, last, copies;
+    bool collate, reverse;
+    std::vector<int> pages;
+  } cases[] = {
+      {2, 3, 1, false, false, {2, 3}},
+      {2, 3, 2, true, false, {2, 3, 2, 3}},
+      {2, 3, 2, false, false, {2, 2, 3, 3}},
+      {2, 3, 2, true, true, {3, 2, 3, 2}},
+      {2, 3, 2, false, true, {3, 3, 2, 2}},
+      {1, 1, 3, false, true, {1, 1, 1}},
+      {1, 3, 0, true, true, {3, 2, 1}},
+      {4, 3, 2, true, false, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(report::PageSequence(c.first, c.last, c.copies, c.collate, c.reverse), c.pages)
+        << c.first << "-" << c.last << " x" << c.copies << " collate " << c.collate
+        << " reverse " << c.reverse;
+  }
+}
+
+TEST(ReportOutputs, PrintedPdfFollowsCollationAndReverseOrder) {
+  QTemporaryDir dir;
+  auto job = MakeTimeJob(7, {1, 4});
+  const QString path = dir.filePath("reverse.pdf");
+  ui::PushModalScript([&path](QDialog& dialog) {
+    QPrinter& printer = *static_cast<QPrintDialog&>(dialog).printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    printer.setCopyCount(2);
+    printer.setCollateCopies(false);
+    printer.setPageOrder(QPrinter::LastPageFirst);
+    dialog.done(QDialog::Accepted);
+  });
+  ASSERT_TRUE(report::RunPrintDialog(job->pages, nullptr));
+  // Page 2 carries the table's title, page 3 the R1 to R15 part: 3, 3, 2, 2.
+  ASSERT_EQ(PdfPageCount(path), 4);
+  for (int page : {1, 2}) {
+    EXPECT_TRUE(HasWord(PdfText(path, page), "P10")) << page;
+    EXPECT_FALSE(PdfText(path, page).contains("Table Title")) << page;
+  }
+  for (int page : {3, 4}) EXPECT_TRUE(PdfText(path, page).contains("Table Title")) << page;
+}
+
+// A PDF that cannot be written whole is not left behind, an earlier file at the path stays,
+// and the print dialog says so in the error box. The full disk is a file size limit below the
+// report's size: writes past it fail as on a full disk.
+TEST(ReportOutputs, APdfThatCannotBeWrittenWholeIsNotLeftAndIsReported) {
+  QTemporaryDir dir;
+  auto job = MakeTimeJob(7, {1, 4});
+  const QString whole = dir.filePath("whole.pdf");
+  QString error;
+  ASSERT_TRUE(report::WritePdf(job->pages, whole, &error)) << error.toStdString();
+  // Half the report fits: the write stops in the middle, as on a disk that fills up.
+  const auto limit = static_cast<rlim_t>(QFileInfo(whole).size() / 2);
+  ASSERT_GT(limit, 4096u);
+
+  const QString path = dir.filePath("full.pdf");
+  QFile earlier(path);
+  ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+  earlier.write("an earlier report");
+  earlier.close();
+  const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = saved;
+  limited.rlim_cur = limit;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  error.clear();
+  const bool written = report::WritePdf(job->pages, path, &error);
+  ui::PushModalScript([&path](QDialog& dialog) {
+    QPrinter& printer = *static_cast<QPrintDialog&>(dialog).printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    dialog.done(QDialog::Accepted);
+  });
+  const int boxes = ui::UnscriptedShowings();
+  const bool printed = report::RunPrintDialog(job->pages, nullptr);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedSignal);
+
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(error.contains(path)) << error.toStdString();
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(ui::UnscriptedShowings(), boxes + 1);  // the error box
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), QByteArray("an earlier report"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);  // no part of a file left
+
+  // A folder that is not there: refused at once, and reported.
+  error.clear();
+  EXPECT_FALSE(report::WritePdf(job->pages, dir.filePath("missing/report.pdf"), &error));
+  EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(ReportOutputs, PrintDialogPrintsTheChosenRange) {

@@ -165,7 +165,8 @@ TEST_P(CsvFile, ExportIsWrittenLineByLine) {
   const std::vector<std::string> head = {
       Line({"1", "2", "3"}),
       Line({"Name", Num("lamp.1"), "lamp 2", "bulb", "Max", "Min", "Range", "Avg."}),
-      Line({"x", Num("0.4476"), Num("0.3127"), Num("0.4476"), Num("0.3127"), Num("0.1349"), Num("0.38015")}),
+      // The row without a value keeps its place, empty; the statistics are those of the values.
+      Line({"x", Num("0.4476"), "", Num("0.3127"), Num("0.4476"), Num("0.3127"), Num("0.1349"), Num("0.38015")}),
       Line({Num("E(lx)"), "250", "500", "80", "500", "80", "420", Num("276.666666666667")}),
       "Spectrum Data(\xA3\x67W/cm^2)",
       Line({"380", Num("0.25"), Num("0.5"), Num("0.75")}),
@@ -205,13 +206,13 @@ TEST_P(CsvFile, ExportIsWrittenLineByLine) {
   const std::vector<std::string> part = Lines(Export(grid, {0, 1, 1}));
   EXPECT_EQ(part[0], Line({"1", "2"}));
   EXPECT_EQ(part[1], Line({"Name", "lamp 2", "bulb", "Max", "Min", "Range", "Avg."}));
-  EXPECT_EQ(part[2], Line({"x", Num("0.3127"), Num("0.3127"), Num("0.3127"), "0", Num("0.3127")}));
+  EXPECT_EQ(part[2], Line({"x", "", Num("0.3127"), Num("0.3127"), Num("0.3127"), "0", Num("0.3127")}));
   EXPECT_EQ(part[part.size() - 19], Line({"Product Name", lampName, "\"Bulb \"\"B\"\"\""}));
   EXPECT_EQ(part.back(), Line({"Notes", "\"first, series\"", "\"\""}));
 
-  // No row with a value: four empty statistics fields.
+  // No row with a value: an empty field per row and four empty statistics fields.
   grid[5] = {u"x", u"", u"", u"", u"", u"", u"", u""};
-  EXPECT_EQ(Lines(Export(grid, {1, 1, 1}))[2], Line({"x", "", "", "", ""}));
+  EXPECT_EQ(Lines(Export(grid, {1, 1, 1}))[2], Line({"x", "", "", "", "", "", "", ""}));
 }
 
 TEST_P(CsvFile, ExportThenImportGivesTheSameRowsAndValues) {
@@ -357,6 +358,45 @@ TEST_P(CsvImport, RecordedIlluminanceScalesIlluminanceAndPpfd) {
   ASSERT_EQ(Import(WithLine(luxLine, Line({"E(cd)", "1000"}))), std::nullopt);
   EXPECT_FLOAT_EQ(params2_.Row(1)[kParamLux], static_cast<float>(computed[kParamLux]));
   EXPECT_FLOAT_EQ(params2_.Row(1)[kParamPpfd], static_cast<float>(computed[kParamPpfd]));
+}
+
+TEST_P(CsvImport, AnEmptyIlluminanceFieldIsARowWithoutARecordedValue) {
+  const size_t luxLine = 3 + kParamLux;
+  ColorResult computed{};
+  auto compute = [&](int r) {
+    std::vector<double> values(spectra2_.Row(r), spectra2_.Row(r) + 401);
+    ComputeColorResult(GetWavelengthGrid1nm(), values.data(), 401, 0, &computed);
+  };
+  // As this program writes it now: the second row's field is there and empty.
+  ASSERT_EQ(Import(WithLine(luxLine, Line({"E(lx)", "1000", "", "30", "1000", "30", "970",
+                                           "515"}))),
+            std::nullopt);
+  EXPECT_EQ(params2_.Row(0)[kParamLux], 1000.0f);
+  EXPECT_EQ(params2_.Row(2)[kParamLux], 30.0f);
+  compute(1);
+  EXPECT_FLOAT_EQ(params2_.Row(1)[kParamLux], static_cast<float>(computed[kParamLux]));
+  EXPECT_FLOAT_EQ(params2_.Row(1)[kParamPpfd], static_cast<float>(computed[kParamPpfd]));
+  // As older exports wrote it: the values close up, and the rows take them in order.
+  ASSERT_EQ(Import(WithLine(luxLine, Line({"E(lx)", "1000", "30", "1000", "30", "970", "515"}))),
+            std::nullopt);
+  EXPECT_EQ(params2_.Row(0)[kParamLux], 1000.0f);
+  EXPECT_EQ(params2_.Row(1)[kParamLux], 30.0f);
+  EXPECT_EQ(params2_.Row(2)[kParamLux], 1000.0f);
+}
+
+TEST_P(CsvImport, PurityWrittenInTheExponentFormStillReads) {
+  // Older exports wrote a purity of 63.97 % as "6E1"; the purity is computed again on import.
+  const size_t purityLine = 3 + kParamPurity;
+  ASSERT_EQ(Import(WithLine(purityLine, Line({"Pe(%)", "6E1", "6E1", "1E2", "1E2", "6E1", "4E1",
+                                              Num("7.3333333333333E1")}))),
+            std::nullopt);
+  ASSERT_EQ(imported_.GetRowCount(), 3);
+  for (int r = 0; r < 3; ++r) {
+    ColorResult computed{};
+    std::vector<double> values(spectra2_.Row(r), spectra2_.Row(r) + 401);
+    ComputeColorResult(GetWavelengthGrid1nm(), values.data(), 401, 0, &computed);
+    EXPECT_FLOAT_EQ(params2_.Row(r)[kParamPurity], static_cast<float>(computed[kParamPurity])) << r;
+  }
 }
 
 TEST_P(CsvImport, PhotosBesideTheFileAreFoundWhateverTheCaseOfTheirExtension) {

@@ -212,6 +212,10 @@ const ValueCase kValueCases[] = {
     {5, 3.4028235e38f, '.', "3.4028235E38"},
     {0, -3.4028235e38f, ',', "-3,4028E38"},
     {56, 1e-30f, '.', "0"},
+    // Purity is a percentage: whole numbers up to 100, never the exponent form.
+    {43, 63.97f, '.', "64"},
+    {43, 100.0f, '.', "100"},
+    {43, 9.5f, ',', "10"},
 };
 
 TEST(FormatValue, ByParameterFormat) {
@@ -226,7 +230,7 @@ TEST(FormatValue, FormatTableEntries) {
   struct Entry {
     int paramId, decimals, digits;
   } entries[] = {{0, 4, 1},  {2, 0, 5},  {5, 0, 8},  {6, 1, 7},  {7, 4, 3},  {10, 1, 4},
-                 {11, 1, 3}, {40, 0, 3}, {43, 0, 1}, {45, 2, 2}, {46, 1, 5}, {55, 2, 1},
+                 {11, 1, 3}, {40, 0, 3}, {43, 0, 3}, {45, 2, 2}, {46, 1, 5}, {55, 2, 1},
                  {56, 0, 3}, {-1, 0, 3}, {57, 0, 3}};
   for (const Entry& e : entries) {
     EXPECT_EQ(ParamValueFormat(e.paramId).decimals, e.decimals) << e.paramId;

@@ -52,7 +52,7 @@ const std::vector<std::wstring>& InterfaceTags() {
           L"CRIStd_Label", L"CQSStd_Label", L"Spectrum_Str", L"website", L"GeneralNote", L"CRINote",
           L"CQSNote", L"Special", L"OneData", L"MultiData", L"strSaveBmp", L"strPointer",
           L"strZoomIn", L"strZoomOut", L"strNormalized", L"Equiment1", L"Equiment2",
-          L"PopDeleteTitle", L"PopDeleteMsg", L"PopSaveCSVTitle", L"PopSaveCSVMsg", L"Cancel",
+          L"PopDeleteTitle", L"PopDeleteMsg", L"PopSaveCSVTitle", L"PopSaveCSVMsg", L"MsgExportFolder", L"Cancel",
           L"Select_Default", L"FlickerOutRangeTitle", L"FlickerOutRangeMsg",
           // print setup
           L"Product", L"Manufacturer", L"SampleNo", L"Tester", L"Date", L"Reviewed", L"Temperature",

@@ -133,6 +133,7 @@ Tags MainWindowGolden() {
        L"PopDeleteMsg",
        L"PopSaveCSVTitle",
        L"PopSaveCSVMsg",
+       L"MsgExportFolder",
        L"Enter",
        L"Cancel",
        L"Select_Default",
@@ -545,6 +546,7 @@ TEST_F(FormTexts, EnglishTargets) {
             static_cast<int>(HistoryForm->CIEChartPanel->height() * 0.75));
   EXPECT_EQ(HistoryForm->msgDeviceNoCtrlText, en(L"MsgDeviceNoCtrl"));
   EXPECT_EQ(HistoryForm->msgTableFullText, en(L"MsgTableFull"));
+  EXPECT_EQ(HistoryForm->exportFolderText, en(L"MsgExportFolder"));
   EXPECT_EQ(HistoryForm->updateVerifyFailStr, en(L"updateVerifyFailStr"));
   EXPECT_EQ(HistoryForm->updateInstallFailStr, en(L"updateInstallFailStr"));
 

@@ -1,14 +1,17 @@
 #include "platform/report/report.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -201,24 +204,73 @@ void PaintPage(QPainter& painter, const Page& page) {
   painter.restore();
 }
 
-bool WritePdf(const std::vector<Page>& pages, const QString& path, QString* error) {
-  QPdfWriter writer(path);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-  writer.setCreator(QStringLiteral("Dovozirirure"));
-  QPainter painter;
-  if (!painter.begin(&writer)) {
-    if (error) *error = QStringLiteral("Cannot write the file %1").arg(path);
+namespace {
+
+// Renders the pages, in the order given, into a PDF held in memory, then puts it in place at
+// path through a temporary file beside it that is renamed only when every byte was written. The
+// PDF writer itself reports no failed write, so a file it wrote directly could be left cut short
+// on a full disk and look printed.
+bool WritePdfPages(const std::vector<const Page*>& pages, const QString& path,
+                   const QPageLayout& layout, int resolution, QString* error) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = QStringLiteral("%1\ncannot be written: %2").arg(path, why);
     return false;
+  };
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(layout);
+    if (resolution > 0) writer.setResolution(resolution);
+    writer.setCreator(QStringLiteral("Dovozirirure"));
+    QPainter painter;
+    if (!painter.begin(&writer)) return fail(QStringLiteral("the PDF writer did not start"));
+    for (size_t i = 0; i < pages.size(); ++i) {
+      if (i > 0) writer.newPage();
+      PaintPage(painter, *pages[i]);
+    }
+    if (!painter.end()) return fail(QStringLiteral("the PDF writer did not finish"));
   }
-  for (size_t i = 0; i < pages.size(); ++i) {
-    if (i > 0) writer.newPage();
-    PaintPage(painter, pages[i]);
-  }
-  return painter.end();
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+  const QByteArray& bytes = buffer.data();
+  if (file.write(bytes) != bytes.size() || !file.commit()) return fail(file.errorString());
+  return true;
 }
 
-void PrintPages(const std::vector<Page>& pages, QPrinter& printer) {
-  if (pages.empty()) return;
+// The printer writes a PDF file of its own (no printer on the system, or "print to file").
+bool PrintsToPdfFile(QPrinter& printer) {
+  const QPaintEngine* engine = printer.paintEngine();
+  return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+         engine != nullptr && engine->type() == QPaintEngine::Pdf;
+}
+
+}  // namespace
+
+bool WritePdf(const std::vector<Page>& pages, const QString& path, QString* error) {
+  std::vector<const Page*> all;
+  for (const Page& page : pages) all.push_back(&page);
+  return WritePdfPages(
+      all, path, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), 0,
+      error);
+}
+
+std::vector<int> PageSequence(int first, int last, int copies, bool collate, bool reverse) {
+  std::vector<int> range;
+  for (int page = first; page <= last; ++page) range.push_back(page);
+  if (reverse) std::reverse(range.begin(), range.end());
+  copies = std::max(copies, 1);
+  std::vector<int> sequence;
+  if (collate) {
+    for (int copy = 0; copy < copies; ++copy) sequence.insert(sequence.end(), range.begin(), range.end());
+  } else {
+    for (int page : range) sequence.insert(sequence.end(), static_cast<size_t>(copies), page);
+  }
+  return sequence;
+}
+
+bool PrintPages(const std::vector<Page>& pages, QPrinter& printer, QString* error) {
+  if (pages.empty()) return true;
   PreparePrinter(printer);
   int first = 1;
   int last = static_cast<int>(pages.size());
@@ -226,20 +278,33 @@ void PrintPages(const std::vector<Page>& pages, QPrinter& printer) {
     first = std::max(first, printer.fromPage());
     last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
   }
-  if (first > last) return;
-  // A printer that cannot make copies itself gets each page range once per copy.
+  if (first > last) return true;
+  // A printer that cannot make copies itself gets each page range once per copy; one that can
+  // makes and collates them. The page order is always the program's to follow.
   const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
-  QPainter painter;
-  if (!painter.begin(&printer)) return;
-  bool firstPage = true;
-  for (int copy = 0; copy < copies; ++copy) {
-    for (int page = first; page <= last; ++page) {
-      if (!firstPage) printer.newPage();
-      firstPage = false;
-      PaintPage(painter, pages[page - 1]);
-    }
+  std::vector<const Page*> sequence;
+  for (int page : PageSequence(first, last, copies, printer.collateCopies(),
+                               printer.pageOrder() == QPrinter::LastPageFirst)) {
+    sequence.push_back(&pages[static_cast<size_t>(page - 1)]);
   }
-  painter.end();
+  if (PrintsToPdfFile(printer)) {
+    return WritePdfPages(sequence, printer.outputFileName(), printer.pageLayout(),
+                         printer.resolution(), error);
+  }
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    if (error) *error = QStringLiteral("The printer %1 cannot be opened.").arg(printer.printerName());
+    return false;
+  }
+  for (size_t i = 0; i < sequence.size(); ++i) {
+    if (i > 0) printer.newPage();
+    PaintPage(painter, *sequence[i]);
+  }
+  if (!painter.end()) {
+    if (error) *error = QStringLiteral("The printer %1 did not take the whole report.").arg(printer.printerName());
+    return false;
+  }
+  return true;
 }
 
 QString DefaultPdfPath() {
@@ -259,7 +324,11 @@ bool RunPrintDialog(const std::vector<Page>& pages, QWidget* owner) {
   dialog.setMinMax(1, static_cast<int>(pages.size()));
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   if (ui::RunModal(dialog) != QDialog::Accepted) return false;
-  PrintPages(pages, printer);
+  QString error;
+  if (!PrintPages(pages, printer, &error)) {
+    ui::ShowErrorBox(owner, QStringLiteral("Print error"), error);
+    return false;
+  }
   return true;
 }
 
@@ -267,8 +336,13 @@ void RunPreview(const std::vector<Page>& pages, QWidget* owner) {
   QPrinter printer(QPrinter::HighResolution);
   PreparePrinter(printer);
   QPrintPreviewDialog dialog(&printer, owner);
+  // The preview's own print button prints through here as well.
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                   [&pages](QPrinter* target) { PrintPages(pages, *target); });
+                   [&pages, &dialog](QPrinter* target) {
+                     QString error;
+                     if (!PrintPages(pages, *target, &error))
+                       ui::ShowErrorBox(&dialog, QStringLiteral("Print error"), error);
+                   });
   ui::RunModal(dialog);
 }
 

@@ -136,11 +136,19 @@ double TextWidth(const QString& text, const QStringList& families, double points
 inline constexpr int kMaxImageSide = 4096;
 QImage FitForReport(const QImage& image);
 
-// The three outputs. WritePdf returns false with a message on failure. PrintPages honours the
-// printer's page range and copy count. RunPrintDialog and RunPreview show their modal dialog
-// through the dialog runner; RunPrintDialog returns whether it printed.
+// The pages (1-based) that a print of pages first..last makes, in order: back to front when
+// reversed; with several copies either whole sets one after the other (collated) or each page
+// `copies` times.
+std::vector<int> PageSequence(int first, int last, int copies, bool collate, bool reverse);
+
+// The three outputs. A PDF file is written whole or not at all: it appears at its path only when
+// every byte reached the disk, and an earlier file there stays as it was otherwise. WritePdf and
+// PrintPages return false with a message on failure. PrintPages honours the printer's page
+// range, copy count, collation and page order. RunPrintDialog and RunPreview show their modal
+// dialog through the dialog runner and a failed print in the error box; RunPrintDialog returns
+// whether it printed.
 bool WritePdf(const std::vector<Page>& pages, const QString& path, QString* error);
-void PrintPages(const std::vector<Page>& pages, QPrinter& printer);
+bool PrintPages(const std::vector<Page>& pages, QPrinter& printer, QString* error = nullptr);
 bool RunPrintDialog(const std::vector<Page>& pages, QWidget* owner);
 void RunPreview(const std::vector<Page>& pages, QWidget* owner);
 
