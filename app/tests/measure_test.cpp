@@ -251,6 +251,35 @@ TEST_F(Measuring, SettingsDialogOkReachesTheNextMeasurementWhileTheListStaysUp) 
   EXPECT_FALSE(F()->deviceTimer->Enabled());
 }
 
+TEST_F(Measuring, DeviceSettingsThatCannotBeSavedStillReachTheMeasurement) {
+  F()->setEnabled(true);
+  ListMeters();
+  L()->DataGridMouseDown(Qt::LeftButton, OnRow(35, 0));
+  F()->toolCommands[7]();
+  ASSERT_TRUE(L()->isVisible());
+  // A folder at the file's name: the save fails and says so.
+  fs::remove(folder_ / "ConfigPro.dat");
+  fs::create_directories(folder_ / "ConfigPro.dat");
+  QString told;
+  ui::PushModalScript([](QDialog&) {
+    ProSettingForm->radio_img[2]->Click();
+    ProSettingForm->radio_img[6]->Click();
+    ProSettingForm->ok_lab->Click();
+  });
+  ui::PushModalScript([&told](QDialog&) {
+    told = MessageForm->messageLabel->text();
+    MessageForm->button1->titleLabel()->Click();
+  });
+  L()->DataGridMouseDown(Qt::LeftButton, OnRow(60, 0));
+  ASSERT_EQ(ui::PendingScripts(), 0);
+  EXPECT_TRUE(told.contains(QStringLiteral("ConfigPro.dat"))) << told.toStdString();
+  EXPECT_TRUE(fs::is_directory(folder_ / "ConfigPro.dat"));
+  fake_->ClearLog();
+  F()->toolCommands[8]();
+  EXPECT_NE(fake_->Log().find("spectrum 0 0 1 0 1\n"), std::string::npos) << fake_->Log();
+  fs::remove_all(folder_ / "ConfigPro.dat");
+}
+
 TEST_F(Measuring, NewRowComesBeforeTheStandardLightRows) {
   // Two measured rows and two standard lights chosen in the options (A at 1000 lx, D65 at 250 lx).
   CreateForm(OptionForm);
