@@ -359,7 +359,9 @@ int ClientThreadProc(Server& server, int clientSocket) {
     Worker worker(server, clientSocket, server.Limits());
     outcome = worker.Run([&server] { server.MarkDone(); });
   }
-  server.ReleaseClientSocket(clientSocket);
+  // The outcome is final before the socket closes, so a peer that sees the close (and the dialog
+  // after it) reads the outcome of the whole connection.
   server.MarkEnded(std::move(outcome));
+  server.ReleaseClientSocket(clientSocket);
   return 0;
 }
