@@ -186,7 +186,6 @@ bool TDataFilterForm::ReadLimit(const QString& text, float* value) const {
 
 void TDataFilterForm::CondiApply_BtClick(QObject*) {
   FilterGrid->CommitEdit();
-  const QString error = QString::fromUtf8("數值輸入錯誤");
   for (int c = 0; c < shownCount && c < kParamCount; ++c) {
     const auto i = static_cast<size_t>(c);
     limitEnabled[i] = 0;
@@ -201,7 +200,7 @@ void TDataFilterForm::CondiApply_BtClick(QObject*) {
       upperLimits[i] = upper;
       lowerLimits[i] = lower;
     } else {
-      ui::ShowErrorBox(this, error, error);
+      ShowInputError(this);
     }
   }
   accept();

@@ -331,9 +331,14 @@ void TFolderSelect::ButtonClick(QObject* sender) {
     accept();
     return;
   }
+  reject();
+}
+
+void TFolderSelect::reject() {
+  // An earlier OK must not stay in force: the new-file command would load its ticks again.
   accepted = false;
   SetAllTicks(false);
-  reject();
+  QDialog::reject();
 }
 
 void TFolderSelect::GetResultLists(std::vector<fs::path>* files, std::vector<fs::path>* folders,

@@ -50,6 +50,8 @@ class TFolderSelect : public QDialog {
   void btn_select_allfileClick();
   void ModeClick(QObject* sender);
   void ButtonClick(QObject* sender);
+  // Escape and the window's close box end here as the cancel button does.
+  void reject() override;
 
   // Written by the language layer: the titles of the tags Exit and Enter.
   QString exitTitle;

@@ -103,6 +103,10 @@ class THistoryForm : public ui::TPanel {
   bool SaveProjectFile(const QString& path);
   void Delete_btnClick();
   void reNew_btnClick();
+  // Where the open and save choosers start: the documents folder until a file was chosen in one
+  // of them, then that file's folder.
+  QString FileDialogFolder() const;
+  QString lastFileFolder;
   // The export's CSV text, first line included, for the selected measured rows.
   std::string ExportCsvText() const;
   // Seconds since 1970 for the export folder's name; tests set their own clock.
@@ -128,6 +132,8 @@ class THistoryForm : public ui::TPanel {
   std::int32_t tm30Mode = 0;
   std::int32_t measuredCount = 0;
   std::int32_t stdLightCount = 0;
+  // The name of each standard-light row, taken from the light and lux it was computed from.
+  QStringList stdLightNames;
   std::int32_t rowCount = 0;
   std::array<std::uint8_t, 1000> rowSelected{};
   std::uint8_t multiDataMode = 0;
@@ -166,6 +172,9 @@ class THistoryForm : public ui::TPanel {
       flickerOutRangeTitleText, flickerOutRangeMsgText;
   // The export's notice, followed by the folder it wrote.
   QString exportFolderText;
+  // The clear-all question (tags PopClearAllTitle, PopClearAllMsg) and the save command's notice
+  // when no measured row is left (MsgNothingToSave).
+  QString clearAllTitleText, clearAllMsgText, nothingToSaveText;
   std::array<TCommonBar*, 5> chartBars{};
   TMapBar* mapBar = nullptr;
   std::array<std::uint32_t, 1000> rowColors{};
@@ -277,6 +286,10 @@ class THistoryForm : public ui::TPanel {
   void SelectMapPage();
   void NavigateMapPage(const std::u16string& path);
   void InsertMapMarkers();
+  // The insertMarker calls of the rows as they are now, one per located source file.
+  std::vector<std::string> MapMarkerScripts() const;
+  // The calls the page was last given: rows changed while the map was off differ from them.
+  std::vector<std::string> mapMarkers;
   void CenterMap();
   bool RunMapScript(IMapDocument* document, const QString& code, const QString& language);
   void Scan_TimerTimer();

@@ -3,9 +3,15 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/dialog_parts.h"
 #include "app/glyphs.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/image.h"
+
+namespace {
+// What a text that is no whole number stands for.
+constexpr int kLuxWhenNoNumber = 1000;
+}  // namespace
 
 TInputLux::TInputLux(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("InputLux"));
@@ -62,9 +68,14 @@ void TInputLux::lab_exitClick(QObject*) {
 }
 
 void TInputLux::lab_okClick(QObject*) {
-  result_ = 1;
   bool ok = false;
   const int value = luxValue_Edit->text().toInt(&ok, 10);
-  lux_ = ok ? value : 1000;
+  // No light is computed at no or negative illuminance: the dialog stays open to be corrected.
+  if (ok && value <= 0) {
+    ShowInputError(this);
+    return;
+  }
+  result_ = 1;
+  lux_ = ok ? value : kLuxWhenNoNumber;
   accept();
 }

@@ -71,12 +71,12 @@ class ColourItemDelegate : public QStyledItemDelegate {
   const TOptionForm* form_;
 };
 
+}  // namespace
+
 QString ChosenLightText(int id, int lux) {
   return QStringLiteral("Source: ") + QString::fromUtf8(GetStandardLightId(id)) +
          QStringLiteral("   lux:") + QString::number(lux);
 }
-
-}  // namespace
 
 TOptionForm::TOptionForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("Option"));

@@ -118,6 +118,9 @@ class TOptionForm : public QDialog {
   std::optional<OptionConfig> unsavedConfig_;
 };
 
+// A chosen light as the dialog lists it, "Source: D65   lux:500".
+QString ChosenLightText(int id, int lux);
+
 // Reads Config.dat into the options dialog (with its texts) and hands its row colours to the main
 // window, so saved colours apply from the start. The language layer calls it where it applies the
 // options dialog's texts.

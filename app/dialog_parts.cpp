@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/glyphs.h"
+#include "platform/ui/dialog_runner.h"
 
 namespace {
 
@@ -57,4 +58,9 @@ ui::TClickLabel* GroupTabLabel(QWidget* parent, const char* caption, int tag, in
   label->SetFontColor(kWhite);
   label->setCursor(Qt::PointingHandCursor);
   return label;
+}
+
+void ShowInputError(QWidget* owner) {
+  const QString error = QString::fromUtf8("數值輸入錯誤");
+  ui::ShowErrorBox(owner, error, error);
 }

@@ -22,3 +22,6 @@ QLabel* WhiteCaption(QWidget* parent, const QString& text, int x, int y);
 // One of the 90 x 48 tabs above the parameter lists (General, CRI, ..., One Data) at x, with
 // its tag.
 ui::TClickLabel* GroupTabLabel(QWidget* parent, const char* caption, int tag, int x);
+// The platform's box that refuses a number typed into a dialog ("數值輸入錯誤" as text and
+// caption).
+void ShowInputError(QWidget* owner);

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -22,12 +24,14 @@
 #include "app/TCustMessageBox.h"
 #include "app/export_files.h"
 #include "app/forms.h"
+#include "app/program_paths.h"
 #include "colour/illuminants.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"
 #include "components/THistogram.h"
 #include "components/TRadar.h"
 #include "components/TSpectrum.h"
+#include "components/TTM30Histogram.h"
 #include "dataset/atomic_file.h"
 #include "dataset/csv_file.h"
 #include "dataset/data_helpers.h"
@@ -43,6 +47,7 @@ namespace {
 
 constexpr int kNewFileButton = 0;
 constexpr int kExportButton = 2;
+constexpr int kSaveButton = 3;
 constexpr int kDeleteButton = 4;
 constexpr int kNothingSelectedText = 85;
 constexpr int kStatisticsRows = 4;
@@ -159,6 +164,12 @@ void THistoryForm::AddStandardLightRows() {
     statsTable.Init(kRowStep, 0, kRowStep, 4 * paramCount, 0, 0, true);
   }
 
+  stdLightNames.clear();
+  for (int i = 0; i < stdLightCount; ++i) {
+    stdLightNames.append(
+        ChosenLightText(ids[static_cast<std::size_t>(i)], lux[static_cast<std::size_t>(i)]));
+  }
+
   std::array<float, kSpectrumWidth> light{};
   std::array<double, kSpectrumWidth> values{};
   std::vector<float> params(static_cast<std::size_t>(std::max(paramCount, 0)));
@@ -236,6 +247,8 @@ void THistoryForm::NewFileClick() {
   // The one-row charts below show the first row: it becomes the grid's current row too.
   gridRow = 1;
   BuildGrid(rowCount);
+  // The view starts at the first row too, wherever the previous rows were scrolled to.
+  DataGrid->SetTopRow(gridRow);
   FillGridValues();
   ComputeStatistics();
   FillStatisticsRows();
@@ -251,9 +264,19 @@ void THistoryForm::NewFileClick() {
 
 void THistoryForm::OpenFileClick() { OpenDataFile(); }
 
+QString THistoryForm::FileDialogFolder() const {
+  // Not the program's folder: its settings files would be offered as project files there.
+  if (!lastFileFolder.isEmpty() && QFileInfo(lastFileFolder).isDir()) return lastFileFolder;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
 void THistoryForm::OpenDataFile() {
-  const QString path = ui::RunOpenFileDialog(this, QString(), kOpenFilter, QStringLiteral("csv"));
+  const QString path = ui::RunOpenFileDialog(this, QString(), kOpenFilter, QStringLiteral("csv"),
+                                             FileDialogFolder());
   if (path.isEmpty()) return;
+  lastFileFolder = QFileInfo(path).absolutePath();
   const QString extension = QStringLiteral(".") + QFileInfo(path).suffix().toUpper();
   if (extension == QStringLiteral(".CSV")) {
     LoadCsvFile(path);
@@ -325,6 +348,7 @@ void THistoryForm::ShowOpenedRows() {
   // The one-row charts below show the first row: it becomes the grid's current row too.
   gridRow = 1;
   BuildGrid(rowCount);
+  DataGrid->SetTopRow(gridRow);
   ComputeStatistics();
   FillGridValues();
   limitFlags[59] = paramShown[10];
@@ -342,9 +366,13 @@ void THistoryForm::ShowOpenedRows() {
 }
 
 void THistoryForm::SaveFileClick() {
+  // The open command refuses a file without measured rows, so none is written; the user is told,
+  // since the command otherwise does nothing.
+  if (measuredCount <= 0) {
+    ShowNotice(nothingToSaveText, kSaveButton);
+    return;
+  }
   if (dataPresent == 0) return;
-  // The open command refuses a file without measured rows, so none is written.
-  if (measuredCount <= 0) return;
   if (measuredCount > kMaxSavedRows) {
     ui::ShowErrorBox(this, QStringLiteral("Save error"),
                      QStringLiteral("A project file holds at most %1 measured rows; delete %2 "
@@ -353,12 +381,21 @@ void THistoryForm::SaveFileClick() {
                          .arg(measuredCount - kMaxSavedRows));
     return;
   }
-  const QString path = ui::RunSaveFileDialog(this, QString(), kSaveFilter, QStringLiteral("dat"));
+  const QString path = ui::RunSaveFileDialog(this, QString(), kSaveFilter, QStringLiteral("dat"),
+                                             FileDialogFolder());
   if (path.isEmpty()) return;
+  lastFileFolder = QFileInfo(path).absolutePath();
   SaveProjectFile(path);
 }
 
 bool THistoryForm::SaveProjectFile(const QString& path) {
+  // A project named after a settings file in their folder would replace the options.
+  if (IsSettingsFile(LocalPath(path))) {
+    ui::ShowErrorBox(this, QStringLiteral("Save error"),
+                     QStringLiteral("%1\nis a settings file of the program; choose another name.")
+                         .arg(path));
+    return false;
+  }
   ProjectHeader header;
   header.rowCount = rowCount;
   header.paramCount = paramCount;
@@ -533,6 +570,12 @@ void THistoryForm::Delete_btnClick() {
 }
 
 void THistoryForm::reNew_btnClick() {
+  // Live measurements live nowhere else until they are saved: ask first, as the delete does.
+  if (measuredCount > 0) {
+    MessageForm->SetMessage(clearAllTitleText, clearAllMsgText, enterText, cancelText);
+    ui::RunModal(*MessageForm);
+    if (MessageForm->GetResult() != 1) return;
+  }
   for (int n = measuredCount - 1; n >= 0; --n) {
     spectraTable.RemoveRows(n, 1);
     paramTable.RemoveRows(n, 1);
@@ -548,6 +591,7 @@ void THistoryForm::reNew_btnClick() {
   radar->RadarInit();
   cctChart->PlotChartInit();
   histogram->PlotChartInit();
+  tm30Chart->PlotChartInit();
   PlotCIEPoints(-1);
   BuildGrid(0);
   spectrumChart->SetAllVisible(false);

@@ -2,7 +2,6 @@
 // lines, the name column, the selection boxes and the limit marks.
 #include <QFontMetrics>
 #include <QLabel>
-#include <QListWidget>
 #include <QPainter>
 #include <algorithm>
 #include <cfloat>
@@ -281,13 +280,10 @@ void THistoryForm::FillNameColumn() {
     for (int k = 0; k < measureTable->GetFileRowCount(file); ++k)
       DataGrid->SetCell(4, gridRowOfFile++, name);
   }
-  // The standard-light rows follow the measured ones, named as the options dialog lists them.
-  if (OptionForm != nullptr) {
-    for (int i = 0; i < stdLightCount && measuredCount + i < rowCount; ++i) {
-      const QListWidgetItem* item = OptionForm->lstBox_UseStdIllumiant->item(i);
-      DataGrid->SetCell(4, measuredCount + 1 + i, item != nullptr ? item->text() : QString());
-    }
-  }
+  // The standard-light rows follow the measured ones, named after the lights they were computed
+  // from: the options dialog may list others by now (its saved choice after an Exit).
+  for (int i = 0; i < stdLightCount && measuredCount + i < rowCount; ++i)
+    DataGrid->SetCell(4, measuredCount + 1 + i, stdLightNames.value(i));
   DataGrid->viewport()->update();
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/History.h"
 #include "app/program_paths.h"
@@ -132,6 +133,18 @@ void THistoryForm::GPS_BtnClick() {
       // A page chosen by Setting.dat has not been loaded yet: without this the view would stand
       // blank until the next files are loaded.
       Scan_Timer->SetEnabled(true);
+    } else if (mapDocument != nullptr && MapMarkerScripts() != mapMarkers) {
+      // The rows changed while the map was off (a load's sequence stops at once then): the page
+      // still shows the old markers, so it is loaded again with the rows' own.
+      scanState = 0;
+      const CMeasureTable::Column* files = measureTable->GetColumn(kColFileName);
+      if (files != nullptr && !files->empty()) {
+        Scan_Timer->SetEnabled(true);
+      } else {
+        // With no file left the sequence does not run: the empty page alone is shown.
+        NavigateMapPage(mapPagePath);
+        mapMarkers.clear();
+      }
     }
   } else {
     if (WebPanel != nullptr) ui::SetVisible(WebPanel, false);
@@ -153,7 +166,8 @@ void THistoryForm::NavigateMapPage(const std::u16string& path) {
   mapDocument = view->Document();
 }
 
-void THistoryForm::InsertMapMarkers() {
+std::vector<std::string> THistoryForm::MapMarkerScripts() const {
+  std::vector<std::string> codes;
   int firstRow = 0;
   const int files = measureTable->GetFileCount();
   for (int i = 0; i < files; ++i) {
@@ -163,12 +177,18 @@ void THistoryForm::InsertMapMarkers() {
       char colour[16];
       std::snprintf(colour, sizeof colour, "\"%02x%02x%02x\"", c & 0xFF, (c >> 8) & 0xFF,
                     (c >> 16) & 0xFF);
-      const std::string code =
-          "insertMarker(" + where->latitude + "," + where->longitude + "," + colour + ")";
-      RunMapScript(mapDocument, QString::fromStdString(code), kScriptLanguage);
+      codes.push_back("insertMarker(" + where->latitude + "," + where->longitude + "," + colour +
+                      ")");
     }
     firstRow += measureTable->GetFileRowCount(i);
   }
+  return codes;
+}
+
+void THistoryForm::InsertMapMarkers() {
+  mapMarkers = MapMarkerScripts();
+  for (const std::string& code : mapMarkers)
+    RunMapScript(mapDocument, QString::fromStdString(code), kScriptLanguage);
 }
 
 void THistoryForm::CenterMap() {

@@ -133,7 +133,8 @@ void THistoryForm::MeasureClick() {
   PlotTM30Chart(measuredCount - 1);
   // The new row becomes the grid's current row, so the grid and the charts show the same light.
   SelectGridRow(measuredCount);
-  DataGrid->SetTopRow(measuredCount);
+  // Only as far as the new row needs: the rows before it stay on view while there is room.
+  DataGrid->ScrollToRow(measuredCount);
   if (firstRows) ResetChartBars();
 }
 

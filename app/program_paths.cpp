@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr const char* kSettingsFiles[] = {"Config.dat", "ConfigPro.dat", "Setting.dat"};
+
 std::optional<std::filesystem::path>& ProgramFolderOverride() {
   static std::optional<std::filesystem::path> folder;
   return folder;
@@ -46,6 +48,20 @@ std::filesystem::path SettingsFilePath(const std::string& name) {
   std::error_code ec;
   std::filesystem::create_directories(user, ec);
   return user / name;
+}
+
+bool IsSettingsFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  // Compared as the files they lead to, so that "./Config.dat" or a link to it is found too.
+  const std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return false;
+  for (const std::filesystem::path& folder : {ProgramFolder(), UserConfigFolder()}) {
+    for (const char* name : kSettingsFiles) {
+      const std::filesystem::path file = std::filesystem::weakly_canonical(folder / name, ec);
+      if (!ec && file == target) return true;
+    }
+  }
+  return false;
 }
 
 void SetProgramFolderForTest(std::optional<std::filesystem::path> folder) {

@@ -15,6 +15,9 @@ std::filesystem::path ProgramFolder();
 // read-only.
 std::filesystem::path SettingsFilePath(const std::string& name);
 
+// True when path names one of the settings files, where they are or where they may be kept.
+bool IsSettingsFile(const std::filesystem::path& path);
+
 // Tests point the program folder and the per-user folder elsewhere; std::nullopt restores the
 // real ones.
 void SetProgramFolderForTest(std::optional<std::filesystem::path> folder);

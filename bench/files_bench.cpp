@@ -64,6 +64,9 @@ class FullDataSet {
   // 999 measured rows of one file each, all selected, shown in the grid.
   void Fill() {
     THistoryForm& f = *HistoryForm;
+    // Clearing measured rows asks first.
+    if (f.measuredCount > 0)
+      ui::PushModalScript([](QDialog&) { MessageForm->button1->titleLabel()->Click(); });
     f.reNew_btnClick();
     std::vector<float> row(kParams), spectrum(401);
     for (int r = 0; r < kRows; ++r) {

@@ -140,6 +140,7 @@ void TColorCorTemp::PlotChartInit() {
   for (int c = 0; c < kSdcmCentreCount; ++c) PlotSDCM(c);
   for (chart::Series* quad : quads_) quad->active = false;
   for (chart::Series* arc : arcs_) arc->active = false;
+  update();
 }
 
 void TColorCorTemp::PlotSSL(chart::Series* first, chart::Series* second, int type) {

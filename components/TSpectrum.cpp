@@ -176,6 +176,7 @@ void TSpectrum::SetAllVisible(bool) {
   for (chart::Series* s : absolute_) s->active = false;
   for (chart::Series* s : normalised_) s->active = false;
   colorSeries_->active = false;
+  update();
 }
 
 void TSpectrum::SetCurrentDataNo(int index) { current_ = index; }

@@ -97,6 +97,8 @@ void TLanguageForm::ApplyHistoryFormTexts() {
 
   form->deleteTitleText = Tag(L"PopDeleteTitle");
   form->deleteMsgText = Tag(L"PopDeleteMsg");
+  form->clearAllTitleText = Tag(L"PopClearAllTitle");
+  form->clearAllMsgText = Tag(L"PopClearAllMsg");
   form->saveCsvTitleText = Tag(L"PopSaveCSVTitle");
   form->saveCsvMsgText = Tag(L"PopSaveCSVMsg");
   form->exportFolderText = Tag(L"MsgExportFolder");
@@ -110,6 +112,7 @@ void TLanguageForm::ApplyHistoryFormTexts() {
   // unused messages; it is read again here for the notice that shows it.
   form->msgDeviceNoCtrlText = Tag(L"MsgDeviceNoCtrl");
   form->msgTableFullText = Tag(L"MsgTableFull");
+  form->nothingToSaveText = Tag(L"MsgNothingToSave");
   form->updateVerifyFailStr = Tag(L"updateVerifyFailStr");
   form->updateInstallFailStr = Tag(L"updateInstallFailStr");
 }

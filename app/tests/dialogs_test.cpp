@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -138,7 +139,8 @@ TEST_F(Dialogs, MessageBoxQuestionsOfEveryLanguageFitTheUnwrappedLabel) {
   for (const char* file :
        {"English.lang.txt", "ChineseTraditional.lang.txt", "ChineseSimplified.lang.txt"}) {
     const QString text = ShippedText(file);
-    for (const char* tag : {"PopDeleteTitle", "PopSaveCSVTitle", "FlickerOutRangeTitle"}) {
+    for (const char* tag : {"PopDeleteTitle", "PopClearAllTitle", "PopSaveCSVTitle",
+                            "FlickerOutRangeTitle"}) {
       const QString body = EntryValue(text, QString::fromLatin1(tag));
       ASSERT_FALSE(body.isEmpty()) << file << " " << tag;
       box.SetMessage(body, "", "OK", "Cancel");
@@ -381,28 +383,54 @@ TEST_F(Dialogs, LuxInputReadsAWholeNumberOr1000) {
   EXPECT_EQ(lux.button1->titleLabel()->font().pixelSize(), 16);
   EXPECT_EQ(lux.button0->geometry(), QRect(240, 48, 72, 33));
   EXPECT_EQ(lux.button1->geometry(), QRect(312, 48, 72, 33));
+  const QString inputError = QString::fromUtf8("數值輸入錯誤");
+  // A whole number of no or negative lux is refused with the input error; the dialog stays open
+  // and the lux keeps the last confirmed value.
   struct Case {
     const char* text;
+    bool refused;
     int lux;
-  } cases[] = {{"250", 250}, {"12.5", 1000}, {"", 1000}, {"abc", 1000}, {"-40", -40}};
+  } cases[] = {{"250", false, 250}, {"12.5", false, 1000}, {"", false, 1000},
+               {"abc", false, 1000}, {"1", false, 1},      {"-40", true, 1},
+               {"0", true, 1},       {"-0", true, 1},      {"+7", false, 7}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     lux.luxValue_Edit->setText(c.text);
-    ui::PushModalScript([&](QDialog&) { lux.button1->titleLabel()->Click(); });
+    bool openAfterOk = false;
+    ui::PushModalScript([&](QDialog& dialog) {
+      lux.button1->titleLabel()->Click();
+      openAfterOk = dialog.isVisible();
+    });
+    QString boxText, boxCaption;
+    if (c.refused) {
+      ui::PushModalScript([&](QDialog& box) {
+        if (const auto* message = qobject_cast<QMessageBox*>(&box)) boxText = message->text();
+        boxCaption = box.windowTitle();
+      });
+    }
     ui::RunModal(lux);
-    EXPECT_EQ(lux.GetResult(), 1) << c.text;
-    EXPECT_EQ(lux.GetLux(), c.lux) << c.text;
+    EXPECT_EQ(ui::PendingScripts(), 0);
+    EXPECT_EQ(openAfterOk, c.refused);
+    EXPECT_EQ(lux.GetResult(), c.refused ? 0 : 1);
+    EXPECT_EQ(lux.GetLux(), c.lux);
+    EXPECT_EQ(boxText, c.refused ? inputError : QString());
+    EXPECT_EQ(boxCaption, c.refused ? inputError : QString());
   }
+  lux.luxValue_Edit->setText("40");
+  ui::PushModalScript([&](QDialog&) { lux.button1->titleLabel()->Click(); });
+  ui::RunModal(lux);
+  ASSERT_EQ(lux.GetLux(), 40);
   // Closed through the frame right after a confirmed showing, or cancelled: result 0, and the
   // lux keeps the last confirmed value.
   lux.luxValue_Edit->setText("777");
   ui::PushModalScript([&](QDialog& d) { d.close(); });
   ui::RunModal(lux);
   EXPECT_EQ(lux.GetResult(), 0);
-  EXPECT_EQ(lux.GetLux(), -40);
+  EXPECT_EQ(lux.GetLux(), 40);
   ui::PushModalScript([&](QDialog&) { lux.button0->titleLabel()->Click(); });
   ui::RunModal(lux);
   EXPECT_EQ(lux.GetResult(), 0);
-  EXPECT_EQ(lux.GetLux(), -40);
+  EXPECT_EQ(lux.GetLux(), 40);
   // The edit keeps what was typed.
   EXPECT_EQ(lux.luxValue_Edit->text(), "777");
 }

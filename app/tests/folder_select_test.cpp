@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "app/FolderSel.h"
@@ -194,6 +197,52 @@ TEST_F(FolderSelectTest, CancelUnticksAllAndAcceptReturnsTheTickedRowsInOrder) {
   EXPECT_EQ(root, root_);
   // The ticks stay for the next showing.
   EXPECT_EQ(Ticked(), 2);
+}
+
+// However the picker is left other than through OK, an earlier OK no longer counts: the new-file
+// command would otherwise load that showing's ticks again over the rows on screen.
+TEST_F(FolderSelectTest, EscapeAndTheCloseBoxCancelAfterAnEarlierOk) {
+  struct Case {
+    const char* how;
+    std::function<void(QDialog&)> leave;
+  } cases[] = {
+      {"Escape on the check list",
+       [this](QDialog&) {
+         form_->CheckListBox->setFocus();
+         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QCoreApplication::sendEvent(form_->CheckListBox, &escape);
+       }},
+      {"Escape on the dialog",
+       [](QDialog& dialog) {
+         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QCoreApplication::sendEvent(&dialog, &escape);
+       }},
+      {"the close box", [](QDialog& dialog) { dialog.close(); }},
+      {"the cancel button", [this](QDialog&) { form_->buttons[0]->titleLabel()->Click(); }},
+  };
+  form_->img_SelectFolder->Click();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    form_->CheckListBox->item(0)->setCheckState(Qt::Checked);
+    ui::PushModalScript([this](QDialog&) { form_->buttons[1]->titleLabel()->Click(); });
+    ui::RunModal(*form_);
+    ASSERT_TRUE(form_->IsAccepted());
+
+    bool closed = false;
+    ui::PushModalScript([&](QDialog& dialog) {
+      c.leave(dialog);
+      closed = !dialog.isVisible();
+    });
+    EXPECT_EQ(ui::RunModal(*form_), QDialog::Rejected);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(form_->IsAccepted());
+    EXPECT_EQ(Ticked(), 0);
+    std::vector<fs::path> files, folders;
+    fs::path root;
+    form_->GetResultLists(&files, &folders, &root);
+    EXPECT_TRUE(files.empty());
+    EXPECT_TRUE(folders.empty());
+  }
 }
 
 TEST_F(FolderSelectTest, ShortcutsAndDrives) {

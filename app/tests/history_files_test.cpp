@@ -2,11 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -107,6 +112,9 @@ class FileCommands : public ::testing::Test {
     F()->setEnabled(true);
     F()->measureTable->SetDecimalSeparator('.');
     F()->uiTexts[85] = "Nothing selected";
+    F()->nothingToSaveText = "Nothing to save";
+    F()->clearAllTitleText = "Clear all?";
+    F()->clearAllMsgText = "Clear";
     F()->currentTime = [this] { return now_; };
   }
   void TearDown() override {
@@ -165,6 +173,12 @@ class FileCommands : public ::testing::Test {
   // Answers the next program message box with its confirming button.
   static void Confirm() {
     ui::PushModalScript([](QDialog&) { MessageForm->button1->titleLabel()->Click(); });
+  }
+  // Tool button 16, confirmed where it asks (with measured rows).
+  void ClearAll() const {
+    if (F()->measuredCount > 0) Confirm();
+    Press(16);
+    EXPECT_EQ(F()->measuredCount, 0);
   }
   // Records the next platform box.
   void CatchBox() {
@@ -247,7 +261,9 @@ TEST_F(FileCommands, LightsFollowTheMeasuredRowsOfEveryProducer) {
   EXPECT_EQ(F()->rowCount, 4);
   EXPECT_EQ(Lux(2), 1000.0f);
   EXPECT_EQ(Lux(3), 250.0f);
-  EXPECT_EQ(F()->DataGrid->Cell(4, 3), "light 0");
+  // Named after the lights the rows were computed from, as the options dialog words them.
+  EXPECT_EQ(F()->DataGrid->Cell(4, 3), "Source: A   lux:1000");
+  EXPECT_EQ(F()->DataGrid->Cell(4, 4), "Source: D50   lux:250");
 
   SelectAll();
   const fs::path folder = Export();
@@ -389,7 +405,7 @@ TEST_F(FileCommands, DeleteShowsTheCurrentRowOnTheOneRowCharts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Press(16);
+    ClearAll();
     ChooseLights(c.lights > 0 ? std::vector<std::pair<int, int>>{{0, 1000}}
                               : std::vector<std::pair<int, int>>{});
     LoadMeasured(1, 5);
@@ -418,10 +434,44 @@ TEST_F(FileCommands, DeleteShowsTheCurrentRowOnTheOneRowCharts) {
   }
 }
 
-TEST_F(FileCommands, ClearAllEmptiesEverything) {
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(FileCommands, ClearAllAsksAndEmptiesEverything) {
   LoadMeasured(2);
   F()->rowSelected[0] = 1;
+  const Snapshot before = Snap();
+  // Cancelled, or the box closed: nothing is cleared.
+  for (const ui::ModalScript& answer : std::vector<ui::ModalScript>{
+           [](QDialog&) { MessageForm->button0->titleLabel()->Click(); },
+           [](QDialog& dialog) { dialog.close(); }}) {
+    ui::PushModalScript(answer);
+    Press(16);
+    EXPECT_EQ(MessageForm->messageLabel->text(), "Clear all?");
+    EXPECT_EQ(MessageForm->windowTitle(), "Clear");
+    EXPECT_TRUE(Snap() == before);
+  }
+
+  // The charts lose the cleared rows at once, not at their next repaint.
+  F()->show();
+  QCoreApplication::processEvents();
+  ASSERT_GT(F()->tm30Chart->Bars()->Count(), 0);
+  ASSERT_GT(F()->cctChart->SampleSeries()->Count(), 0);
+  ASSERT_TRUE(F()->spectrumChart->ColorSeries()->active);
+  PaintCounter spectrum(F()->spectrumChart), cct(F()->cctChart), tm30(F()->tm30Chart);
+  Confirm();
   Press(16);
+  EXPECT_EQ(ui::PendingScripts(), 0);
   EXPECT_EQ(F()->measuredCount, 0);
   EXPECT_EQ(F()->rowCount, 0);
   EXPECT_EQ(F()->dataPresent, 0);
@@ -429,6 +479,138 @@ TEST_F(FileCommands, ClearAllEmptiesEverything) {
   EXPECT_TRUE(F()->rowFileNames.empty());
   EXPECT_FALSE(AnyNonZero(F()->rowSelected.data(), 1000));
   EXPECT_EQ(F()->spectraTable.UsedRows(), 0);
+  EXPECT_EQ(F()->tm30Chart->Bars()->Count(), 0);
+  EXPECT_EQ(F()->cctChart->SampleSeries()->Count(), 0);
+  EXPECT_FALSE(F()->spectrumChart->ColorSeries()->active);
+  QCoreApplication::processEvents();
+  EXPECT_GT(spectrum.paints, 0);
+  EXPECT_GT(cct.paints, 0);
+  EXPECT_GT(tm30.paints, 0);
+
+  // With no measured row there is nothing to lose: no question.
+  Press(16);
+  EXPECT_EQ(ui::UnscriptedShowings(), 0);
+}
+
+// Escape or the close box on the picker after an earlier OK loads nothing: the rows on screen,
+// a live measurement among them, stay.
+TEST_F(FileCommands, PickerLeftWithEscapeOrTheCloseBoxKeepsTheRows) {
+  LoadMeasured(2);
+  ASSERT_TRUE(FolderSelect->IsAccepted());
+  ASSERT_TRUE(F()->measureTable->AddDeviceMeasurement(2, false, kNoon, 25, 50, -999, -999, -999,
+                                                      "KVZ"));
+  F()->rowFileNames.emplace_back();
+  F()->measuredCount = 3;
+  const Snapshot before = Snap();
+  for (const ui::ModalScript& leave : std::vector<ui::ModalScript>{
+           [](QDialog& dialog) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(&dialog, &escape);
+           },
+           [](QDialog& dialog) { dialog.close(); }}) {
+    for (int i = 0; i < FolderSelect->CheckListBox->count(); ++i)
+      FolderSelect->CheckListBox->item(i)->setCheckState(Qt::Checked);
+    ui::PushModalScript(leave);
+    Press(0);
+    EXPECT_FALSE(FolderSelect->IsAccepted());
+    EXPECT_TRUE(Snap() == before);
+  }
+}
+
+// The choosers start in the documents folder, then where the last file was chosen, never in the
+// program's folder; a project is never saved over one of the program's settings files.
+TEST_F(FileCommands, ChoosersStartAwayFromTheSettingsFilesAndSavingOverThemIsRefused) {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString first = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+  LoadMeasured(2);
+  const fs::path dat = tmp_ / "projects" / "two.dat";
+  fs::create_directories(dat.parent_path());
+  Save(dat);
+  EXPECT_EQ(lastRequest_.folder, first);
+  ASSERT_TRUE(fs::exists(dat));
+  Open(dat);
+  EXPECT_EQ(lastRequest_.folder, QString::fromStdString(dat.parent_path().string()));
+
+  WriteBytes(tmp_ / "program" / "Config.dat", "options");
+  WriteBytes(tmp_ / "user" / "Setting.dat", "map");
+  const std::string program = (tmp_ / "program").string();
+  struct Case {
+    fs::path target;
+    bool refused;
+  } cases[] = {
+      {tmp_ / "program" / "Config.dat", true},
+      {tmp_ / "program" / "ConfigPro.dat", true},  // not written yet: refused all the same
+      {tmp_ / "program" / "Setting.dat", true},
+      {tmp_ / "program" / "." / "Config.dat", true},
+      {tmp_ / "projects" / ".." / "program" / "Config.dat", true},
+      {tmp_ / "user" / "Setting.dat", true},
+      {tmp_ / "program" / "config.dat", false},
+      {tmp_ / "program" / "Project.dat", false},
+      {tmp_ / "projects" / "Config.dat", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target.string());
+    const std::string old = fs::exists(c.target) ? ReadBytes(c.target) : std::string("none");
+    boxCaption_.clear();
+    boxText_.clear();
+    if (c.refused) CatchBox();
+    Save(c.target);
+    EXPECT_EQ(ui::PendingScripts(), 0);
+    if (c.refused) {
+      EXPECT_EQ(boxCaption_, "Save error");
+      EXPECT_TRUE(boxText_.contains(QString::fromStdString(c.target.string())));
+      EXPECT_EQ(fs::exists(c.target) ? ReadBytes(c.target) : std::string("none"), old);
+    } else {
+      EXPECT_TRUE(boxCaption_.isEmpty());
+      EXPECT_NE(ReadBytes(c.target), old);
+    }
+  }
+  EXPECT_EQ(ReadBytes(tmp_ / "program" / "Config.dat"), "options");
+  EXPECT_EQ(ReadBytes(tmp_ / "user" / "Setting.dat"), "map");
+}
+
+// Left with Exit after the chosen lights were changed, the options dialog lists its saved
+// choice again; the rows computed from the changed choice keep names that say what they hold.
+TEST_F(FileCommands, LightRowsLeftWithExitAreNamedAfterWhatTheyHold) {
+  ChooseLights({{0, 1000}});
+  ASSERT_TRUE(OptionForm->SaveConfig());
+  LoadMeasured(1);
+  ASSERT_EQ(F()->DataGrid->Cell(4, 2), "Source: A   lux:1000");
+  ui::PushModalScript([](QDialog&) {
+    OptionForm->lstBox_UseStdIllumiant->clear();
+    OptionForm->stdLightIds[0] = 5;
+    OptionForm->stdLightLux[0] = 500;
+    OptionForm->lstBox_UseStdIllumiant->addItem("Source: D65   lux:500");
+    OptionForm->lab_exitClick(nullptr);
+  });
+  Press(13);
+  ASSERT_EQ(OptionForm->lstBox_UseStdIllumiant->item(0)->text(), "Source: A   lux:1000");
+  ASSERT_EQ(F()->rowCount, 2);
+  EXPECT_EQ(Lux(1), 500.0f);
+  EXPECT_EQ(F()->DataGrid->Cell(4, 2), "Source: D65   lux:500");
+}
+
+// A load shows its first rows, wherever the rows before were scrolled to.
+TEST_F(FileCommands, LoadsShowTheFirstRows) {
+  LoadMeasured(1, 3);
+  const fs::path dat = tmp_ / "three.dat";
+  Save(dat);
+  for (const char* what : {"meter files", "project file"}) {
+    SCOPED_TRACE(what);
+    fs::remove_all(tmp_ / "meter");
+    LoadMeasured(1, 40);
+    F()->DataGrid->SetTopRow(F()->DataGrid->MaxTopRow());
+    ASSERT_GT(F()->DataGrid->TopRow(), 30);
+    if (std::string(what) == "meter files") {
+      fs::remove_all(tmp_ / "meter");
+      LoadMeasured(1, 3);
+    } else {
+      Open(dat);
+    }
+    ASSERT_EQ(F()->measuredCount, 3);
+    EXPECT_EQ(F()->DataGrid->TopRow(), 1);
+    EXPECT_FALSE(F()->DataGrid->CellRect(5, 1).isEmpty());
+  }
 }
 
 TEST_F(FileCommands, OpenChoosesByExtensionAndRefusalsChangeNothing) {
@@ -446,7 +628,7 @@ TEST_F(FileCommands, OpenChoosesByExtensionAndRefusalsChangeNothing) {
   // Accepted names: the extension in any case.
   for (const char* name : {"a.dat", "b.DAT"}) {
     WriteBytes(tmp_ / name, datBytes);
-    Press(16);
+    ClearAll();
     Open(tmp_ / name);
     EXPECT_EQ(lastRequest_.defaultSuffix, "csv");
     EXPECT_EQ(
@@ -457,7 +639,7 @@ TEST_F(FileCommands, OpenChoosesByExtensionAndRefusalsChangeNothing) {
   }
   for (const char* name : {"c.csv", "d.Csv"}) {
     WriteBytes(tmp_ / name, csvBytes);
-    Press(16);
+    ClearAll();
     Open(tmp_ / name);
     EXPECT_EQ(F()->measuredCount, 2) << name;
   }
@@ -804,7 +986,7 @@ TEST_F(FileCommands, SaveThenOpenGivesTheSameRowsAndLimitsAreKept) {
   std::vector<std::u16string> info;
   for (int r = 0; r < 4; ++r) info.push_back(F()->measureTable->GetRowInfoText(r));
 
-  Press(16);
+  ClearAll();
   ChooseLights({});
   Open(dat);
   ASSERT_EQ(F()->measuredCount, 4);
@@ -818,15 +1000,30 @@ TEST_F(FileCommands, SaveThenOpenGivesTheSameRowsAndLimitsAreKept) {
   EXPECT_EQ(F()->limitFlags[60], 0);
   EXPECT_EQ(F()->currentFileName, dat.u16string());
 
-  // No measured rows: nothing is written, no chooser shown.
-  Press(16);
-  F()->dataPresent = 1;
+  // No measured rows, after a clear or after deleting them all: nothing is written, no chooser
+  // shown, and the notice says why.
   const fs::path empty = tmp_ / "empty.dat";
-  ui::PushFileScript(
-      [&](const ui::FileRequest&) { return QString::fromStdString(empty.string()); });
-  Press(3);
-  EXPECT_FALSE(fs::exists(empty));
-  ui::ClearScripts();
+  for (const char* how : {"cleared", "all deleted"}) {
+    SCOPED_TRACE(how);
+    if (std::string(how) == "cleared") {
+      ClearAll();
+    } else {
+      LoadMeasured(1);
+      SelectAll();
+      Confirm();
+      Press(4);
+      ASSERT_EQ(F()->dataPresent, 1);
+    }
+    ASSERT_EQ(F()->measuredCount, 0);
+    F()->msgShowLabel->clear();
+    ui::PushFileScript(
+        [&](const ui::FileRequest&) { return QString::fromStdString(empty.string()); });
+    Press(3);
+    EXPECT_EQ(ui::PendingScripts(), 1);
+    EXPECT_FALSE(fs::exists(empty));
+    EXPECT_EQ(F()->msgShowLabel->text(), "Nothing to save");
+    ui::ClearScripts();
+  }
 
   // 1000 measured rows do not fit a project file.
   CMeasureTable& table = *F()->measureTable;
@@ -893,7 +1090,7 @@ TEST_F(FileCommands, FewerRowsBringTheCurrentRowBackForTheModeButtons) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Press(16);
+    ClearAll();
     ChooseLights({{0, 1000}, {3, 250}});
     NewFiles({}, {0, 1, 2, 3});
     ASSERT_EQ(F()->rowCount, 6);
@@ -956,7 +1153,7 @@ TEST_F(FileCommands, NewExportSaveOpenEndToEnd) {
   const fs::path dat = tmp_ / "road.dat";
   Save(dat);
 
-  Press(16);
+  ClearAll();
   EXPECT_EQ(F()->rowCount, 0);
   Open(dat);
   EXPECT_EQ(F()->measuredCount, 6);
@@ -964,7 +1161,7 @@ TEST_F(FileCommands, NewExportSaveOpenEndToEnd) {
   EXPECT_EQ(F()->DataGrid->Cell(5 + kParamLux, 2), luxText);
   EXPECT_EQ(F()->DataGrid->Cell(4, 1), "f0");
 
-  Press(16);
+  ClearAll();
   Open(csv);
   EXPECT_EQ(F()->measuredCount, 6);
   EXPECT_EQ(F()->rowCount, 7);

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,71 @@ TEST_F(MapPage, SecondPageCentresOnTheLastLocatedFile) {
   F()->GPS_BtnClick();
   EXPECT_FALSE(F()->Scan_Timer->Enabled());
   EXPECT_EQ(view_->NavigatedPaths().size(), 1u);
+}
+
+// Rows changed while the map was off (a load's sequence stops at once then) are marked when it
+// is switched on again: the page is loaded anew with the new rows' markers only.
+TEST_F(MapPage, SwitchingOnAfterTheRowsChangedRebuildsTheMarkers) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int navigations;  // page loads after switching on again
+    std::vector<QString> scripts;
+  } cases[] = {
+      {"nothing changed", [] {}, 0, {}},
+      {"other files loaded",
+       [this] {
+         F()->measureTable->ResetCounts();
+         F()->measureTable->ClearColumns();
+         AddFile(u"48.8566", u"2.3522", 0x000000FF);
+       },
+       1,
+       {"insertMarker(48.856600,2.352200,\"ff0000\")", "setNewCenter(48.856600,2.352200)"}},
+      {"a file added",
+       [this] { AddFile(u"48.8566", u"2.3522", 0x000000FF); },
+       1,
+       {"insertMarker(52.090700,5.121400,\"0080ff\")",
+        "insertMarker(48.856600,2.352200,\"ff0000\")", "setOptiCenter()"}},
+      {"a row colour changed", [this] { F()->rowColors[0] = 0x00FFFFFF; }, 1,
+       {"insertMarker(52.090700,5.121400,\"ffffff\")", "setNewCenter(52.090700,5.121400)"}},
+      {"every row cleared",
+       [this] {
+         F()->measureTable->ResetCounts();
+         F()->measureTable->ClearColumns();
+       },
+       1,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Create();
+    AddFile(u"52.0907", u"5.1214", 0x00FF8000);
+    F()->GPS_BtnClick();
+    RunSequence();
+    ASSERT_EQ(Scripts().size(), 2u);
+    F()->GPS_BtnClick();  // off
+    c.change();
+    // The load starts the sequence, which stops at once with the map off.
+    F()->Scan_Timer->SetEnabled(true);
+    F()->Scan_TimerTimer();
+    EXPECT_FALSE(F()->Scan_Timer->Enabled());
+    view_->ClearCalls();
+    const size_t loads = view_->NavigatedPaths().size();
+
+    F()->GPS_BtnClick();  // on again
+    if (c.navigations == 0) {
+      EXPECT_FALSE(F()->Scan_Timer->Enabled());
+    } else {
+      RunSequence();
+    }
+    EXPECT_EQ(view_->NavigatedPaths().size(), loads + static_cast<size_t>(c.navigations));
+    EXPECT_EQ(Scripts(), c.scripts);
+    EXPECT_EQ(F()->scanState, 0);
+    EXPECT_FALSE(F()->Scan_Timer->Enabled());
+    delete HistoryForm;
+    HistoryForm = nullptr;
+    view_ = nullptr;
+  }
 }
 
 TEST_F(MapPage, CoordinatesAreNumbersOrNothing) {

@@ -281,6 +281,8 @@ TEST_F(Measuring, DeviceSettingsThatCannotBeSavedStillReachTheMeasurement) {
 }
 
 TEST_F(Measuring, NewRowComesBeforeTheStandardLightRows) {
+  F()->show();  // the grid has its room on the screen
+  QCoreApplication::processEvents();
   // Two measured rows and two standard lights chosen in the options (A at 1000 lx, D65 at 250 lx).
   CreateForm(OptionForm);
   OptionForm->lstBox_UseStdIllumiant->clear();
@@ -329,9 +331,10 @@ TEST_F(Measuring, NewRowComesBeforeTheStandardLightRows) {
   const std::vector<float> params = RowOf(F()->paramTable, 2);
   EXPECT_GT(params[2], 2000.0f);
   EXPECT_LT(params[2], 20000.0f);
-  // The grid shows the five rows and scrolled to the new one.
+  // The grid shows the five rows; with room for them, the rows before the new one stay on view.
   EXPECT_EQ(F()->DataGrid->RowCount(), 1 + 5 + 4);
-  EXPECT_EQ(F()->DataGrid->TopRow(), 3);
+  EXPECT_EQ(F()->DataGrid->TopRow(), 1);
+  for (int r = 1; r <= 3; ++r) EXPECT_FALSE(F()->DataGrid->CellRect(5, r).isEmpty()) << r;
   // ... and made it the current row, the one the charts show.
   EXPECT_EQ(F()->gridRow, 3);
   EXPECT_EQ(F()->DataGrid->Row(), 3);
@@ -348,6 +351,31 @@ TEST_F(Measuring, NewRowComesBeforeTheStandardLightRows) {
   EXPECT_EQ(shown, bars());
   delete OptionForm;
   OptionForm = nullptr;
+}
+
+// Each new row is brought on view by scrolling no further than it needs: the earlier rows stay
+// above it as long as they fit.
+TEST_F(Measuring, MeasurementsScrollOnlyAsFarAsTheNewRowNeeds) {
+  F()->show();
+  QCoreApplication::processEvents();
+  const ui::TStringGrid& grid = *F()->DataGrid;
+  int scrolled = 0;
+  for (int n = 1; n <= 20; ++n) {
+    SCOPED_TRACE(n);
+    F()->MeasureClick();
+    ASSERT_EQ(F()->measuredCount, n);
+    // The first row from which rows up to the new one fit under the header.
+    const int room = grid.viewport()->height() - grid.RowHeight(0);
+    int top = 1;
+    while (top < n && (n - top + 1) * grid.RowHeight(1) > room) ++top;
+    EXPECT_EQ(grid.TopRow(), top);
+    const QRect newRow = grid.CellRect(5, n);
+    EXPECT_FALSE(newRow.isEmpty());
+    EXPECT_LE(newRow.bottom(), grid.viewport()->height());
+    if (top > 1) ++scrolled;
+  }
+  // Twenty rows do not fit: the later measurements did scroll.
+  EXPECT_GT(scrolled, 0);
 }
 
 TEST_F(Measuring, FlickerWarningFollowsTheStoredRow) {

@@ -40,7 +40,7 @@ const std::vector<std::wstring>& InterfaceTags() {
         L"ExportASCII_Str1", L"ExportASCII_Str2", L"ExportASCII_Str3", L"ExportASCII_Str4",
         L"ExportASCII_Str5", L"Export_Str1", L"Export_Str2", L"Export_Str3", L"Export_Str4",
         L"MsgNoDevice", L"MsgDeviceNoCtrl", L"MsgDataChange", L"MsgSaveFile", L"MsgNoSelect",
-        L"MsgTableFull",
+        L"MsgTableFull", L"MsgNothingToSave",
         L"CIE_x", L"CIE_y", L"CCT", L"Ra", L"Lux", L"FootCandle", L"CIE_up", L"CIE_vp", L"lp"};
     for (int i = 1; i <= 14; ++i) t.push_back(L"R" + std::to_wstring(i));
     t.push_back(L"J15");  // the name of R15
@@ -52,7 +52,8 @@ const std::vector<std::wstring>& InterfaceTags() {
           L"CRIStd_Label", L"CQSStd_Label", L"Spectrum_Str", L"website", L"GeneralNote", L"CRINote",
           L"CQSNote", L"Special", L"OneData", L"MultiData", L"strSaveBmp", L"strPointer",
           L"strZoomIn", L"strZoomOut", L"strNormalized", L"Equiment1", L"Equiment2",
-          L"PopDeleteTitle", L"PopDeleteMsg", L"PopSaveCSVTitle", L"PopSaveCSVMsg", L"MsgExportFolder", L"Cancel",
+          L"PopDeleteTitle", L"PopDeleteMsg", L"PopClearAllTitle", L"PopClearAllMsg",
+          L"PopSaveCSVTitle", L"PopSaveCSVMsg", L"MsgExportFolder", L"Cancel",
           L"Select_Default", L"FlickerOutRangeTitle", L"FlickerOutRangeMsg",
           // print setup
           L"Product", L"Manufacturer", L"SampleNo", L"Tester", L"Date", L"Reviewed", L"Temperature",
@@ -288,7 +289,7 @@ TEST_P(ShippedFile, StartsWithItsHeaderAndNoByteOrderMark) {
 
 // The message box shows its first text as the message and its second as the
 // window caption, and the main window passes the ...Title tag first: the Title
-// tags carry the sentence, the Msg tags the short caption. Delete and export ask
+// tags carry the sentence, the Msg tags the short caption. Delete, clear all and export ask
 // before they act, so their message is a question.
 TEST_P(ShippedFile, MessageBoxTextsFitWhereTheBoxShowsThem) {
   struct Box {
@@ -298,6 +299,7 @@ TEST_P(ShippedFile, MessageBoxTextsFitWhereTheBoxShowsThem) {
   };
   const Box boxes[] = {
       {L"PopDeleteTitle", L"PopDeleteMsg", true},
+      {L"PopClearAllTitle", L"PopClearAllMsg", true},
       {L"PopSaveCSVTitle", L"PopSaveCSVMsg", true},
       {L"FlickerOutRangeTitle", L"FlickerOutRangeMsg", false},
   };

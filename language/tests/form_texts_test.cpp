@@ -131,6 +131,8 @@ Tags MainWindowGolden() {
        L"downloadLatestVersionStr",
        L"PopDeleteTitle",
        L"PopDeleteMsg",
+       L"PopClearAllTitle",
+       L"PopClearAllMsg",
        L"PopSaveCSVTitle",
        L"PopSaveCSVMsg",
        L"MsgExportFolder",
@@ -140,7 +142,7 @@ Tags MainWindowGolden() {
        L"FlickerOutRangeTitle",
        L"FlickerOutRangeMsg"},
       // The notices of measuring and of the update, after the series above.
-      {L"MsgDeviceNoCtrl", L"MsgTableFull", L"updateVerifyFailStr", L"updateInstallFailStr"},
+      {L"MsgDeviceNoCtrl", L"MsgTableFull", L"MsgNothingToSave", L"updateVerifyFailStr", L"updateInstallFailStr"},
   });
 }
 

@@ -49,6 +49,7 @@ QString RunChooser(QWidget* owner, const FileRequest& request) {
   }
   if (!request.filter.isEmpty()) dialog.setNameFilter(ToQtNameFilters(request.filter));
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+  if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().first();
 }
@@ -85,17 +86,17 @@ int RunModal(QDialog& dialog) {
 }
 
 QString RunOpenFileDialog(QWidget* owner, const QString& caption, const QString& filter,
-                          const QString& defaultSuffix) {
-  return RunChooser(owner, {FileRequest::Open, caption, filter, defaultSuffix});
+                          const QString& defaultSuffix, const QString& folder) {
+  return RunChooser(owner, {FileRequest::Open, caption, filter, defaultSuffix, folder});
 }
 
 QString RunSaveFileDialog(QWidget* owner, const QString& caption, const QString& filter,
-                          const QString& defaultSuffix) {
-  return RunChooser(owner, {FileRequest::Save, caption, filter, defaultSuffix});
+                          const QString& defaultSuffix, const QString& folder) {
+  return RunChooser(owner, {FileRequest::Save, caption, filter, defaultSuffix, folder});
 }
 
 QString RunFolderDialog(QWidget* owner, const QString& caption) {
-  return RunChooser(owner, {FileRequest::Folder, caption, QString(), QString()});
+  return RunChooser(owner, {FileRequest::Folder, caption, QString(), QString(), QString()});
 }
 
 QString ToQtNameFilters(const QString& filter) {

@@ -18,6 +18,7 @@ struct FileRequest {
   QString caption;
   QString filter;         // the chooser's filter as given, "Name (*.ext)|*.ext|"
   QString defaultSuffix;  // without the dot
+  QString folder;         // where the chooser starts; empty: the platform's choice
 };
 
 // Gets the dialog while it is shown modally; whatever it leaves open is cancelled after it.
@@ -40,9 +41,10 @@ int RunModal(QDialog& dialog);
 
 // The choosers. The filter uses "|" between name and pattern and between entries.
 QString RunOpenFileDialog(QWidget* owner, const QString& caption, const QString& filter,
-                          const QString& defaultSuffix = QString());
+                          const QString& defaultSuffix = QString(),
+                          const QString& folder = QString());
 QString RunSaveFileDialog(QWidget* owner, const QString& caption, const QString& filter,
-                          const QString& defaultSuffix);
+                          const QString& defaultSuffix, const QString& folder = QString());
 QString RunFolderDialog(QWidget* owner, const QString& caption);
 
 // "Bitmap Files (*.bmp)|*.bmp|All|*.*" as the name filters of a Qt chooser.

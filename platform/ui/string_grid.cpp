@@ -1,5 +1,6 @@
 #include "platform/ui/string_grid.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -78,7 +79,8 @@ void TStringGrid::SetRowCount(int n) {
   cells_.Resize(ColCount(), n);
   rowHeights_.resize(static_cast<size_t>(n), defaultRowHeight_);
   if (fixedRows_ >= n) fixedRows_ = n - 1;
-  topRow_ = std::clamp(topRow_, fixedRows_, n - 1);
+  // Fewer rows must not leave the view scrolled past them, showing only the last ones.
+  topRow_ = std::clamp(topRow_, fixedRows_, MaxTopRow());
   row_ = std::clamp(row_, fixedRows_, n - 1);
   UpdateScrollBars();
   viewport()->update();
@@ -403,10 +405,15 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void TStringGrid::wheelEvent(QWheelEvent* event) {
+  // The wheel scrolls the view, as the scroll bar does; the current row stays where it is.
   wheelRemainder_ += event->angleDelta().y();
   const int notches = wheelRemainder_ / kWheelNotch;
   wheelRemainder_ -= notches * kWheelNotch;
-  if (notches != 0) StepRow(-notches);
+  if (notches != 0) {
+    const int top = std::clamp(topRow_ - notches * QApplication::wheelScrollLines(), fixedRows_,
+                               std::max(MaxTopRow(), topRow_));
+    SetTopRow(top);
+  }
   event->accept();
 }
 
@@ -427,6 +434,16 @@ void TStringGrid::scrollContentsBy(int, int) {
   viewport()->update();
 }
 
+int TStringGrid::MaxTopRow() const {
+  const int roomY = viewport()->height() - FixedHeight();
+  int maxTop = RowCount() - 1;
+  for (int used = 0; maxTop >= fixedRows_; --maxTop) {
+    used += rowHeights_[static_cast<size_t>(maxTop)];
+    if (used > roomY) break;
+  }
+  return std::clamp(maxTop + 1, fixedRows_, RowCount() - 1);
+}
+
 void TStringGrid::UpdateScrollBars() {
   // The last first column (row) is the one from which the rest just fits on view.
   const int roomX = viewport()->width() - FixedWidth();
@@ -436,13 +453,7 @@ void TStringGrid::UpdateScrollBars() {
     if (used > roomX) break;
   }
   maxLeft = std::clamp(maxLeft + 1, fixedCols_, ColCount() - 1);
-  const int roomY = viewport()->height() - FixedHeight();
-  int maxTop = RowCount() - 1;
-  for (int used = 0; maxTop >= fixedRows_; --maxTop) {
-    used += rowHeights_[static_cast<size_t>(maxTop)];
-    if (used > roomY) break;
-  }
-  maxTop = std::clamp(maxTop + 1, fixedRows_, RowCount() - 1);
+  const int maxTop = MaxTopRow();
   syncingBars_ = true;
   horizontalScrollBar()->setRange(0, std::max(maxLeft, leftCol_) - fixedCols_);
   horizontalScrollBar()->setValue(leftCol_ - fixedCols_);

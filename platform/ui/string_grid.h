@@ -76,6 +76,9 @@ class TStringGrid : public QAbstractScrollArea {
   // The first scrollable column and row on view.
   int LeftCol() const { return leftCol_; }
   int TopRow() const { return topRow_; }
+  // The last first row on view: from it on the rest of the rows just fits (the first scrollable
+  // row when they all fit).
+  int MaxTopRow() const;
   void SetLeftCol(int col);
   void SetTopRow(int row);
 
@@ -127,7 +130,7 @@ class TStringGrid : public QAbstractScrollArea {
   void UpdateScrollBars();
   int FixedWidth() const;
   int FixedHeight() const;
-  // Moves the current row by delta (arrow keys, wheel), keeping it on view.
+  // Moves the current row by delta (arrow keys), keeping it on view.
   void StepRow(int delta);
   void DrawDefault(QPainter& painter, int col, int row, const QRect& rect);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -95,7 +96,7 @@ TEST_F(Grid, MouseToCellAndCellRectFollowScrolling) {
   EXPECT_EQ(grid.LeftCol(), 2);
 }
 
-TEST_F(Grid, ArrowKeysAndWheelMoveTheCurrentRowThroughTheSelectionCallback) {
+TEST_F(Grid, ArrowKeysMoveTheCurrentRowThroughTheSelectionCallback) {
   grid.SetCurrent(3, 1);
   Key(Qt::Key_Down);
   Key(Qt::Key_Down);
@@ -105,33 +106,85 @@ TEST_F(Grid, ArrowKeysAndWheelMoveTheCurrentRowThroughTheSelectionCallback) {
   Key(Qt::Key_Up);
   Key(Qt::Key_Up);  // the header is fixed: row 1 is the first
   EXPECT_EQ(grid.Row(), 1);
-  Wheel(-120 * 3);  // three notches down
-  EXPECT_EQ(grid.Row(), 4);
-  Wheel(120);
-  EXPECT_EQ(grid.Row(), 3);
-  // A touchpad's small steps add up to a notch.
-  Wheel(-50);
-  EXPECT_EQ(grid.Row(), 3);
-  Wheel(-50);
-  Wheel(-50);
-  EXPECT_EQ(grid.Row(), 4);
-  Wheel(30);  // takes back the 30 left over from the three steps: no move
-  Wheel(120);
-  EXPECT_EQ(grid.Row(), 3);
-  const std::vector<std::pair<int, int>> expected = {{3, 1}, {3, 2}, {3, 3}, {3, 2}, {3, 1},
-                                                     {3, 4}, {3, 3}, {3, 4}, {3, 3}};
+  const std::vector<std::pair<int, int>> expected = {{3, 1}, {3, 2}, {3, 3}, {3, 2}, {3, 1}};
   EXPECT_EQ(selected, expected);
   // The callback can refuse.
-  blockedRow = 4;
+  blockedRow = 2;
   Key(Qt::Key_Down);
-  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_EQ(grid.Row(), 1);
   // Going down past the view scrolls it.
   blockedRow = -1;
-  for (int i = 0; i < 17; ++i) Key(Qt::Key_Down);
+  for (int i = 0; i < 19; ++i) Key(Qt::Key_Down);
   EXPECT_EQ(grid.Row(), 20);
   EXPECT_GT(grid.TopRow(), 1);
   EXPECT_EQ(grid.verticalScrollBar()->value(), grid.TopRow() - 1);
   EXPECT_LE(grid.CellRect(3, 20).bottom(), grid.viewport()->height());
+}
+
+// The wheel scrolls the view as the scroll bar does, by the platform's lines per notch, within
+// the rows; the current row, the one the charts show, stays.
+TEST_F(Grid, WheelScrollsTheViewAndLeavesTheCurrentRow) {
+  grid.SetCurrent(3, 3);
+  selected.clear();
+  const int lines = QApplication::wheelScrollLines();
+  const int last = grid.MaxTopRow();
+  ASSERT_GT(last, 1 + 2 * lines);
+  // The last first row shows the last row whole, and one row more would not fit.
+  EXPECT_LE(grid.RowHeight(0) + 20 * (21 - last), grid.viewport()->height());
+  EXPECT_GT(grid.RowHeight(0) + 20 * (22 - last), grid.viewport()->height());
+  struct Step {
+    int delta;
+    int top;
+  } steps[] = {
+      {-120, 1 + lines},      {120, 1},         {120, 1},  // nothing above the first row
+      {-120 * 2, 1 + 2 * lines},
+      {-50, 1 + 2 * lines},   {-50, 1 + 2 * lines},
+      {-50, 1 + 3 * lines},   // a touchpad's small steps add up to a notch
+      {30, 1 + 3 * lines},    // takes back the 30 left over: no move
+      {120, 1 + 2 * lines},   {-120 * 50, last}, {-120, last},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.delta);
+    Wheel(step.delta);
+    EXPECT_EQ(grid.TopRow(), step.top);
+    EXPECT_EQ(grid.verticalScrollBar()->value(), grid.TopRow() - 1);
+  }
+  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_TRUE(selected.empty());
+}
+
+// Fewer rows never leave the view scrolled past them, and the scroll bar is there exactly when
+// the rows do not fit.
+TEST_F(Grid, FewerRowsBringTheViewBackAndTheBarShowsOnlyWhenRowsDoNotFit) {
+  QCoreApplication::processEvents();  // the scroll bars take their room
+  const int shown = (grid.viewport()->height() - grid.RowHeight(0)) / 20;
+  ASSERT_GT(shown, 2);
+  grid.SetTopRow(grid.MaxTopRow());
+  ASSERT_EQ(grid.TopRow(), 21 - shown);
+  EXPECT_TRUE(grid.verticalScrollBar()->isVisible());
+  struct Case {
+    int dataRows, top;
+    bool bar;
+  } cases[] = {
+      {shown + 2, 3, true},
+      {shown + 1, 2, true},
+      {shown, 1, false},
+      {2, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dataRows);
+    grid.SetRowCount(21);
+    grid.SetTopRow(grid.MaxTopRow());
+    grid.SetRowCount(1 + c.dataRows);
+    EXPECT_EQ(grid.TopRow(), c.top);
+    EXPECT_EQ(grid.verticalScrollBar()->value(), c.top - 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.verticalScrollBar()->isVisible(), c.bar);
+    // The last row stands whole on view.
+    const QRect lastRow = grid.CellRect(3, c.dataRows);
+    EXPECT_FALSE(lastRow.isEmpty());
+    EXPECT_LE(lastRow.bottom(), grid.viewport()->height());
+  }
 }
 
 TEST_F(Grid, InPlaceEditingStoresOnCommitAndDropsOnEscape) {
