@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -272,6 +273,40 @@ TEST_F(WelcomeWindow, ClearingEitherBoxMakesOkInertUntilBothAreSet) {
   form->devicetype_img->Click();
   form->btn_OK_label->Click();
   EXPECT_TRUE(HistoryForm->isEnabled());
+}
+
+// Presses a key the way the keyboard does: to the focused control, which passes on what it
+// does not use.
+void Press(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* target = window.focusWidget() != nullptr ? window.focusWidget() : &window;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QCoreApplication::sendEvent(target, &press);
+}
+
+// OK is the window's default: Enter applies the language once both boxes are set, also with
+// the agreement text focused; in the open list Enter picks the highlighted language.
+TEST_F(WelcomeWindow, EnterIsOk) {
+  WriteLanguages({kEnglish, kGerman});
+  TLanguageForm* form = Build(1033);
+  form->btn_check->Click();
+  Press(*form, Qt::Key_Return);
+  EXPECT_FALSE(HistoryForm->isEnabled());
+  form->btn_check->Click();
+
+  form->btn_select_up->Click();
+  const QList<QListWidgetItem*> german = form->ListBoxShow->findItems(Q(kGerman), Qt::MatchExactly);
+  ASSERT_EQ(german.size(), 1);
+  form->ListBoxShow->setCurrentItem(german.front());
+  Press(*form, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_FALSE(form->listShown);
+  EXPECT_EQ(form->btn_select_label->text(), Q(kGerman));
+  EXPECT_FALSE(HistoryForm->isEnabled());
+
+  form->TntMemo1->setFocus();
+  Press(*form, Qt::Key_Return);
+  EXPECT_TRUE(HistoryForm->isEnabled());
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(WifiForm->ipList_lab->text(), "ChooseIP Deutsch");
 }
 
 TEST_F(WelcomeWindow, PickingALanguageChangesTheTextsAtOnceButNotTheCaption) {
