@@ -374,7 +374,7 @@ TEST_F(WelcomeWindow, OkAppliesTheWifiTextsAndLetsTheMainWindowGo) {
   EXPECT_EQ(WifiForm->ipList_lab->text(), "IP address");
   EXPECT_EQ(WifiForm->filePath_lab->text(), "Save to");
   EXPECT_FALSE(WifiForm->lab_Note->text().isEmpty());
-  EXPECT_EQ(WifiForm->titles, QStringList({"Exit", "Browse", "Start server", "Stop server"}));
+  EXPECT_EQ(WifiForm->titles, QStringList({"Exit", "Browse", "Start", "Stop"}));
   // Applying again (the options command) empties the list first.
   form->ApplyLanguage();
   EXPECT_EQ(WifiForm->titles.size(), 4);
