@@ -5,18 +5,33 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QListWidget>
+#include <QToolTip>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "app/About.h"
+#include "app/DataFilter.h"
+#include "app/FolderSel.h"
+#include "app/History.h"
+#include "app/InfoEditForm.h"
+#include "app/InputLuxForm.h"
+#include "app/Option.h"
+#include "app/PrintSet.h"
+#include "app/ProSetting.h"
 #include "app/ReportForm.h"
+#include "app/TCustMessageBox.h"
 #include "app/TimeReport.h"
 #include "app/forms.h"
 #include "app/program_paths.h"
 #include "app/startup.h"
+#include "app/update/messages.h"
+#include "components/TCommonBar.h"
+#include "components/TCustBtn.h"
 #include "dataset/number_text.h"
 #include "foundation/errmsg.h"
 #include "foundation/tests/lang_fixture.h"
@@ -25,6 +40,8 @@
 #include "language/lang_id.h"
 #include "platform/report/report.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/speed_button.h"
+#include "wifi/Wifi.h"
 
 namespace fs = std::filesystem;
 
@@ -84,10 +101,14 @@ QString WidestValue(int id) {
 
 // Header values as long as the print setup takes them whole (20 characters).
 QStringList LongHeaderValues() {
-  return {QStringLiteral("LED Panel 600x600 4K"), QStringLiteral("2026-12-01 10:00:00"),
-          QStringLiteral("Lighting Works Ltd."), QStringLiteral("A. Tester-Smithson"),
-          QStringLiteral("-12.5"),               QStringLiteral("SN-2026-000000-4711"),
-          QStringLiteral("B. Reviewer-Jones"),   QStringLiteral("100")};
+  return {QStringLiteral("LED Panel 600x600 4K"),
+          QStringLiteral("2026-12-01 10:00:00"),
+          QStringLiteral("Lighting Works Ltd."),
+          QStringLiteral("A. Tester-Smithson"),
+          QStringLiteral("-12.5"),
+          QStringLiteral("SN-2026-000000-4711"),
+          QStringLiteral("B. Reviewer-Jones"),
+          QStringLiteral("100")};
 }
 
 // The height, in report units, of one line of text at the given size.
@@ -112,15 +133,15 @@ std::vector<Placed> Covered(const std::vector<report::Item>& items) {
   for (const report::Item& item : items) {
     if (const auto* text = std::get_if<report::TextItem>(&item)) {
       if (text->visible && !text->text.isEmpty())
-        placed.push_back({report::TextBox(*text), QStringLiteral("text \"%1\"").arg(text->text),
-                          text});
+        placed.push_back(
+            {report::TextBox(*text), QStringLiteral("text \"%1\"").arg(text->text), text});
     } else if (const auto* image = std::get_if<report::ImageItem>(&item)) {
       placed.push_back({image->box, QStringLiteral("picture")});
     } else if (const auto* line = std::get_if<report::LineItem>(&item)) {
       const int middle = line->box.top() + line->box.height() / 2;
       const int top = middle - line->thickness / 2;
-      placed.push_back(
-          {QRect(line->box.left(), top, line->box.width(), line->thickness), QStringLiteral("rule")});
+      placed.push_back({QRect(line->box.left(), top, line->box.width(), line->thickness),
+                        QStringLiteral("rule")});
     } else if (const auto* square = std::get_if<report::RectItem>(&item)) {
       placed.push_back({square->box, QStringLiteral("square")});
     } else if (const auto* circle = std::get_if<report::CircleItem>(&item)) {
@@ -161,6 +182,94 @@ void ExpectApart(const std::vector<report::Item>& items, const std::string& cont
       if (isGlyph(placed[i]) || isGlyph(placed[j])) continue;
       EXPECT_FALSE(placed[i].box.intersects(placed[j].box))
           << context << ": " << Where(placed[i]) << " overlaps " << Where(placed[j]);
+    }
+  }
+}
+
+// A label's text is whole: a wrapping label is as high as its text at its width, any other as
+// wide and as high as its text, each in the label's own font.
+::testing::AssertionResult Fits(const QLabel* label) {
+  const QSize need = label->wordWrap()
+                         ? QSize(label->width(), label->heightForWidth(label->width()))
+                         : label->sizeHint();
+  if (label->width() >= need.width() && label->height() >= need.height())
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "\"" << label->text().toStdString() << "\" needs " << need.width() << " x "
+         << need.height() << ", has " << label->width() << " x " << label->height();
+}
+
+// The smallest screen the program runs on: a tool hint wider than this cannot be read whole.
+constexpr int kSmallestScreenWidth = 800;
+
+// Every text the language layer put on the forms, in each shipped language: every caption of a
+// label on a form, every picture button's title, every message box body with its buttons, and
+// every tool hint.
+TEST_F(ShippedLayout, EveryShippedTextFitsItsControl) {
+  ASSERT_EQ(Languages(), 3);
+  for (int row = 0; row < Languages(); ++row) {
+    const std::string language = Apply(row);
+    LanguageForm->ListBox1Click();
+    // The dialogs that title their buttons when they are shown.
+    WifiForm->SetButtonTitles();
+    InputLux->SetButtonTitles();
+
+    const std::vector<QWidget*> forms = {HistoryForm,    LanguageForm, PrintForm, DataFilterForm,
+                                         FolderSelect,   OptionForm,   InputLux,  WifiForm,
+                                         ProSettingForm, InfoEdit,     AboutForm};
+    for (QWidget* form : forms) {
+      for (const QWidget* widget : form->findChildren<QWidget*>()) {
+        const auto* label = dynamic_cast<const QLabel*>(widget);
+        if (label == nullptr || label->text().isEmpty() || !label->isVisibleTo(form)) continue;
+        EXPECT_TRUE(Fits(label)) << language << " " << form->windowTitle().toStdString() << " "
+                                 << label->objectName().toStdString();
+      }
+      // The widgets declare no meta-object of their own, so the class is asked of the object.
+      for (const QWidget* widget : form->findChildren<QWidget*>()) {
+        const auto* button = dynamic_cast<const TCustBtn*>(widget);
+        if (button == nullptr) continue;
+        const ui::TClickLabel* title = button->titleLabel();
+        if (title == nullptr || title->text().isEmpty()) continue;
+        EXPECT_LE(title->sizeHint().width(), button->width())
+            << language << " " << form->windowTitle().toStdString() << " button \""
+            << title->text().toStdString() << "\"";
+      }
+    }
+
+    // The message bodies, each with the buttons it is shown with.
+    const THistoryForm& h = *HistoryForm;
+    const struct {
+      QString body, caption, title1, title0;
+    } messages[] = {
+        {h.deleteTitleText, h.deleteMsgText, h.enterText, h.cancelText},
+        {h.saveCsvTitleText, h.saveCsvMsgText, h.enterText, h.cancelText},
+        {h.flickerOutRangeTitleText, h.flickerOutRangeMsgText, h.enterText, QString()},
+        {update::OwnVersionBody(h.versionIsLatestText), QStringLiteral("Version"), h.enterText,
+         QString()},
+        {update::RemoteVersionBody(h.downloadLatestVersionText, "10.10.10"),
+         QStringLiteral("Version"), h.enterText, h.cancelText},
+        {update::InternetNeedCheckText(), QStringLiteral("Version"), h.enterText, QString()},
+        {h.updateInstallFailStr, QStringLiteral("Version"), h.enterText, QString()},
+    };
+    for (const auto& m : messages) {
+      ASSERT_FALSE(m.body.isEmpty()) << language;
+      MessageForm->SetMessage(m.body, m.caption, m.title1, m.title0);
+      EXPECT_TRUE(Fits(MessageForm->messageLabel)) << language;
+      for (const TCustBtn* button : {MessageForm->button0, MessageForm->button1})
+        EXPECT_LE(button->titleLabel()->sizeHint().width(), button->width())
+            << language << " message button \"" << button->titleLabel()->text().toStdString()
+            << "\"";
+    }
+
+    // Tool hints: the tool bar's and the chart bars'.
+    std::vector<QString> hints;
+    for (const ui::TSpeedButton* button : HistoryForm->toolButtons) hints.push_back(button->Hint());
+    for (const QString& hint : HistoryForm->barHintTexts) hints.push_back(hint);
+    const QFontMetrics tip(QToolTip::font());
+    for (const QString& hint : hints) {
+      EXPECT_FALSE(hint.isEmpty()) << language;
+      EXPECT_LE(tip.horizontalAdvance(hint), kSmallestScreenWidth)
+          << language << " hint \"" << hint.toStdString() << "\"";
     }
   }
 }

@@ -128,7 +128,8 @@ TEST_F(WifiDialog, TheButtonToPressIsTheLitOne) {
   EXPECT_TRUE(ShowsStopped());
   EXPECT_LT(Lightness(form_->buttons[3]->Picture()) + 20, Lightness(form_->buttons[2]->Picture()));
   const QColor stopMiddle = form_->buttons[3]->Picture().toImage().pixelColor(21, 16);
-  EXPECT_FALSE(stopMiddle.green() > stopMiddle.red() + 40 && stopMiddle.green() > stopMiddle.blue() + 40)
+  EXPECT_FALSE(stopMiddle.green() > stopMiddle.red() + 40 &&
+               stopMiddle.green() > stopMiddle.blue() + 40)
       << "the stop button looks green while stopped";
   EXPECT_FALSE(form_->buttons[2]->geometry().intersects(form_->buttons[3]->geometry()));
   EXPECT_FALSE(form_->buttons[3]->geometry().intersects(form_->buttons[0]->geometry()));
