@@ -167,6 +167,8 @@ class THistoryForm : public ui::TPanel {
   QString versionIsLatestText;
   std::array<QString, 86> uiTexts;
   QStringList tabTexts;
+  // The chart bars' hints in the order the language layer reads them.
+  enum BarHint { kSaveHint, kPointerHint, kZoomInHint, kZoomOutHint, kNormalizedHint };
   std::array<QString, 5> barHintTexts;
   QString deleteTitleText, deleteMsgText, saveCsvTitleText, saveCsvMsgText, enterText, cancelText,
       flickerOutRangeTitleText, flickerOutRangeMsgText;

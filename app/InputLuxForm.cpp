@@ -6,6 +6,7 @@
 #include "app/dialog_parts.h"
 #include "app/glyphs.h"
 #include "components/TCustBtn.h"
+#include "platform/ui/dialog_keys.h"
 #include "platform/ui/image.h"
 
 namespace {
@@ -60,6 +61,16 @@ void TInputLux::SetButtonTitles() {
 void TInputLux::showEvent(QShowEvent* event) {
   result_ = 0;
   QDialog::showEvent(event);
+}
+
+void TInputLux::keyPressEvent(QKeyEvent* event) {
+  // The buttons are image labels, so Enter in the value's edit would find no default button:
+  // it confirms, as the confirm button does.
+  if (ui::IsEnterKey(*event)) {
+    lab_okClick(button1->titleLabel());
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TInputLux::lab_exitClick(QObject*) {

@@ -33,6 +33,7 @@ class TInputLux : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   int result_ = 0;

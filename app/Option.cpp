@@ -318,6 +318,7 @@ void TOptionForm::spbt_UseClick() {
   const int n = lstBox_UseStdIllumiant->count();
   // The store holds 20 chosen lights: a 21st is not offered.
   if (n >= kMaxChosenLights || InputLux == nullptr) return;
+  InputLux->SetButtonTitles();
   ui::RunModal(*InputLux);
   const int k = lstBox_StdIllumiant->currentRow();
   if (InputLux->GetResult() != 1 || k < 0) return;

@@ -1,5 +1,8 @@
 #include "app/ReportForm.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/report_art.h"
 #include "app/report_items.h"
 #include "dataset/data_helpers.h"
@@ -38,6 +41,12 @@ constexpr HeaderLine kHeaderLines[8] = {
 // Header value label k takes this entry of the setup dialog's list.
 constexpr int kHeaderValueOrder[8] = {0, 5, 1, 2, 3, 4, 7, 6};
 
+// Result columns: names start at the first place, values end at the second. The right column's
+// values end where the page's rules end, so a long name (PPFD with its unit) keeps clear of a
+// value of 100 or more.
+constexpr int kResultNameX[2] = {208, 384};
+constexpr int kResultValueX[2] = {360, 552};
+
 constexpr int kTestColourNameX[3] = {230, 350, 470};
 constexpr int kTestColourValueX[3] = {290, 410, 540};
 constexpr int kSquareGap = 18;
@@ -56,14 +65,16 @@ TReportForm::TReportForm(QObject* owner) : QObject(owner) {
   MainTitle_QRLabel = FixedText(30, 46, 499, 34, 18, Align::Center, {}, kLabelFont);
   QRLabel7 = FixedText(432, 8, 134, 14, 10, Align::Left, QStringLiteral("Tested by Photoria"),
                        kLabelFont);
-  QRLabel18 = FixedText(8, 724, 561, 14, 8, Align::Center, ProgramFooterLine(), kLabelFont);
+  QRLabel18 = FixedText(8, 724, 561, 13, 8, Align::Center, ProgramFooterLine(), kLabelFont);
   CustLogoQRImage.box = QRect(208, 3, 160, 40);
   Product_QRImage.box = QRect(16, 9, 160, 120);
-  CIE_QRImage.box = QRect(16, 140, 160, 162);
+  // The chart pictures end above the chart titles under them.
+  CIE_QRImage.box = QRect(16, 140, 160, 156);
   CRI_QRImage.box = QRect(16, 320, 160, 161);
-  Spectrum_QRImage.box = QRect(16, 504, 329, 177);
-  CCT_QRImage.box = QRect(392, 496, 160, 185);
-  QRImage2.box = QRect(221, 699, 140, 30);
+  Spectrum_QRImage.box = QRect(16, 504, 329, 169);
+  CCT_QRImage.box = QRect(392, 496, 160, 177);
+  // The logo between the footer rule and the footer line, in its picture's proportions.
+  QRImage2.box = QRect(240, 701, 103, 22);
   QRImage2.image = ProgramLogoImage(280, 60);
   titleRules = {Rule(24, 86, 528, 2, 2, LineStyle::Solid),
                 Rule(24, 90, 528, 1, 1, LineStyle::Solid)};
@@ -84,7 +95,9 @@ void TReportForm::PlaceLabel(TextItem& label, double size, int alignment, int wi
   label.width = width == 0 ? 0 : static_cast<int>(width * sx);
   label.left = static_cast<int>(left * sx);
   label.top = static_cast<int>(top * sy);
-  label.height = kLabelHeight;
+  // A larger size than the 12 units were made for would lose its descenders to the box.
+  label.height = std::max(
+      kLabelHeight, static_cast<int>(std::ceil(report::TextLineHeight(kLabelFont, size))));
   label.align = alignment == 1 ? Align::Right : alignment == 2 ? Align::Center : Align::Left;
   label.transparent = true;
   label.wordWrap = true;
@@ -129,9 +142,9 @@ void TReportForm::Layout() {
     const int id = kResultOrder[n];
     const int column = n % 2;
     const int top = ResultTop(n);
-    PlaceLabel(paramNameLabels[id], kHeaderSize, 0, 0, top, column == 0 ? 208 : 384,
+    PlaceLabel(paramNameLabels[id], kHeaderSize, 0, 0, top, kResultNameX[column],
                parameterNames[id]);
-    PlaceLabel(paramValueLabels[id], kHeaderSize, 1, 0, top, column == 0 ? 360 : 536, {});
+    PlaceLabel(paramValueLabels[id], kHeaderSize, 1, 0, top, kResultValueX[column], {});
     paramNameLabels[id].visible = paramValueLabels[id].visible = true;
     auto wavelengthGlyph = [&](int glyph, int wantedId, const char* marker) {
       if (id != wantedId || !parameterNames[id].contains(QLatin1String(marker))) return;

@@ -26,6 +26,11 @@ constexpr int kPageColumns[kPages][2] = {{0, 9}, {10, 24}, {25, 39}, {40, 48}, {
 constexpr int kTableWidth = 540;
 constexpr int kTableLeft = 35;
 constexpr int kTableValueTop = 12;
+constexpr int kMarkerSide = 10;
+constexpr int kSpectrumTitle = 3;
+// Header lines stand this far apart; their boxes are as high, so one line's white does not
+// cover the descenders of the line above.
+constexpr int kHeaderPitch = 14;
 constexpr int kHeaderValueOrder[8] = {0, 5, 1, 2, 3, 4, 7, 6};
 constexpr int kHeaderNameOrder[8] = {0, 6, 1, 2, 3, 4, 8, 7};
 
@@ -66,15 +71,18 @@ TTimeReportForm::TTimeReportForm(QObject* owner) : QObject(owner) {
   Spectrum_QRImage.box = QRect(64, 168, 433, 201);
   CIE_QRImage.box = QRect(64, 408, 200, 200);
   CCT_QRImage.box = QRect(296, 408, 200, 200);
-  QRImage1.box = QRect(213, 643, 140, 30);
+  // The logo between the footer rule and the footer line, in its picture's proportions.
+  QRImage1.box = QRect(218, 638, 131, 28);
   QRImage1.image = ProgramLogoImage(280, 60);
   QRImage2.box = QRect(429, 3, 140, 30);
   QRImage2.image = QRImage1.image;
 
-  // Marker inside its 28-unit record, so the markers of consecutive rows never overlap.
-  rowMarker.box = QRect(6, 6, 16, 16);
+  // Marker inside its 28-unit record, so the markers of consecutive rows never overlap, and
+  // left of the row number, which ends just before the first column: a number up to 1000
+  // stands clear of the marker.
+  rowMarker.box = QRect(0, kTableValueTop + 1, kMarkerSide, kMarkerSide);
   rowMarker.fill = rowMarker.outline = Qt::white;
-  PlaceLabel(rowNumberLabel, 9, 4, 0, 0, kTableValueTop, 30, {});
+  PlaceLabel(rowNumberLabel, 9, 4, 0, 0, kTableValueTop, kTableLeft - 2, {});
   rowNumberLabel.align = Align::Right;
 
   QuickRep1.topMargin = 30;
@@ -113,7 +121,9 @@ void TTimeReportForm::PlaceLabel(TextItem& label, double size, int /*band*/, int
 }
 
 void TTimeReportForm::SetChartTitles(double size) {
-  PlaceLabel(chartTitleLabels[0], size, 2, 2, 433, 384, 64, titles.value(3 + options[0]));
+  // The spectrum's title, as on the one-page report: the title after it belongs to the CIE
+  // diagram.
+  PlaceLabel(chartTitleLabels[0], size, 2, 2, 433, 384, 64, titles.value(kSpectrumTitle));
   PlaceLabel(chartTitleLabels[1], size, 2, 2, 200, 610, 64, titles.value(4 + options[1]));
   PlaceLabel(chartTitleLabels[2], size, 2, 2, 200, 610, 296, titles.value(6 + options[2]));
 }
@@ -123,9 +133,10 @@ void TTimeReportForm::Layout() {
   PlaceLabel(titleLabel, 12, 2, 0, 150, 8, 200, titles.value(0));
   SetChartTitles(12);
   for (int k = 0; k < 8; ++k) {
-    const int top = 30 + 14 * k;
+    const int top = 30 + kHeaderPitch * k;
     PlaceLabel(headerNameLabels[k], 9, 2, 0, 0, top, 208, headerNames.value(kHeaderNameOrder[k]));
     PlaceLabel(headerValueLabels[k], 9, 2, 0, 0, top, 340, {});
+    headerNameLabels[k].height = headerValueLabels[k].height = kHeaderPitch;
   }
 }
 

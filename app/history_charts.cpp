@@ -288,9 +288,12 @@ void THistoryForm::SetRadarOrHistogram(int m) {
 }
 
 void THistoryForm::ResetChartBars() {
-  const std::array<QString, 8> hints = {barHintTexts[0], barHintTexts[0], barHintTexts[1],
-                                        barHintTexts[2], barHintTexts[3], barHintTexts[3],
-                                        barHintTexts[4], barHintTexts[4]};
+  // The bar takes two hints per button: save (twice), zoom while not zoomed and while zoomed,
+  // pointer (both states), special (both states).
+  const std::array<QString, 8> hints = {
+      barHintTexts[kSaveHint],    barHintTexts[kSaveHint],    barHintTexts[kZoomInHint],
+      barHintTexts[kZoomOutHint], barHintTexts[kPointerHint], barHintTexts[kPointerHint],
+      barHintTexts[kNormalizedHint], barHintTexts[kNormalizedHint]};
   for (int i = 0; i < 4; ++i) chartBars[static_cast<std::size_t>(i)]->SetBtnHint(hints);
   SetCIEMode(0);
   SetCCTChartMode(0);

@@ -1,5 +1,13 @@
 #include "components/TCIE.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QLineF>
+#include <QPointF>
+#include <QRectF>
+#include <algorithm>
+#include <vector>
+
 #include "colour/color_result.h"
 #include "components/readout_text.h"
 #include "platform/chart/number_format.h"
@@ -142,14 +150,87 @@ void TCIE::PlotColorTempSeries() {
     ToModeCoordinates(IsoLabelX(k), IsoLabelY(k), &p, &q);
     isoLabels_[k]->Add(p, q, kWhite, QString::number(IsoTemperature(k)) + QLatin1Char('K'));
   }
+  PlaceIsoLabels();
+}
+
+void TCIE::PlaceIsoLabels() {
+  if (width() <= 0 || height() <= 0 || (mode_ != 0 && mode_ != 1)) return;
+  Layout(size());
+  QFont font;
+  font.setPixelSize(std::max(1, isoLabels_[0]->marksFontPixels));
+  const QFontMetrics metrics(font);
+  // A point is drawn this far around its place.
+  const double reach = data_->pointerSize + 1;
+  // Places in pixels; a label is drawn as the marks are, centred over its place, standing on it.
+  auto covers = [&](const QPointF& place, double w, double h) {
+    const QRectF box =
+        QRectF(place.x() - w / 2, place.y() - h, w, h).adjusted(-reach, -reach, reach, reach);
+    for (const chart::ChartPoint& point : data_->Points())
+      if (box.contains(XPixel(point.x), YPixel(point.y))) return true;
+    return false;
+  };
+  auto pixel = [this](double x, double y) {
+    double p = 0, q = 0;
+    ToModeCoordinates(x, y, &p, &q);
+    return QPointF(XPixel(p), YPixel(q));
+  };
+  constexpr int kSteps = 3;
+  for (int k = 0; k < kIsoLineCount; ++k) {
+    chart::Series* label = isoLabels_[k];
+    if (label->Count() == 0) continue;
+    const QString text = label->Point(0).label;
+    const std::uint32_t colour = label->Point(0).colour;
+    const double w = metrics.horizontalAdvance(text);
+    const double h = metrics.height();
+    // Its own place first, then the points of its line nearest first, then steps of its own
+    // size away from its place.
+    const QPointF home = pixel(IsoLabelX(k), IsoLabelY(k));
+    std::vector<QPointF> line;
+    const int b = (11 - k) / 2;
+    for (int j = b + 10; j <= 30 - b; ++j) {
+      double x = 0, y = 0;
+      IsoPoint(k, j, &x, &y);
+      line.push_back(pixel(x, y));
+    }
+    std::sort(line.begin(), line.end(), [&home](const QPointF& a, const QPointF& c) {
+      return QLineF(home, a).length() < QLineF(home, c).length();
+    });
+    std::vector<QPointF> places = {home};
+    places.insert(places.end(), line.begin(), line.end());
+    for (int step = 1; step <= kSteps; ++step)
+      for (const QPointF& offset : {QPointF(0, -step * h), QPointF(0, step * h),
+                                    QPointF(-step * w, 0), QPointF(step * w, 0)})
+        places.push_back(home + offset);
+    QPointF chosen = home;
+    for (const QPointF& place : places) {
+      if (!covers(place, w, h)) {
+        chosen = place;
+        break;
+      }
+    }
+    // The own place is kept exactly, as the diagram's figures give it.
+    double p = 0, q = 0;
+    if (chosen == home) {
+      ToModeCoordinates(IsoLabelX(k), IsoLabelY(k), &p, &q);
+    } else {
+      p = XValue(chosen.x());
+      q = YValue(chosen.y());
+    }
+    label->Clear();
+    label->Add(p, q, colour, text);
+  }
 }
 
 void TCIE::PlotDataSeries(const float* x, const float* y, int n, const std::uint32_t* colours) {
   data_->Clear();
   // The points change after the chart was last painted, often with nothing else on screen moving.
   update();
-  if (n <= 0 || x == nullptr || y == nullptr) return;
+  if (n <= 0 || x == nullptr || y == nullptr) {
+    PlaceIsoLabels();
+    return;
+  }
   for (int i = 0; i < n; ++i) data_->Add(x[i], y[i], colours != nullptr ? colours[i] : kWhite);
+  PlaceIsoLabels();
 }
 
 void TCIE::SetSeriesStatus(bool locus, const bool* isoLines) {
@@ -189,7 +270,10 @@ void TCIE::ChangeShowXYLabel() {
   update();
 }
 
-void TCIE::OnResizeChart() { readout_->bounds.moveLeft(width() - 150); }
+void TCIE::OnResizeChart() {
+  readout_->bounds.moveLeft(width() - 150);
+  PlaceIsoLabels();
+}
 
 void TCIE::OnCIEMouseMove(Qt::KeyboardModifiers, int x, int y) {
   if (!readoutOn_) return;

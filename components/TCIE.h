@@ -55,6 +55,9 @@ class TCIE : public chart::TChart {
  private:
   // Converts CIE 1931 x, y into the current mode's coordinates.
   void ToModeCoordinates(double x, double y, double* a, double* b) const;
+  // Moves each iso-temperature label along its line, from its own place to the nearest place
+  // where its text covers none of the plotted points.
+  void PlaceIsoLabels();
 
   int mode_ = 0;
   bool readoutOn_ = false;

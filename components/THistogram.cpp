@@ -1,9 +1,9 @@
 #include "components/THistogram.h"
 
+#include "components/rendering_caption.h"
 #include "dataset/data_helpers.h"
 
 namespace {
-constexpr std::uint32_t kYellow = 0x00FFFF;
 constexpr int kBarCount = 15;
 }  // namespace
 
@@ -11,8 +11,8 @@ THistogram::THistogram(QWidget* owner) : chart::TChart(owner) {
   bars_ = AddSeries(chart::SeriesKind::HorizontalBar);
   bars_->marksVisible = false;
   caption_ = AddLabel();
-  caption_->colour = kYellow;
-  caption_->fontPixels = 15;
+  caption_->colour = rendering_caption::kOnPaper;
+  caption_->fontPixels = rendering_caption::kFontPixels;
   mode_ = 0;
   SetChartForm();
 }
@@ -32,7 +32,7 @@ void THistogram::SetChartForm() {
   left.labelsFromBars = true;
   left.gridVisible = false;
   left.roundFirstLabel = false;
-  caption_->bounds = QRect(width() - 70, 4, 70, 20);
+  rendering_caption::Place(*caption_, width());
   onResize = [this]() { OnResizeChart(); };
 }
 
@@ -47,21 +47,15 @@ void THistogram::PlotHistogram(const float* values, const QString& caption) {
       bars_->Add(values[k], n + 1, GetSampleColor(mode_, k), prefix + QString::number(k + 1));
     }
   }
-  // A size change not yet reported places the caption by its text first; the mode's place
-  // below then holds until the next one.
-  SyncResize();
-  if (mode_ == 0) {
-    caption_->bounds = QRect(width() - 140, caption_->bounds.top(), 150, caption_->bounds.height());
-  } else if (mode_ == 1) {
-    caption_->bounds = QRect(width() - 70, caption_->bounds.top(), 70, caption_->bounds.height());
-  }
   caption_->text = caption;
+  rendering_caption::Place(*caption_, width());
   update();
 }
 
 void THistogram::PlotChartInit() {
   bars_->Clear();
   caption_->text.clear();
+  rendering_caption::Place(*caption_, width());
   update();
 }
 
@@ -71,16 +65,18 @@ void THistogram::SetFontColor(std::uint32_t colour) {
 
 void THistogram::SetBackImage(const QImage* image) {
   if (image == nullptr) {
-    TChart::ClearBackImage();
+    ClearBackImage();
   } else {
     TChart::SetBackImage(*image);
+    caption_->colour = rendering_caption::kOverPicture;
   }
 }
 
-void THistogram::ClearBackImage() { TChart::ClearBackImage(); }
+void THistogram::ClearBackImage() {
+  TChart::ClearBackImage();
+  caption_->colour = rendering_caption::kOnPaper;
+}
 
 void THistogram::SetVisible(bool visible) { setVisible(visible); }
 
-void THistogram::OnResizeChart() {
-  caption_->bounds.moveLeft(caption_->text.contains(QStringLiteral("Re")) ? width() - 140 : width() - 70);
-}
+void THistogram::OnResizeChart() { rendering_caption::Place(*caption_, width()); }

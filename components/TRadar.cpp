@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "components/rendering_caption.h"
 #include "dataset/data_helpers.h"
 #include "platform/chart/number_format.h"
 
 namespace {
 constexpr double kStepRadians = 0.4188790204785333;  // 24 degrees
 constexpr std::uint32_t kLabelColour = 0x646464;
-constexpr std::uint32_t kYellow = 0x00FFFF;
 constexpr double kPlotHalfSpan = 130;
 
 // Labels stand further out toward the bottom, where they would touch the ring otherwise.
@@ -38,8 +38,8 @@ TRadar::TRadar(QWidget* owner) : chart::TChart(owner) {
     *labels = s;
   }
   caption_ = AddLabel();
-  caption_->colour = kYellow;
-  caption_->fontPixels = 15;
+  caption_->colour = rendering_caption::kOnPaper;
+  caption_->fontPixels = rendering_caption::kFontPixels;
   polygonColour_ = 0xE1AB83;
   gridColour_ = 0x646464;
   mode_ = 0;
@@ -60,7 +60,7 @@ void TRadar::SetChartForm() {
     axis->lineVisible = false;
     axis->SetMinMax(-kPlotHalfSpan, kPlotHalfSpan);
   }
-  caption_->bounds = QRect(width() - 70, 4, 70, 20);
+  rendering_caption::Place(*caption_, width());
   onResize = [this]() { OnResizeChart(); };
 }
 
@@ -151,6 +151,7 @@ void TRadar::PlotRadar(const float* values, const QString& caption) {
     spokes_[k]->Add(x, y, colour);
   }
   caption_->text = caption;
+  rendering_caption::Place(*caption_, width());
   valueLabels_->Clear();
   for (int k = 0; k < kRadarValueCount; ++k) {
     DirectionPoint(k, LabelRadius(118, k), &x, &y);
@@ -171,14 +172,18 @@ void TRadar::SetFontColor(std::uint32_t colour) {
 
 void TRadar::SetBackImage(const QImage* image) {
   if (image == nullptr) {
-    TChart::ClearBackImage();
+    ClearBackImage();
   } else {
     TChart::SetBackImage(*image);
+    caption_->colour = rendering_caption::kOverPicture;
   }
 }
 
-void TRadar::ClearBackImage() { TChart::ClearBackImage(); }
+void TRadar::ClearBackImage() {
+  TChart::ClearBackImage();
+  caption_->colour = rendering_caption::kOnPaper;
+}
 
 void TRadar::SetVisible(bool visible) { setVisible(visible); }
 
-void TRadar::OnResizeChart() { caption_->bounds.moveLeft(width() - 70); }
+void TRadar::OnResizeChart() { rendering_caption::Place(*caption_, width()); }

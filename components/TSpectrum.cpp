@@ -11,6 +11,8 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0;
 constexpr std::uint32_t kGreen = 0x008000;
 constexpr float kNoMaximum = -99999.0f;
+constexpr const char* kRelativeTitle = "Relative Intensity";
+constexpr const char* kAbsoluteTitle = "Irradiance (\u00b5W/cm\u00b2/nm)";
 }  // namespace
 
 TSpectrum::TSpectrum(QWidget* owner) : chart::TChart(owner) {
@@ -42,7 +44,7 @@ void TSpectrum::SetChartForm() {
   bottom.roundFirstLabel = false;
   bottom.format = QString::fromLatin1(chart::kFormatInteger);
   chart::Axis& left = LeftAxis();
-  left.title = QStringLiteral("Relative Intensity");
+  left.title = QString::fromUtf8(kRelativeTitle);
   left.SetMinMax(0, 1);
   left.increment = 0.1;
   left.format = QString::fromLatin1(chart::kFormatTwoDecimals);
@@ -137,6 +139,8 @@ void TSpectrum::SetSpectrumDataMode(const bool* shown) {
   colorSeries_->active = mode_ == 0;
 
   chart::Axis& left = LeftAxis();
+  // The absolute curves are the measured spectral irradiance, not a share of their peak.
+  left.title = mode_ == 2 ? QString::fromUtf8(kAbsoluteTitle) : QString::fromUtf8(kRelativeTitle);
   if (mode_ == 0 || mode_ == 1) {
     left.SetMinMax(0, 1);
   } else if (mode_ == 2) {

@@ -24,6 +24,7 @@
 #include "language/welcome_pictures.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
+#include "platform/ui/dialog_keys.h"
 #include "platform/ui/image.h"
 
 using MUTILANG_Quenmark::CreateMutiLang;
@@ -378,6 +379,19 @@ void TLanguageForm::FormClose() {
 void TLanguageForm::closeEvent(QCloseEvent* event) {
   FormClose();
   event->accept();
+}
+
+void TLanguageForm::keyPressEvent(QKeyEvent* event) {
+  // OK is an image label, so the window has no default button of its own. Enter takes the
+  // language highlighted in the open list; with the list closed it is OK.
+  if (ui::IsEnterKey(*event)) {
+    if (listShown)
+      ListBoxShowClick();
+    else
+      btn_OK_labelClick(btn_OK_label);
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 namespace {

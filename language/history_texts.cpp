@@ -76,10 +76,11 @@ void TLanguageForm::ApplyHistoryFormTexts() {
        {L"GeneralNote", L"CRINote", L"CQSNote", L"Special", L"OneData", L"MultiData"})
     form->tabTexts.append(Tag(tag));
 
-  const wchar_t* const barTags[] = {L"strSaveBmp", L"strPointer", L"strZoomIn", L"strZoomOut",
-                                    L"strNormalized"};
-  for (std::size_t i = 0; i < form->barHintTexts.size(); ++i)
-    form->barHintTexts[i] = Tag(barTags[i]);
+  form->barHintTexts[THistoryForm::kSaveHint] = Tag(L"strSaveBmp");
+  form->barHintTexts[THistoryForm::kPointerHint] = Tag(L"strPointer");
+  form->barHintTexts[THistoryForm::kZoomInHint] = Tag(L"strZoomIn");
+  form->barHintTexts[THistoryForm::kZoomOutHint] = Tag(L"strZoomOut");
+  form->barHintTexts[THistoryForm::kNormalizedHint] = Tag(L"strNormalized");
 
   ui::TClickLabel* const tabLabels[] = {form->lab_general, form->lab_cri,     form->lab_cqs,
                                         form->lab_special, form->lab_onedata, form->lab_multi};

@@ -139,7 +139,8 @@ TWifiForm::TWifiForm(QWidget* owner) : QDialog(owner) {
   const std::array<Place, 4> places = {{
       {350, 366, 72, 33, img_Blue, &TWifiForm::lab_okClick},
       {306, 113, 72, 33, img_Blue, &TWifiForm::chooseDir_labClick},
-      {262, 366, 43, 33, offImg, &TWifiForm::openConnect_labClick},
+      // Side by side: at 262 the start button would lie 3 pixels under the stop button.
+      {258, 366, 43, 33, offImg, &TWifiForm::openConnect_labClick},
       {302, 366, 43, 33, onImg, &TWifiForm::closeConnect_labClick},
   }};
   auto scaled = [](int v, float s) { return static_cast<int>(static_cast<float>(v) * s); };

@@ -47,18 +47,17 @@ QPixmap Panel(int width, int height) {
 }
 
 QPixmap SwitchFace(int width, int height, bool on) {
-  QPixmap picture = on ? RoundedFace(width, height, QColor(0x5C, 0xD6, 0x6B),
-                                     QColor(0x2E, 0x8B, 0x3A), QColor(0xA8, 0xF0, 0xB0))
-                       : RoundedFace(width, height, QColor(0x5A, 0x5A, 0x5A),
-                                     QColor(0x3A, 0x3A, 0x3A), QColor(0x80, 0x80, 0x80));
-  // A power mark in the middle, so the two faces differ also without colour.
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(on ? Qt::white : QColor(0xB0, 0xB0, 0xB0), 2));
-  const qreal side = std::min(width, height) * 0.45;
-  const QRectF ring(width / 2.0 - side / 2, height / 2.0 - side / 2, side, side);
-  painter.drawArc(ring, 120 * 16, 300 * 16);
-  painter.drawLine(QPointF(width / 2.0, ring.top() - 1), QPointF(width / 2.0, ring.center().y()));
+  // Pressed in: dark, with the light from below; raised: the blue of the other buttons.
+  QPixmap picture = on ? RoundedFace(width, height, QColor(0x22, 0x22, 0x22),
+                                     QColor(0x3A, 0x3A, 0x3A), QColor(0x5A, 0x5A, 0x5A))
+                       : BlueFace(width, height);
+  if (on) {
+    // The inner shadow along the top edge of a key that is held down.
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 0, 0, 160), 2));
+    painter.drawLine(QPointF(kCornerRadius, 2), QPointF(width - kCornerRadius, 2));
+  }
   return picture;
 }
 

@@ -435,4 +435,30 @@ TEST_F(Dialogs, LuxInputReadsAWholeNumberOr1000) {
   EXPECT_EQ(lux.luxValue_Edit->text(), "777");
 }
 
+// Enter in the value's edit confirms the value; Escape cancels.
+TEST_F(Dialogs, EnterConfirmsTheLuxInput) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int result;
+    int lux;
+  } cases[] = {{Qt::Key_Return, Qt::NoModifier, 1, 320},
+               {Qt::Key_Enter, Qt::KeypadModifier, 1, 320},
+               {Qt::Key_Escape, Qt::NoModifier, 0, 0}};
+  for (const Case& c : cases) {
+    TInputLux lux;
+    bool closed = false;
+    ui::PushModalScript([&](QDialog& d) {
+      lux.luxValue_Edit->setFocus();
+      lux.luxValue_Edit->setText("320");
+      Press(d, c.key, c.modifiers);
+      closed = !d.isVisible();
+    });
+    ui::RunModal(lux);
+    EXPECT_TRUE(closed) << c.key;
+    EXPECT_EQ(lux.GetResult(), c.result) << c.key;
+    EXPECT_EQ(lux.GetLux(), c.lux) << c.key;
+  }
+}
+
 }  // namespace

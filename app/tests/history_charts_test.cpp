@@ -28,7 +28,8 @@ class ChartPages : public ::testing::Test {
   void SetUp() override {
     ui::SetScreenSizeOverride(QSize(1366, 768));
     CreateForm(HistoryForm);
-    F()->barHintTexts = {"save", "zoom in", "zoom out", "pointer", "normalised"};
+    // In the order the language layer fills them.
+    F()->barHintTexts = {"save", "pointer", "zoom in", "zoom out", "normalised"};
   }
   void TearDown() override {
     delete HistoryForm;
@@ -347,6 +348,8 @@ TEST_F(ChartPages, ResetChartBarsSetsHintsAndDefaultModes) {
     EXPECT_EQ(bar->ButtonHint(4), QStringLiteral("zoom out"));
     EXPECT_EQ(bar->ButtonHint(6), QStringLiteral("pointer"));
     EXPECT_EQ(bar->ButtonHint(8), QStringLiteral("normalised"));
+    EXPECT_EQ(bar->PointerButton()->Hint(), QStringLiteral("pointer"));
+    EXPECT_EQ(bar->ZoomButton()->Hint(), QStringLiteral("zoom in"));
   }
   EXPECT_EQ(F()->chartBars[4]->ButtonHint(1), QString());
 }

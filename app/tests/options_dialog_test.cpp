@@ -124,6 +124,25 @@ TEST_F(OptionsDialog, SelectAllBoxClearsTheListAndTheExportFolderEdit) {
   }
 }
 
+// The add command titles the lux box's buttons before it shows it: the box itself is built
+// without titles.
+TEST_F(OptionsDialog, UseShowsTheLuxBoxWithItsButtonTitles) {
+  InputLux->confirmTitle = QStringLiteral("OK");
+  InputLux->cancelTitle = QStringLiteral("Exit");
+  InputLux->button0->SetTitle(QString(), 11, 0xFFFFFF);
+  InputLux->button1->SetTitle(QString(), 11, 0xFFFFFF);
+  QString shownConfirm, shownCancel;
+  form_->lstBox_StdIllumiant->setCurrentRow(2);
+  ui::PushModalScript([&](QDialog&) {
+    shownConfirm = InputLux->button1->titleLabel()->text();
+    shownCancel = InputLux->button0->titleLabel()->text();
+    InputLux->button0->titleLabel()->Click();
+  });
+  form_->spbt_UseClick();
+  EXPECT_EQ(shownConfirm, "OK");
+  EXPECT_EQ(shownCancel, "Exit");
+}
+
 TEST_F(OptionsDialog, UseAddsTheLightWithItsLux) {
   Use(5, "500");
   EXPECT_EQ(Chosen(), QStringList{"Source: D65   lux:500"});

@@ -255,9 +255,9 @@ TEST_F(ReportCommand, ChartImagesHaveTheirSizesPrintColoursAndLeaveTheModes) {
   EXPECT_EQ(F()->cctChartMode, 1);
   EXPECT_EQ(F()->multiDataMode, 0);
 
-  EXPECT_EQ(ReportForm->Spectrum_QRImage.image.size(), QSize(592, 318));
-  EXPECT_EQ(ReportForm->CIE_QRImage.image.size(), QSize(288, 291));
-  EXPECT_EQ(ReportForm->CCT_QRImage.image.size(), QSize(288, 333));
+  EXPECT_EQ(ReportForm->Spectrum_QRImage.image.size(), QSize(592, 304));
+  EXPECT_EQ(ReportForm->CIE_QRImage.image.size(), QSize(288, 280));
+  EXPECT_EQ(ReportForm->CCT_QRImage.image.size(), QSize(288, 318));
   EXPECT_EQ(ReportForm->CRI_QRImage.image.size(), QSize(288, 289));
   EXPECT_EQ(TimeReportForm->Spectrum_QRImage.image, ReportForm->Spectrum_QRImage.image);
   EXPECT_EQ(TimeReportForm->CIE_QRImage.image, ReportForm->CIE_QRImage.image);
@@ -464,8 +464,8 @@ TEST_F(ReportCommand, WholeRoadToPdf) {
     std::vector<QSize> images;
     QSize absent;
   } cases[] = {
-      {{2}, 2, {{592, 318}, {288, 291}, {288, 333}, {288, 289}}, {}},
-      {{1, 3}, 1, {{592, 318}, {288, 291}, {288, 333}}, {288, 289}},
+      {{2}, 2, {{592, 304}, {288, 280}, {288, 318}, {288, 289}}, {}},
+      {{1, 3}, 1, {{592, 304}, {288, 280}, {288, 318}}, {288, 289}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.r);

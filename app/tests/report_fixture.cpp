@@ -37,8 +37,8 @@ QByteArray Run(const QString& program, const QStringList& arguments) {
 
 Pictures MakePictures() {
   return {Filled(320, 240, QColor(200, 180, 160)), Filled(400, 100, QColor(20, 120, 220)),
-          Filled(592, 318, QColor(250, 250, 240)), Filled(288, 291, QColor(240, 250, 250)),
-          Filled(288, 333, QColor(250, 240, 250)), Filled(288, 289, QColor(245, 245, 230))};
+          Filled(592, 304, QColor(250, 250, 240)), Filled(288, 280, QColor(240, 250, 250)),
+          Filled(288, 318, QColor(250, 240, 250)), Filled(288, 289, QColor(245, 245, 230))};
 }
 
 void FillTexts(TReportForm& form, const QString& mainTitle) {

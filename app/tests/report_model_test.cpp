@@ -45,9 +45,10 @@ TEST(ReportForm, ResultPlaces) {
   struct Case {
     int entry, id, nameLeft, valueRight, top;
   };
-  const Case cases[] = {{0, 0, 208, 360, 148},   {1, 41, 384, 536, 148}, {19, 51, 384, 536, 292},
-                        {20, 40, 208, 360, 316}, {21, 4, 384, 536, 316}, {22, 56, 208, 360, 442},
-                        {23, 54, 384, 536, 442}, {24, 55, 208, 360, 458}};
+  // The right column's values end at 552, where the rules end.
+  const Case cases[] = {{0, 0, 208, 360, 148},   {1, 41, 384, 552, 148}, {19, 51, 384, 552, 292},
+                        {20, 40, 208, 360, 316}, {21, 4, 384, 552, 316}, {22, 56, 208, 360, 442},
+                        {23, 54, 384, 552, 442}, {24, 55, 208, 360, 458}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     EXPECT_EQ(form.paramNameLabels[c.id].left, c.nameLeft);
@@ -264,7 +265,8 @@ TEST(TimeReport, LayoutAndHeader) {
   form.SetHeaderValues(HeaderValues());
   EXPECT_EQ(form.titleLabel.text, "Title1");
   EXPECT_EQ(form.titleLabel.left, 200);
-  EXPECT_EQ(form.chartTitleLabels[0].text, "Title5");
+  // The spectrum keeps its own title for every report kind (Title5 is the CIE diagram's).
+  EXPECT_EQ(form.chartTitleLabels[0].text, "Title4");
   EXPECT_EQ(form.chartTitleLabels[0].points, 10);
   EXPECT_EQ(form.chartTitleLabels[1].text, "Title6");
   EXPECT_EQ(form.chartTitleLabels[2].text, "Title7");
@@ -277,7 +279,9 @@ TEST(TimeReport, LayoutAndHeader) {
   EXPECT_EQ(form.headerValueLabels[7].text, "Bob");
   EXPECT_EQ(form.headerNameLabels[6].text, "RH");
   EXPECT_EQ(form.headerValueLabels[6].text, "45");
-  EXPECT_EQ(form.headerValueLabels[6].height, 17);
+  // Header boxes are as high as their lines are apart.
+  EXPECT_EQ(form.headerValueLabels[6].height, 14);
+  EXPECT_EQ(form.headerValueLabels[7].top - form.headerValueLabels[6].top, 14);
   EXPECT_FALSE(form.headerValueLabels[6].transparent);
 }
 
@@ -380,8 +384,9 @@ TEST(TimeReport, RecordsOfRowsTwoAndFiveOfSeven) {
     EXPECT_EQ(r[2].marker, ui::ToQColor(colours[4]));
     EXPECT_EQ(r[3].marker, QColor(Qt::white));
   }
-  // The marker lies inside its 28-unit record.
-  EXPECT_EQ(form.rowMarker.box, QRect(6, 6, 16, 16));
+  // The marker lies inside its 28-unit record and left of the row number's right end.
+  EXPECT_EQ(form.rowMarker.box, QRect(0, 13, 10, 10));
+  EXPECT_EQ(report::TextBox(form.rowNumberLabel).right() + 1, 33);
   // Every page of the table starts its own sheet; the table's title band prints once.
   const std::vector<report::Page> pages = report::Paginate({&form.QuickRep2});
   ASSERT_EQ(pages.size(), 5u);

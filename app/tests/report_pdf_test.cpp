@@ -140,9 +140,9 @@ TEST(OnePagePdf, PagesTextAndPictures) {
 
   const std::vector<PdfImage> images = PdfImages(path);
   EXPECT_EQ(CountImages(images, 1, 320, 240), 1);  // photo
-  EXPECT_EQ(CountImages(images, 1, 592, 318), 1);  // spectrum
-  EXPECT_EQ(CountImages(images, 1, 288, 291), 1);  // CIE
-  EXPECT_EQ(CountImages(images, 1, 288, 333), 1);  // CCT
+  EXPECT_EQ(CountImages(images, 1, 592, 304), 1);  // spectrum
+  EXPECT_EQ(CountImages(images, 1, 288, 280), 1);  // CIE
+  EXPECT_EQ(CountImages(images, 1, 288, 318), 1);  // CCT
   EXPECT_EQ(CountImages(images, 1, 288, 289), 1);  // rendering chart
   EXPECT_EQ(CountImages(images, 1, 400, 100), 1);  // customer logo
 }
@@ -249,9 +249,9 @@ TEST(TimeReportPdf, RowsTwoAndFiveOfSeven) {
 
   const std::vector<PdfImage> images = PdfImages(path);
   EXPECT_EQ(CountImages(images, 1, 320, 240), 1);
-  EXPECT_EQ(CountImages(images, 1, 592, 318), 1);
-  EXPECT_EQ(CountImages(images, 1, 288, 291), 1);
-  EXPECT_EQ(CountImages(images, 1, 288, 333), 1);
+  EXPECT_EQ(CountImages(images, 1, 592, 304), 1);
+  EXPECT_EQ(CountImages(images, 1, 288, 280), 1);
+  EXPECT_EQ(CountImages(images, 1, 288, 318), 1);
   EXPECT_EQ(CountImages(images, 1, 400, 100), 1);
   EXPECT_EQ(CountImages(images, 0, 288, 289), 0);  // no rendering chart
 
@@ -259,13 +259,14 @@ TEST(TimeReportPdf, RowsTwoAndFiveOfSeven) {
   for (int page : {2, 4}) {
     const QImage pixels = PdfPagePixels(path, page);
     const int firstRecord = page == 2 ? 130 : 30;
+    // The marker's middle: 5 units in, 18 units down its record.
     EXPECT_TRUE(
-        ColourNear(pixels, kBandLeft + 14, firstRecord + 28 + 14, ui::ToQColor(job->colours[1])));
+        ColourNear(pixels, kBandLeft + 5, firstRecord + 28 + 18, ui::ToQColor(job->colours[1])));
     EXPECT_TRUE(
-        ColourNear(pixels, kBandLeft + 14, firstRecord + 56 + 14, ui::ToQColor(job->colours[4])));
-    EXPECT_TRUE(ColourNear(pixels, kBandLeft + 14, firstRecord + 14, Qt::white));
+        ColourNear(pixels, kBandLeft + 5, firstRecord + 56 + 18, ui::ToQColor(job->colours[4])));
+    EXPECT_TRUE(ColourNear(pixels, kBandLeft + 5, firstRecord + 18, Qt::white));
     // Inside its record: the line between two records stays white.
-    EXPECT_TRUE(ColourNear(pixels, kBandLeft + 14, firstRecord + 56 + 1, Qt::white));
+    EXPECT_TRUE(ColourNear(pixels, kBandLeft + 5, firstRecord + 56 + 1, Qt::white));
   }
 }
 
@@ -280,14 +281,14 @@ TEST(TimeReportPdf, FortyRowsOverflowTheirPages) {
   // More rows than a page holds: every marker has its own row's colour.
   const QImage first = PdfPagePixels(path, 2);
   for (int row = 0; row < 25; ++row) {
-    EXPECT_TRUE(ColourNear(first, kBandLeft + 14, 130 + 28 * (row + 1) + 14,
+    EXPECT_TRUE(ColourNear(first, kBandLeft + 5, 130 + 28 * (row + 1) + 18,
                            ui::ToQColor(job->colours[row])))
         << row;
   }
   // The third page continues the first group with data row 25, in its own colour.
   const QImage pixels = PdfPagePixels(path, 3);
-  EXPECT_TRUE(ColourNear(pixels, kBandLeft + 14, 30 + 14, ui::ToQColor(job->colours[25])));
-  EXPECT_TRUE(ColourNear(pixels, kBandLeft + 14, 30 + 28 + 14, ui::ToQColor(job->colours[26])));
+  EXPECT_TRUE(ColourNear(pixels, kBandLeft + 5, 30 + 18, ui::ToQColor(job->colours[25])));
+  EXPECT_TRUE(ColourNear(pixels, kBandLeft + 5, 30 + 28 + 18, ui::ToQColor(job->colours[26])));
   EXPECT_TRUE(PdfText(path, 3).contains("Average"));
   EXPECT_FALSE(PdfText(path, 2).contains("Average"));
 }

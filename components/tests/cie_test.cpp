@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPointF>
+#include <QRectF>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <cmath>
+#include <vector>
 
 #include "colour/color_result.h"
 #include "components/diagram_pictures.h"
@@ -133,6 +138,48 @@ TEST_F(CieChart, DataPointsCarryTheirColoursAndNoneEmptiesTheSeries) {
   EXPECT_EQ(chart.DataSeries()->Count(), 0);
   chart.PlotDataSeries(xs, ys, -3, colours);
   EXPECT_EQ(chart.DataSeries()->Count(), 0);
+}
+
+// With every iso line shown, a point plotted on a label's own place moves that label along its
+// line until its text covers no point; with the points gone it returns to its place.
+TEST_F(CieChart, IsoLabelsStandOffThePlottedPoints) {
+  for (int mode : {0, 1}) {
+    chart.SetMode(mode);
+    chart.SetChartAxis();
+    chart.PlotColorTempSeries();
+    const bool all[kIsoLineCount] = {true, true, true, true, true, true,
+                                     true, true, true, true, true};
+    chart.SetSeriesStatus(true, all);
+    std::vector<float> xs, ys;
+    std::vector<QPointF> homes;
+    for (int k = 0; k < kIsoLineCount; ++k) {
+      const chart::ChartPoint& home = chart.IsoLabel(k)->Point(0);
+      homes.emplace_back(home.x, home.y);
+      // Just under the label's place, where the text stands on it.
+      xs.push_back(static_cast<float>(home.x));
+      ys.push_back(static_cast<float>(home.y));
+    }
+    chart.PlotDataSeries(xs.data(), ys.data(), static_cast<int>(xs.size()), nullptr);
+    chart.RenderImage(chart.size());
+    QFont font;
+    font.setPixelSize(chart.IsoLabel(0)->marksFontPixels);
+    const QFontMetrics m(font);
+    for (int k = 0; k < kIsoLineCount; ++k) {
+      const chart::ChartPoint& label = chart.IsoLabel(k)->Point(0);
+      const double w = m.horizontalAdvance(label.label);
+      const QRectF box(chart.XPixel(label.x) - w / 2, chart.YPixel(label.y) - m.height(), w,
+                       m.height());
+      for (const chart::ChartPoint& p : chart.DataSeries()->Points())
+        EXPECT_FALSE(box.contains(chart.XPixel(p.x), chart.YPixel(p.y)))
+            << "mode " << mode << ": " << label.label.toStdString() << " covers a point";
+      EXPECT_NE(QPointF(label.x, label.y), homes[static_cast<size_t>(k)]) << k;
+    }
+    chart.PlotDataSeries(nullptr, nullptr, 0, nullptr);
+    for (int k = 0; k < kIsoLineCount; ++k)
+      EXPECT_EQ(QPointF(chart.IsoLabel(k)->Point(0).x, chart.IsoLabel(k)->Point(0).y),
+                homes[static_cast<size_t>(k)])
+          << k;
+  }
 }
 
 TEST_F(CieChart, PointClicksZoomIntoThePictureAndTheNextClickRestores) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QResizeEvent>
 #include <cmath>
 
@@ -148,11 +150,24 @@ TEST_F(RadarChart, SpokePixelsShowTheSampleColour) {
   EXPECT_EQ(chart.LeftAxis().maximum, 130);
 }
 
-TEST_F(RadarChart, CaptionKeepsSeventyPixelsFromTheRightAndVisibilityFollows) {
+// The caption box takes its text's size and keeps its right edge 4 pixels from the chart's right
+// edge, also after a resize; the radar's caption has two lines.
+TEST_F(RadarChart, CaptionBoxFitsItsTextAtTheRightAndVisibilityFollows) {
+  chart.PlotRadar(kValues, "Ra = 98\nRe = 100");
+  const QSize text = chart::TChart::LabelTextSize(chart.Caption());
+  EXPECT_EQ(chart.Caption().bounds.size(), text);
+  EXPECT_EQ(chart.Caption().bounds.right() + 1, 500 - 4);
+  QFont font;
+  font.setPixelSize(15);
+  const QFontMetrics m(font);
+  EXPECT_GE(text.width(), m.horizontalAdvance("Re = 100"));
+  EXPECT_LT(text.width(), m.horizontalAdvance("Ra = 98 Re = 100"));
+  EXPECT_GE(text.height(), 2 * m.height());
   chart.resize(640, 420);
   QResizeEvent event(QSize(640, 420), QSize(500, 420));
   QApplication::sendEvent(&chart, &event);
-  EXPECT_EQ(chart.Caption().bounds.left(), 570);
+  EXPECT_EQ(chart.Caption().bounds.right() + 1, 640 - 4);
+  EXPECT_EQ(chart.Caption().bounds.size(), text);
   chart.SetVisible(false);
   EXPECT_TRUE(chart.isHidden());
 }
@@ -173,39 +188,44 @@ TEST_F(RadarChart, AWildValueStillDrawsItsSpokeOutOfTheChart) {
   }
 }
 
-TEST(HiddenRenderingCharts, CaptionsStandWhereTheSizeTheyAreDrawnAtPutsThem) {
-  // The report draws these charts without ever showing them.
+// The report draws these charts without ever showing them: the caption stands where the size
+// they are drawn at puts it, whole within the image, and dark on the white paper; over the
+// screen's picture it is yellow.
+TEST(HiddenRenderingCharts, CaptionsStandWholeAtTheRightOfTheSizeTheyAreDrawnAt) {
   TRadar radar;
   radar.SetMode(0);
   radar.RadarInit();
-  radar.resize(640, 420);
-  radar.PlotRadar(kValues, "Ra 92");
+  radar.resize(288, 289);
+  radar.PlotRadar(kValues, "Ra = 98.0\nRe = 100.0");
+  radar.resize(300, 300);
   radar.RenderImage(radar.size());
-  EXPECT_EQ(radar.Caption().bounds.left(), 640 - 70);
+  EXPECT_EQ(radar.Caption().bounds.right() + 1, 300 - 4);
+  EXPECT_TRUE(QRect(0, 0, 300, 300).contains(radar.Caption().bounds));
 
   THistogram histogram;
-  histogram.resize(500, 420);
-  const struct {
-    int mode;
-    const char* caption;
-    int width;             // resized to this after plotting, then drawn
-    int fromRightPlotted;  // by the mode
-    int fromRightDrawn;    // by the caption text
-  } cases[] = {{0, "Ra 92 Re 88", 800, 140, 140}, {1, "Qa 90", 600, 70, 70}, {0, "Ra 92", 700, 140, 70}};
-  for (const auto& c : cases) {
-    histogram.SetMode(c.mode);
-    histogram.PlotHistogram(kValues, c.caption);
-    EXPECT_EQ(histogram.Caption().bounds.left(), histogram.width() - c.fromRightPlotted) << c.caption;
-    histogram.resize(c.width, 420);
+  histogram.resize(288, 289);
+  for (int mode : {0, 1}) {
+    const char* caption = mode == 0 ? "Ra = 98.0   Re = 100.0" : "CQS-Qa = 100";
+    histogram.SetMode(mode);
+    histogram.PlotHistogram(kValues, caption);
     histogram.RenderImage(histogram.size());
-    EXPECT_EQ(histogram.Caption().bounds.left(), c.width - c.fromRightDrawn) << c.caption;
+    EXPECT_EQ(histogram.Caption().bounds.right() + 1, 288 - 4) << caption;
+    EXPECT_GE(histogram.Caption().bounds.left(), 0) << caption;
+    EXPECT_EQ(histogram.Caption().bounds.size(), chart::TChart::LabelTextSize(histogram.Caption()))
+        << caption;
   }
-  // A resize before plotting is reported first, so the mode's place holds.
-  histogram.SetMode(0);
-  histogram.resize(900, 420);
-  histogram.PlotHistogram(kValues, "Ra 92");
-  histogram.RenderImage(histogram.size());
-  EXPECT_EQ(histogram.Caption().bounds.left(), 900 - 140);
+
+  for (chart::ChartLabel const* caption : {&radar.Caption(), &histogram.Caption()})
+    EXPECT_EQ(caption->colour, 0x262523u);
+  const QImage picture(8, 8, QImage::Format_RGB32);
+  radar.SetBackImage(&picture);
+  histogram.SetBackImage(&picture);
+  for (chart::ChartLabel const* caption : {&radar.Caption(), &histogram.Caption()})
+    EXPECT_EQ(caption->colour, 0x00FFFFu);
+  radar.ClearBackImage();
+  histogram.SetBackImage(nullptr);
+  for (chart::ChartLabel const* caption : {&radar.Caption(), &histogram.Caption()})
+    EXPECT_EQ(caption->colour, 0x262523u);
 }
 
 struct HistogramChart : ::testing::Test {
@@ -236,27 +256,20 @@ TEST_F(HistogramChart, BarsRunFromR1AtTheTopToR15AtTheBottom) {
   EXPECT_EQ(chart.BottomAxis().maximum, 100);
 }
 
-TEST_F(HistogramChart, CaptionPlaceDependsOnModeAndAfterResizeOnItsText) {
-  chart.SetMode(0);
-  chart.PlotHistogram(kValues, "Ra 92 Re 88");
-  EXPECT_EQ(chart.Caption().bounds.left(), 500 - 140);
-  EXPECT_EQ(chart.Caption().bounds.width(), 150);
-  chart.SetMode(1);
-  chart.PlotHistogram(kValues, "Qa 90");
-  EXPECT_EQ(chart.Caption().bounds.left(), 500 - 70);
-  EXPECT_EQ(chart.Caption().bounds.width(), 70);
-  EXPECT_EQ(chart.Caption().text, "Qa 90");
-
-  const struct {
-    const char* caption;
-    int fromRight;
-  } resizes[] = {{"Ra 92 Re 88", 140}, {"Qa 90", 70}, {"", 70}};
-  for (const auto& r : resizes) {
-    chart.PlotHistogram(kValues, r.caption);
-    chart.resize(800, 420);
-    chart.OnResizeChart();
-    EXPECT_EQ(chart.Caption().bounds.left(), 800 - r.fromRight) << r.caption;
-    chart.resize(500, 420);
+TEST_F(HistogramChart, CaptionBoxFollowsItsTextAndTheRightEdge) {
+  for (int mode : {0, 1}) {
+    for (const char* caption : {"Ra = 92   Re = 88", "CQS-Qa = 90", ""}) {
+      chart.SetMode(mode);
+      chart.PlotHistogram(kValues, caption);
+      EXPECT_EQ(chart.Caption().text, caption);
+      EXPECT_EQ(chart.Caption().bounds.size(), chart::TChart::LabelTextSize(chart.Caption()));
+      EXPECT_EQ(chart.Caption().bounds.right() + 1, 500 - 4) << caption;
+      chart.resize(800, 420);
+      chart.OnResizeChart();
+      EXPECT_EQ(chart.Caption().bounds.right() + 1, 800 - 4) << caption;
+      chart.resize(500, 420);
+      chart.OnResizeChart();
+    }
   }
 }
 

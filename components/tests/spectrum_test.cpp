@@ -159,6 +159,10 @@ TEST_F(SpectrumChart, ModesShowTheirSeriesAndSetTheValueAxis) {
       EXPECT_EQ(chart.NormalisedSeries(i)->active, c.normalised[i]) << c.mode << " " << i;
     }
     EXPECT_EQ(chart.LeftAxis().automaticMaximum, c.mode == 2);
+    // The value axis says what it shows: a share of the peak, or the measured irradiance.
+    EXPECT_EQ(chart.LeftAxis().title, c.mode == 2 ? QStringLiteral("Irradiance (\u00b5W/cm\u00b2/nm)")
+                                                  : QStringLiteral("Relative Intensity"))
+        << c.mode;
   }
   // Mode 2 scales to the shown rows: the ramp reaches 4.
   chart.Layout(chart.size());

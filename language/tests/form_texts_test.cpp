@@ -27,6 +27,7 @@
 #include "app/program_paths.h"
 #include "app/startup.h"
 #include "app/welcome_hooks.h"
+#include "components/TCommonBar.h"
 #include "components/TCustBtn.h"
 #include "foundation/errmsg.h"
 #include "foundation/tests/lang_fixture.h"
@@ -629,6 +630,30 @@ TEST_F(FormTexts, EnglishTargets) {
         << QString::fromWCharArray(entry.tag).toStdString();
     EXPECT_EQ(entry.label->textFormat(), Qt::PlainText);
     EXPECT_TRUE(TextFits(entry.label));
+  }
+}
+
+// The shipped English hints reach the chart bars' buttons they describe, on every bar and in
+// both zoom states.
+TEST_F(FormTexts, ChartBarHintsFromTheShippedFileSitOnTheirButtons) {
+  CopyShipped("English.lang");
+  Start();
+  LanguageForm->ApplyLanguage();
+  Reference en("English.lang");
+  HistoryForm->ResetChartBars();
+  for (int i = 0; i < 4; ++i) {
+    TCommonBar* bar = HistoryForm->chartBars[static_cast<std::size_t>(i)];
+    EXPECT_EQ(bar->SaveButton()->Hint(), en(L"strSaveBmp")) << i;
+    EXPECT_EQ(bar->PointerButton()->Hint(), en(L"strPointer")) << i;
+    EXPECT_EQ(bar->ZoomButton()->Hint(), en(L"strZoomIn")) << i;
+    EXPECT_EQ(bar->SpecialButton()->Hint(), en(L"strNormalized")) << i;
+    bar->pointerSeriesClick(bar);
+    EXPECT_EQ(bar->PointerButton()->Hint(), en(L"strPointer")) << i;
+    bar->pointerSeriesClick(bar);
+    bar->zoomChartClick(bar);
+    EXPECT_EQ(bar->ZoomButton()->Hint(), en(L"strZoomOut")) << i;
+    bar->zoomChartClick(bar);
+    EXPECT_EQ(bar->ZoomButton()->Hint(), en(L"strZoomIn")) << i;
   }
 }
 

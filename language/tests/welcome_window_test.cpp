@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -275,6 +276,40 @@ TEST_F(WelcomeWindow, ClearingEitherBoxMakesOkInertUntilBothAreSet) {
   EXPECT_TRUE(HistoryForm->isEnabled());
 }
 
+// Presses a key the way the keyboard does: to the focused control, which passes on what it
+// does not use.
+void Press(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* target = window.focusWidget() != nullptr ? window.focusWidget() : &window;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QCoreApplication::sendEvent(target, &press);
+}
+
+// OK is the window's default: Enter applies the language once both boxes are set, also with
+// the agreement text focused; in the open list Enter picks the highlighted language.
+TEST_F(WelcomeWindow, EnterIsOk) {
+  WriteLanguages({kEnglish, kGerman});
+  TLanguageForm* form = Build(1033);
+  form->btn_check->Click();
+  Press(*form, Qt::Key_Return);
+  EXPECT_FALSE(HistoryForm->isEnabled());
+  form->btn_check->Click();
+
+  form->btn_select_up->Click();
+  const QList<QListWidgetItem*> german = form->ListBoxShow->findItems(Q(kGerman), Qt::MatchExactly);
+  ASSERT_EQ(german.size(), 1);
+  form->ListBoxShow->setCurrentItem(german.front());
+  Press(*form, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_FALSE(form->listShown);
+  EXPECT_EQ(form->btn_select_label->text(), Q(kGerman));
+  EXPECT_FALSE(HistoryForm->isEnabled());
+
+  form->TntMemo1->setFocus();
+  Press(*form, Qt::Key_Return);
+  EXPECT_TRUE(HistoryForm->isEnabled());
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(WifiForm->ipList_lab->text(), "ChooseIP Deutsch");
+}
+
 TEST_F(WelcomeWindow, PickingALanguageChangesTheTextsAtOnceButNotTheCaption) {
   WriteLanguages({kEnglish, kGerman});
   TLanguageForm* form = Build(1033);
@@ -340,7 +375,7 @@ TEST_F(WelcomeWindow, OkAppliesTheWifiTextsAndLetsTheMainWindowGo) {
   EXPECT_EQ(WifiForm->ipList_lab->text(), "IP address");
   EXPECT_EQ(WifiForm->filePath_lab->text(), "Save to");
   EXPECT_FALSE(WifiForm->lab_Note->text().isEmpty());
-  EXPECT_EQ(WifiForm->titles, QStringList({"Exit", "Browse", "Start server", "Stop server"}));
+  EXPECT_EQ(WifiForm->titles, QStringList({"Exit", "Browse", "Start", "Stop"}));
   // Applying again (the options command) empties the list first.
   form->ApplyLanguage();
   EXPECT_EQ(WifiForm->titles.size(), 4);

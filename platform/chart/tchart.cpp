@@ -155,6 +155,13 @@ ChartLabel* TChart::AddLabel() {
   return labels_.back().get();
 }
 
+QSize TChart::LabelTextSize(const ChartLabel& label) {
+  if (label.text.isEmpty()) return QSize(0, 0);
+  const QFontMetrics m(PixelFont(QString(), label.fontPixels));
+  // Two pixels spare, so the last glyph's overhang is not cut.
+  return m.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, label.text).size() + QSize(2, 0);
+}
+
 void TChart::SetMargins(int left, int top, int right, int bottom) {
   marginLeft_ = left;
   marginTop_ = top;
@@ -647,15 +654,11 @@ void TChart::PaintAxes(QPainter& painter) {
 void TChart::PaintLabels(QPainter& painter) {
   for (const auto& label : labels_) {
     if (!label->visible || label->text.isEmpty()) continue;
-    const QFont font = PixelFont(QString(), label->fontPixels);
-    const QFontMetrics m(font);
-    painter.setFont(font);
+    painter.setFont(PixelFont(QString(), label->fontPixels));
     painter.setPen(ToQColor(label->colour));
-    const QRect box(label->bounds.topLeft(),
-                    QSize(std::max(label->bounds.width(), m.horizontalAdvance(label->text) + 2),
-                          std::max(label->bounds.height(), m.height())));
+    const QRect box(label->bounds.topLeft(), label->bounds.size().expandedTo(LabelTextSize(*label)));
     if (!box.intersects(canvas_)) continue;
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label->text);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, label->text);
   }
 }
 

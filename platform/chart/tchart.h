@@ -41,6 +41,8 @@ class TChart : public QWidget {
 
   // Overlay labels; the chart owns them and their addresses stay valid.
   ChartLabel* AddLabel();
+  // The room a label's text takes in its font; a line break in the text starts a new line.
+  static QSize LabelTextSize(const ChartLabel& label);
 
   Axis& LeftAxis() { return left_; }
   Axis& BottomAxis() { return bottom_; }

@@ -133,6 +133,11 @@ double TextWidth(const QString& text, const QStringList& families, double points
   return widest * points * kUnitsPerPoint / kMeasurePixels;
 }
 
+double TextLineHeight(const QStringList& families, double points) {
+  const QFontMetricsF metrics(MeasureFont(families));
+  return (metrics.ascent() + metrics.descent()) * points * kUnitsPerPoint / kMeasurePixels;
+}
+
 QRect TextBox(const TextItem& item) {
   if (item.width > 0) return QRect(item.left, item.top, item.width, item.height);
   // Automatic width: the text's own, kept on the page (a band starts 30 units in).

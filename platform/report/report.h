@@ -130,6 +130,8 @@ void PaintPage(QPainter& painter, const Page& page);
 QRect TextBox(const TextItem& item);
 // Width in units of a text at the given size.
 double TextWidth(const QString& text, const QStringList& families, double points);
+// Height in units of one line of text at the given size, descenders included.
+double TextLineHeight(const QStringList& families, double points);
 
 // Pictures larger than this on a side are scaled down when they enter an image box, so a huge
 // picture costs neither memory nor a huge page.

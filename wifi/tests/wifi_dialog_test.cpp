@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -264,6 +266,31 @@ TEST_F(WifiDialog, ButtonTitlesComeFromTheTitleList) {
     EXPECT_EQ(form_->buttons[static_cast<size_t>(i)]->titleLabel()->text(), form_->titles[i]);
     EXPECT_EQ(form_->buttons[static_cast<size_t>(i)]->titleLabel()->Tag(), i);
   }
+}
+
+// Mean lightness of a face, 0 to 255.
+double Lightness(const QPixmap& face) {
+  const QImage image = face.toImage();
+  double sum = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) sum += image.pixelColor(x, y).lightness();
+  return sum / (image.width() * image.height());
+}
+
+// The button of the state the server is in is the dim, pressed-in one; the one to press is lit.
+// Side by side, neither button lies under the other.
+TEST_F(WifiDialog, TheButtonToPressIsTheLitOne) {
+  EXPECT_TRUE(ShowsStopped());
+  EXPECT_LT(Lightness(form_->buttons[3]->Picture()) + 20, Lightness(form_->buttons[2]->Picture()));
+  const QColor stopMiddle = form_->buttons[3]->Picture().toImage().pixelColor(21, 16);
+  EXPECT_FALSE(stopMiddle.green() > stopMiddle.red() + 40 &&
+               stopMiddle.green() > stopMiddle.blue() + 40)
+      << "the stop button looks green while stopped";
+  EXPECT_FALSE(form_->buttons[2]->geometry().intersects(form_->buttons[3]->geometry()));
+  EXPECT_FALSE(form_->buttons[3]->geometry().intersects(form_->buttons[0]->geometry()));
+  Start();
+  EXPECT_TRUE(ShowsRunning());
+  EXPECT_LT(Lightness(form_->buttons[2]->Picture()) + 20, Lightness(form_->buttons[3]->Picture()));
 }
 
 TEST_F(WifiDialog, SecondStartChangesNothing) {
