@@ -5,10 +5,10 @@
 #include "colour/color_result.h"
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
-#include "colour/sample_sums.h"
-#include "colour/simd_path.h"
+#include "colour/fast/sample_sums.h"
+#include "colour/fast/simd_path.h"
 #include "colour/tables.h"
-#include "colour/vector_math.h"
+#include "colour/fast/vector_math.h"
 #include "kernels/rendering_steps.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
-#include "colour/sample_sums.h"
-#include "colour/simd_path.h"
-#include "colour/vec4.h"
-#include "colour/vector_math.h"
+#include "colour/fast/sample_sums.h"
+#include "colour/fast/simd_path.h"
+#include "colour/fast/vec4.h"
+#include "colour/fast/vector_math.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "colour/color_result.h"
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
-#include "colour/simd_path.h"
+#include "colour/fast/simd_path.h"
 #include "colour/tables.h"
-#include "colour/tlci_rows.h"
+#include "colour/fast/tlci_rows.h"
 
 namespace {
 

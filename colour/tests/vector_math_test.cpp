@@ -1,4 +1,4 @@
-#include "colour/vector_math.h"
+#include "colour/fast/vector_math.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "colour/color_result.h"
-#include "colour/simd_path.h"
+#include "colour/fast/simd_path.h"
 #include "colour/tables.h"
 #include "colour/tests/agreement_spectra.h"
 #include "colour/tm30.h"

@@ -2,9 +2,9 @@
 // reference of the same CCT, compared in CAM02-UCS.
 #include <cmath>
 
-#include "meterlink/meter_colour.h"
-#include "meterlink/meter_rendering.h"
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_colour.h"
+#include "meterlink/colour/meter_rendering.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink {
 

@@ -4,9 +4,9 @@
 
 #include "kernels/ciede2000.h"
 #include "kernels/tlci_model.h"
-#include "meterlink/meter_colour.h"
-#include "meterlink/meter_rendering.h"
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_colour.h"
+#include "meterlink/colour/meter_rendering.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink {
 
