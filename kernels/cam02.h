@@ -16,6 +16,9 @@
 
 namespace kernels {
 
+// Every step is forced inline: on the engine's rows it must never become a real call that a
+// vector crosses (the calling conventions for vectors differ between instruction sets).
+//
 // The scalar type of the constants that meet a value of type T. The engine's vector rows
 // specialise it for their vector types, whose arithmetic with a scalar works lane by lane.
 template <typename T>
@@ -85,7 +88,7 @@ Cam02Viewing<T> MakeCam02Viewing() {
 
 // The exponent of A/Aw in J: c·z.
 template <typename T>
-T LightnessExponent(const Cam02Viewing<T>& vc) {
+[[gnu::always_inline]] inline T LightnessExponent(const Cam02Viewing<T>& vc) {
   return kCam02SurroundC<T> * vc.z;
 }
 
@@ -97,10 +100,10 @@ template <typename T>
 inline constexpr T kChromaPower = T(0.9f);
 
 // Hunt-Pointer-Estevez responses of a sample after the CAT02 gains of its white, each limited
-// to >= 0 and scaled by F_L / 100: the arguments of the compression power. The matrix
-// constants M are the scalars of V.
+// to >= 0 and scaled by F_L / 100: the arguments of the compression power. S is the scalar
+// type of the values V.
 template <typename S, typename V>
-void ConeResponseArguments(S fl, const S gain[3], const V xyz[3], V out[3]) {
+[[gnu::always_inline]] inline void ConeResponseArguments(S fl, const S gain[3], const V xyz[3], V out[3]) {
   V rgb[3];
   Apply3x3(kCat02<S>, xyz, rgb);
   for (int c = 0; c < 3; ++c) rgb[c] *= gain[c];
@@ -113,67 +116,67 @@ void ConeResponseArguments(S fl, const S gain[3], const V xyz[3], V out[3]) {
 
 // The post-adaptation response R', G' or B' from the power p of its cone response argument.
 template <typename T>
-T CompressedResponse(T p) {
+[[gnu::always_inline]] inline T CompressedResponse(T p) {
   using S = Cam02ScalarOf<T>;
   return S(400) * p / (S(27.13f) + p) + S(0.1f);
 }
 
 // The achromatic response A of R', G', B'.
 template <typename T, typename S>
-T AchromaticResponse(S nbb, const T r[3]) {
+[[gnu::always_inline]] inline T AchromaticResponse(S nbb, const T r[3]) {
   return (S(2) * r[0] + r[1] + r[2] / S(20) - S(0.305)) * nbb;
 }
 
 // The opponent coordinates a and b of R', G', B'.
 template <typename T>
-T OpponentA(const T r[3]) {
+[[gnu::always_inline]] inline T OpponentA(const T r[3]) {
   using S = Cam02ScalarOf<T>;
   return r[0] - S(12) * r[1] / S(11) + r[2] / S(11);
 }
 template <typename T>
-T OpponentB(const T r[3]) {
+[[gnu::always_inline]] inline T OpponentB(const T r[3]) {
   using S = Cam02ScalarOf<T>;
   return (r[0] + r[1] - S(2) * r[2]) / S(9);
 }
 
 // The eccentricity factor e_t from cos(h + 2 rad).
 template <typename T>
-T Eccentricity(T cosHuePlus2) {
+[[gnu::always_inline]] inline T Eccentricity(T cosHuePlus2) {
   using S = Cam02ScalarOf<T>;
   return S(0.25) * (cosHuePlus2 + S(3.8f));
 }
 
 // t of the chroma from the eccentricity, the length of (a, b) and R', G', B'.
 template <typename T, typename S>
-T ChromaBase(const Cam02Viewing<S>& vc, T et, T radius, const T r[3]) {
+[[gnu::always_inline]] inline T ChromaBase(const Cam02Viewing<S>& vc, T et, T radius, const T r[3]) {
   const S factor = S(3846.15380859375) * kCam02SurroundNc<S> * vc.nbb;
   return (factor * et * radius) / (r[0] + r[1] + S(1.05f) * r[2]);
 }
 
 // The colourfulness M from t^0.9 and the lightness J.
 template <typename T, typename S>
-T Colourfulness(const Cam02Viewing<S>& vc, T tPower, T sqrtOfLightnessShare) {
+[[gnu::always_inline]] inline T Colourfulness(const Cam02Viewing<S>& vc, T tPower, T sqrtOfLightnessShare) {
   const T chroma = tPower * sqrtOfLightnessShare * vc.chromaFactor;
   return chroma * vc.flQuarter;
 }
 
 // The argument 1 + 0.0228·M of the logarithm of CAM02-UCS's M'.
 template <typename T>
-T UcsColourfulnessArgument(T colourfulness) {
+[[gnu::always_inline]] inline T UcsColourfulnessArgument(T colourfulness) {
   using S = Cam02ScalarOf<T>;
   return S(1) + S(0.0228f) * colourfulness;
 }
 
 // M' from the logarithm of its argument.
 template <typename T>
-T UcsColourfulness(T logArgument) {
+[[gnu::always_inline]] inline T UcsColourfulness(T logArgument) {
   using S = Cam02ScalarOf<T>;
   return logArgument * S(43.859649658203125);
 }
 
 // J' from J.
 template <typename T>
-T UcsLightness(T lightness) {
+[[gnu::always_inline]] inline T UcsLightness(T lightness) {
   using S = Cam02ScalarOf<T>;
   return S(1.7f) * lightness / (S(1) + S(0.007f) * lightness);
 }
