@@ -6,6 +6,7 @@
 
 #include "colour/fast/cam02_rows.h"
 #include "colour/fast/simd_path.h"
+#include "colour/fast/tlci_rows.h"
 #include "colour/fast/vector_math.h"
 
 namespace fast {
