@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "colour/color_result.h"
+#include "colour/chromaticity.h"
 #include "colour/fast/fast.h"
 #include "colour/illuminants.h"
 #include "colour/numeric.h"

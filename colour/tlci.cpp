@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "colour/color_result.h"
+#include "colour/chromaticity.h"
 #include "colour/fast/fast.h"
 #include "colour/grid_resample.h"
 #include "colour/illuminants.h"
@@ -122,9 +122,14 @@ double DeltaE2000(const double lab1[3], const double lab2[3]) {
 void ComputeTlci(const double* wavelengths, const double* values, int count, double cct,
                  double* qa) {
   if (qa == nullptr) return;
-  const double* grid = GetWavelengthGrid5nm();
   double source[kTlciGridCount] = {};
   if (count > 0) ResampleToGrid5nm(wavelengths, values, count, source, kTlciGridCount);
+  ComputeTlciOnGrid5nm(source, cct, qa);
+}
+
+void ComputeTlciOnGrid5nm(const double* source, double cct, double* qa) {
+  if (qa == nullptr || source == nullptr) return;
+  const double* grid = GetWavelengthGrid5nm();
 
   // Everything is relative to the 560 nm value; without a usable one there is no rating.
   const double norm = static_cast<float>(source[k560nm]);
