@@ -20,8 +20,8 @@ struct TlciAngles {
 };
 
 constexpr int kColouredPatchCount = 18;  // the neutral patches that follow do not count
-static_assert(kColouredPatchCount == fast::kTlciColouredPatchCount);
 constexpr int k560nm = 36;               // index of 560 nm on the 5 nm grid
+static_assert(kColouredPatchCount == fast::kTlciColouredPatchCount);
 
 // Camera signals Σ E·R·patch, Σ E·G·patch, Σ E·B·patch of every coloured patch: rows 0..2
 // under the reference, 3..5 under the test light.

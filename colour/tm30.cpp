@@ -57,8 +57,8 @@ AdaptedWhite AdaptWhite(const Viewing& vc, const double white[3]) {
   double rgb[3];
   kernels::Apply3x3(kernels::kCat02<double>, white, rgb);
   for (int c = 0; c < 3; ++c) {
-    w.gain[c] = kDegreeOfAdaptation * kernels::kCam02WhiteY<double> / rgb[c] + 1.0 -
-                kDegreeOfAdaptation;
+    w.gain[c] =
+        kDegreeOfAdaptation * kernels::kCam02WhiteY<double> / rgb[c] + 1.0 - kDegreeOfAdaptation;
   }
   double r[3];
   PostAdaptation(vc, w.gain, white, r);

@@ -103,7 +103,8 @@ inline constexpr T kChromaPower = T(0.9f);
 // to >= 0 and scaled by F_L / 100: the arguments of the compression power. S is the scalar
 // type of the values V.
 template <typename S, typename V>
-[[gnu::always_inline]] inline void ConeResponseArguments(S fl, const S gain[3], const V xyz[3], V out[3]) {
+[[gnu::always_inline]] inline void ConeResponseArguments(S fl, const S gain[3], const V xyz[3],
+                                                         V out[3]) {
   V rgb[3];
   Apply3x3(kCat02<S>, xyz, rgb);
   for (int c = 0; c < 3; ++c) rgb[c] *= gain[c];
@@ -148,14 +149,16 @@ template <typename T>
 
 // t of the chroma from the eccentricity, the length of (a, b) and R', G', B'.
 template <typename T, typename S>
-[[gnu::always_inline]] inline T ChromaBase(const Cam02Viewing<S>& vc, T et, T radius, const T r[3]) {
+[[gnu::always_inline]] inline T ChromaBase(const Cam02Viewing<S>& vc, T et, T radius,
+                                           const T r[3]) {
   const S factor = S(3846.15380859375) * kCam02SurroundNc<S> * vc.nbb;
   return (factor * et * radius) / (r[0] + r[1] + S(1.05f) * r[2]);
 }
 
 // The colourfulness M from t^0.9 and the lightness J.
 template <typename T, typename S>
-[[gnu::always_inline]] inline T Colourfulness(const Cam02Viewing<S>& vc, T tPower, T sqrtOfLightnessShare) {
+[[gnu::always_inline]] inline T Colourfulness(const Cam02Viewing<S>& vc, T tPower,
+                                              T sqrtOfLightnessShare) {
   const T chroma = tPower * sqrtOfLightnessShare * vc.chromaFactor;
   return chroma * vc.flQuarter;
 }

@@ -98,8 +98,7 @@ DOVO_VEC_INLINE void PostAdaptationKernel(const Viewing& vc, const double gain[3
 
 // From R', G', B' to the hue, A/Aw and t.
 template <typename V>
-DOVO_VEC_INLINE void HueAndChromaArguments(const Viewing& vc, double aw, int count,
-                                           UcsRows* rows) {
+DOVO_VEC_INLINE void HueAndChromaArguments(const Viewing& vc, double aw, int count, UcsRows* rows) {
   for (int j = 0; j < count; j += kLanes<V>) {
     V r[3];
     for (int c = 0; c < 3; ++c) r[c] = LoadLanes<V>(rows->responses.v[c] + j);
@@ -229,8 +228,8 @@ void SumCesSamples(const double* const (&weighted)[6], double* const (&sums)[6])
   double padded[6][kPaddedCesCount];
   double* const rows[6] = {padded[0], padded[1], padded[2], padded[3], padded[4], padded[5]};
   if (ActiveSimdPath() == SimdPath::kAvx2) {
-    SumSixRowsFusedAvx2<2>(&GetCesByWavelength().r[0][0], kPaddedCesCount, kGrid5nmCount,
-                           weighted, rows);
+    SumSixRowsFusedAvx2<2>(&GetCesByWavelength().r[0][0], kPaddedCesCount, kGrid5nmCount, weighted,
+                           rows);
   } else {
     SumSamplesBaseline(weighted, rows);
   }

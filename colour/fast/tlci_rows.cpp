@@ -153,8 +153,6 @@ void FilmPatches(const double* reference, const double* test,
   }
 }
 
-
-
 void RenderSignals(const double* const (&camera)[3], int n, double* const (&lab)[3]) {
   double v[3][kColouredPatchCount];
   for (int j = 0; j < n; ++j) {

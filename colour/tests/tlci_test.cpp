@@ -165,8 +165,8 @@ LabPairs DifferencePairs() {
 
 std::vector<double> RowDifferences(const LabPairs& p) {
   std::vector<double> dE(p.size());
-  fast::DeltaE2000Row({p.L1.data(), p.a1.data(), p.b1.data()}, {p.L2.data(), p.a2.data(), p.b2.data()},
-                      dE.data(), p.size());
+  fast::DeltaE2000Row({p.L1.data(), p.a1.data(), p.b1.data()},
+                      {p.L2.data(), p.a2.data(), p.b2.data()}, dE.data(), p.size());
   return dE;
 }
 

@@ -57,8 +57,8 @@ void ToUcs(const Viewing& vc, const White& w, const float sample[3], float out[3
                                     kernels::LightnessExponent(vc));
   const float et = kernels::Eccentricity(std::cos(h * kPi / 180.0f + 2.0f));
   const float t = kernels::ChromaBase(vc, et, std::sqrt(a * a + b * b), r);
-  const float m = kernels::Colourfulness(vc, std::pow(t, kernels::kChromaPower<float>),
-                                         std::sqrt(j / 100.0f));
+  const float m =
+      kernels::Colourfulness(vc, std::pow(t, kernels::kChromaPower<float>), std::sqrt(j / 100.0f));
   const float mPrime = kernels::UcsColourfulness(std::log(kernels::UcsColourfulnessArgument(m)));
   out[0] = kernels::UcsLightness(j);
   out[1] = mPrime * std::cos(h * kDegToRad);
