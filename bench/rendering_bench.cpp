@@ -9,7 +9,7 @@
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
 #include "colour/rendering.h"
-#include "colour/simd_path.h"
+#include "colour/fast/simd_path.h"
 #include "colour/tables.h"
 #include "colour/tlci.h"
 #include "colour/tm30.h"

@@ -19,8 +19,10 @@ elseif(DOVO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Numeric code gives the same digits on every machine: no fused multiply-add contraction and
-# never fast-math.
+# No fused multiply-add contraction and never fast-math in numeric code: the colour engine's
+# plain path (SimdPath::kScalar) gives the same digits on every machine. The fast paths, chosen
+# per processor, use vector functions and fused sums of their own; they stay within 1e-12 of the
+# plain path, and the floats that measurement rows store from them are the same.
 function(dovo_strict_fp target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
 endfunction()

@@ -1,6 +1,8 @@
 // Evaluation of one spectrum into every colour and light quantity the system shows.
 #pragma once
 
+#include "colour/chromaticity.h"
+
 // Numbering of the result parameters. 0..53 index the fields of ColorResult; 54..56 are the
 // flicker values that come from the meter and are kept beside a ColorResult.
 enum ParamId {
@@ -57,27 +59,6 @@ static_assert(sizeof(ColorResult) == kColorResultCount * sizeof(double),
 // is left alone.
 int ComputeColorResult(const double* wavelengths, const double* values, int count, int observer,
                        ColorResult* result);
-
-// CIE 1960 (u, v) and CIE 1976 (u', v') of a chromaticity; both 0 when the denominator is 0.
-void XyToUv1960(double x, double y, double* u, double* v);
-void XyToUvPrime(double x, double y, double* u, double* v);
-
-// Angle (radians) of (x, y) about the white point; true when it lies inside the angle range
-// of the spectral locus (false in the purple region).
-bool GetHueAngle(double x, double y, int observer, double* angle);
-
-// Dominant wavelength and the spectral-locus point at a hue angle.
-void GetDominantWavelength(double angle, int observer, double* wavelength, double* xl,
-                           double* yl);
-
-// Excitation purity as a fraction; 0 when the locus point is the white point.
-double ComputePurity(double x, double y, double xl, double yl);
-
-// Correlated colour temperature in kelvin by Robertson's method; 0 when none is found.
-double ComputeCct(double x, double y);
-
-// Signed distance from the Planckian locus at cct in CIE 1960 uv (negative below it).
-double ComputeDuv(double x, double y, double cct);
 
 // Peak wavelength and full width at half of the value range over count samples.
 void FindPeakAndFwhm(const double* wavelengths, const double* values, int count, double* fwhm,

@@ -5,7 +5,7 @@
 #include "colour/numeric.h"
 #include "colour/table_data.h"
 #include "colour/tables.h"
-#include "colour/vector_math.h"
+#include "colour/fast/vector_math.h"
 
 namespace {
 

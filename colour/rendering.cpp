@@ -2,13 +2,11 @@
 
 #include <cmath>
 
-#include "colour/color_result.h"
+#include "colour/chromaticity.h"
+#include "colour/fast/fast.h"
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
-#include "colour/sample_sums.h"
-#include "colour/simd_path.h"
 #include "colour/tables.h"
-#include "colour/vector_math.h"
 #include "kernels/rendering_steps.h"
 
 namespace {
@@ -63,33 +61,16 @@ void RuleWeights(const double* x, int n, int rule, double* w) {
   }
 }
 
-// A sample table (15 rows of 81) by wavelength, the samples side by side and padded with zero
-// samples to whole vectors, so that a block of samples is summed in one pass over the
-// wavelengths.
-constexpr int kPaddedSampleCount = 16;
-static_assert(kTcsCount == kCqsCount && kTcsCount <= kPaddedSampleCount);
-
-struct SamplesByWavelength {
-  double r[kGrid5nmCount][kPaddedSampleCount];
+// The 15 test samples of one method: their reflectances (15 rows of 81) and the fast path's
+// name for them.
+struct SampleTable {
+  const double* (*reflectances)();
+  fast::RenderingSamples fastName;
 };
-
-SamplesByWavelength Transpose(const double* table) {
-  SamplesByWavelength t{};
-  for (int j = 0; j < kTcsCount; ++j) {
-    for (int i = 0; i < kGrid5nmCount; ++i) t.r[i][j] = table[j * kGrid5nmCount + i];
-  }
-  return t;
-}
-
-const SamplesByWavelength& TcsByWavelength() {
-  static const SamplesByWavelength table = Transpose(GetTcsTable());
-  return table;
-}
-
-const SamplesByWavelength& CqsByWavelength() {
-  static const SamplesByWavelength table = Transpose(GetCqsTable());
-  return table;
-}
+constexpr SampleTable kTcsSamples = {GetTcsTable, fast::RenderingSamples::kTcs};
+constexpr SampleTable kCqsSamples = {GetCqsTable, fast::RenderingSamples::kCqs};
+constexpr int kSampleCount = fast::kRenderingSampleCount;
+static_assert(kTcsCount == kSampleCount && kCqsCount == kSampleCount);
 
 // One light as the samples see it: the rule's weight times light times observer, per
 // colour-matching function, and their sums, the light's own X, Y, Z.
@@ -112,46 +93,43 @@ void WeighLight(const Observer& obs, const double* ruleWeights, const double* li
   out->white = {white[0], white[1], white[2]};
 }
 
-// X, Y, Z of every sample (rows 0..2) under one weighted light; the padding samples give 0.
-struct SampleSums {
-  double xyz[3][kPaddedSampleCount];
-};
-
-// Summed with plain products and sums on every path, without fused multiply-adds: under a
-// narrow-band light every sample has the light's own chromaticity, the colour-rendering steps
-// subtract the two, and the result is made of the sums' last digits, which are kept as they
-// are. Three sums of two vectors per block on SSE2 registers, of four on AVX2 registers.
-void SumSamplesBaseline(const SamplesByWavelength& samples, const double* const (&weights)[3],
-                        int n, double* const (&sums)[3]) {
-  SumSampleBlocks<Vec2, 3, 2, false>(&samples.r[0][0], kPaddedSampleCount, n, weights, sums);
-}
-DOVO_TARGET_AVX2 void SumSamplesAvx2(const SamplesByWavelength& samples,
-                                     const double* const (&weights)[3], int n,
-                                     double* const (&sums)[3]) {
-  SumSampleBlocks<Vec4, 3, 4, false>(&samples.r[0][0], kPaddedSampleCount, n, weights, sums);
+// X, Y, Z of every sample (rows 0..2) under one weighted light, summed over the wavelengths
+// in order with plain products and sums: under a narrow-band light every sample has the light's
+// own chromaticity, the colour-rendering steps subtract the two, and the result is made of the
+// sums' last digits, which are kept as they are.
+void SumSamples(const SampleTable& samples, const double* const (&weights)[3], int n,
+                double (&xyz)[3][kSampleCount]) {
+  if (fast::RowsActive()) {
+    fast::SumRenderingSamples(samples.fastName, weights, n, xyz);
+    return;
+  }
+  const double* table = samples.reflectances();
+  for (int j = 0; j < kSampleCount; ++j) {
+    const double* reflectance = table + j * kGrid5nmCount;
+    for (int c = 0; c < 3; ++c) {
+      double sum = 0.0;
+      for (int k = 0; k < n; ++k) sum += weights[c][k] * reflectance[k];
+      xyz[c][j] = sum;
+    }
+  }
 }
 
 // X, Y, Z of a light and of the 15 samples under it, by one integration rule.
 struct LitSamples {
   Xyz white;
-  Xyz sample[kPaddedSampleCount];
+  Xyz sample[kSampleCount];
 };
 
 void EvaluateLight(const Observer& obs, const double* ruleWeights, const double* light,
-                   const SamplesByWavelength& samples, LitSamples* out) {
+                   const SampleTable& samples, LitSamples* out) {
   WeightedLight weighted;
   WeighLight(obs, ruleWeights, light, &weighted);
-  SampleSums sums;
   const double* const weights[3] = {weighted.w[0], weighted.w[1], weighted.w[2]};
-  double* const rows[3] = {sums.xyz[0], sums.xyz[1], sums.xyz[2]};
-  if (ActiveSimdPath() == SimdPath::kAvx2) {
-    SumSamplesAvx2(samples, weights, obs.count, rows);
-  } else {
-    SumSamplesBaseline(samples, weights, obs.count, rows);
-  }
+  double xyz[3][kSampleCount];
+  SumSamples(samples, weights, obs.count, xyz);
   out->white = weighted.white;
-  for (int j = 0; j < kPaddedSampleCount; ++j) {
-    out->sample[j] = {sums.xyz[0][j], sums.xyz[1][j], sums.xyz[2][j]};
+  for (int j = 0; j < kSampleCount; ++j) {
+    out->sample[j] = {xyz[0][j], xyz[1][j], xyz[2][j]};
   }
 }
 
@@ -210,7 +188,7 @@ double CriFromSamples(const LitSamples& refLit, const LitSamples& testLit, doubl
 }
 
 // kernels::CqsLab and kernels::CqsScore with the same constants and operations, on rows: the
-// cube-like roots of all samples and the soft floors of all scores run as vector rows.
+// cube-like roots of all samples and the soft floors of all scores run as rows.
 constexpr double kCqsLabExponent = 0.3333;
 constexpr double kCqsScoreSlope = 3.2;
 
@@ -310,8 +288,8 @@ double ComputeCri(const double* grid, const double* spectrum, int count, double 
   double w[kGrid5nmCount];
   RuleWeights(grid, count, kIntegrateSimpson38, w);
   LitSamples refLit, testLit;
-  EvaluateLight(obs, w, reference, TcsByWavelength(), &refLit);
-  EvaluateLight(obs, w, spectrum, TcsByWavelength(), &testLit);
+  EvaluateLight(obs, w, reference, kTcsSamples, &refLit);
+  EvaluateLight(obs, w, spectrum, kTcsSamples, &testLit);
   return CriFromSamples(refLit, testLit, r);
 }
 
@@ -324,8 +302,8 @@ double ComputeCqs(const double* grid, const double* spectrum, int count, double 
   double w[kGrid5nmCount];
   RuleWeights(grid, count, kIntegrateSum, w);
   LitSamples refLit, testLit;
-  EvaluateLight(obs, w, reference, CqsByWavelength(), &refLit);
-  EvaluateLight(obs, w, spectrum, CqsByWavelength(), &testLit);
+  EvaluateLight(obs, w, reference, kCqsSamples, &refLit);
+  EvaluateLight(obs, w, spectrum, kCqsSamples, &testLit);
   return CqsFromSamples(refLit, testLit, q);
 }
 
@@ -338,8 +316,8 @@ void ComputeGamutIndices(const double* grid, const double* spectrum, int count, 
   double w[kGrid5nmCount];
   RuleWeights(grid, count, kIntegrateSimpson38, w);
   LitSamples testLit, refLit;
-  EvaluateLight(obs, w, spectrum, TcsByWavelength(), &testLit);
-  EvaluateLight(obs, w, reference, TcsByWavelength(), &refLit);
+  EvaluateLight(obs, w, spectrum, kTcsSamples, &testLit);
+  EvaluateLight(obs, w, reference, kTcsSamples, &refLit);
   GamutFromSamples(testLit, refLit, g);
 }
 
@@ -360,16 +338,16 @@ void ComputeRenderingIndices(const double* grid, const double* spectrum, int cou
 
   // The CQS runs whatever the CCT.
   LitSamples cqsRef, cqsTest;
-  EvaluateLight(obs, plainSum, reference, CqsByWavelength(), &cqsRef);
-  EvaluateLight(obs, plainSum, spectrum, CqsByWavelength(), &cqsTest);
+  EvaluateLight(obs, plainSum, reference, kCqsSamples, &cqsRef);
+  EvaluateLight(obs, plainSum, spectrum, kCqsSamples, &cqsTest);
   out->qa = CqsFromSamples(cqsRef, cqsTest, out->q);
   if (cct == 0.0) return;
 
   // The CRI and the gamut indices light the same samples by the same rule; the test light's
   // share is common to both.
   LitSamples tcsTest, tcsRef;
-  EvaluateLight(obs, simpson, spectrum, TcsByWavelength(), &tcsTest);
-  EvaluateLight(obs, simpson, reference, TcsByWavelength(), &tcsRef);
+  EvaluateLight(obs, simpson, spectrum, kTcsSamples, &tcsTest);
+  EvaluateLight(obs, simpson, reference, kTcsSamples, &tcsRef);
   out->ra = CriFromSamples(tcsRef, tcsTest, out->r);
 
   if (GamutSharesRenderingReference(cct)) {
@@ -379,6 +357,6 @@ void ComputeRenderingIndices(const double* grid, const double* spectrum, int cou
   double gamutReference[kGrid5nmCount];
   BuildGamutReference(grid, gamutReference, count, cct);
   LitSamples gamutRef;
-  EvaluateLight(obs, simpson, gamutReference, TcsByWavelength(), &gamutRef);
+  EvaluateLight(obs, simpson, gamutReference, kTcsSamples, &gamutRef);
   GamutFromSamples(tcsTest, gamutRef, out->g);
 }

@@ -10,6 +10,11 @@
 void ComputeTlci(const double* wavelengths, const double* values, int count, double cct,
                  double* qa);
 
+// The same from the spectrum already on the 5 nm grid (at least its first 77 points, 380..760
+// nm, as ResampleToGrid5nm gives them), so that a caller that has resampled once hands its
+// samples on.
+void ComputeTlciOnGrid5nm(const double* grid5nmValues, double cct, double* qa);
+
 // CIELAB from the ratios X/Xn, Y/Yn, Z/Zn; a negative or NaN ratio counts as 0.
 void XyzToCieLab(double xRatio, double yRatio, double zRatio, double* L, double* a, double* b);
 

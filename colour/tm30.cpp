@@ -2,12 +2,10 @@
 
 #include <cmath>
 
+#include "colour/fast/fast.h"
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
-#include "colour/sample_sums.h"
-#include "colour/simd_path.h"
-#include "colour/vec4.h"
-#include "colour/vector_math.h"
+#include "kernels/cam02.h"
 
 namespace {
 
@@ -18,13 +16,7 @@ constexpr double kRadToDeg = 180.0 / kPi;
 constexpr double kCos2 = -0.41614683654714241;  // cos(2 rad)
 constexpr double kSin2 = 0.90929742682568170;   // sin(2 rad)
 
-// Viewing conditions of the evaluation.
-constexpr double kAdaptingLuminance = 100.0;  // La, cd/m²
-constexpr double kBackground = 20.0;          // Yb
-constexpr double kWhiteY = 100.0;             // Yw
-constexpr double kSurroundC = 0.69;           // average surround
-constexpr double kSurroundNc = 1.0;
-constexpr double kDegreeOfAdaptation = 1.0;  // D
+constexpr double kDegreeOfAdaptation = 1.0;  // D, complete adaptation
 
 // Scaling factor of the fidelity scores, single precision like the rest of the model's
 // fixed constants.
@@ -32,84 +24,25 @@ constexpr double kFidelityScale = 7.54f;
 
 constexpr double kHueBinWidth = 22.5;  // degrees
 
-constexpr double kCat02[3][3] = {
-    {0.7328, 0.4296, -0.1624},
-    {-0.7036, 1.6975, 0.0061},
-    {0.003, 0.0136, 0.9834},
-};
-constexpr double kCat02Inverse[3][3] = {
-    {1.096124, -0.278869, 0.182745},
-    {0.454369, 0.473533, 0.072098},
-    {-0.009628, -0.005698, 1.015326},
-};
-constexpr double kHpe[3][3] = {
-    {0.38971, 0.68898, -0.07868},
-    {-0.22981, 1.1834, 0.04641},
-    {0.0, 0.0, 1.0},
-};
-
-void Apply(const double (&m)[3][3], const double in[3], double out[3]) {
-  for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
-}
-
-// Terms of CIECAM02 that depend only on the viewing conditions.
-struct Viewing {
-  double fl;            // luminance-level adaptation factor F_L
-  double n;             // Yb / Yw
-  double nbb;           // N_bb = N_cb
-  double z;             // base exponent of J
-  double flQuarter;     // F_L^0.25
-  double chromaFactor;  // (1.64 - 0.29^n)^0.73
-};
-
-Viewing MakeViewing() {
-  Viewing vc;
-  const double la5 = 5.0 * kAdaptingLuminance;
-  const double k = 1.0 / (la5 + 1.0);
-  const double k4 = k * k * k * k;
-  vc.fl = 0.2 * k4 * la5 + 0.1 * (1.0 - k4) * (1.0 - k4) * std::pow(la5, double{0.3333f});
-  vc.n = kBackground / kWhiteY;
-  vc.nbb = 0.725 * std::pow(1.0 / vc.n, 0.2);
-  vc.z = 1.48 + std::sqrt(vc.n);
-  vc.flQuarter = std::pow(vc.fl, 0.25);
-  vc.chromaFactor = std::pow(double{1.64f} - std::pow(double{0.29f}, vc.n), double{0.73f});
-  return vc;
-}
+using Viewing = kernels::Cam02Viewing<double>;
 
 // The viewing conditions are fixed, so their terms are worked out once for the process.
 const Viewing& ViewingConditions() {
-  static const Viewing vc = MakeViewing();
+  static const Viewing vc = kernels::MakeCam02Viewing<double>();
   return vc;
 }
 
-// The model works on whole sets of samples at a time: the 99 CES under one light, or a single
-// white. Each quantity is a row of values, padded to whole vectors of four. The arithmetic runs
-// four samples per vector on the AVX2 path and two on the baseline path (the kernels are
-// templates on the vector type), and the powers and the logarithm go through vector_math.h a
-// whole row at a time.
-constexpr int kMaxSamples = kCesCount;
-constexpr int kPaddedSamples = (kMaxSamples + 3) / 4 * 4;
-
-struct Rows3 {
-  double v[3][kPaddedSamples];
-};
-
-// The padding of the first n values of a row up to a whole vector; the padding lanes are
-// computed along and never read.
-int PaddedCount(int n) { return (n + 3) / 4 * 4; }
-
-void ClearPadding(Rows3* rows, int n) {
-  for (int c = 0; c < 3; ++c) {
-    for (int j = n; j < PaddedCount(n); ++j) rows->v[c][j] = 0.0;
+// CIECAM02 post-adaptation responses R', G', B' of a sample seen against a white with the
+// CAT02 gains gain.
+void PostAdaptation(const Viewing& vc, const double gain[3], const double xyz[3], double r[3]) {
+  if (fast::RowsActive()) {
+    fast::PostAdaptation(vc, gain, xyz, r);
+    return;
   }
-}
-
-// out = m · in for three rows of lanes, in the order of Apply.
-template <typename V>
-DOVO_VEC_INLINE void ApplyLanes(const double (&m)[3][3], const V in[3], V out[3]) {
-  for (int i = 0; i < 3; ++i) {
-    out[i] = SplatLanes<V>(m[i][0]) * in[0] + SplatLanes<V>(m[i][1]) * in[1] +
-             SplatLanes<V>(m[i][2]) * in[2];
+  double arguments[3];
+  kernels::ConeResponseArguments(vc.fl, gain, xyz, arguments);
+  for (int c = 0; c < 3; ++c) {
+    r[c] = kernels::CompressedResponse(std::pow(arguments[c], kernels::kResponsePower<double>));
   }
 }
 
@@ -119,173 +52,65 @@ struct AdaptedWhite {
   double aw;
 };
 
-// The working rows of SamplesToUcs. Its steps are CIECAM02 and CAM02-UCS with the model's
-// single-precision constants; each step runs over whole rows, and each lane does exactly the
-// scalar operations.
-struct UcsRows {
-  Rows3 xyz;        // in: X, Y, Z
-  Rows3 responses;  // F_L·x/100 of each HPE response, its power, then R', G', B'
-  double cosHue[kPaddedSamples];
-  double sinHue[kPaddedSamples];
-  double lightness[kPaddedSamples];    // A/Aw, then (A/Aw)^(c·z), then J
-  double t[kPaddedSamples];            // t, then t^0.9
-  double logArgument[kPaddedSamples];  // 1 + 0.0228·M, then its logarithm
-  Rows3 ucs;                           // out: J', a', b'
-};
-
-// Cone responses in Hunt-Pointer-Estevez space after the CAT02 gains, limited to >= 0 and
-// scaled for the compression power.
-template <typename V>
-DOVO_VEC_INLINE void ConeResponseArguments(const Viewing& vc, const double gain[3], int count,
-                                           UcsRows* rows) {
-  for (int j = 0; j < count; j += kLanes<V>) {
-    V xyz[3];
-    for (int c = 0; c < 3; ++c) xyz[c] = LoadLanes<V>(rows->xyz.v[c] + j);
-    V rgb[3];
-    ApplyLanes<V>(kCat02, xyz, rgb);
-    for (int c = 0; c < 3; ++c) rgb[c] *= SplatLanes<V>(gain[c]);
-    V adaptedXyz[3];
-    ApplyLanes<V>(kCat02Inverse, rgb, adaptedXyz);
-    V hpe[3];
-    ApplyLanes<V>(kHpe, adaptedXyz, hpe);
-    for (int c = 0; c < 3; ++c) {
-      const V x = hpe[c] < 0.0 ? SplatLanes<V>(0.0) : hpe[c];
-      StoreLanes(rows->responses.v[c] + j, SplatLanes<V>(vc.fl) * x / 100.0);
-    }
-  }
-}
-
-// The achromatic response A of R', G', B' (AchromaticResponse, a vector of lanes at a time).
-template <typename V>
-DOVO_VEC_INLINE V AchromaticLanes(const Viewing& vc, const V r[3]) {
-  return (2.0 * r[0] + r[1] + r[2] / 20.0 - 0.305) * SplatLanes<V>(vc.nbb);
-}
-
-// The compressed post-adaptation responses R', G', B' from the powers of the cone responses.
-template <typename V>
-DOVO_VEC_INLINE void CompressResponses(int count, UcsRows* rows) {
-  for (int c = 0; c < 3; ++c) {
-    double* row = rows->responses.v[c];
-    for (int j = 0; j < count; j += kLanes<V>) {
-      const V p = LoadLanes<V>(row + j);
-      StoreLanes(row + j, 400.0 * p / (double{27.13f} + p) + double{0.1f});
-    }
-  }
-}
-
-// Post-adaptation responses R', G', B' (rows->responses) of the n samples in rows->xyz.
-template <typename V>
-DOVO_VEC_INLINE void PostAdaptationKernel(const Viewing& vc, const double gain[3], int n,
-                                          UcsRows* rows) {
-  const int count = PaddedCount(n);
-  ClearPadding(&rows->xyz, n);
-  ConeResponseArguments<V>(vc, gain, count, rows);
-  for (int c = 0; c < 3; ++c) {
-    PowRow(rows->responses.v[c], double{0.42f}, rows->responses.v[c], n);
-  }
-  CompressResponses<V>(count, rows);
-}
-
-// From R', G', B' to the hue, A/Aw and t.
-template <typename V>
-DOVO_VEC_INLINE void HueAndChromaArguments(const Viewing& vc, double aw, int count, UcsRows* rows) {
-  for (int j = 0; j < count; j += kLanes<V>) {
-    V r[3];
-    for (int c = 0; c < 3; ++c) r[c] = LoadLanes<V>(rows->responses.v[c] + j);
-    const V a = r[0] - 12.0 * r[1] / 11.0 + r[2] / 11.0;
-    const V b = (r[0] + r[1] - 2.0 * r[2]) / 9.0;
-    // cos h and sin h come straight from a and b rather than through the hue angle in degrees;
-    // that saves four trigonometric calls per sample and agrees to the last digit or two. A
-    // neutral sample has hue 0.
-    const V radius = SqrtLanes(a * a + b * b);
-    const auto chromatic = radius > 0.0;
-    const V cosHue = chromatic ? a / radius : SplatLanes<V>(1.0);
-    const V sinHue = chromatic ? b / radius : SplatLanes<V>(0.0);
-    StoreLanes(rows->cosHue + j, cosHue);
-    StoreLanes(rows->sinHue + j, sinHue);
-    StoreLanes(rows->lightness + j, AchromaticLanes<V>(vc, r) / aw);
-
-    // cos(h + 2 rad) by the angle-sum rule.
-    const V et = 0.25 * (cosHue * kCos2 - sinHue * kSin2 + double{3.8f});
-    const double tFactor = double{3846.15380859375} * kSurroundNc * vc.nbb;
-    StoreLanes(rows->t + j, (tFactor * et * radius) / (r[0] + r[1] + double{1.05f} * r[2]));
-  }
-}
-
-// From J and t^0.9 to the argument of the colourfulness logarithm.
-template <typename V>
-DOVO_VEC_INLINE void ColourfulnessArguments(const Viewing& vc, int count, UcsRows* rows) {
-  for (int j = 0; j < count; j += kLanes<V>) {
-    const V lightness = 100.0 * LoadLanes<V>(rows->lightness + j);
-    StoreLanes(rows->lightness + j, lightness);
-    const V chroma =
-        LoadLanes<V>(rows->t + j) * SqrtLanes(lightness / 100.0) * SplatLanes<V>(vc.chromaFactor);
-    const V colourfulness = chroma * SplatLanes<V>(vc.flQuarter);
-    StoreLanes(rows->logArgument + j, 1.0 + double{0.0228f} * colourfulness);
-  }
-}
-
-template <typename V>
-DOVO_VEC_INLINE void UcsCoordinates(int count, UcsRows* rows) {
-  for (int j = 0; j < count; j += kLanes<V>) {
-    const V lightness = LoadLanes<V>(rows->lightness + j);
-    const V mPrime = LoadLanes<V>(rows->logArgument + j) * double{43.859649658203125};
-    StoreLanes(rows->ucs.v[0] + j, double{1.7f} * lightness / (1.0 + double{0.007f} * lightness));
-    StoreLanes(rows->ucs.v[1] + j, mPrime * LoadLanes<V>(rows->cosHue + j));
-    StoreLanes(rows->ucs.v[2] + j, mPrime * LoadLanes<V>(rows->sinHue + j));
-  }
-}
-
-// CAM02-UCS J', a', b' (rows->ucs) of the n samples in rows->xyz seen against one adapted
-// white.
-template <typename V>
-DOVO_VEC_INLINE void SamplesToUcsKernel(const Viewing& vc, const double gain[3], double aw, int n,
-                                        UcsRows* rows) {
-  const int count = PaddedCount(n);
-  PostAdaptationKernel<V>(vc, gain, n, rows);
-  HueAndChromaArguments<V>(vc, aw, count, rows);
-  PowRow(rows->lightness, kSurroundC * vc.z, rows->lightness, n);
-  PowRow(rows->t, double{0.9f}, rows->t, n);
-  ColourfulnessArguments<V>(vc, count, rows);
-  LogRow(rows->logArgument, rows->logArgument, n);
-  UcsCoordinates<V>(count, rows);
-}
-
-void SamplesToUcsBaseline(const Viewing& vc, const double gain[3], double aw, int n,
-                          UcsRows* rows) {
-  SamplesToUcsKernel<Vec2>(vc, gain, aw, n, rows);
-}
-DOVO_TARGET_AVX2 void SamplesToUcsAvx2(const Viewing& vc, const double gain[3], double aw, int n,
-                                       UcsRows* rows) {
-  SamplesToUcsKernel<Vec4>(vc, gain, aw, n, rows);
-}
-
-void SamplesToUcs(const Viewing& vc, const AdaptedWhite& w, int n, UcsRows* rows) {
-  if (ActiveSimdPath() == SimdPath::kAvx2) {
-    SamplesToUcsAvx2(vc, w.gain, w.aw, n, rows);
-  } else {
-    SamplesToUcsBaseline(vc, w.gain, w.aw, n, rows);
-  }
-}
-
-double AchromaticResponse(const Viewing& vc, const double r[3]) {
-  return (2.0 * r[0] + r[1] + r[2] / 20.0 - 0.305) * vc.nbb;
-}
-
 AdaptedWhite AdaptWhite(const Viewing& vc, const double white[3]) {
   AdaptedWhite w;
   double rgb[3];
-  Apply(kCat02, white, rgb);
+  kernels::Apply3x3(kernels::kCat02<double>, white, rgb);
   for (int c = 0; c < 3; ++c) {
-    w.gain[c] = kDegreeOfAdaptation * kWhiteY / rgb[c] + 1.0 - kDegreeOfAdaptation;
+    w.gain[c] =
+        kDegreeOfAdaptation * kernels::kCam02WhiteY<double> / rgb[c] + 1.0 - kDegreeOfAdaptation;
   }
-  // The white's responses by the sample conversion's own steps, as one sample.
-  UcsRows rows;
-  for (int c = 0; c < 3; ++c) rows.xyz.v[c][0] = white[c];
-  PostAdaptationKernel<Vec2>(vc, w.gain, 1, &rows);
-  const double r[3] = {rows.responses.v[0][0], rows.responses.v[1][0], rows.responses.v[2][0]};
-  w.aw = AchromaticResponse(vc, r);
+  double r[3];
+  PostAdaptation(vc, w.gain, white, r);
+  w.aw = kernels::AchromaticResponse(vc.nbb, r);
   return w;
+}
+
+// CAM02-UCS J', a', b' of one sample. cos h and sin h come straight from a and b rather than
+// through the hue angle in degrees; that saves four trigonometric calls per sample and agrees
+// to the last digit or two. A neutral sample has hue 0.
+void SampleToUcs(const Viewing& vc, const AdaptedWhite& w, const double xyz[3], double ucs[3]) {
+  double r[3];
+  PostAdaptation(vc, w.gain, xyz, r);
+  const double a = kernels::OpponentA(r);
+  const double b = kernels::OpponentB(r);
+  const double radius = std::sqrt(a * a + b * b);
+  const double cosHue = radius > 0.0 ? a / radius : 1.0;
+  const double sinHue = radius > 0.0 ? b / radius : 0.0;
+  const double lightness = 100.0 * std::pow(kernels::AchromaticResponse(vc.nbb, r) / w.aw,
+                                            kernels::LightnessExponent(vc));
+  // cos(h + 2 rad) by the angle-sum rule.
+  const double et = kernels::Eccentricity(cosHue * kCos2 - sinHue * kSin2);
+  const double t = kernels::ChromaBase(vc, et, radius, r);
+  const double colourfulness = kernels::Colourfulness(
+      vc, std::pow(t, kernels::kChromaPower<double>), std::sqrt(lightness / 100.0));
+  const double mPrime =
+      kernels::UcsColourfulness(std::log(kernels::UcsColourfulnessArgument(colourfulness)));
+  ucs[0] = kernels::UcsLightness(lightness);
+  ucs[1] = mPrime * cosHue;
+  ucs[2] = mPrime * sinHue;
+}
+
+// Three values of every CES: X, Y, Z or J', a', b'.
+struct SampleRows {
+  double v[3][kCesCount];
+};
+
+// J', a', b' (ucs[c][j]) of n samples X, Y, Z (xyz[c][j]).
+void SamplesToUcs(const Viewing& vc, const AdaptedWhite& w, int n, const SampleRows& xyz,
+                  SampleRows* ucs) {
+  if (fast::RowsActive()) {
+    const double* const in[3] = {xyz.v[0], xyz.v[1], xyz.v[2]};
+    double* const out[3] = {ucs->v[0], ucs->v[1], ucs->v[2]};
+    fast::SamplesToUcs(vc, w.gain, w.aw, n, in, out);
+    return;
+  }
+  for (int j = 0; j < n; ++j) {
+    const double sample[3] = {xyz.v[0][j], xyz.v[1][j], xyz.v[2][j]};
+    double out[3];
+    SampleToUcs(vc, w, sample, out);
+    for (int c = 0; c < 3; ++c) ucs->v[c][j] = out[c];
+  }
 }
 
 // Fidelity scores 10·ln(e^((100 - 7.54·ΔE)/10) + 1) of a row of n colour differences, in place.
@@ -350,60 +175,27 @@ void PrepareIlluminant(const double* grid, const double* spectrum, Illuminant* e
   }
 }
 
-// The CES reflectances by wavelength, the samples side by side and padded with zero samples to
-// a whole number of the widest block of SumSamples, so that a block of samples is summed in one
-// pass over the wavelengths.
-constexpr int kWidestSampleBlock = 8;  // two vectors of four
-constexpr int kPaddedCesCount =
-    (kCesCount + kWidestSampleBlock - 1) / kWidestSampleBlock * kWidestSampleBlock;
-
-struct CesByWavelength {
-  double r[kGrid5nmCount][kPaddedCesCount];
-};
-
-const CesByWavelength& GetCesByWavelength() {
-  static const CesByWavelength table = [] {
-    CesByWavelength t{};
-    for (int j = 0; j < kCesCount; ++j) {
-      const double* row = GetCesReflectance(j);
-      for (int i = 0; i < kGrid5nmCount; ++i) t.r[i][j] = row[i];
-    }
-    return t;
-  }();
-  return table;
-}
-
 // Σ E·x̄·R_j, Σ E·ȳ·R_j, Σ E·z̄·R_j of every sample, rows 0..2 under the test light and 3..5
-// under the reference, each summed over the wavelengths in order. Sums of the padding samples
-// are 0 and unused.
+// under the reference, each summed over the wavelengths in order.
 struct SampleSums {
-  double s[6][kPaddedCesCount];
+  double s[6][kCesCount];
 };
-
-// Six sums of two vectors of samples per block fill twelve of the sixteen registers on either
-// path; the AVX2 path fuses the multiply-adds.
-void SumSamplesBaseline(const double* const (&weighted)[6], double* const (&sums)[6]) {
-  double repeated[6][2 * kGrid5nmCount];
-  for (int s = 0; s < 6; ++s) {
-    for (int i = 0; i < kGrid5nmCount; ++i) {
-      repeated[s][2 * i] = repeated[s][2 * i + 1] = weighted[s][i];
-    }
-  }
-  const double* const rows[6] = {repeated[0], repeated[1], repeated[2],
-                                 repeated[3], repeated[4], repeated[5]};
-  SumSampleBlocks<Vec2, 6, 2, false, true>(&GetCesByWavelength().r[0][0], kPaddedCesCount,
-                                           kGrid5nmCount, rows, sums);
-}
 
 void SumSamples(const Illuminant& testLight, const Illuminant& refLight, SampleSums* out) {
   const double* const weighted[6] = {testLight.weightedX, testLight.weightedY, testLight.weightedZ,
                                      refLight.weightedX,  refLight.weightedY,  refLight.weightedZ};
   double* const sums[6] = {out->s[0], out->s[1], out->s[2], out->s[3], out->s[4], out->s[5]};
-  if (ActiveSimdPath() == SimdPath::kAvx2) {
-    SumSixRowsFusedAvx2<2>(&GetCesByWavelength().r[0][0], kPaddedCesCount, kGrid5nmCount, weighted,
-                           sums);
-  } else {
-    SumSamplesBaseline(weighted, sums);
+  if (fast::RowsActive()) {
+    fast::SumCesSamples(weighted, sums);
+    return;
+  }
+  for (int j = 0; j < kCesCount; ++j) {
+    const double* reflectance = GetCesReflectance(j);
+    for (int s = 0; s < 6; ++s) {
+      double sum = 0.0;
+      for (int i = 0; i < kGrid5nmCount; ++i) sum += weighted[s][i] * reflectance[i];
+      sums[s][j] = sum;
+    }
   }
 }
 
@@ -432,10 +224,10 @@ double GamutArea(const double* a, const double* b, const int* binCount) {
 void Cam02Ucs(const double white[3], const double sample[3], double out[3]) {
   const Viewing& vc = ViewingConditions();
   const AdaptedWhite w = AdaptWhite(vc, white);
-  UcsRows rows;
-  for (int c = 0; c < 3; ++c) rows.xyz.v[c][0] = sample[c];
-  SamplesToUcs(vc, w, 1, &rows);
-  for (int c = 0; c < 3; ++c) out[c] = rows.ucs.v[c][0];
+  SampleRows xyz, ucs;
+  for (int c = 0; c < 3; ++c) xyz.v[c][0] = sample[c];
+  SamplesToUcs(vc, w, 1, xyz, &ucs);
+  for (int c = 0; c < 3; ++c) out[c] = ucs.v[c][0];
 }
 
 void ComputeTm30(const double* wavelengths, const double* values, int count, float cct,
@@ -465,17 +257,16 @@ void ComputeTm30(const double* wavelengths, const double* values, int count, flo
   // The sample sums carry the 5 nm step; the whites are integrated with Simpson's 3/8 rule.
   const double testScale = 5.0 * testLight.k;
   const double refScale = 5.0 * refLight.k;
-  UcsRows testRows, refRows;
+  SampleRows testXyz, refXyz;
   for (int c = 0; c < 3; ++c) {
     for (int j = 0; j < kCesCount; ++j) {
-      testRows.xyz.v[c][j] = testScale * sums.s[c][j];
-      refRows.xyz.v[c][j] = refScale * sums.s[3 + c][j];
+      testXyz.v[c][j] = testScale * sums.s[c][j];
+      refXyz.v[c][j] = refScale * sums.s[3 + c][j];
     }
   }
-  SamplesToUcs(vc, testWhite, kCesCount, &testRows);
-  SamplesToUcs(vc, refWhite, kCesCount, &refRows);
-  const Rows3& testUcs = testRows.ucs;
-  const Rows3& refUcs = refRows.ucs;
+  SampleRows testUcs, refUcs;
+  SamplesToUcs(vc, testWhite, kCesCount, testXyz, &testUcs);
+  SamplesToUcs(vc, refWhite, kCesCount, refXyz, &refUcs);
 
   // Each step below runs over all samples before the next, so that the exp and log of the
   // scores and the atan2 of the hues run as rows.

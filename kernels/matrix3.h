@@ -3,8 +3,11 @@
 
 namespace kernels {
 
-template <typename T>
-void Apply3x3(const T (&m)[3][3], const T in[3], T out[3]) {
+// The vector may be of another type than the matrix where their products are defined, such as
+// the engine's vectors of doubles, which take each entry lane by lane; forced inline so that such
+// a vector never crosses a real call.
+template <typename M, typename T = M>
+[[gnu::always_inline]] inline void Apply3x3(const M (&m)[3][3], const T in[3], T out[3]) {
   for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
 }
 

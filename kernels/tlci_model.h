@@ -1,5 +1,5 @@
 // The steps of the TLCI's model camera and display on a number type T, shared by the engine
-// (double) and the device library (float); each keeps its own matrices.
+// (double) and the device library (float), with their matrices.
 //
 // The camera and display constants are single precision in the method, so they are written as
 // floats and widened for double. The CIELAB constants are decimals whose double rounds to the
@@ -11,6 +11,37 @@
 #include "kernels/matrix3.h"
 
 namespace kernels {
+
+// The exposure: the camera's white level is this share of a light's own signals.
+template <typename T>
+inline constexpr T kTlciExposure = T(0.9f);
+
+// The camera's colour matrix, then its saturation matrix.
+template <typename T>
+inline constexpr T kTlciCameraMatrix[3][3] = {
+    {T(1.182), T(-0.209), T(0.027)},
+    {T(0.107), T(0.89), T(0.003)},
+    {T(0.04), T(-0.134), T(1.094)},
+};
+template <typename T>
+inline constexpr T kTlciSaturationDiagonal = T(0.9333333149552345);
+template <typename T>
+inline constexpr T kTlciSaturationOther = T(0.033333343267440796);
+template <typename T>
+inline constexpr T kTlciSaturationMatrix[3][3] = {
+    {kTlciSaturationDiagonal<T>, kTlciSaturationOther<T>, kTlciSaturationOther<T>},
+    {kTlciSaturationOther<T>, kTlciSaturationDiagonal<T>, kTlciSaturationOther<T>},
+    {kTlciSaturationOther<T>, kTlciSaturationOther<T>, kTlciSaturationDiagonal<T>},
+};
+// Display primaries (BT.709 / sRGB) to XYZ, and the display's D65 white for CIELAB.
+template <typename T>
+inline constexpr T kTlciDisplayToXyz[3][3] = {
+    {T(0.412391), T(0.357584), T(0.180481)},
+    {T(0.212639), T(0.715169), T(0.072192)},
+    {T(0.019331), T(0.119195), T(0.950532)},
+};
+template <typename T>
+inline constexpr T kTlciDisplayWhite[3] = {T(0.95047), T(1), T(1.08883)};
 
 // BT.709 camera transfer: linear below the knee, a power above it.
 template <typename T>
@@ -46,6 +77,19 @@ void TlciCieLab(T xRatio, T yRatio, T zRatio, T lab[3]) {
   lab[0] = T(116) * fy - T(16);
   lab[1] = T(500) * (fx - fy);
   lab[2] = T(200) * (fy - fz);
+}
+
+// What the model camera and display make of camera signals (already divided by the white
+// level), as CIELAB.
+template <typename T>
+void TlciRender(const T camera[3], T lab[3]) {
+  T matrixed[3], saturated[3], shown[3], xyz[3];
+  Apply3x3(kTlciCameraMatrix<T>, camera, matrixed);
+  Apply3x3(kTlciSaturationMatrix<T>, matrixed, saturated);
+  for (int c = 0; c < 3; ++c) shown[c] = DisplayTransfer(CameraTransfer(saturated[c]));
+  Apply3x3(kTlciDisplayToXyz<T>, shown, xyz);
+  TlciCieLab(xyz[0] / kTlciDisplayWhite<T>[0], xyz[1] / kTlciDisplayWhite<T>[1],
+             xyz[2] / kTlciDisplayWhite<T>[2], lab);
 }
 
 }  // namespace kernels

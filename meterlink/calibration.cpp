@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "meterlink/meter_numeric.h"
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_numeric.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink {
 

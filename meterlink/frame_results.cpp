@@ -4,7 +4,7 @@
 
 #include "meterlink/calibration.h"
 #include "meterlink/flicker.h"
-#include "meterlink/meter_colour.h"
+#include "meterlink/colour/meter_colour.h"
 
 namespace meterlink {
 

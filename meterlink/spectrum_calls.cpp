@@ -5,8 +5,8 @@
 
 #include "meterlink/calibration.h"
 #include "meterlink/frame_results.h"
-#include "meterlink/meter_colour.h"
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_colour.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink {
 

@@ -1,4 +1,4 @@
-#include "colour/sample_sums.h"
+#include "colour/fast/sample_sums.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "colour/simd_path.h"
+#include "colour/fast/simd_path.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "colour/simd_path.h"
+#include "colour/fast/simd_path.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include "colour/color_result.h"
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
-#include "colour/simd_path.h"
+#include "colour/fast/simd_path.h"
 #include "colour/tables.h"
-#include "colour/tlci_rows.h"
+#include "colour/fast/tlci_rows.h"
 
 namespace {
 
@@ -165,8 +165,8 @@ LabPairs DifferencePairs() {
 
 std::vector<double> RowDifferences(const LabPairs& p) {
   std::vector<double> dE(p.size());
-  DeltaE2000Row({p.L1.data(), p.a1.data(), p.b1.data()}, {p.L2.data(), p.a2.data(), p.b2.data()},
-                dE.data(), p.size());
+  fast::DeltaE2000Row({p.L1.data(), p.a1.data(), p.b1.data()},
+                      {p.L2.data(), p.a2.data(), p.b2.data()}, dE.data(), p.size());
   return dE;
 }
 

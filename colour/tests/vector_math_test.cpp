@@ -1,4 +1,4 @@
-#include "colour/vector_math.h"
+#include "colour/fast/vector_math.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "colour/color_result.h"
-#include "colour/simd_path.h"
+#include "colour/fast/simd_path.h"
+#include "colour/numeric.h"
 #include "colour/tables.h"
 #include "colour/tests/agreement_spectra.h"
 #include "colour/tm30.h"
@@ -300,3 +301,34 @@ TEST_F(VectorMathTest, VectorPathsAgreeWithThePlainEvaluationOnTheAgreementLight
 }
 
 }  // namespace
+
+// What a measurement row keeps of a result is its fields as floats. The paths part in the last
+// bits of the doubles, never in the floats that the rows store: on every agreement light each
+// ColorResult field, and the TM-30 fields at its CCT, stored as a float has the same bits on
+// every path as from the plain evaluation.
+TEST_F(VectorMathTest, StoredFloatParametersAreTheSameOnEveryPath) {
+  ASSERT_TRUE(SetSimdPath(SimdPath::kScalar));
+  const std::vector<agreement::Light> lights = agreement::Lights();
+  std::vector<std::vector<float>> plain;
+  for (const agreement::Light& l : lights) {
+    const std::vector<double> all = Evaluate(l);
+    std::vector<float> stored(all.size());
+    DoublesToFloatsClamped(all.data(), stored.data(), static_cast<int>(all.size()));
+    plain.push_back(stored);
+  }
+
+  for (SimdPath path : VectorPaths()) {
+    SCOPED_TRACE(Name(path));
+    ASSERT_TRUE(SetSimdPath(path));
+    for (size_t i = 0; i < lights.size(); ++i) {
+      const std::vector<double> all = Evaluate(lights[i]);
+      std::vector<float> stored(all.size());
+      DoublesToFloatsClamped(all.data(), stored.data(), static_cast<int>(all.size()));
+      for (int f = 0; f < kFieldCount; ++f) {
+        ASSERT_EQ(std::memcmp(&plain[i][f], &stored[f], sizeof(float)), 0)
+            << lights[i].name << ", " << FieldName(f) << ": " << plain[i][f] << " against "
+            << stored[f];
+      }
+    }
+  }
+}

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "meterlink/acquisition_plan.h"
-#include "meterlink/meter_colour.h"
+#include "meterlink/colour/meter_colour.h"
 
 namespace meterlink {
 namespace {

@@ -1,13 +1,13 @@
 // The meter-side colour values of the MeterResult and the routines behind them.
-#include "meterlink/meter_colour.h"
+#include "meterlink/colour/meter_colour.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "meterlink/meter_rendering.h"
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_rendering.h"
+#include "meterlink/colour/meter_tables.h"
 #include "meterlink/tests/meter_spectra.h"
 
 namespace meterlink {

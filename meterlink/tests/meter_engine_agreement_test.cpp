@@ -15,8 +15,8 @@
 #include "colour/tables.h"
 #include "colour/tlci.h"
 #include "colour/tm30.h"
-#include "meterlink/meter_colour.h"
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_colour.h"
+#include "meterlink/colour/meter_tables.h"
 #include "meterlink/tests/meter_spectra.h"
 
 namespace meterlink {

@@ -1,11 +1,11 @@
 // Numeric helpers of the library's colour routines and calibration chain.
-#include "meterlink/meter_numeric.h"
+#include "meterlink/colour/meter_numeric.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink {
 namespace {

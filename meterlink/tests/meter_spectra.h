@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink::testing {
 

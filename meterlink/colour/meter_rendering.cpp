@@ -1,11 +1,11 @@
 // CIE 13.3 colour rendering, the Colour Quality Scale and the gamut-area indices.
-#include "meterlink/meter_rendering.h"
+#include "meterlink/colour/meter_rendering.h"
 
 #include <cmath>
 
 #include "kernels/rendering_steps.h"
-#include "meterlink/meter_colour.h"
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_colour.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink {
 

@@ -1,7 +1,7 @@
 // The AVX2 path's row loops of vector_math.cpp. Internal to those sources.
 #pragma once
 
-#include "colour/mvec.h"
+#include "colour/fast/mvec.h"
 
 #if defined(DOVO_HAVE_MVEC)
 

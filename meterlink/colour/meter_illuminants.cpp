@@ -1,9 +1,9 @@
 // Reference illuminants of the library's colour-rendering routines.
 #include <cmath>
 
-#include "meterlink/meter_colour.h"
-#include "meterlink/meter_rendering.h"
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_colour.h"
+#include "meterlink/colour/meter_rendering.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink {
 

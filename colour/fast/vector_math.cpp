@@ -1,9 +1,9 @@
-#include "colour/vector_math.h"
+#include "colour/fast/vector_math.h"
 
 #include <cmath>
 
-#include "colour/simd_path.h"
-#include "colour/vector_math_rows.h"
+#include "colour/fast/simd_path.h"
+#include "colour/fast/vector_math_rows.h"
 
 namespace {
 

@@ -2,9 +2,10 @@
 // reference of the same CCT, compared in CAM02-UCS.
 #include <cmath>
 
-#include "meterlink/meter_colour.h"
-#include "meterlink/meter_rendering.h"
-#include "meterlink/meter_tables.h"
+#include "kernels/cam02.h"
+#include "meterlink/colour/meter_colour.h"
+#include "meterlink/colour/meter_rendering.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink {
 
@@ -16,69 +17,15 @@ constexpr int kHueBins = 16;
 constexpr float kHueBinWidth = 22.5f;
 constexpr float kFidelityScale = 7.54f;
 
-// Viewing conditions: La = 100 cd/m², Yb = 20, average surround, complete adaptation.
-constexpr float kAdaptingLuminance = 100.0f;
-constexpr float kBackground = 20.0f;
-constexpr float kWhiteY = 100.0f;
-constexpr float kSurroundC = 0.69f;
-constexpr float kSurroundNc = 1.0f;
+using Viewing = kernels::Cam02Viewing<float>;
 
-constexpr float kCat02[3][3] = {
-    {0.7328f, 0.4296f, -0.1624f},
-    {-0.7036f, 1.6975f, 0.0061f},
-    {0.003f, 0.0136f, 0.9834f},
-};
-constexpr float kCat02Inverse[3][3] = {
-    {1.096124f, -0.278869f, 0.182745f},
-    {0.454369f, 0.473533f, 0.072098f},
-    {-0.009628f, -0.005698f, 1.015326f},
-};
-constexpr float kHpe[3][3] = {
-    {0.38971f, 0.68898f, -0.07868f},
-    {-0.22981f, 1.1834f, 0.04641f},
-    {0.0f, 0.0f, 1.0f},
-};
-
-void Apply(const float (&m)[3][3], const float in[3], float out[3]) {
-  for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
-}
-
-struct Viewing {
-  float fl;
-  float n;
-  float nbb;
-  float z;
-};
-
-Viewing MakeViewing() {
-  Viewing vc{};
-  const float la5 = 5.0f * kAdaptingLuminance;
-  const float k = 1.0f / (la5 + 1.0f);
-  const float k4 = k * k * k * k;
-  vc.fl = 0.2f * k4 * la5 + 0.1f * (1.0f - k4) * (1.0f - k4) * std::pow(la5, 0.3333f);
-  vc.n = kBackground / kWhiteY;
-  vc.nbb = 0.725f * std::pow(1.0f / vc.n, 0.2f);
-  vc.z = 1.48f + std::sqrt(vc.n);
-  return vc;
-}
-
+// Post-adaptation responses R', G', B' of a sample seen against a white with these gains.
 void Responses(const Viewing& vc, const float gain[3], const float xyz[3], float out[3]) {
-  float rgb[3];
-  Apply(kCat02, xyz, rgb);
-  for (int c = 0; c < 3; ++c) rgb[c] *= gain[c];
-  float adapted[3];
-  Apply(kCat02Inverse, rgb, adapted);
-  float hpe[3];
-  Apply(kHpe, adapted, hpe);
+  float arguments[3];
+  kernels::ConeResponseArguments(vc.fl, gain, xyz, arguments);
   for (int c = 0; c < 3; ++c) {
-    const float x = hpe[c] < 0.0f ? 0.0f : hpe[c];
-    const float p = std::pow(vc.fl * x / 100.0f, 0.42f);
-    out[c] = 400.0f * p / (27.13f + p) + 0.1f;
+    out[c] = kernels::CompressedResponse(std::pow(arguments[c], kernels::kResponsePower<float>));
   }
-}
-
-float Achromatic(const Viewing& vc, const float r[3]) {
-  return (2.0f * r[0] + r[1] + r[2] / 20.0f - 0.305f) * vc.nbb;
 }
 
 struct White {
@@ -86,33 +33,34 @@ struct White {
   float aw;
 };
 
+// Complete adaptation (D = 1): the gains are Yw over the white's cone responses.
 White AdaptWhite(const Viewing& vc, const float white[3]) {
   White w{};
   float rgb[3];
-  Apply(kCat02, white, rgb);
-  for (int c = 0; c < 3; ++c) w.gain[c] = kWhiteY / rgb[c];  // D = 1
+  kernels::Apply3x3(kernels::kCat02<float>, white, rgb);
+  for (int c = 0; c < 3; ++c) w.gain[c] = kernels::kCam02WhiteY<float> / rgb[c];
   float r[3];
   Responses(vc, w.gain, white, r);
-  w.aw = Achromatic(vc, r);
+  w.aw = kernels::AchromaticResponse(vc.nbb, r);
   return w;
 }
 
+// The hue goes through its angle in degrees, as the method writes it.
 void ToUcs(const Viewing& vc, const White& w, const float sample[3], float out[3]) {
   float r[3];
   Responses(vc, w.gain, sample, r);
-  const float a = r[0] - 12.0f * r[1] / 11.0f + r[2] / 11.0f;
-  const float b = (r[0] + r[1] - 2.0f * r[2]) / 9.0f;
+  const float a = kernels::OpponentA(r);
+  const float b = kernels::OpponentB(r);
   float h = std::atan2(b, a) * 180.0f / kPi;
   if (b < 0.0f) h += 360.0f;
-  const float j = 100.0f * std::pow(Achromatic(vc, r) / w.aw, kSurroundC * vc.z);
-  const float et = 0.25f * (std::cos(h * kPi / 180.0f + 2.0f) + 3.8f);
-  const float t = (3846.1538f * kSurroundNc * vc.nbb * et * std::sqrt(a * a + b * b)) /
-                  (r[0] + r[1] + 1.05f * r[2]);
-  const float chroma =
-      std::pow(t, 0.9f) * std::sqrt(j / 100.0f) * std::pow(1.64f - std::pow(0.29f, vc.n), 0.73f);
-  const float m = chroma * std::pow(vc.fl, 0.25f);
-  const float mPrime = std::log(1.0f + 0.0228f * m) * 43.859649658203125f;
-  out[0] = 1.7f * j / (1.0f + 0.007f * j);
+  const float j = 100.0f * std::pow(kernels::AchromaticResponse(vc.nbb, r) / w.aw,
+                                    kernels::LightnessExponent(vc));
+  const float et = kernels::Eccentricity(std::cos(h * kPi / 180.0f + 2.0f));
+  const float t = kernels::ChromaBase(vc, et, std::sqrt(a * a + b * b), r);
+  const float m =
+      kernels::Colourfulness(vc, std::pow(t, kernels::kChromaPower<float>), std::sqrt(j / 100.0f));
+  const float mPrime = kernels::UcsColourfulness(std::log(kernels::UcsColourfulnessArgument(m)));
+  out[0] = kernels::UcsLightness(j);
   out[1] = mPrime * std::cos(h * kDegToRad);
   out[2] = mPrime * std::sin(h * kDegToRad);
 }
@@ -169,7 +117,7 @@ int MeterTm30(const float* grid, const float* spectrum, int count, float cct, fl
   if (const int code = PrepareLight(grid, spectrum, &test)) return code;
   if (const int code = PrepareLight(grid, reference, &ref)) return code;
 
-  const Viewing vc = MakeViewing();
+  const Viewing vc = kernels::MakeCam02Viewing<float>();
   const White testWhite = AdaptWhite(vc, test.white);
   const White refWhite = AdaptWhite(vc, ref.white);
   const Observer5nm& o = MeterObserver5nm();

@@ -1,11 +1,11 @@
-#include "meterlink/meter_colour.h"
+#include "meterlink/colour/meter_colour.h"
 
 #include <cmath>
 
 #include "kernels/chromaticity.h"
 #include "kernels/peak_width.h"
-#include "meterlink/meter_rendering.h"
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_rendering.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink {
 

@@ -1,6 +1,6 @@
 // The AVX2 path's fused sample sums. This file alone is built with the AVX2 and FMA instruction
 // sets, so it holds nothing but these sums; the processor check in simd_path.cpp guards them.
-#include "colour/sample_sums.h"
+#include "colour/fast/sample_sums.h"
 
 #if defined(__FMA__)
 

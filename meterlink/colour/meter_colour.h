@@ -5,7 +5,7 @@
 // outputs only when it returns 0.
 #pragma once
 
-#include "meterlink/meter_numeric.h"
+#include "meterlink/colour/meter_numeric.h"
 
 namespace meterlink {
 

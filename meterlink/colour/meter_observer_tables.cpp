@@ -5,7 +5,7 @@
 // Observers: CIE 1931 2° standard colorimetric observer and CIE 1964 10° supplementary
 // standard observer (ISO/CIE 11664-1:2019, CIE 15:2004), 380..780 nm at 1 nm. Scotopic:
 // CIE 1951 scotopic luminous efficiency V'(λ), 380..780 nm at 1 nm.
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink::tables {
 

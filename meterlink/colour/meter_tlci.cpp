@@ -4,53 +4,21 @@
 
 #include "kernels/ciede2000.h"
 #include "kernels/tlci_model.h"
-#include "meterlink/meter_colour.h"
-#include "meterlink/meter_rendering.h"
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_colour.h"
+#include "meterlink/colour/meter_rendering.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink {
 
 namespace {
 
 constexpr int kColouredPatches = 18;
-constexpr float kExposure = 0.9f;
-
-constexpr float kCameraMatrix[3][3] = {
-    {1.182f, -0.209f, 0.027f},
-    {0.107f, 0.89f, 0.003f},
-    {0.04f, -0.134f, 1.094f},
-};
-constexpr float kSatDiagonal = 0.9333333149552345f;
-constexpr float kSatOther = 0.033333343267440796f;
-constexpr float kSaturationMatrix[3][3] = {
-    {kSatDiagonal, kSatOther, kSatOther},
-    {kSatOther, kSatDiagonal, kSatOther},
-    {kSatOther, kSatOther, kSatDiagonal},
-};
-constexpr float kDisplayToXyz[3][3] = {
-    {0.412391f, 0.357584f, 0.180481f},
-    {0.212639f, 0.715169f, 0.072192f},
-    {0.019331f, 0.119195f, 0.950532f},
-};
-constexpr float kWhiteX = 0.95047f;
-constexpr float kWhiteZ = 1.08883f;
 
 // The circle constants of the colour differences, to single precision.
 struct FloatAngles {
   static constexpr float kPi = 3.1415927f;
   static constexpr float kTwoPi = 6.2831855f;
 };
-
-void Render(const float camera[3], float lab[3]) {
-  float matrixed[3], saturated[3], shown[3], xyz[3];
-  kernels::Apply3x3(kCameraMatrix, camera, matrixed);
-  kernels::Apply3x3(kSaturationMatrix, matrixed, saturated);
-  for (int c = 0; c < 3; ++c) {
-    shown[c] = kernels::DisplayTransfer(kernels::CameraTransfer(saturated[c]));
-  }
-  kernels::Apply3x3(kDisplayToXyz, shown, xyz);
-  kernels::TlciCieLab(xyz[0] / kWhiteX, xyz[1], xyz[2] / kWhiteZ, lab);
-}
 
 // Camera signals of a light (times a patch, or alone) by the plain sums of the method.
 void CameraSignals(const float* grid, const float* light, const float* patch, float out[3]) {
@@ -79,8 +47,8 @@ int MeterTlci(const float* grid, const float* spectrum, int count, float cct, fl
   CameraSignals(grid, test, nullptr, whiteTest);
   CameraSignals(grid, reference, nullptr, whiteRef);
   for (int c = 0; c < 3; ++c) {
-    whiteTest[c] *= kExposure;
-    whiteRef[c] *= kExposure;
+    whiteTest[c] *= kernels::kTlciExposure<float>;
+    whiteRef[c] *= kernels::kTlciExposure<float>;
   }
   float sumFourth = 0.0f;
   for (int p = 0; p < kColouredPatches; ++p) {
@@ -92,8 +60,8 @@ int MeterTlci(const float* grid, const float* spectrum, int count, float cct, fl
       tst[c] /= whiteTest[c];
     }
     float labRef[3], labTest[3];
-    Render(ref, labRef);
-    Render(tst, labTest);
+    kernels::TlciRender(ref, labRef);
+    kernels::TlciRender(tst, labTest);
     const float dE = kernels::DeltaE2000<float, FloatAngles>(labTest, labRef);
     sumFourth += dE * dE * dE * dE;
   }

@@ -5,7 +5,7 @@
 // Internal to the engine's sources; include it from .cpp files only, after vec4.h.
 #pragma once
 
-#include "colour/vec4.h"
+#include "colour/fast/vec4.h"
 
 // Blocks of kVectors vectors of samples, kRows sums each: as many independent sums as the
 // sixteen vector registers hold next to one vector of weights and the block's reflectances.

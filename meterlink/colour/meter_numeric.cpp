@@ -1,4 +1,4 @@
-#include "meterlink/meter_numeric.h"
+#include "meterlink/colour/meter_numeric.h"
 
 #include "kernels/integration.h"
 

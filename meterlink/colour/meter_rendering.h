@@ -5,7 +5,7 @@
 // on success.
 #pragma once
 
-#include "meterlink/meter_numeric.h"
+#include "meterlink/colour/meter_numeric.h"
 
 namespace meterlink {
 

@@ -1,4 +1,4 @@
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink {
 

@@ -9,9 +9,9 @@
 enum class SimdPath {
   kBaseline,  // SSE2, present on every x86-64 processor (and the plain build elsewhere)
   kAvx2,      // 256-bit vectors and fused multiply-add
-  // The baseline kernels with the C library's scalar pow, exp, log, atan2, cos and sin, one
-  // element at a time, in place of the vector functions: the plain evaluation, to the last
-  // digit, that the vector paths are checked against. Never chosen by default.
+  // The plain evaluation of colour/, one sample at a time with the C library's scalar pow,
+  // exp, log, atan2, cos and sin: the reference that the vector paths are checked against, with
+  // the same digits on every machine. Never chosen by default.
   kScalar,
 };
 

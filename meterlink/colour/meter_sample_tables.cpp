@@ -4,7 +4,7 @@
 // NIST Colour Quality Scale 9.0 samples VS1..VS15; CIE daylight components S0, S1, S2
 // (CIE 15:2004); all 380..780 nm. EBU Tech 3355 (TLCI-2012) standard camera and its 24 test
 // patches (18 coloured, then 6 neutral), 380..760 nm.
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink::tables {
 

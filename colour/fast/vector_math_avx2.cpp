@@ -1,6 +1,6 @@
 // The AVX2 path's row loops. This file alone is built with the AVX2 instruction set, so it holds
 // nothing but the loops: no inline function of a header that other code might share.
-#include "colour/vector_math_rows.h"
+#include "colour/fast/vector_math_rows.h"
 
 #if defined(DOVO_HAVE_MVEC) && defined(__AVX2__)
 

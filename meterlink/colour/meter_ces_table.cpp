@@ -2,7 +2,7 @@
 // sample's own curve from 380 to 400 nm and from 700 to 780 nm; spectral reflectance,
 // 380..780 nm at 5 nm. Each figure is rounded to four decimals (ties away from zero) and held
 // as its nearest single-precision value.
-#include "meterlink/meter_tables.h"
+#include "meterlink/colour/meter_tables.h"
 
 namespace meterlink::tables {
 
