@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QToolTip>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,7 @@
 #include "app/TimeReport.h"
 #include "app/forms.h"
 #include "app/program_paths.h"
+#include "app/settings_save_failure.h"
 #include "app/startup.h"
 #include "app/update/messages.h"
 #include "components/TCommonBar.h"
@@ -236,29 +238,50 @@ TEST_F(ShippedLayout, EveryShippedTextFitsItsControl) {
       }
     }
 
-    // The message bodies, each with the buttons it is shown with.
+    // The message bodies, each with the buttons it is shown with; the update check's boxes wrap
+    // their sentences within the label's lines.
     const THistoryForm& h = *HistoryForm;
+    constexpr bool kWraps = true;
     const struct {
       QString body, caption, title1, title0;
+      bool wraps;
     } messages[] = {
-        {h.deleteTitleText, h.deleteMsgText, h.enterText, h.cancelText},
-        {h.saveCsvTitleText, h.saveCsvMsgText, h.enterText, h.cancelText},
-        {h.flickerOutRangeTitleText, h.flickerOutRangeMsgText, h.enterText, QString()},
+        {h.deleteTitleText, h.deleteMsgText, h.enterText, h.cancelText, false},
+        {h.saveCsvTitleText, h.saveCsvMsgText, h.enterText, h.cancelText, false},
+        {h.clearAllTitleText, h.clearAllMsgText, h.enterText, h.cancelText, false},
+        {h.flickerOutRangeTitleText, h.flickerOutRangeMsgText, h.enterText, QString(), false},
         {update::OwnVersionBody(h.versionIsLatestText), QStringLiteral("Version"), h.enterText,
-         QString()},
+         QString(), kWraps},
         {update::RemoteVersionBody(h.downloadLatestVersionText, "10.10.10"),
-         QStringLiteral("Version"), h.enterText, h.cancelText},
-        {update::InternetNeedCheckText(), QStringLiteral("Version"), h.enterText, QString()},
-        {h.updateInstallFailStr, QStringLiteral("Version"), h.enterText, QString()},
+         QStringLiteral("Version"), h.enterText, h.cancelText, kWraps},
+        {update::InternetNeedCheckText(), QStringLiteral("Version"), h.enterText, QString(),
+         kWraps},
+        {h.updateVerifyFailStr, QStringLiteral("Version"), h.enterText, QString(), kWraps},
+        {h.updateInstallFailStr, QStringLiteral("Version"), h.enterText, QString(), kWraps},
     };
     for (const auto& m : messages) {
       ASSERT_FALSE(m.body.isEmpty()) << language;
+      MessageForm->messageLabel->setWordWrap(m.wraps);
       MessageForm->SetMessage(m.body, m.caption, m.title1, m.title0);
       EXPECT_TRUE(Fits(MessageForm->messageLabel)) << language;
       for (const TCustBtn* button : {MessageForm->button0, MessageForm->button1})
         EXPECT_LE(button->titleLabel()->sizeHint().width(), button->width())
             << language << " message button \"" << button->titleLabel()->text().toStdString()
             << "\"";
+    }
+    MessageForm->messageLabel->setWordWrap(false);
+    // A settings file that could not be saved: its path is shortened to the box, the reasons are
+    // whole.
+    const QLabel* body = MessageForm->messageLabel;
+    for (const int error : {EACCES, ENOSPC, EISDIR}) {
+      const QString text =
+          SaveFailureBody(OptionForm->saveFailureTexts,
+                          std::filesystem::path("/home/someone/.config/Orvilux") / "ConfigPro.dat",
+                          error, body->font(), body->width());
+      MessageForm->SetMessage(text, OptionForm->windowTitle(), h.enterText, QString());
+      EXPECT_TRUE(Fits(MessageForm->messageLabel)) << language;
+      EXPECT_TRUE(text.contains(SaveFailureReason(OptionForm->saveFailureTexts, error)))
+          << language << " " << text.toStdString();
     }
 
     // Tool hints: the tool bar's and the chart bars'.
