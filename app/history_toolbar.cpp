@@ -1,5 +1,6 @@
 // The tool bar, its dispatch, the page tabs and the fading notice.
 #include <QLabel>
+#include <algorithm>
 
 #include "app/History.h"
 #include "app/layout_metrics.h"
@@ -15,11 +16,12 @@ namespace {
 // Colour of the active tab.
 constexpr std::uint32_t kActiveTab = 0xF29F4D;
 constexpr int kNoticeTicks = 26;
+constexpr int kVersionLabelWidth = 200;
 
 }  // namespace
 
 void THistoryForm::LayoutToolBar() {
-  const int W = ui::ScreenSize().width();
+  const int W = ui::LayoutSize().width();
   const bool small = IsSmallScreen();
   ui::SetHeight(Panel_ToolBar, small ? 48 : 79);
   Panel_ToolBar->repaint();
@@ -33,7 +35,11 @@ void THistoryForm::LayoutToolBar() {
     if (tag == 8 || tag == 9) button->setVisible(deviceConnected);
   }
   toolButtons[15]->hide();
-  versionCheck_lab->move(layout::VersionLabelLeft(W), versionCheck_lab->y());
+  const int versionLeft = layout::VersionLabelLeft(W);
+  versionCheck_lab->move(versionLeft, versionCheck_lab->y());
+  // The form file's width, cut where the window ends.
+  versionCheck_lab->resize(std::clamp(W - versionLeft, 0, kVersionLabelWidth),
+                           versionCheck_lab->height());
   msgShowLabel->raise();
 }
 
