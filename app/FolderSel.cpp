@@ -17,6 +17,7 @@
 #include "app/glyphs.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/click_label.h"
+#include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
 
 namespace fs = std::filesystem;
@@ -87,7 +88,7 @@ QString DriveText(const QStorageInfo& volume) {
 
 TFolderSelect::TFolderSelect(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("FolderSelect"));
-  setFixedSize(kClientWidth, kClientHeight);
+  FixWindowSize(this, kClientWidth, kClientHeight);
   DialogBackdrop(this, kClientWidth, kClientHeight);
 
   img_check = HiddenPicture(this, glyphs::CheckBoxPicture(true));

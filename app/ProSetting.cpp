@@ -11,6 +11,7 @@
 #include "app/pro_config.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
+#include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
 
 namespace {
@@ -82,7 +83,7 @@ class IntegrationTimeValidator : public QValidator {
 TProSettingForm::TProSettingForm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("ProSettingForm"));
   setWindowTitle(QStringLiteral("Setting"));
-  setFixedSize(855, 244);
+  FixWindowSize(this, 855, 244);
   auto* background = new ui::TImage(this);
   background->setGeometry(0, 0, 855, 244);
   background->SetStretch(true);

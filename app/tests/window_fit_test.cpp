@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <string>
@@ -92,6 +93,27 @@ TEST_P(WindowFit, EveryChartBarButtonStaysOnItsBarWithoutOverlapping) {
       taken.push_back(button->geometry());
     }
   }
+}
+
+// A window that cannot grow offers no maximise button.
+TEST(FixedSizeWindows, OfferNoMaximiseButton) {
+  ui::SetScreenSizeOverride(QSize(1366, 768));
+  CreateForms();
+  int fixed = 0;
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->minimumSize() != window->maximumSize()) continue;
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint)) continue;
+    ++fixed;
+    SCOPED_TRACE(window->metaObject()->className());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  }
+  // Welcome, options, print setup, data filter, folder picker, about, message box, Wi-Fi,
+  // device settings and information editor at least.
+  EXPECT_GE(fixed, 10);
+  DestroyForms();
+  ui::ClearScreenSizeOverride();
 }
 
 INSTANTIATE_TEST_SUITE_P(
