@@ -13,10 +13,13 @@
 #include <system_error>
 
 #include "app/choice_glyphs.h"
+#include "app/TCustMessageBox.h"
 #include "app/dialog_parts.h"
+#include "app/forms.h"
 #include "app/glyphs.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/click_label.h"
+#include "platform/ui/dialog_runner.h"
 #include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
 
@@ -47,7 +50,8 @@ bool IsFolder(const fs::path& path) {
   return fs::is_directory(path, error);
 }
 
-// The sub-folders of folder in name order; none when it cannot be listed.
+// The sub-folders of folder in name order; none when it cannot be listed. Folders whose names
+// begin with "." are hidden, as the file managers hide them.
 std::vector<fs::path> SubFolders(const fs::path& folder) {
   std::vector<fs::path> folders;
   std::error_code error;
@@ -55,6 +59,7 @@ std::vector<fs::path> SubFolders(const fs::path& folder) {
   if (error) return folders;
   for (const fs::directory_iterator end; it != end; it.increment(error)) {
     if (error) break;
+    if (it->path().filename().native().starts_with('.')) continue;
     if (IsFolder(it->path())) folders.push_back(it->path());
   }
   std::sort(folders.begin(), folders.end(),
@@ -63,8 +68,11 @@ std::vector<fs::path> SubFolders(const fs::path& folder) {
 }
 
 QTreeWidgetItem* FolderNode(const fs::path& folder) {
-  auto* node = new QTreeWidgetItem({ShownText(folder.filename().native())});
+  const QString name = ShownText(folder.filename().native());
+  auto* node = new QTreeWidgetItem({name});
   node->setData(0, kPathRole, PathData(folder));
+  // The tree is narrow; a long name shows whole in its hint.
+  node->setToolTip(0, name);
   return node;
 }
 
@@ -113,6 +121,14 @@ TFolderSelect::TFolderSelect(QWidget* owner) : QDialog(owner) {
   CheckListBox->setGeometry(325, 120, 175, 233);
   connect(CheckListBox, &QListWidget::itemChanged, this,
           [this](QListWidgetItem* item) { CheckListBoxClickCheck(item); });
+  connect(CheckListBox, &QListWidget::itemPressed, this, [this] { lastTurned_ = nullptr; });
+  connect(CheckListBox, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { CheckListBoxClick(item); });
+  // The boxes in the colours of the dialog's own check boxes: light frame, dark inside.
+  CheckListBox->setStyleSheet(QStringLiteral(
+      "QListWidget::indicator { width: 13px; height: 13px; border: 1px solid #D0D0D0;"
+      " background: #262523; }"
+      "QListWidget::indicator:checked { background: #4D9FF2; border: 1px solid #FFFFFF; }"));
 
   Desktop_Btn = WhiteLabel(this, 6, 9);
   Desktop_Btn->resize(47, 48);
@@ -242,6 +258,7 @@ void TFolderSelect::FillTree(const fs::path& folder) {
   auto* root = new QTreeWidgetItem({ShownText(text)});
   root->setData(0, kPathRole, PathData(folder));
   DirectoryTreeView->addTopLevelItem(root);
+  root->setToolTip(0, root->text(0));
   for (const fs::path& sub : SubFolders(folder)) {
     if (sub.filename() == kRecycleBin) continue;
     root->addChild(FolderNode(sub));
@@ -256,8 +273,34 @@ void TFolderSelect::FillTree(const fs::path& folder) {
   DirectoryTreeViewExpanded(root);
 }
 
+void TFolderSelect::SyncChildren(QTreeWidgetItem* node) {
+  const bool isRoot = node->parent() == nullptr;
+  std::vector<fs::path> now;
+  for (const fs::path& sub : SubFolders(PathOf(node->data(0, kPathRole)))) {
+    if (!(isRoot && sub.filename() == kRecycleBin)) now.push_back(sub);
+  }
+  // Both lists are in name order: walk them together, keeping the nodes of folders that are
+  // still there (with their own expansion), dropping the gone and adding the new.
+  std::size_t n = 0;
+  int i = 0;
+  while (i < node->childCount() || n < now.size()) {
+    const fs::path shown = i < node->childCount() ? PathOf(node->child(i)->data(0, kPathRole))
+                                                  : fs::path();
+    if (i < node->childCount() && (n == now.size() || shown.native() < now[n].native())) {
+      delete node->takeChild(i);
+    } else if (i < node->childCount() && shown.native() == now[n].native()) {
+      ++i;
+      ++n;
+    } else {
+      node->insertChild(i++, FolderNode(now[n++]));
+    }
+  }
+}
+
 void TFolderSelect::DirectoryTreeViewExpanded(QTreeWidgetItem* node) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Folders made since the node was last opened (by a Wi-Fi transfer, say) show up now.
+  SyncChildren(node);
   for (int i = 0; i < node->childCount(); ++i) {
     QTreeWidgetItem* child = node->child(i);
     qDeleteAll(child->takeChildren());
@@ -273,23 +316,45 @@ void TFolderSelect::RefreshCheckList() {
   QTreeWidgetItem* node = DirectoryTreeView->currentItem();
   if (node == nullptr) return;
   entries = ScanMeasurementFolder(PathOf(node->data(0, kPathRole)), folderMode);
+  // The new rows come unticked, so the select-all box no longer holds.
+  UntickSelectAll();
   const QSignalBlocker blocker(CheckListBox);
+  lastTurned_ = nullptr;
   CheckListBox->clear();
   shownEntries.clear();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const MeasurementEntry& entry = entries[i];
     if (entry.dataFolder.empty() == folderMode) continue;
     auto* item = new QListWidgetItem(ShownText(EntryDisplayText(entry, displayMode)), CheckListBox);
+    item->setToolTip(item->text());
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
     shownEntries.push_back(static_cast<int>(i));
   }
 }
 
-void TFolderSelect::CheckListBoxClickCheck(QListWidgetItem*) {
+void TFolderSelect::CheckListBoxClickCheck(QListWidgetItem* item) {
+  lastTurned_ = item;
+  UntickSelectAll();
+}
+
+void TFolderSelect::CheckListBoxClick(QListWidgetItem* item) {
+  const bool onTheBox = item == lastTurned_;
+  if (!onTheBox) item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  lastTurned_ = nullptr;
+}
+
+void TFolderSelect::UntickSelectAll() {
   if (!selectAll) return;
   selectAll = false;
   btn_select_allfile->setPixmap(img_uncheck->Picture());
+}
+
+bool TFolderSelect::AnyTicked() const {
+  for (int i = 0; i < CheckListBox->count(); ++i) {
+    if (CheckListBox->item(i)->checkState() == Qt::Checked) return true;
+  }
+  return false;
 }
 
 void TFolderSelect::SetAllTicks(bool ticked) {
@@ -328,6 +393,14 @@ void TFolderSelect::ButtonClick(QObject* sender) {
   const auto* label = dynamic_cast<ui::TClickLabel*>(sender);
   if (label == nullptr) return;
   if (label->Tag() == 1) {
+    if (!AnyTicked()) {
+      // Nothing would be loaded: say so and let the user tick rows.
+      if (MessageForm != nullptr) {
+        MessageForm->SetMessage(nothingTickedText, windowTitle(), enterTitle, QString());
+        ui::RunModal(*MessageForm);
+      }
+      return;
+    }
     accepted = true;
     accept();
     return;
