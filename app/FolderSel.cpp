@@ -5,11 +5,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTreeWidget>
 #include <algorithm>
+#include <utility>
 #include <system_error>
 
 #include "app/choice_glyphs.h"
@@ -92,6 +95,26 @@ QString DriveText(const QStorageInfo& volume) {
                         : volume.rootPath() + QStringLiteral(" [") + name + QStringLiteral("]");
 }
 
+// Draws the check boxes of a list with two pictures.
+class CheckPictureStyle : public QProxyStyle {
+ public:
+  CheckPictureStyle(QPixmap ticked, QPixmap unticked)
+      : ticked_(std::move(ticked)), unticked_(std::move(unticked)) {}
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_IndicatorItemViewItemCheck) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    const bool ticked = (option->state & State_On) != 0;
+    painter->drawPixmap(option->rect, ticked ? ticked_ : unticked_);
+  }
+
+ private:
+  QPixmap ticked_;
+  QPixmap unticked_;
+};
+
 }  // namespace
 
 TFolderSelect::TFolderSelect(QWidget* owner) : QDialog(owner) {
@@ -124,11 +147,11 @@ TFolderSelect::TFolderSelect(QWidget* owner) : QDialog(owner) {
   connect(CheckListBox, &QListWidget::itemPressed, this, [this] { lastTurned_ = nullptr; });
   connect(CheckListBox, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { CheckListBoxClick(item); });
-  // The boxes in the colours of the dialog's own check boxes: light frame, dark inside.
-  CheckListBox->setStyleSheet(QStringLiteral(
-      "QListWidget::indicator { width: 13px; height: 13px; border: 1px solid #D0D0D0;"
-      " background: #262523; }"
-      "QListWidget::indicator:checked { background: #4D9FF2; border: 1px solid #FFFFFF; }"));
+  // The toolkit draws the boxes in the list's own dark colours; they take the pictures of the
+  // dialog's select-all box instead.
+  auto* boxes = new CheckPictureStyle(img_check->Picture(), img_uncheck->Picture());
+  boxes->setParent(CheckListBox);
+  CheckListBox->setStyle(boxes);
 
   Desktop_Btn = WhiteLabel(this, 6, 9);
   Desktop_Btn->resize(47, 48);

@@ -287,6 +287,26 @@ TEST_F(FolderSelectTest, AClickOnTheNameOrOnTheBoxTurnsTheTickOnce) {
   EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
 }
 
+// The boxes show light on the list's dark ground, ticked or not.
+TEST_F(FolderSelectTest, CheckBoxesShowOnTheDarkList) {
+  QListWidget* list = form_->CheckListBox;
+  QPalette dark = list->palette();
+  dark.setColor(QPalette::Base, QColor(0x23, 0x25, 0x26));
+  list->setPalette(dark);
+  form_->show();
+  QApplication::processEvents();
+  list->item(0)->setCheckState(Qt::Checked);
+  const QImage image = list->viewport()->grab().toImage();
+  for (int row = 0; row < 2; ++row) {
+    const QRect box = CheckBoxRect(list, row).intersected(image.rect());
+    int light = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+      for (int x = box.left(); x <= box.right(); ++x) light += qGray(image.pixel(x, y)) > 150;
+    }
+    EXPECT_GT(light, box.width()) << "row " << row;
+  }
+}
+
 TEST_F(FolderSelectTest, OkWithNothingTickedSaysSoAndStaysOpen) {
   CreateForm(MessageForm);
   form_->nothingTickedText = "Nothing ticked";
