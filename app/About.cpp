@@ -10,6 +10,7 @@
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_keys.h"
+#include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
 
 namespace {
@@ -41,7 +42,7 @@ QString TAboutForm::VersionText() { return QStringLiteral(DOVO_VERSION_TEXT); }
 
 TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("About"));
-  setFixedSize(535, 379);
+  FixWindowSize(this, 535, 379);
   auto* background = new ui::TImage(this);
   background->setGeometry(0, 64, 535, 315);
   background->SetStretch(true);

@@ -12,6 +12,7 @@
 #include "platform/ui/colour.h"
 #include "platform/ui/decimal_separator.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
 #include "platform/ui/string_grid.h"
 
@@ -47,7 +48,7 @@ ui::TClickLabel* ButtonLabel(QWidget* parent, const char* caption, QRect rect, b
 
 TDataFilterForm::TDataFilterForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("DataFileterForm"));
-  setFixedSize(kClientWidth, kClientHeight);
+  FixWindowSize(this, kClientWidth, kClientHeight);
   decimalSeparator_ = ui::DecimalSeparator();
   auto* background = new ui::TImage(this);
   background->setGeometry(0, 0, 4000, kClientHeight);

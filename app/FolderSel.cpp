@@ -5,18 +5,25 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTreeWidget>
 #include <algorithm>
+#include <utility>
 #include <system_error>
 
 #include "app/choice_glyphs.h"
+#include "app/TCustMessageBox.h"
 #include "app/dialog_parts.h"
+#include "app/forms.h"
 #include "app/glyphs.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/click_label.h"
+#include "platform/ui/dialog_runner.h"
+#include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +53,8 @@ bool IsFolder(const fs::path& path) {
   return fs::is_directory(path, error);
 }
 
-// The sub-folders of folder in name order; none when it cannot be listed.
+// The sub-folders of folder in name order; none when it cannot be listed. Folders whose names
+// begin with "." are hidden, as the file managers hide them.
 std::vector<fs::path> SubFolders(const fs::path& folder) {
   std::vector<fs::path> folders;
   std::error_code error;
@@ -54,6 +62,7 @@ std::vector<fs::path> SubFolders(const fs::path& folder) {
   if (error) return folders;
   for (const fs::directory_iterator end; it != end; it.increment(error)) {
     if (error) break;
+    if (it->path().filename().native().starts_with('.')) continue;
     if (IsFolder(it->path())) folders.push_back(it->path());
   }
   std::sort(folders.begin(), folders.end(),
@@ -62,8 +71,11 @@ std::vector<fs::path> SubFolders(const fs::path& folder) {
 }
 
 QTreeWidgetItem* FolderNode(const fs::path& folder) {
-  auto* node = new QTreeWidgetItem({ShownText(folder.filename().native())});
+  const QString name = ShownText(folder.filename().native());
+  auto* node = new QTreeWidgetItem({name});
   node->setData(0, kPathRole, PathData(folder));
+  // The tree is narrow; a long name shows whole in its hint.
+  node->setToolTip(0, name);
   return node;
 }
 
@@ -83,11 +95,31 @@ QString DriveText(const QStorageInfo& volume) {
                         : volume.rootPath() + QStringLiteral(" [") + name + QStringLiteral("]");
 }
 
+// Draws the check boxes of a list with two pictures.
+class CheckPictureStyle : public QProxyStyle {
+ public:
+  CheckPictureStyle(QPixmap ticked, QPixmap unticked)
+      : ticked_(std::move(ticked)), unticked_(std::move(unticked)) {}
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_IndicatorItemViewItemCheck) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    const bool ticked = (option->state & State_On) != 0;
+    painter->drawPixmap(option->rect, ticked ? ticked_ : unticked_);
+  }
+
+ private:
+  QPixmap ticked_;
+  QPixmap unticked_;
+};
+
 }  // namespace
 
 TFolderSelect::TFolderSelect(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("FolderSelect"));
-  setFixedSize(kClientWidth, kClientHeight);
+  FixWindowSize(this, kClientWidth, kClientHeight);
   DialogBackdrop(this, kClientWidth, kClientHeight);
 
   img_check = HiddenPicture(this, glyphs::CheckBoxPicture(true));
@@ -112,6 +144,14 @@ TFolderSelect::TFolderSelect(QWidget* owner) : QDialog(owner) {
   CheckListBox->setGeometry(325, 120, 175, 233);
   connect(CheckListBox, &QListWidget::itemChanged, this,
           [this](QListWidgetItem* item) { CheckListBoxClickCheck(item); });
+  connect(CheckListBox, &QListWidget::itemPressed, this, [this] { lastTurned_ = nullptr; });
+  connect(CheckListBox, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { CheckListBoxClick(item); });
+  // The toolkit draws the boxes in the list's own dark colours; they take the pictures of the
+  // dialog's select-all box instead.
+  auto* boxes = new CheckPictureStyle(img_check->Picture(), img_uncheck->Picture());
+  boxes->setParent(CheckListBox);
+  CheckListBox->setStyle(boxes);
 
   Desktop_Btn = WhiteLabel(this, 6, 9);
   Desktop_Btn->resize(47, 48);
@@ -241,6 +281,7 @@ void TFolderSelect::FillTree(const fs::path& folder) {
   auto* root = new QTreeWidgetItem({ShownText(text)});
   root->setData(0, kPathRole, PathData(folder));
   DirectoryTreeView->addTopLevelItem(root);
+  root->setToolTip(0, root->text(0));
   for (const fs::path& sub : SubFolders(folder)) {
     if (sub.filename() == kRecycleBin) continue;
     root->addChild(FolderNode(sub));
@@ -255,8 +296,34 @@ void TFolderSelect::FillTree(const fs::path& folder) {
   DirectoryTreeViewExpanded(root);
 }
 
+void TFolderSelect::SyncChildren(QTreeWidgetItem* node) {
+  const bool isRoot = node->parent() == nullptr;
+  std::vector<fs::path> now;
+  for (const fs::path& sub : SubFolders(PathOf(node->data(0, kPathRole)))) {
+    if (!(isRoot && sub.filename() == kRecycleBin)) now.push_back(sub);
+  }
+  // Both lists are in name order: walk them together, keeping the nodes of folders that are
+  // still there (with their own expansion), dropping the gone and adding the new.
+  std::size_t n = 0;
+  int i = 0;
+  while (i < node->childCount() || n < now.size()) {
+    const fs::path shown = i < node->childCount() ? PathOf(node->child(i)->data(0, kPathRole))
+                                                  : fs::path();
+    if (i < node->childCount() && (n == now.size() || shown.native() < now[n].native())) {
+      delete node->takeChild(i);
+    } else if (i < node->childCount() && shown.native() == now[n].native()) {
+      ++i;
+      ++n;
+    } else {
+      node->insertChild(i++, FolderNode(now[n++]));
+    }
+  }
+}
+
 void TFolderSelect::DirectoryTreeViewExpanded(QTreeWidgetItem* node) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Folders made since the node was last opened (by a Wi-Fi transfer, say) show up now.
+  SyncChildren(node);
   for (int i = 0; i < node->childCount(); ++i) {
     QTreeWidgetItem* child = node->child(i);
     qDeleteAll(child->takeChildren());
@@ -272,23 +339,45 @@ void TFolderSelect::RefreshCheckList() {
   QTreeWidgetItem* node = DirectoryTreeView->currentItem();
   if (node == nullptr) return;
   entries = ScanMeasurementFolder(PathOf(node->data(0, kPathRole)), folderMode);
+  // The new rows come unticked, so the select-all box no longer holds.
+  UntickSelectAll();
   const QSignalBlocker blocker(CheckListBox);
+  lastTurned_ = nullptr;
   CheckListBox->clear();
   shownEntries.clear();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const MeasurementEntry& entry = entries[i];
     if (entry.dataFolder.empty() == folderMode) continue;
     auto* item = new QListWidgetItem(ShownText(EntryDisplayText(entry, displayMode)), CheckListBox);
+    item->setToolTip(item->text());
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
     shownEntries.push_back(static_cast<int>(i));
   }
 }
 
-void TFolderSelect::CheckListBoxClickCheck(QListWidgetItem*) {
+void TFolderSelect::CheckListBoxClickCheck(QListWidgetItem* item) {
+  lastTurned_ = item;
+  UntickSelectAll();
+}
+
+void TFolderSelect::CheckListBoxClick(QListWidgetItem* item) {
+  const bool onTheBox = item == lastTurned_;
+  if (!onTheBox) item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  lastTurned_ = nullptr;
+}
+
+void TFolderSelect::UntickSelectAll() {
   if (!selectAll) return;
   selectAll = false;
   btn_select_allfile->setPixmap(img_uncheck->Picture());
+}
+
+bool TFolderSelect::AnyTicked() const {
+  for (int i = 0; i < CheckListBox->count(); ++i) {
+    if (CheckListBox->item(i)->checkState() == Qt::Checked) return true;
+  }
+  return false;
 }
 
 void TFolderSelect::SetAllTicks(bool ticked) {
@@ -327,6 +416,14 @@ void TFolderSelect::ButtonClick(QObject* sender) {
   const auto* label = dynamic_cast<ui::TClickLabel*>(sender);
   if (label == nullptr) return;
   if (label->Tag() == 1) {
+    if (!AnyTicked()) {
+      // Nothing would be loaded: say so and let the user tick rows.
+      if (MessageForm != nullptr) {
+        MessageForm->SetMessage(nothingTickedText, windowTitle(), enterTitle, QString());
+        ui::RunModal(*MessageForm);
+      }
+      return;
+    }
     accepted = true;
     accept();
     return;

@@ -47,15 +47,19 @@ class TFolderSelect : public QDialog {
   void DriveChange(QListWidgetItem* item);
   void DirectoryTreeViewExpanded(QTreeWidgetItem* node);
   void CheckListBoxClickCheck(QListWidgetItem* item);
+  // A click on a row's name ticks or unticks it, as a click on its box does.
+  void CheckListBoxClick(QListWidgetItem* item);
   void btn_select_allfileClick();
   void ModeClick(QObject* sender);
   void ButtonClick(QObject* sender);
   // Escape and the window's close box end here as the cancel button does.
   void reject() override;
 
-  // Written by the language layer: the titles of the tags Exit and Enter.
+  // Written by the language layer: the titles of the tags Exit and Enter, and the message shown
+  // when OK is pressed with no row ticked.
   QString exitTitle;
   QString enterTitle;
+  QString nothingTickedText;
 
   std::filesystem::path desktopFolder;
   std::filesystem::path documentsFolder;
@@ -97,5 +101,12 @@ class TFolderSelect : public QDialog {
   void FindRootShortcuts();
   void FillDriveList();
   void SetAllTicks(bool ticked);
+  void UntickSelectAll();
+  bool AnyTicked() const;
+  // Brings node's child nodes in line with the sub-folders its folder holds now.
+  void SyncChildren(QTreeWidgetItem* node);
+  // The row whose tick turned last, until the next press on a name: a click on a box turns
+  // the tick before the click is reported, and a press on a box is not reported at all.
+  QListWidgetItem* lastTurned_ = nullptr;
   void ShowModePictures();
 };

@@ -123,6 +123,7 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
 }
 
 THistoryForm::~THistoryForm() {
+  ui::SetLayoutWindow(nullptr);
   // The map bar has no parent to take it along; the charts, bars and panels go with the form.
   delete mapBar;
   mapBar = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/ui/click_label.h"
 #include "platform/ui/decimal_separator.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::string ToNarrow(const QString& text) { return text.toStdString(); }
 
 TInfoEdit::TInfoEdit(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("InfoEdit"));
-  setFixedSize(342, 556);
+  FixWindowSize(this, 342, 556);
   decimalSeparator_ = ui::DecimalSeparator();
   auto* background = new ui::TImage(this);
   background->setGeometry(0, 0, 342, 556);

@@ -35,6 +35,7 @@
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
 
 namespace {
@@ -80,7 +81,7 @@ QString ChosenLightText(int id, int lux) {
 
 TOptionForm::TOptionForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("Option"));
-  setFixedSize(kClientWidth, kClientHeight);
+  FixWindowSize(this, kClientWidth, kClientHeight);
   DialogBackdrop(this, kClientWidth, kClientHeight);
 
   img_check = HiddenPicture(this, glyphs::CheckBoxPicture(true));

@@ -67,9 +67,11 @@ struct ButtonPlace {
   int left, top;
   bool blue;
 };
+// Exit, Print and Preview stand in a row at the bottom right, eight units apart (the form
+// file's 372, 442 and 514 had them overlap and touch).
 constexpr ButtonPlace kButtons[TPrintForm::kButtonCount] = {
     {23, 532, false},  {112, 532, true}, {220, 448, false}, {304, 448, true},
-    {372, 536, false}, {442, 536, true}, {514, 536, true}};
+    {364, 536, false}, {444, 536, true}, {524, 536, true}};
 
 // The group of option p: report kind, CIE, CCT, rendering.
 int OptionGroup(int p) { return p <= 5 ? p / 2 : 3; }

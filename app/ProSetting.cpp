@@ -15,6 +15,7 @@
 #include "app/settings_save_failure.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
+#include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
 
 namespace {
@@ -86,7 +87,7 @@ class IntegrationTimeValidator : public QValidator {
 TProSettingForm::TProSettingForm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("ProSettingForm"));
   setWindowTitle(QStringLiteral("Setting"));
-  setFixedSize(855, 244);
+  FixWindowSize(this, 855, 244);
   auto* background = new ui::TImage(this);
   background->setGeometry(0, 0, 855, 244);
   background->SetStretch(true);

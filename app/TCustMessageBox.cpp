@@ -6,12 +6,13 @@
 #include "app/glyphs.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/dialog_keys.h"
+#include "platform/ui/fixed_window.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/image.h"
 
 TMessageForm::TMessageForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("MessageForm"));
-  setFixedSize(275, 125);
+  FixWindowSize(this, 275, 125);
   auto* background = new ui::TImage(this);
   background->setGeometry(-45, -50, 320, 175);
   background->SetStretch(true);

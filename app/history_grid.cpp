@@ -324,6 +324,9 @@ void THistoryForm::OnDrawCell(QPainter& painter, int col, int row, const QRect& 
     if (marks && measured && IsOutOfLimits(col - kFixedCols, r)) {
       painter.fillRect(rect, ui::ToQColor(kMarkRed));
       painter.setPen(Qt::white);
+    } else if (dataPresent == 0) {
+      // The empty grid's one blank row holds nothing to select: no highlight on it.
+      painter.fillRect(rect, ui::ToQColor(DataGrid->Color()));
     } else {
       painter.fillRect(rect, painter.brush());
     }

@@ -30,6 +30,8 @@ void THistoryForm::LayoutForScreen() {
   const bool small = IsSmallScreen();
 
   resize(W, H);
+  // From here on the layout follows this window where it is smaller than the screen.
+  ui::SetLayoutWindow(this);
   // A hidden window gets no resize event; its panels are placed here.
   Realign();
   ui::SetAlign(zoomPanel, ui::Align::Client);
@@ -164,7 +166,7 @@ void THistoryForm::SetBarPictures(bool small) {
 }
 
 void THistoryForm::BotPanelResize() {
-  const QSize screen = ui::ScreenSize();
+  const QSize screen = ui::LayoutSize();
   const int w = BotPanel->width();
   const int h = BotPanel->height();
   const int side = layout::SidePanelMaxWidth(w);
@@ -178,6 +180,12 @@ void THistoryForm::BotPanelResize() {
   if (small) {
     ui::MoveInto(CIEChartPanel, TopPanel, ui::Align::Right);
     ui::SetWidth(CIEChartPanel, CIEChartPanel->height());
+  } else if (CIEChartPanel->parentWidget() == TopPanel) {
+    // A window made narrow and then wide again: the CIE chart goes back to the far right of the
+    // lower row.
+    ui::MoveInto(CIEChartPanel, BotPanel, ui::Align::Left);
+    ui::SetLeft(CIEChartPanel, width());
+    ui::RealignParentOf(CIEChartPanel);
   }
   SetBarPictures(small);
 }
@@ -189,7 +197,7 @@ void THistoryForm::FormCanResize() {
 
 void THistoryForm::TntFormResize() {
   LayoutToolBar();
-  ui::SetHeight(BotPanel, layout::BotPanelHeight(ui::ScreenSize().height()));
+  ui::SetHeight(BotPanel, layout::BotPanelHeight(ui::LayoutSize().height()));
 }
 
 void THistoryForm::resizeEvent(QResizeEvent* event) {

@@ -20,11 +20,12 @@ constexpr int kNoticeTicks = 26;
 // The notice label's width as the form has it, and the room kept beside its text.
 constexpr int kNoticeMinWidth = 280;
 constexpr int kNoticePadding = 8;
+constexpr int kVersionLabelWidth = 200;
 
 }  // namespace
 
 void THistoryForm::LayoutToolBar() {
-  const int W = ui::ScreenSize().width();
+  const int W = ui::LayoutSize().width();
   const bool small = IsSmallScreen();
   ui::SetHeight(Panel_ToolBar, small ? 48 : 79);
   Panel_ToolBar->repaint();
@@ -38,7 +39,11 @@ void THistoryForm::LayoutToolBar() {
     if (tag == 8 || tag == 9) button->setVisible(deviceConnected);
   }
   toolButtons[15]->hide();
-  versionCheck_lab->move(layout::VersionLabelLeft(W), versionCheck_lab->y());
+  const int versionLeft = layout::VersionLabelLeft(W);
+  versionCheck_lab->move(versionLeft, versionCheck_lab->y());
+  // The form file's width, cut where the window ends.
+  versionCheck_lab->resize(std::clamp(W - versionLeft, 0, kVersionLabelWidth),
+                           versionCheck_lab->height());
   msgShowLabel->raise();
 }
 

@@ -7,11 +7,14 @@
 
 namespace {
 
-constexpr std::uint32_t kGrey = 0x808080;
+// Neighbouring rows are drawn together in the multiple chart mode, so each colour stands
+// clearly apart from the next (entry 18 is orange, not a second pale green beside entry 17),
+// and the twenty repeat, the last one before the first, rather than rows 21 on all taking one
+// grey.
 constexpr std::array<std::uint32_t, 20> kFirstColors = {
     0x0000FF, 0x00FF00, 0xFFC85E, 0x00C400, 0x7BF4E9, 0x7C7FFF, 0x5BBCF7,
     0xFFFF00, 0xEC75C6, 0xAEEB9C, 0x1A2B77, 0xC4C400, 0x958CE6, 0x008800,
-    0xFF00FF, 0xFFCF11, 0x9D1AF4, 0x99CEC2, 0x69E9A9, 0x8000E9};
+    0xFF00FF, 0xFFCF11, 0x9D1AF4, 0x99CEC2, 0x0080FF, 0x8000E9};
 
 template <std::size_t N>
 bool ReadInt32s(ByteReader& reader, std::array<std::int32_t, N>* out) {
@@ -38,8 +41,7 @@ void KeepValidLights(std::int32_t count, OptionConfig* config) {
 
 std::array<std::uint32_t, kRowColourCount> DefaultRowColors() {
   std::array<std::uint32_t, kRowColourCount> colors;
-  colors.fill(kGrey);
-  std::copy(kFirstColors.begin(), kFirstColors.end(), colors.begin());
+  for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = kFirstColors[i % kFirstColors.size()];
   return colors;
 }
 

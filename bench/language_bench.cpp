@@ -9,6 +9,7 @@
 
 #include "app/History.h"
 #include "app/forms.h"
+#include "app/program_paths.h"
 #include "app/startup.h"
 #include "language/LanguageChoose.h"
 #include "platform/ui/application.h"
@@ -16,8 +17,8 @@
 namespace {
 
 void BM_ApplyEnglishToEveryForm(benchmark::State& state) {
-  // The program finds its language files in the current folder, as started by the run script.
-  std::filesystem::current_path(DOVO_PROGRAM_DIR);
+  // The program finds its language files beside itself; the bench stands in for it there.
+  SetProgramFolderForTest(std::filesystem::path(DOVO_PROGRAM_DIR));
   StartProgram();
   const auto english =
       LanguageForm->ListBoxShow->findItems(QStringLiteral("English"), Qt::MatchExactly);

@@ -13,6 +13,7 @@
 
 #include "app/History.h"
 #include "app/forms.h"
+#include "app/program_paths.h"
 #include "app/startup.h"
 #include "language/LanguageChoose.h"
 #include "platform/ui/application.h"
@@ -43,8 +44,8 @@ void StartAndShow() {
 }
 
 void BM_StartToWelcomeWindow(benchmark::State& state) {
-  // The program finds its language files in the current folder, as started by the run script.
-  std::filesystem::current_path(DOVO_PROGRAM_DIR);
+  // The program finds its language files beside itself; the bench stands in for it there.
+  SetProgramFolderForTest(std::filesystem::path(DOVO_PROGRAM_DIR));
   static double coldSeconds = 0;
   if (coldSeconds == 0) {
     StartAndShow();

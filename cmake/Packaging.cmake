@@ -36,8 +36,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvilux <support@orvilux.com>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The update check installs the next version through pkexec.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "pkexec | policykit-1")
+# The update check installs the next version through pkexec. The Chinese interfaces need a CJK
+# font, and the toolkit's own dialogs take their texts from its translations; neither is a
+# library the program links, so the library scan cannot find them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "pkexec | policykit-1, fonts-wqy-microhei, qt6-translations-l10n")
 include(CPack)
 
 if(DOVO_BUILD_TESTS)

@@ -54,5 +54,13 @@ endif()
 if(NOT fields MATCHES "Package: orvilux")
   message(FATAL_ERROR "unexpected package fields:\n${fields}")
 endif()
+# Besides the libraries it links: the CJK font and the toolkit's translations, which a machine
+# that never ran the install script lacks.
+string(REGEX MATCH "Depends: [^\n]*" depends "${fields}")
+foreach(package pkexec fonts-wqy-microhei qt6-translations-l10n libqt6widgets6)
+  if(NOT depends MATCHES "[ ,|]${package}( |,|$)")
+    message(FATAL_ERROR "the package does not depend on ${package}:\n${depends}")
+  endif()
+endforeach()
 message(STATUS "OrviluxSetup.deb holds:\n${listing}")
 file(REMOVE_RECURSE ${out})

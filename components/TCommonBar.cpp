@@ -13,7 +13,8 @@
 
 namespace {
 
-// The bar is laid out for a 1366-pixel-wide screen and shrinks with narrower ones.
+// The bar is laid out for a 1366-pixel-wide screen and shrinks with narrower ones, and with a
+// main window narrower than its screen.
 constexpr double kDesignWidthInverse = 0.0007320644216691069;
 
 int Trunc(float v) { return static_cast<int>(v); }
@@ -50,7 +51,7 @@ TCommonBar::TCommonBar(QWidget* owner) : ui::TPanel(owner) {
 TCommonBar::~TCommonBar() = default;
 
 void TCommonBar::ComputeScale() {
-  const float s = static_cast<float>(ui::ScreenSize().width() * kDesignWidthInverse);
+  const float s = static_cast<float>(ui::LayoutSize().width() * kDesignWidthInverse);
   scale_ = std::min(s, 1.0f);
 }
 

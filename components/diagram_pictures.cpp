@@ -9,17 +9,13 @@
 
 #include "colour/color_result.h"
 #include "colour/tables.h"
+#include "components/srgb_bytes.h"
 #include "platform/chart/chart_colour.h"
 
 namespace {
 
 constexpr unsigned kDarkBackground = 0x262422;
 constexpr unsigned kWhiteBackground = 0xFFFFFF;
-
-// IEC 61966-2-1 encoding of a linear component in 0..1.
-double SrgbEncode(double c) {
-  return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
-}
 
 // Display colour of a chromaticity: XYZ with Y = 1, to linear sRGB (IEC 61966-2-1 matrix),
 // negative parts cut off, scaled so that the largest component is full.
@@ -36,8 +32,7 @@ QRgb ChromaticityColour(double x, double y) {
   b = std::max(b, 0.0);
   const double m = std::max({r, g, b});
   if (m <= 0) return qRgb(0, 0, 0);
-  auto byte = [m](double c) { return static_cast<int>(std::lround(255 * SrgbEncode(c / m))); };
-  return qRgb(byte(r), byte(g), byte(b));
+  return qRgb(SrgbByte(r / m), SrgbByte(g / m), SrgbByte(b / m));
 }
 
 // Spectral locus 380..780 nm in the mode's coordinates; the purple line closes it.

@@ -18,15 +18,27 @@ constexpr float kIsoLabelX[kIsoLineCount] = {0.54f, 0.49f, 0.42f, 0.40f, 0.36f, 
 constexpr float kIsoLabelY[kIsoLineCount] = {0.35f, 0.44f, 0.325f, 0.425f, 0.39f, 0.28f,
                                              0.36f, 0.34f, 0.33f, 0.315f, 0.29f};
 
+// The fifth power of each wavelength of the grid (in m), the same for every temperature: the
+// locus table takes 170 blackbodies, each over the whole grid.
+const std::array<double, kGrid1nmCount>& WavelengthsToTheFifth() {
+  static const std::array<double, kGrid1nmCount> powers = [] {
+    std::array<double, kGrid1nmCount> p{};
+    for (int k = 0; k < kGrid1nmCount; ++k) p[static_cast<size_t>(k)] = std::pow((380 + k) * 1e-9, 5);
+    return p;
+  }();
+  return powers;
+}
+
 // Chromaticity of a blackbody under the CIE 1931 2° observer, 380..780 nm in 1 nm steps.
 void BlackbodyXy(double T, double* x, double* y) {
   const double* xbar = GetCmf2X();
   const double* ybar = GetCmf2Y();
   const double* zbar = GetCmf2Z();
+  const std::array<double, kGrid1nmCount>& fifth = WavelengthsToTheFifth();
   double X = 0, Y = 0, Z = 0;
   for (int k = 0; k < kGrid1nmCount; ++k) {
     const double lambda = (380 + k) * 1e-9;
-    const double m = 1.0 / (std::pow(lambda, 5) * (std::exp(kC2 / (lambda * T)) - 1.0));
+    const double m = 1.0 / (fifth[static_cast<size_t>(k)] * (std::exp(kC2 / (lambda * T)) - 1.0));
     X += m * xbar[k];
     Y += m * ybar[k];
     Z += m * zbar[k];

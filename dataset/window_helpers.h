@@ -11,5 +11,5 @@ class QWidget;
 // *path alone.
 bool BrowseForFolder(const std::string& title, QWidget* owner, std::u16string* path);
 
-// True when the primary screen is narrower than 900 pixels.
+// True when the primary screen, or the main window on it, is narrower than 900 pixels.
 bool IsSmallScreen();

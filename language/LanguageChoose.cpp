@@ -19,8 +19,10 @@
 #include "app/History.h"
 #include "app/Option.h"
 #include "app/forms.h"
+#include "app/program_paths.h"
 #include "language/ctype_locale.h"
 #include "language/lang_id.h"
+#include "language/toolkit_translation.h"
 #include "language/welcome_pictures.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
@@ -109,7 +111,9 @@ TLanguageForm::TLanguageForm(QWidget* owner)
 
   // The user's locale first, so the manager's own pick of a file follows it.
   SetCtypeLocale("");
-  const std::string folder = (std::filesystem::current_path() / "lang").string();
+  // Beside the executable, as the device library is, so the folder it was started from does not
+  // matter.
+  const std::string folder = (ProgramFolder() / "lang").string();
   langMan->SetLangPath(folder.c_str());
 
   ShowWelcomeImage();
@@ -347,6 +351,9 @@ void TLanguageForm::ApplyLanguage() {
     const int index = ListBox1->currentRow();
     if (index < 0) return;
     LoadEntry(index);
+    // The toolkit's own dialogs follow the language too; the texts of the language file still
+    // stand wherever they are set.
+    InstallToolkitTranslation(Wide((*langList)[static_cast<std::size_t>(index)].get()->key));
     ApplyHistoryFormTexts();
     ApplyPrintFormTexts();
     ApplyDataFilterFormTexts();

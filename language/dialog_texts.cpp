@@ -73,6 +73,7 @@ void TLanguageForm::ApplyFolderSelectTexts() {
   texts::SetAutoSizeText(form->lab_SelectFolder, Tag(L"selectFolder"));
   // Prompts of a selection step this dialog does not have; read so a file lacking them is told.
   for (const wchar_t* tag : {L"Select_Label1", L"Select_Label2", L"Select_Default"}) Tag(tag);
+  form->nothingTickedText = Tag(L"NothingTicked");
 
   texts::SetColours(form, kDialogColour, kWhite);
   texts::SetColours(form->lab_selecteddisk, kDialogColour, kWhite);

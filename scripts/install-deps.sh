@@ -24,6 +24,7 @@ packages=(
   openssl
   ca-certificates
   poppler-utils
+  qt6-translations-l10n
 )
 
 missing=()

@@ -12,6 +12,7 @@
 
 #include "components/TCustBtn.h"
 #include "dataset/window_helpers.h"
+#include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/user_folders.h"
@@ -78,7 +79,7 @@ QPlainTextEdit* ReadOnlyMemo(QWidget* parent, int left, int top, int width, int 
 
 TWifiForm::TWifiForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("Wifi Transfer"));
-  setFixedSize(kDesignWidth, kDesignHeight);
+  FixWindowSize(this, kDesignWidth, kDesignHeight);
 
   img_Background = ui::StretchedPicture(
       this, rect(), wifi_pictures::Background(kDesignWidth, kDesignHeight), true);

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +17,8 @@
 #include <unistd.h>
 
 #include "app/FolderSel.h"
+#include "app/TCustMessageBox.h"
+#include "app/forms.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
@@ -281,6 +289,164 @@ TEST_F(FolderSelectTest, ShortcutButtonsShowOnTheDarkBackground) {
     // The glyph's strokes, not a stray pixel.
     EXPECT_GT(light, 40) << shortcut->objectName().toStdString();
   }
+}
+
+// A mouse click at p in the list's viewport, as the user makes it.
+void ClickList(QListWidget* list, QPoint p) {
+  QWidget* viewport = list->viewport();
+  const QPointF global = viewport->mapToGlobal(QPointF(p));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(viewport, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), global, Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &release);
+}
+
+// Where the list draws row's check box.
+QRect CheckBoxRect(QListWidget* list, int row) {
+  QStyleOptionViewItem option;
+  option.initFrom(list);
+  option.rect = list->visualItemRect(list->item(row));
+  option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+  option.text = list->item(row)->text();
+  return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+}
+
+TEST_F(FolderSelectTest, AClickOnTheNameOrOnTheBoxTurnsTheTickOnce) {
+  form_->show();
+  QApplication::processEvents();
+  QListWidget* list = form_->CheckListBox;
+  ASSERT_EQ(list->count(), 2);
+  const QRect row = list->visualItemRect(list->item(0));
+  const QPoint onName(row.right() - 10, row.center().y());
+  ClickList(list, onName);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+  ClickList(list, onName);
+  EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+  const QRect box = CheckBoxRect(list, 1);
+  ASSERT_FALSE(box.contains(onName));
+  ClickList(list, box.center());
+  EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+  ClickList(list, box.center());
+  EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+  // A tick turned by the keyboard does not swallow the next click on the name.
+  list->item(1)->setCheckState(Qt::Checked);
+  ClickList(list, QPoint(onName.x(), list->visualItemRect(list->item(1)).center().y()));
+  EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+}
+
+// The boxes show light on the list's dark ground, ticked or not.
+TEST_F(FolderSelectTest, CheckBoxesShowOnTheDarkList) {
+  QListWidget* list = form_->CheckListBox;
+  QPalette dark = list->palette();
+  dark.setColor(QPalette::Base, QColor(0x23, 0x25, 0x26));
+  list->setPalette(dark);
+  form_->show();
+  QApplication::processEvents();
+  list->item(0)->setCheckState(Qt::Checked);
+  const QImage image = list->viewport()->grab().toImage();
+  for (int row = 0; row < 2; ++row) {
+    const QRect box = CheckBoxRect(list, row).intersected(image.rect());
+    int light = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+      for (int x = box.left(); x <= box.right(); ++x) light += qGray(image.pixel(x, y)) > 150;
+    }
+    EXPECT_GT(light, box.width()) << "row " << row;
+  }
+}
+
+TEST_F(FolderSelectTest, OkWithNothingTickedSaysSoAndStaysOpen) {
+  CreateForm(MessageForm);
+  form_->nothingTickedText = "Nothing ticked";
+  QString shown;
+  bool acceptedMeanwhile = true;
+  ui::PushModalScript([&](QDialog&) {
+    form_->buttons[1]->titleLabel()->Click();
+    acceptedMeanwhile = form_->IsAccepted();
+    form_->buttons[0]->titleLabel()->Click();
+  });
+  ui::PushModalScript([&](QDialog& box) {
+    shown = MessageForm->messageLabel->text();
+    box.reject();
+  });
+  ui::RunModal(*form_);
+  EXPECT_EQ(shown, "Nothing ticked");
+  EXPECT_FALSE(acceptedMeanwhile);
+  EXPECT_EQ(ui::PendingScripts(), 0);
+  delete MessageForm;
+  MessageForm = nullptr;
+}
+
+TEST_F(FolderSelectTest, ShippedNothingTickedTextsFitTheMessageBox) {
+  TMessageForm box;
+  const QFontMetrics metrics(box.messageLabel->font());
+  for (const char* file :
+       {"English.lang.txt", "ChineseTraditional.lang.txt", "ChineseSimplified.lang.txt"}) {
+    std::ifstream in(std::string(DOVO_LANG_SOURCE_DIR) + "/" + file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string key = "[NothingTicked]=\"";
+    const std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos) << file;
+    const std::size_t from = at + key.size();
+    const QString body = QString::fromStdString(text.substr(from, text.find('"', from) - from));
+    ASSERT_FALSE(body.isEmpty()) << file;
+    EXPECT_LE(metrics.horizontalAdvance(body), box.messageLabel->width()) << file;
+  }
+}
+
+TEST_F(FolderSelectTest, AFreshListingUnticksSelectAll) {
+  form_->btn_select_allfileClick();
+  ASSERT_TRUE(form_->selectAll);
+  form_->img_SelectFolder->Click();
+  EXPECT_FALSE(form_->selectAll);
+  EXPECT_EQ(Ticked(), 0);
+  EXPECT_EQ(form_->btn_select_allfile->pixmap().toImage(), form_->img_uncheck->Picture().toImage());
+}
+
+TEST_F(FolderSelectTest, ExpandingShowsFoldersMadeMeanwhileAndDropsGoneOnes) {
+  QTreeWidgetItem* top = form_->DirectoryTreeView->topLevelItem(0);
+  QTreeWidgetItem* sub = Child(top, "sub");
+  ASSERT_NE(sub, nullptr);
+  sub->setExpanded(true);
+  QTreeWidgetItem* deeper = Child(sub, "deeper");
+  ASSERT_NE(deeper, nullptr);
+  fs::create_directories(root_ / "sub/received");
+  fs::create_directories(root_ / "sub/deeper/inner");
+  fs::create_directories(root_ / "new");
+  fs::remove_all(root_ / "m2");
+  sub->setExpanded(false);
+  sub->setExpanded(true);
+  QStringList children;
+  for (int i = 0; i < sub->childCount(); ++i) children << sub->child(i)->text(0);
+  EXPECT_EQ(children, (QStringList{"$RECYCLE.BIN", "deeper", "received"}));
+  // The node that was there stays, now with its own new sub-folder one level ahead.
+  EXPECT_EQ(Child(sub, "deeper"), deeper);
+  EXPECT_NE(Child(deeper, "inner"), nullptr);
+  // The root refreshes on its expansion too, still without the recycle bin.
+  top->setExpanded(false);
+  top->setExpanded(true);
+  children.clear();
+  for (int i = 0; i < top->childCount(); ++i) children << top->child(i)->text(0);
+  EXPECT_EQ(children, (QStringList{"m1", "new", "sub"}));
+}
+
+TEST_F(FolderSelectTest, HiddenFoldersAreNotListedAndLongNamesHaveHints) {
+  fs::create_directories(root_ / ".cache");
+  fs::create_directories(root_ / "sub/.hidden");
+  const std::string longName(80, 'n');
+  Write(longName + ".TXT", MeterFile("Acme"));
+  form_->FillTree(root_);
+  QTreeWidgetItem* top = form_->DirectoryTreeView->topLevelItem(0);
+  EXPECT_EQ(Child(top, ".cache"), nullptr);
+  EXPECT_EQ(Child(Child(top, "sub"), ".hidden"), nullptr);
+  for (int i = 0; i < top->childCount(); ++i) {
+    EXPECT_EQ(top->child(i)->toolTip(0), top->child(i)->text(0));
+  }
+  const auto rows = form_->CheckListBox->findItems(QString::fromStdString(longName + ".TXT"),
+                                                   Qt::MatchExactly);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows.front()->toolTip(), rows.front()->text());
 }
 
 }  // namespace

@@ -588,3 +588,21 @@ TEST_F(Grid, ABoxClickKeepsTheChartsOnTheCurrentRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Before anything is loaded the grid shows one blank row; none of its cells is highlighted as
+// the current one, while a loaded row's current cell is.
+TEST_F(Grid, TheEmptyGridShowsNoSelectedCell) {
+  ui::TStringGrid* grid = F()->DataGrid;
+  const QImage empty = Paint();
+  const QRect current = grid->CellRect(grid->Col(), grid->Row());
+  ASSERT_GE(grid->Row(), grid->FixedRows());
+  EXPECT_EQ(At(empty, current.left() + 3, current.top() + 3), grid->Color());
+  Load({1});
+  const QImage loaded = Paint();
+  const QRect now = grid->CellRect(grid->Col(), grid->Row());
+  EXPECT_NE(At(loaded, now.left() + 3, now.top() + 3), grid->Color());
+}
+
+}  // namespace

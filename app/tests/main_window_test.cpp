@@ -217,14 +217,15 @@ TEST_F(MainWindow, MeasureButtonsStayHiddenWithoutAMeterAfterEveryResize) {
   Create(QSize(1366, 768));
   F()->show();
   for (QSize size : {QSize(1000, 700), QSize(1200, 760), QSize(1366, 768)}) {
-    // A height set with the splitter gives way to the screen's share at every resize.
+    // A height set with the splitter gives way to the screen's share at every resize, taken of
+    // the window's height where the window is lower than the screen.
     ui::SetHeight(F()->BotPanel, 200);
     F()->resize(size);
     EXPECT_FALSE(ui::IsShownFlag(F()->toolButtons[8]));
     EXPECT_FALSE(ui::IsShownFlag(F()->toolButtons[9]));
     EXPECT_FALSE(ui::IsShownFlag(F()->toolButtons[15]));
     EXPECT_TRUE(ui::IsShownFlag(F()->toolButtons[7]));
-    EXPECT_EQ(F()->BotPanel->height(), 353);
+    EXPECT_EQ(F()->BotPanel->height(), layout::BotPanelHeight(size.height()));
   }
   // Sizes below 800 x 600 are refused.
   F()->resize(640, 480);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -51,12 +53,14 @@ std::string GoldenBytes() {
   b += Hex({0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01});
   b += Hex({0x01, 0, 0, 0});
   b += Hex({0x02, 0, 0, 0});
-  b += Hex({0xFF, 0x00, 0x00, 0, 0x00, 0xFF, 0x00, 0, 0x5E, 0xC8, 0xFF, 0, 0x00, 0xC4, 0x00, 0,
-            0xE9, 0xF4, 0x7B, 0, 0xFF, 0x7F, 0x7C, 0, 0xF7, 0xBC, 0x5B, 0, 0x00, 0xFF, 0xFF, 0,
-            0xC6, 0x75, 0xEC, 0, 0x9C, 0xEB, 0xAE, 0, 0x77, 0x2B, 0x1A, 0, 0x00, 0xC4, 0xC4, 0,
-            0xE6, 0x8C, 0x95, 0, 0x00, 0x88, 0x00, 0, 0xFF, 0x00, 0xFF, 0, 0x11, 0xCF, 0xFF, 0,
-            0xF4, 0x1A, 0x9D, 0, 0xC2, 0xCE, 0x99, 0, 0xA9, 0xE9, 0x69, 0, 0xE9, 0x00, 0x80, 0});
-  for (int i = 20; i < 1000; ++i) b += Hex({0x80, 0x80, 0x80, 0x00});
+  // The twenty default colours, then the same twenty over and over up to row 1000.
+  const std::string twenty =
+      Hex({0xFF, 0x00, 0x00, 0, 0x00, 0xFF, 0x00, 0, 0x5E, 0xC8, 0xFF, 0, 0x00, 0xC4, 0x00, 0,
+           0xE9, 0xF4, 0x7B, 0, 0xFF, 0x7F, 0x7C, 0, 0xF7, 0xBC, 0x5B, 0, 0x00, 0xFF, 0xFF, 0,
+           0xC6, 0x75, 0xEC, 0, 0x9C, 0xEB, 0xAE, 0, 0x77, 0x2B, 0x1A, 0, 0x00, 0xC4, 0xC4, 0,
+           0xE6, 0x8C, 0x95, 0, 0x00, 0x88, 0x00, 0, 0xFF, 0x00, 0xFF, 0, 0x11, 0xCF, 0xFF, 0,
+           0xF4, 0x1A, 0x9D, 0, 0xC2, 0xCE, 0x99, 0, 0xFF, 0x80, 0x00, 0, 0xE9, 0x00, 0x80, 0});
+  for (int i = 0; i < 1000; i += 20) b += twenty;
   b += Hex({0, 0, 0, 0});
   b += Hex({0x0C, 0, 0, 0});
   b += Hex({0x2F, 0, 0x73, 0, 0x72, 0, 0x76, 0, 0x2F, 0, 0x46, 0,
@@ -116,7 +120,7 @@ TEST(OptionConfig, FileCutAtEveryLengthKeepsTheFieldsItHas) {
     EXPECT_EQ(config.cieLineFlags[5], n >= 176 ? 0 : 9);
     EXPECT_EQ(config.languageIndex, n >= 180 ? 1 : 3);
     EXPECT_EQ(config.fileTitleMode, n >= 184 ? 2 : 1);
-    EXPECT_EQ(config.seriesColors[999], n >= 4184 ? 0x808080u : 0x123456u);
+    EXPECT_EQ(config.seriesColors[999], n >= 4184 ? 0x8000E9u : 0x123456u);
     EXPECT_EQ(config.reservedValue, n >= 4188 ? 0 : 99);
     const ConfigFolder expected = n <= 4188           ? ConfigFolder::kUnchanged
                                   : n < golden.size() ? ConfigFolder::kProgramFolder
@@ -243,6 +247,37 @@ TEST(OptionConfig, ArbitraryBytesNeverBreakTheRules) {
     ASSERT_LT(config.fileTitleMode, 3);
     ASSERT_LE(config.exportFolder.size(), 512u);
   }
+}
+
+// CIELAB of an 0x00BBGGRR colour (sRGB, D65).
+std::array<double, 3> Lab(std::uint32_t colour) {
+  auto linear = [](int byte) {
+    const double u = byte / 255.0;
+    return u <= 0.04045 ? u / 12.92 : std::pow((u + 0.055) / 1.055, 2.4);
+  };
+  const double r = linear(colour & 0xFF), g = linear((colour >> 8) & 0xFF),
+               b = linear((colour >> 16) & 0xFF);
+  const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+  const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+  auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+TEST(DefaultRowColours, NeighbouringRowsStandClearlyApart) {
+  // A CIELAB distance well above what tells two greens apart at a glance on a dark chart.
+  constexpr double kClearlyApart = 45;
+  const auto colours = DefaultRowColors();
+  for (std::size_t i = 0; i + 1 < colours.size(); ++i) {
+    const auto a = Lab(colours[i]);
+    const auto b = Lab(colours[i + 1]);
+    const double distance = std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+    EXPECT_GE(distance, kClearlyApart) << "rows " << i << " and " << i + 1;
+  }
+  // The first twenty keep their places.
+  EXPECT_EQ(colours[0], 0x0000FFu);
+  EXPECT_EQ(colours[17], 0x99CEC2u);
+  EXPECT_EQ(colours[19], 0x8000E9u);
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ TEST_F(OptionsDialog, NewInstallationHasDefaultsAndConfirmWritesTheWholeFile) {
   EXPECT_EQ(form_->GetSeriesColor(0), 0x0000FFu);
   EXPECT_EQ(form_->GetSeriesColor(1), 0x00FF00u);
   EXPECT_EQ(form_->GetSeriesColor(19), 0x8000E9u);
-  EXPECT_EQ(form_->GetSeriesColor(20), 0x808080u);
+  // The twenty repeat.
+  EXPECT_EQ(form_->GetSeriesColor(20), 0x0000FFu);
   EXPECT_EQ(form_->GetLanguageIndex(), 0);
   EXPECT_EQ(form_->GetFileTitleMode(), 0);
   EXPECT_EQ(form_->lstBox_StdIllumiant->count(), 20);
@@ -359,7 +360,7 @@ TEST_F(OptionsDialog, OptionsCommandReloadsTheDialogAndHandsTheColoursToTheMainW
   form_->SetDefaultColors();
   ApplyOptionsToMainWindow();
   EXPECT_EQ(HistoryForm->rowColors[0], 0x010203u);
-  EXPECT_EQ(HistoryForm->rowColors[20], 0x808080u);
+  EXPECT_EQ(HistoryForm->rowColors[20], 0x0000FFu);
 
   bool shown = false;
   ui::PushModalScript([&](QDialog& dialog) {

@@ -388,3 +388,20 @@ TEST(PictureFile, FitKeepsTheRatioOutsideFivePercent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every button stands on the dialog with room between it and the others.
+TEST_F(PrintDialog, ButtonsNeitherOverlapNorTouch) {
+  for (int i = 0; i < TPrintForm::kButtonCount; ++i) {
+    const QRect a = PrintForm->buttons[static_cast<size_t>(i)]->geometry();
+    EXPECT_TRUE(PrintForm->rect().contains(a)) << i;
+    for (int j = i + 1; j < TPrintForm::kButtonCount; ++j) {
+      // Grown by one pixel, so that touching edges count too.
+      const QRect b = PrintForm->buttons[static_cast<size_t>(j)]->geometry();
+      EXPECT_FALSE(a.adjusted(-1, -1, 1, 1).intersects(b)) << i << " and " << j;
+    }
+  }
+}
+
+}  // namespace

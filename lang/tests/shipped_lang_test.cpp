@@ -68,7 +68,7 @@ const std::vector<std::wstring>& InterfaceTags() {
           L"DataFileterForm", L"Reset", L"SetCondition", L"UpperLimit", L"LowerLimit",
           // folder picker
           L"FolderSelectForm", L"SelectNone", L"SelectAll", L"Desktop", L"MyDocument",
-          L"selectFile", L"selectFolder", L"Select_Label1", L"Select_Label2",
+          L"selectFile", L"selectFolder", L"Select_Label1", L"Select_Label2", L"NothingTicked",
           // reports
           L"MainTitle",
           // options

@@ -186,7 +186,7 @@ const Tags kDataFilterGolden = {L"DataFileterForm", L"Reset", L"SetCondition", L
 const Tags kFolderSelectGolden = {
     L"FolderSelectForm", L"SelectNone",    L"SelectAll",     L"Enter",      L"Exit",
     L"Desktop",          L"Desktop",       L"MyDocument",    L"selectFile", L"selectFolder",
-    L"Select_Label1",    L"Select_Label2", L"Select_Default"};
+    L"Select_Label1",    L"Select_Label2", L"Select_Default", L"NothingTicked"};
 const Tags kHeaderNames = {L"Product",   L"Date",     L"Manufacturer", L"Tester", L"Temperature",
                            L"Equiment1", L"SampleNo", L"Reviewed",     L"RH",     L"Equiment2"};
 

@@ -1,5 +1,6 @@
 // The welcome window over fixture language files the tests write into a private folder, which
-// becomes the current folder while a test runs.
+// stands for the program's own folder; the current folder is another one, which the window must
+// not read.
 
 #include "language/LanguageChoose.h"
 
@@ -78,7 +79,7 @@ class WelcomeWindow : public ::testing::Test {
   void SetUp() override {
     saved_ = fs::current_path();
     fs::create_directories(fs::path(folder_.path()) / "lang");
-    fs::current_path(folder_.path());
+    fs::current_path(elsewhere_.path());
     SetProgramFolderForTest(fs::path(folder_.path()));
     ERRMSG_Quenmark::ProcessErrMsgCenter().Attach(&reports_);
     ui::SetScreenSizeOverride(QSize(1366, 768));
@@ -123,9 +124,25 @@ class WelcomeWindow : public ::testing::Test {
   static qint64 Key(const QPixmap& p) { return p.cacheKey(); }
 
   lang_test::TempFolder folder_;
+  // The folder the program was started from.
+  lang_test::TempFolder elsewhere_;
   fs::path saved_;
   RecordingMember reports_;
 };
+
+TEST_F(WelcomeWindow, FindsTheLanguagesBesideTheProgramWhateverTheCurrentFolder) {
+  WriteLanguages({kEnglish, kTrad});
+  // A lang folder under the current folder is not the program's.
+  fs::create_directories(fs::path(elsewhere_.path()) / "lang");
+  elsewhere_.Write("lang/other.lang", LangFile(kGerman));
+  TLanguageForm* form = Build(1033);
+  ASSERT_EQ(form->ListBox1->count(), 2);
+  std::set<QString> shown;
+  for (int i = 0; i < form->ListBoxShow->count(); ++i) shown.insert(form->ListBoxShow->item(i)->text());
+  EXPECT_EQ(shown, (std::set<QString>{Q(kEnglish), Q(kTrad)}));
+  EXPECT_EQ(Chosen(), Q(kEnglish));
+  EXPECT_EQ(reports_.received(), 0u);
+}
 
 TEST_F(WelcomeWindow, PreselectsByLanguageIdentifierAndFiles) {
   struct Case {

@@ -11,4 +11,4 @@ bool BrowseForFolder(const std::string& title, QWidget* owner, std::u16string* p
   return true;
 }
 
-bool IsSmallScreen() { return ui::ScreenSize().width() < 900; }
+bool IsSmallScreen() { return ui::LayoutSize().width() < 900; }
