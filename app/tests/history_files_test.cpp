@@ -288,8 +288,8 @@ TEST_F(FileCommands, LightsStayWithinTheRowArrays) {
   std::vector<float> row(57, 1.0f), spectrum(401, 1.0f);
   for (int r = 0; r < 999; ++r) {
     ASSERT_TRUE(table.AddDeviceMeasurement(r, false, 0, -999, -999, -999, -999, -999, "KVT"));
-    F()->paramTable.PutRow(row, r);
-    F()->spectraTable.PutRow(spectrum, r);
+    ASSERT_TRUE(F()->paramTable.PutRow(row, r));
+    ASSERT_TRUE(F()->spectraTable.PutRow(spectrum, r));
   }
   F()->measuredCount = 999;
   std::vector<std::pair<int, int>> lights;
@@ -833,8 +833,8 @@ TEST_F(FileCommands, SaveThenOpenGivesTheSameRowsAndLimitsAreKept) {
   std::vector<float> row(57, 1.0f), spectrum(401, 1.0f);
   for (int r = 0; r < 1000; ++r) {
     ASSERT_TRUE(table.AddDeviceMeasurement(r, false, 0, -999, -999, -999, -999, -999, "KVT"));
-    F()->paramTable.PutRow(row, r);
-    F()->spectraTable.PutRow(spectrum, r);
+    ASSERT_TRUE(F()->paramTable.PutRow(row, r));
+    ASSERT_TRUE(F()->spectraTable.PutRow(spectrum, r));
   }
   F()->measuredCount = F()->rowCount = 1000;
   CatchBox();

@@ -295,10 +295,11 @@ TEST_F(Measuring, NewRowComesBeforeTheStandardLightRows) {
     ASSERT_TRUE(
         F()->measureTable->AddDeviceMeasurement(r, false, 1.7e9, 25, 50, -1, -1, -1, "KVZ"));
     F()->rowFileNames.emplace_back();
-    F()->spectraTable.PutRow(std::vector<float>(kSpectrumWidth, 10.0f + static_cast<float>(r)), r);
-    F()->paramTable.PutRow(
+    ASSERT_TRUE(F()->spectraTable.PutRow(
+        std::vector<float>(kSpectrumWidth, 10.0f + static_cast<float>(r)), r));
+    ASSERT_TRUE(F()->paramTable.PutRow(
         std::vector<float>(static_cast<size_t>(F()->paramCount), 100.0f + static_cast<float>(r)),
-        r);
+        r));
   }
   F()->measuredCount = 2;
   F()->dataPresent = 1;
