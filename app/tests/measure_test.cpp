@@ -489,6 +489,24 @@ TEST_F(Measuring, FailedOrEmptyMeasurementAddsNoRow) {
   }
 }
 
+TEST_F(Measuring, RowTheTablesRefuseAddsNothing) {
+  // A spectra table wider than a spectrum refuses the new row.
+  F()->spectraTable.Init(-1, -1, -1, kSpectrumWidth + 1, 0, -1, true);
+  fake_->SetSpectrumResult(0);
+  fake_->SetSpectrum(LampSpectrum().data());
+  F()->MeasureClick();
+  EXPECT_NE(fake_->Log().find("spectrum"), std::string::npos);
+  EXPECT_EQ(Notice(), QStringLiteral("table full"));
+  EXPECT_EQ(F()->measuredCount, 0);
+  EXPECT_EQ(F()->rowCount, 0);
+  EXPECT_EQ(F()->measureTable->GetRowCount(), 0);
+  EXPECT_EQ(F()->measureTable->GetFileCount(), 0);
+  EXPECT_EQ(F()->spectraTable.UsedRows(), 0);
+  EXPECT_EQ(F()->paramTable.UsedRows(), 0);
+  EXPECT_TRUE(F()->rowFileNames.empty());
+  EXPECT_EQ(F()->dataPresent, 0);
+}
+
 TEST_F(Measuring, BackgroundModeCapturesOnEveryTurnOn) {
   const QPixmap normal = F()->toolButtons[9]->Glyph();
   for (int i = 0; i < 4; ++i) F()->toolCommands[9]();
