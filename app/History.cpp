@@ -19,13 +19,13 @@
 #include "components/TTM30Histogram.h"
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
-#include "dataset/window_helpers.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/decimal_separator.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/window_helpers.h"
 
 namespace {
 

@@ -31,12 +31,12 @@
 #include "colour/illuminants.h"
 #include "components/TCustBtn.h"
 #include "dataset/atomic_file.h"
-#include "dataset/window_helpers.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
+#include "platform/ui/window_helpers.h"
 
 namespace {
 

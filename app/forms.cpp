@@ -20,22 +20,6 @@
 #include "language/LanguageChoose.h"
 #include "wifi/Wifi.h"
 
-THistoryForm* HistoryForm = nullptr;
-TDataFilterForm* DataFilterForm = nullptr;
-TAboutForm* AboutForm = nullptr;
-TInputLux* InputLux = nullptr;
-TOptionForm* OptionForm = nullptr;
-TFolderSelect* FolderSelect = nullptr;
-TInfoEdit* InfoEdit = nullptr;
-TMessageForm* MessageForm = nullptr;
-TReportForm* ReportForm = nullptr;
-TTimeReportForm* TimeReportForm = nullptr;
-TPrintForm* PrintForm = nullptr;
-TLanguageForm* LanguageForm = nullptr;
-TWifiForm* WifiForm = nullptr;
-TProDeviceListForm* ProDeviceListForm = nullptr;
-TProSettingForm* ProSettingForm = nullptr;
-
 namespace {
 std::vector<std::function<void()>> g_destroyers;
 std::vector<std::string> g_createdNames;

@@ -23,6 +23,8 @@ class TWifiForm;
 class TProDeviceListForm;
 class TProSettingForm;
 
+// Defined in the program's library (form_pointers.cpp), so the libraries that use them link
+// without the start-up.
 extern THistoryForm* HistoryForm;
 extern TDataFilterForm* DataFilterForm;
 extern TAboutForm* AboutForm;
@@ -54,7 +56,8 @@ T* CreateForm(T*& reference, Args&&... args) {
   }
 }
 
-// Every form of the program in creation order; DestroyForms frees them last first.
+// Every form of the program in creation order; DestroyForms frees them last first. These belong
+// to the start-up (dovo_program), not to the program's library.
 void CreateForms();
 void DestroyForms();
 // The global names of the forms CreateForms made and DestroyForms has not freed yet, in the

@@ -155,11 +155,13 @@ void THistoryForm::AddStandardLightRows() {
       grown.Init(capacity, table->SpareA(), capacity, table->Width(), rowCount, table->SpareB(),
                  table->OwnsRows());
       const int keep = std::min(table->UsedRows(), rowCount);
-      for (int r = 0; r < keep; ++r) {
-        grown.PutRow(
+      bool copied = true;
+      for (int r = 0; r < keep && copied; ++r) {
+        copied = grown.PutRow(
             std::span<const float>(table->Row(r), static_cast<std::size_t>(table->Width())), r);
       }
-      *table = std::move(grown);
+      // A table that cannot be copied whole stays as it is; the rows below grow it as needed.
+      if (copied) *table = std::move(grown);
     }
     statsTable.Init(kRowStep, 0, kRowStep, 4 * paramCount, 0, 0, true);
   }
@@ -198,8 +200,14 @@ void THistoryForm::AddStandardLightRows() {
     }
     for (int j = std::max(paramCount - kFlickerColumns, 0); j < paramCount; ++j)
       params[static_cast<std::size_t>(j)] = kMissingValue;
-    spectraTable.PutRow(light, measuredCount + i);
-    paramTable.PutRow(params, measuredCount + i);
+    // A light the tables refuse is left out with the lights after it, so that no row shows
+    // values of another light.
+    if (!spectraTable.PutRow(light, measuredCount + i) ||
+        !paramTable.PutRow(params, measuredCount + i)) {
+      stdLightCount = i;
+      rowCount = measuredCount + stdLightCount;
+      break;
+    }
   }
 }
 

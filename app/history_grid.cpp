@@ -252,7 +252,9 @@ void THistoryForm::ComputeStatistics() {
   }
   if (statsTable.Width() != 4 * paramCount)
     statsTable.Init(-1, -1, -1, 4 * paramCount, 0, -1, true);
-  statsTable.PutRow(stats, 0);
+  // A refused row empties the table: the statistics rows then show missing values, not those of
+  // an older data set.
+  if (!statsTable.PutRow(stats, 0)) statsTable.Init(-1, -1, 0, -1, 0, -1, true);
 }
 
 void THistoryForm::FillStatisticsRows() {

@@ -11,9 +11,9 @@
 #include "components/TSpectrum.h"
 #include "components/TTM30Histogram.h"
 #include "components/diagram_pictures.h"
-#include "dataset/window_helpers.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
+#include "platform/ui/window_helpers.h"
 
 namespace {
 

@@ -106,10 +106,15 @@ void THistoryForm::MeasureClick() {
   }
 
   // The new row takes the place of the first standard-light row; the lights are computed again
-  // after the measured rows below.
+  // after the measured rows below. Both tables refuse the same rows (the parameter row is as wide
+  // as its table), so a refused row leaves both as they were and only the data set's new row is
+  // taken back.
+  if (!spectraTable.PutRow(spectrum, row) || !paramTable.PutRow(paramRow, row)) {
+    measureTable->DeleteRow(row);
+    ShowNotice(msgTableFullText, kMeasureButton);
+    return;
+  }
   rowSelected[static_cast<size_t>(row)] = 0;
-  spectraTable.PutRow(spectrum, row);
-  paramTable.PutRow(paramRow, row);
 
   const float flickerHz = columns > 0 ? paramRow[static_cast<size_t>(columns - 1)] : kMissingValue;
   if (flickerHz > 0 && flickerHz < kLowestFlickerHz && MessageForm != nullptr) {

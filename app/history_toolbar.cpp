@@ -5,12 +5,12 @@
 
 #include "app/History.h"
 #include "app/layout_metrics.h"
-#include "dataset/window_helpers.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/window_helpers.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QSize>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -76,8 +77,7 @@ class FullDataSet {
         row[static_cast<size_t>(j)] = static_cast<float>(1000 + 97.31 * std::sin(r * 0.37 + j));
       for (int i = 0; i < 401; ++i)
         spectrum[static_cast<size_t>(i)] = static_cast<float>(1.0 + std::sin(i * 0.01 + r));
-      f.paramTable.PutRow(row, r);
-      f.spectraTable.PutRow(spectrum, r);
+      if (!f.paramTable.PutRow(row, r) || !f.spectraTable.PutRow(spectrum, r)) std::abort();
       f.rowSelected[static_cast<size_t>(r)] = 1;
     }
     f.measuredCount = kRows;

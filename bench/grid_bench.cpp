@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "app/History.h"
@@ -35,7 +36,7 @@ struct FullDataSet {
             j % 13 == 0 ? -999.0f
                         : static_cast<float>((j + 1) * 97.31 * std::sin(r * 0.37 + j) + 3000);
       }
-      f.paramTable.PutRow(row, r);
+      if (!f.paramTable.PutRow(row, r)) std::abort();
     }
     f.measuredCount = kRows;
     f.rowCount = kRows;

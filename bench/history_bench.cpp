@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QWebEnginePage>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,8 +60,7 @@ THistoryForm* FullForm() {
     p[7] = 0.22f;
     p[8] = 0.50f;
     p[2] = 2700.0f + static_cast<float>(r % 40) * 25.0f;
-    f->paramTable.PutRow(p, r);
-    f->spectraTable.PutRow(s, r);
+    if (!f->paramTable.PutRow(p, r) || !f->spectraTable.PutRow(s, r)) std::abort();
     f->rowColors[static_cast<size_t>(r)] = 0x3060F0u + static_cast<std::uint32_t>(r);
     f->rowSelected[static_cast<size_t>(r)] = 1;
   }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -46,8 +47,7 @@ THistoryForm* FormWithRows() {
     for (int j = 0; j < f->paramCount; ++j)
       p[static_cast<size_t>(j)] = 80.0f + static_cast<float>(j % 15);
     p[2] = 2700.0f + static_cast<float>(r % 40) * 25.0f;
-    f->paramTable.PutRow(p, r);
-    f->spectraTable.PutRow(Spectrum(r), r);
+    if (!f->paramTable.PutRow(p, r) || !f->spectraTable.PutRow(Spectrum(r), r)) std::abort();
     f->measureTable->AddDeviceMeasurement(r, false, 1.7e9 + r, 24.5f, 40.0f, 3.0f, 0.1f, 100.0f,
                                           "KVZ-U1 SIM00001");
     f->rowFileNames.emplace_back();

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "app/History.h"
@@ -53,14 +54,14 @@ struct ReportSetup {
       params[2] = 4000.0f + r;
       params[7] = 0.22f;
       params[8] = 0.50f;
-      f.paramTable.PutRow(params, r);
+      if (!f.paramTable.PutRow(params, r)) std::abort();
       for (int i = 0; i < 401; ++i) {
         const double w = 380 + i;
         spectrum[static_cast<size_t>(i)] = static_cast<float>(
             (1 + 0.001 * r) * (0.6 * std::exp(-0.5 * std::pow((w - 450) / 12.0, 2)) +
                                std::exp(-0.5 * std::pow((w - 600) / 60.0, 2))));
       }
-      f.spectraTable.PutRow(spectrum, r);
+      if (!f.spectraTable.PutRow(spectrum, r)) std::abort();
       f.rowColors[static_cast<size_t>(r)] = 0x2040F0u + static_cast<std::uint32_t>(r);
     }
     f.measuredCount = kRows;

@@ -45,8 +45,7 @@ void Fill(Project* p) {
       spectrum[static_cast<size_t>(i)] = 0.001f * static_cast<float>(i + r);
     for (int j = 0; j < kParamCount; ++j)
       values[static_cast<size_t>(j)] = static_cast<float>(j * r);
-    p->spectra.PutRow(spectrum, r);
-    p->params.PutRow(values, r);
+    if (!p->spectra.PutRow(spectrum, r) || !p->params.PutRow(values, r)) std::abort();
   }
   p->header.rowCount = 999;
 }

@@ -23,7 +23,7 @@ class FloatRowTable {
   // one row when the step is not positive). usedRows becomes index + 1 when the index was at or
   // beyond it. Refused (false, nothing written) when the index is below -1 or at or beyond
   // kMaxDataRows, or when the source holds fewer than width floats.
-  bool PutRow(std::span<const float> source, int index);
+  [[nodiscard]] bool PutRow(std::span<const float> source, int index);
 
   // Moves rows start + n .. usedRows - 1 down to start and lowers usedRows by n; storage stays.
   // Refused (false, nothing moved) unless 0 <= start, 0 <= n and start + n <= usedRows.

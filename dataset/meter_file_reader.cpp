@@ -479,15 +479,19 @@ MeterLoadResult CMeasureTable::LoadJsonFiles(const std::vector<std::string>& pat
   if (!paths.empty() && result.loadedFiles == 0) return result;
 
   next.RecomputeDeviceCodes();
+  // The rows stay within kMaxDataRows and the parameter rows are padded to their table, so only
+  // a spectra table wider than a spectrum refuses a row, and then already the first one, before
+  // anything is written: the data set stays as it was.
   for (size_t r = 0; r < rows.size(); ++r) {
+    if (spectraTable && !spectraTable->PutRow(rows[r].spectrum, static_cast<int>(r)))
+      return MeterLoadResult{};
     if (paramTable) {
       auto& params = rows[r].params;
       if (params.size() < static_cast<size_t>(paramTable->Width())) {
         params.resize(static_cast<size_t>(paramTable->Width()), kMissingValue);
       }
-      paramTable->PutRow(params, static_cast<int>(r));
+      if (!paramTable->PutRow(params, static_cast<int>(r))) return MeterLoadResult{};
     }
-    if (spectraTable) spectraTable->PutRow(rows[r].spectrum, static_cast<int>(r));
   }
   *this = std::move(next);
   result.changed = true;

@@ -14,11 +14,5 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DDOVO_BUILD_BENCH=OFF
 cmake --build "$build" -j "$(nproc)"
 
-program="$build/app/Dovozirirure"
-if [ ! -x "$program" ]; then
-  echo "Built the libraries in $build; the program Dovozirirure is not part of the build yet."
-  exit 0
-fi
-
-cd "$(dirname "$program")"
-exec "$program" "$@"
+cd "$build/app"
+exec ./Dovozirirure "$@"

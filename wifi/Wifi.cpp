@@ -11,11 +11,11 @@
 #include <system_error>
 
 #include "components/TCustBtn.h"
-#include "dataset/window_helpers.h"
 #include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/user_folders.h"
+#include "platform/ui/window_helpers.h"
 #include "wifi/wifi_pictures.h"
 
 namespace {

@@ -88,7 +88,7 @@ class Grid : public ::testing::Test {
     F()->rowCount = measured + stdLights;
     for (int r = 0; r < F()->rowCount; ++r) {
       std::vector<float> row(57, static_cast<float>(r + 1));
-      F()->paramTable.PutRow(row, r);
+      ASSERT_TRUE(F()->paramTable.PutRow(row, r));
     }
     F()->dataPresent = 1;
   }

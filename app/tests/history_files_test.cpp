@@ -299,13 +299,23 @@ TEST_F(FileCommands, LightsFollowTheMeasuredRowsOfEveryProducer) {
   EXPECT_EQ(Lux(2), 77.0f);
 }
 
+TEST_F(FileCommands, LightsTheTablesRefuseAreLeftOut) {
+  // A parameter table wider than the parameter rows refuses every light.
+  F()->paramTable.Init(-1, -1, -1, F()->paramCount + 1, 0, -1, true);
+  ChooseLights({{0, 1000}, {5, 250}});
+  F()->AddStandardLightRows();
+  EXPECT_EQ(F()->stdLightCount, 0);
+  EXPECT_EQ(F()->rowCount, F()->measuredCount);
+  EXPECT_EQ(F()->paramTable.UsedRows(), 0);
+}
+
 TEST_F(FileCommands, LightsStayWithinTheRowArrays) {
   CMeasureTable& table = *F()->measureTable;
   std::vector<float> row(57, 1.0f), spectrum(401, 1.0f);
   for (int r = 0; r < 999; ++r) {
     ASSERT_TRUE(table.AddDeviceMeasurement(r, false, 0, -999, -999, -999, -999, -999, "KVT"));
-    F()->paramTable.PutRow(row, r);
-    F()->spectraTable.PutRow(spectrum, r);
+    ASSERT_TRUE(F()->paramTable.PutRow(row, r));
+    ASSERT_TRUE(F()->spectraTable.PutRow(spectrum, r));
   }
   F()->measuredCount = 999;
   std::vector<std::pair<int, int>> lights;
@@ -1030,8 +1040,8 @@ TEST_F(FileCommands, SaveThenOpenGivesTheSameRowsAndLimitsAreKept) {
   std::vector<float> row(57, 1.0f), spectrum(401, 1.0f);
   for (int r = 0; r < 1000; ++r) {
     ASSERT_TRUE(table.AddDeviceMeasurement(r, false, 0, -999, -999, -999, -999, -999, "KVT"));
-    F()->paramTable.PutRow(row, r);
-    F()->spectraTable.PutRow(spectrum, r);
+    ASSERT_TRUE(F()->paramTable.PutRow(row, r));
+    ASSERT_TRUE(F()->spectraTable.PutRow(spectrum, r));
   }
   F()->measuredCount = F()->rowCount = 1000;
   CatchBox();

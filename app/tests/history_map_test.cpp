@@ -21,7 +21,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
-#include "platform/web/recording_map_view.h"
+#include "platform/web/tests/recording_map_view.h"
 
 namespace fs = std::filesystem;
 

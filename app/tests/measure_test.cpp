@@ -297,10 +297,11 @@ TEST_F(Measuring, NewRowComesBeforeTheStandardLightRows) {
     ASSERT_TRUE(
         F()->measureTable->AddDeviceMeasurement(r, false, 1.7e9, 25, 50, -1, -1, -1, "KVZ"));
     F()->rowFileNames.emplace_back();
-    F()->spectraTable.PutRow(std::vector<float>(kSpectrumWidth, 10.0f + static_cast<float>(r)), r);
-    F()->paramTable.PutRow(
+    ASSERT_TRUE(F()->spectraTable.PutRow(
+        std::vector<float>(kSpectrumWidth, 10.0f + static_cast<float>(r)), r));
+    ASSERT_TRUE(F()->paramTable.PutRow(
         std::vector<float>(static_cast<size_t>(F()->paramCount), 100.0f + static_cast<float>(r)),
-        r);
+        r));
   }
   F()->measuredCount = 2;
   F()->dataPresent = 1;
@@ -514,6 +515,24 @@ TEST_F(Measuring, FailedOrEmptyMeasurementAddsNoRow) {
     EXPECT_EQ(ui::UnscriptedShowings(), unscripted);
     EXPECT_EQ(Notice(), QStringLiteral("no answer"));
   }
+}
+
+TEST_F(Measuring, RowTheTablesRefuseAddsNothing) {
+  // A spectra table wider than a spectrum refuses the new row.
+  F()->spectraTable.Init(-1, -1, -1, kSpectrumWidth + 1, 0, -1, true);
+  fake_->SetSpectrumResult(0);
+  fake_->SetSpectrum(LampSpectrum().data());
+  F()->MeasureClick();
+  EXPECT_NE(fake_->Log().find("spectrum"), std::string::npos);
+  EXPECT_EQ(Notice(), QStringLiteral("table full"));
+  EXPECT_EQ(F()->measuredCount, 0);
+  EXPECT_EQ(F()->rowCount, 0);
+  EXPECT_EQ(F()->measureTable->GetRowCount(), 0);
+  EXPECT_EQ(F()->measureTable->GetFileCount(), 0);
+  EXPECT_EQ(F()->spectraTable.UsedRows(), 0);
+  EXPECT_EQ(F()->paramTable.UsedRows(), 0);
+  EXPECT_TRUE(F()->rowFileNames.empty());
+  EXPECT_EQ(F()->dataPresent, 0);
 }
 
 TEST_F(Measuring, BackgroundModeCapturesOnEveryTurnOn) {

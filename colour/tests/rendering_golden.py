@@ -14,10 +14,12 @@ the standard lights are stored), the observer is CIE 1931 2° at 380, 385, ..., 
   GAI: polygon area in (u', v') of samples 1..8 against the equal-energy area (1 / 0.007354),
       and of 1..8 and 1..15 against the reference, in percent.
 
-Usage: rendering_golden.py [--check] [data folder]   (default /work/shared/data)
-It prints each case as C++ initialisers, in the order of the test's Case struct. With --check
-it also compares them with the values in rendering_test.cpp beside it, to the test's 1e-9, and
-exits with 1 on a difference.
+Usage: rendering_golden.py [--check] [data folder]
+The tables are read from the engine's table sources in colour/ (the literal data the program
+ships), or from a folder of the published tables as CSV files when one is given. It prints each
+case as C++ initialisers, in the order of the test's Case struct. With --check it also compares
+them with the values in rendering_test.cpp beside it, to the test's 1e-9, and exits with 1 on a
+difference.
 """
 import csv
 import math
@@ -28,7 +30,8 @@ import sys
 
 ARGS = [a for a in sys.argv[1:] if a != "--check"]
 CHECK = "--check" in sys.argv[1:]
-DATA = ARGS[0] if ARGS else "/work/shared/data"
+DATA = ARGS[0] if ARGS else None
+COLOUR_SOURCES = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TOLERANCE = 1e-9
 GRID = [380.0 + 5 * i for i in range(81)]
 
@@ -49,15 +52,49 @@ def at_5nm(cols, key):
     return [table[w] for w in GRID]
 
 
-cmf = read_columns("cie1931_2deg_1nm.csv")
-XBAR, YBAR, ZBAR = (at_5nm(cmf, k) for k in ("xbar", "ybar", "zbar"))
-tcs = read_columns("cie13_3_tcs01_15_5nm.csv")
-TCS = [at_5nm(tcs, "TCS%02d" % j) for j in range(1, 16)]
-cqs = read_columns("nist_cqs_v9_0_vs1_15_5nm.csv")
-VS = [at_5nm(cqs, "VS%d" % j) for j in range(1, 16)]
-fl = read_columns("cie_f1_f12_5nm.csv")
-day = read_columns("cie_daylight_s0s1s2_5nm.csv")
-S0, S1, S2 = (at_5nm(day, k) for k in ("S0", "S1", "S2"))
+def read_array(source, name):
+    """The numbers of the array `name` in one of the engine's table sources, row after row."""
+    with open(os.path.join(COLOUR_SOURCES, source)) as f:
+        text = f.read()
+    start = text.index("const double %s[" % name)
+    body = text[text.index("{", start) : text.index("};", start)]
+    body = re.sub(r"//[^\n]*", "", body)
+    return [float(v) for v in re.findall(r"-?\d+(?:\.\d*)?(?:[eE][-+]?\d+)?", body)]
+
+
+def read_rows(source, name, count):
+    """An array of `count` rows at 5 nm from the table sources."""
+    values = read_array(source, name)
+    assert len(values) == count * len(GRID), name
+    return [values[k * len(GRID) : (k + 1) * len(GRID)] for k in range(count)]
+
+
+def read_observer(name):
+    """An observer function at 1 nm from the table sources, taken at every fifth nanometre."""
+    values = read_array("cie1931_table.cpp", name)
+    assert len(values) == 5 * (len(GRID) - 1) + 1, name
+    return values[::5]
+
+
+if DATA is None:
+    XBAR, YBAR, ZBAR = (read_observer(k) for k in ("kCie1931XBar", "kCie1931YBar", "kCie1931ZBar"))
+    TCS = read_rows("tcs_table.cpp", "kTcs", 15)
+    VS = read_rows("cqs_table.cpp", "kCqs", 15)
+    FLUORESCENT = {"F%d" % (k + 1): row
+                   for k, row in enumerate(read_rows("illuminant_tables.cpp", "kIlluminantF", 12))}
+    S0, S1, S2 = (read_rows("daylight_table.cpp", k, 1)[0]
+                  for k in ("kDaylightS0", "kDaylightS1", "kDaylightS2"))
+else:
+    cmf = read_columns("cie1931_2deg_1nm.csv")
+    XBAR, YBAR, ZBAR = (at_5nm(cmf, k) for k in ("xbar", "ybar", "zbar"))
+    tcs = read_columns("cie13_3_tcs01_15_5nm.csv")
+    TCS = [at_5nm(tcs, "TCS%02d" % j) for j in range(1, 16)]
+    cqs = read_columns("nist_cqs_v9_0_vs1_15_5nm.csv")
+    VS = [at_5nm(cqs, "VS%d" % j) for j in range(1, 16)]
+    fl = read_columns("cie_f1_f12_5nm.csv")
+    FLUORESCENT = {"F%d" % j: at_5nm(fl, "F%d" % j) for j in range(1, 13)}
+    day = read_columns("cie_daylight_s0s1s2_5nm.csv")
+    S0, S1, S2 = (at_5nm(day, k) for k in ("S0", "S1", "S2"))
 
 # Planck's law in W/m³ with the engine's constants (8πhc, hc and 1/k).
 EIGHT_PI_HC = 4.992580806119508e-24
@@ -262,7 +299,7 @@ def values_in_test():
 
 derived = []
 for name, cct, comment in (("F11", 4000.0, "Planck reference"), ("F7", 6500.0, "daylight reference")):
-    light = [to_float(v) for v in at_5nm(fl, name)]
+    light = [to_float(v) for v in FLUORESCENT[name]]
     ra, r, qa, q, g = evaluate(light, cct)
     derived.append([ra] + r + [qa] + q + g)
     print("// %s, %s at %g K" % (name, comment, cct))

@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Prepare(&table, &spectra, &params);
   std::vector<float> row(401, 2.0f);
   table.AddDeviceMeasurement(0, false, 1700000000, 25, 50, 5, 0.5f, 100, "KVZ-1");
-  spectra.PutRow(row, 0);
-  params.PutRow(row, 0);
+  Check(spectra.PutRow(row, 0));
+  Check(params.PutRow(row, 0));
   std::vector<std::u16string> names{u"before"};
   const DataSetSnapshot before = Snapshot(table, spectra, params);
 

@@ -33,7 +33,7 @@ bool WriteSeed(const std::string& path, char separator, int rows) {
     std::vector<float> spectrum(401);
     for (int i = 0; i < 401; ++i)
       spectrum[static_cast<size_t>(i)] = 0.01f * static_cast<float>(i % 50 + r);
-    spectra.PutRow(spectrum, r);
+    if (!spectra.PutRow(spectrum, r)) return false;
     grid[1].push_back(std::u16string(1, static_cast<char16_t>(u'1' + r)));
     grid[4].push_back(u"lamp " + std::u16string(1, static_cast<char16_t>(u'A' + r)));
     grid[5].push_back(r == 1 ? u"" : u"250");

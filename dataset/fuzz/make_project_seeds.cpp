@@ -30,8 +30,7 @@ bool WriteSeed(const std::string& path, int rows, const char16_t* note) {
       spectrum[static_cast<size_t>(i)] = 0.01f * static_cast<float>(i % 50 + r);
     std::vector<float> values(kParamCount, -999.0f);
     for (int j = 0; j < 54; ++j) values[static_cast<size_t>(j)] = static_cast<float>(j * 3 + r);
-    spectra.PutRow(spectrum, r);
-    params.PutRow(values, r);
+    if (!spectra.PutRow(spectrum, r) || !params.PutRow(values, r)) return false;
   }
   if (rows > 0) table.SetFileValue(kColNotes, 0, note);
   ProjectHeader header;

@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One live row, so that "unchanged" is more than "empty".
   std::vector<float> row(401, 1.0f);
   table.AddDeviceMeasurement(0, true, 1700000000, 25, 50, 5, 0.5f, 100, "KVX-1");
-  spectra.PutRow(row, 0);
-  params.PutRow(row, 0);
+  Check(spectra.PutRow(row, 0));
+  Check(params.PutRow(row, 0));
   const DataSetSnapshot before = Snapshot(table, spectra, params);
 
   ProjectHeader header;

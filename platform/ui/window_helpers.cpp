@@ -1,5 +1,5 @@
 // The window-system helpers the data set declares.
-#include "dataset/window_helpers.h"
+#include "platform/ui/window_helpers.h"
 
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"

@@ -9,12 +9,16 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <filesystem>
+#include <optional>
 
 #include "app/History.h"
 #include "app/TCustMessageBox.h"
 #include "app/UpdateProgress.h"
 #include "app/forms.h"
+#include "app/program_paths.h"
 #include "app/update/tests/update_fixture.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/click_label.h"
@@ -55,6 +59,11 @@ class UpdateWindow : public update_test::UpdateFixture {
  protected:
   void SetUp() override {
     UpdateFixture::SetUp();
+    // The main window reads and writes its settings files (Setting.dat) in a folder of the
+    // test's own, not beside the test binary.
+    ASSERT_TRUE(settingsFolder.isValid());
+    SetProgramFolderForTest(std::filesystem::path(settingsFolder.path().toStdString()));
+    SetUserConfigFolderForTest(std::filesystem::path(settingsFolder.path().toStdString()) / "user");
     CreateForm(HistoryForm);
     F()->enterText = "OK";
     F()->cancelText = "Cancel";
@@ -70,6 +79,8 @@ class UpdateWindow : public update_test::UpdateFixture {
     delete HistoryForm;
     HistoryForm = nullptr;
     ui::ClearScripts();
+    SetProgramFolderForTest(std::nullopt);
+    SetUserConfigFolderForTest(std::nullopt);
   }
   THistoryForm* F() const { return HistoryForm; }
 
@@ -92,6 +103,8 @@ class UpdateWindow : public update_test::UpdateFixture {
     ui::ClearScripts();
     return boxes;
   }
+
+  QTemporaryDir settingsFolder;
 };
 
 TEST_F(UpdateWindow, CheckTellsWhatTheServerSaid) {

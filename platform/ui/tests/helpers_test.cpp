@@ -6,7 +6,6 @@
 #include <QTextDocument>
 #include <stdexcept>
 
-#include "dataset/window_helpers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/window_helpers.h"
 
 namespace ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/web/recording_map_view.h"
+#include "platform/web/tests/recording_map_view.h"
 
 #include <QFile>
 #include <QMetaObject>

@@ -1,5 +1,5 @@
-// Helpers of the data set that need the window system. They are declared here, next to the other
-// shared helpers, and defined in the program's Qt layer, so that this library stays free of Qt.
+// Small helpers of the program's windows that ask the window system: the folder chooser and the
+// size of the screen.
 #pragma once
 
 #include <string>
