@@ -187,27 +187,8 @@ double CriFromSamples(const LitSamples& refLit, const LitSamples& testLit, doubl
   return ra;
 }
 
-// kernels::CqsLab and kernels::CqsScore with the same constants and operations, on rows: the
-// cube-like roots of all samples and the soft floors of all scores run as rows.
-constexpr double kCqsLabExponent = 0.3333;
-constexpr double kCqsScoreSlope = 3.2;
-
-// A row of the ratios of sample i to the white, X, Y and Z each in a block of kCqsCount and
-// limited to >= 0 as CqsLabF takes them; their powers make the CIELAB f of the row.
-constexpr int kLabRow = 3 * kCqsCount;
-void PutRatios(const Xyz& t, const Xyz& white, int i, double* ratios) {
-  const double r[3] = {t.X / white.X, t.Y / white.Y, t.Z / white.Z};
-  for (int c = 0; c < 3; ++c) ratios[c * kCqsCount + i] = r[c] > 0.0 ? r[c] : 0.0;
-}
-
-// CIELAB of sample i from a row of f values.
-kernels::Lab<double> LabFromF(const double* f, int i) {
-  const double fx = f[i];
-  const double fy = f[kCqsCount + i];
-  const double fz = f[2 * kCqsCount + i];
-  return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
-}
-
+// Q1..Q15 and Qa. The samples before the first with a negative tristimulus value get their
+// scores; such a sample stops the evaluation without Qa.
 double CqsFromSamples(const LitSamples& refLit, const LitSamples& testLit, double* q) {
   const Xyz& refWhiteRaw = refLit.white;
   const Xyz& testWhiteRaw = testLit.white;
@@ -217,37 +198,29 @@ double CqsFromSamples(const LitSamples& refLit, const LitSamples& testLit, doubl
   const Xyz refWhite = Scaled(refWhiteRaw, kRef);
   const Xyz testWhite = Scaled(testWhiteRaw, kTest);
 
-  // The samples before the first with a negative tristimulus value get their scores; such a
-  // sample stops the evaluation without Qa.
   int usable = 0;
   while (usable < kCqsCount && !HasNegative(refLit.sample[usable]) &&
          !HasNegative(testLit.sample[usable])) {
     ++usable;
   }
-  double f[2 * kLabRow] = {};  // under the reference, then adapted from the test light
+  Xyz underRef[kCqsCount];
+  Xyz adapted[kCqsCount];  // the test sample adapted to the reference white
   for (int i = 0; i < usable; ++i) {
-    const Xyz underRef = Scaled(refLit.sample[i], kRef);
-    const Xyz adapted = kernels::AdaptCmcCat2000(
-        kCmcCat, kCmcCatInverse.m, Scaled(testLit.sample[i], kTest), testWhite, refWhite);
-    PutRatios(underRef, refWhite, i, f);
-    PutRatios(adapted, refWhite, i, f + kLabRow);
+    underRef[i] = Scaled(refLit.sample[i], kRef);
+    adapted[i] = kernels::AdaptCmcCat2000(kCmcCat, kCmcCatInverse.m,
+                                          Scaled(testLit.sample[i], kTest), testWhite, refWhite);
   }
-  PowRow(f, kCqsLabExponent, f, 2 * kLabRow);
+  if (fast::RowsActive()) return fast::CqsScores(underRef, adapted, refWhite, usable, q);
 
-  double score[kCqsCount + 1];  // Q1..Q15 and Qa
   double sumSquares = 0.0;
   for (int i = 0; i < usable; ++i) {
-    const double dESaturation =
-        kernels::CqsSaturationDifference(LabFromF(f, i), LabFromF(f + kLabRow, i));
-    score[i] = 100.0 - kCqsScoreSlope * dESaturation;
+    const double dESaturation = kernels::CqsSaturationDifference(
+        kernels::CqsLab(underRef[i], refWhite), kernels::CqsLab(adapted[i], refWhite));
+    q[i] = kernels::CqsScore(dESaturation);
     sumSquares += dESaturation * dESaturation;
   }
-  const bool complete = usable == kCqsCount;
-  if (complete) score[kCqsCount] = 100.0 - kCqsScoreSlope * std::sqrt(sumSquares / 15.0);
-  const int scored = complete ? kCqsCount + 1 : usable;
-  SoftFloorRow(score, score, scored);
-  for (int i = 0; i < usable; ++i) q[i] = score[i];
-  return complete ? score[kCqsCount] : 0.0;
+  if (usable < kCqsCount) return 0.0;
+  return kernels::CqsScore(std::sqrt(sumSquares / kCqsCount));
 }
 
 void GamutFromSamples(const LitSamples& testLit, const LitSamples& refLit, double* g) {

@@ -6,6 +6,7 @@
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
 #include "kernels/cam02.h"
+#include "kernels/tm30_fidelity.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ constexpr double kCos2 = -0.41614683654714241;  // cos(2 rad)
 constexpr double kSin2 = 0.90929742682568170;   // sin(2 rad)
 
 constexpr double kDegreeOfAdaptation = 1.0;  // D, complete adaptation
-
-// Scaling factor of the fidelity scores, single precision like the rest of the model's
-// fixed constants.
-constexpr double kFidelityScale = 7.54f;
 
 constexpr double kHueBinWidth = 22.5;  // degrees
 
@@ -113,10 +110,33 @@ void SamplesToUcs(const Viewing& vc, const AdaptedWhite& w, int n, const SampleR
   }
 }
 
-// Fidelity scores 10·ln(e^((100 - 7.54·ΔE)/10) + 1) of a row of n colour differences, in place.
-void FidelityScoreRow(double* deltaE, int n) {
-  for (int j = 0; j < n; ++j) deltaE[j] = 100.0 - kFidelityScale * deltaE[j];
-  SoftFloorRow(deltaE, deltaE, n);
+// ΔE', the distance between the test and reference J', a', b' of sample j.
+double ColourDifference(const SampleRows& testUcs, const SampleRows& refUcs, int j) {
+  const double dJ = testUcs.v[0][j] - refUcs.v[0][j];
+  const double da = testUcs.v[1][j] - refUcs.v[1][j];
+  const double db = testUcs.v[2][j] - refUcs.v[2][j];
+  return std::sqrt(dJ * dJ + da * da + db * db);
+}
+
+// The fidelity scores rf[j] of n colour differences ΔE' (deltaE[j]).
+void FidelityScores(const double* deltaE, int n, double* rf) {
+  if (fast::RowsActive()) {
+    fast::FidelityScores(deltaE, n, rf);
+    return;
+  }
+  for (int j = 0; j < n; ++j) rf[j] = kernels::FidelityScore(deltaE[j]);
+}
+
+// The hue angle h_j = atan2(b'_ref, a'_ref) of every sample in degrees, -180..180.
+void ReferenceHues(const SampleRows& refUcs, double* hue) {
+  if (fast::RowsActive()) {
+    fast::HueAngles(refUcs.v[1], refUcs.v[2], kCesCount, hue);
+    for (int j = 0; j < kCesCount; ++j) hue[j] *= kRadToDeg;
+    return;
+  }
+  for (int j = 0; j < kCesCount; ++j) {
+    hue[j] = std::atan2(refUcs.v[2][j], refUcs.v[1][j]) * kRadToDeg;
+  }
 }
 
 // Hue bin 0..15 of a reference hue in degrees (-180..180), or -1 for a hue that is not a
@@ -268,22 +288,15 @@ void ComputeTm30(const double* wavelengths, const double* values, int count, flo
   SamplesToUcs(vc, testWhite, kCesCount, testXyz, &testUcs);
   SamplesToUcs(vc, refWhite, kCesCount, refXyz, &refUcs);
 
-  // Each step below runs over all samples before the next, so that the exp and log of the
-  // scores and the atan2 of the hues run as rows.
   double deltaE[kCesCount];
   double totalDeltaE = 0.0;
   for (int j = 0; j < kCesCount; ++j) {
-    const double dJ = testUcs.v[0][j] - refUcs.v[0][j];
-    const double da = testUcs.v[1][j] - refUcs.v[1][j];
-    const double db = testUcs.v[2][j] - refUcs.v[2][j];
-    deltaE[j] = std::sqrt(dJ * dJ + da * da + db * db);
+    deltaE[j] = ColourDifference(testUcs, refUcs, j);
     totalDeltaE += deltaE[j];
   }
-  for (int j = 0; j < kCesCount; ++j) out[kTm30RfCes + j] = deltaE[j];
-  FidelityScoreRow(&out[kTm30RfCes], kCesCount);
+  FidelityScores(deltaE, kCesCount, &out[kTm30RfCes]);
   double hue[kCesCount];
-  Atan2Row(refUcs.v[2], refUcs.v[1], hue, kCesCount);
-  for (int j = 0; j < kCesCount; ++j) hue[j] *= kRadToDeg;
+  ReferenceHues(refUcs, hue);
 
   int binCount[kHueBinCount] = {};
   double sumATest[kHueBinCount] = {}, sumBTest[kHueBinCount] = {};
@@ -300,8 +313,8 @@ void ComputeTm30(const double* wavelengths, const double* values, int count, flo
     sumDeltaE[bin] += deltaE[j];
     sumHue[bin] += hue[j];
   }
-  // The mean differences of the bins and of all samples, scored as one row at the end; a
-  // bin without samples keeps its 0.
+  // The mean differences of the bins and of all samples, scored together at the end; a bin
+  // without samples keeps its 0.
   double meanDeltaE[kHueBinCount + 1] = {};
   meanDeltaE[kHueBinCount] = totalDeltaE / kCesCount;
 
@@ -324,11 +337,12 @@ void ComputeTm30(const double* wavelengths, const double* values, int count, flo
     out[kTm30Vertex + 2 * k + 1] = sinHue + (meanBTest[k] - meanBRef[k]) / radius;
     meanDeltaE[k] = sumDeltaE[k] / n;
   }
-  FidelityScoreRow(meanDeltaE, kHueBinCount + 1);
+  double meanScore[kHueBinCount + 1];
+  FidelityScores(meanDeltaE, kHueBinCount + 1, meanScore);
   for (int k = 0; k < kHueBinCount; ++k) {
-    if (binCount[k] > 0) out[kTm30RfHue + k] = meanDeltaE[k];
+    if (binCount[k] > 0) out[kTm30RfHue + k] = meanScore[k];
   }
-  out[kTm30Rf] = meanDeltaE[kHueBinCount];
+  out[kTm30Rf] = meanScore[kHueBinCount];
 
   const double areaTest = GamutArea(meanATest, meanBTest, binCount);
   const double areaRef = GamutArea(meanARef, meanBRef, binCount);

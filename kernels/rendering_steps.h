@@ -131,10 +131,26 @@ struct Lab {
   T b;
 };
 
-// CIELAB without the linear segment near black, as the CQS evaluates it.
+// CIELAB without the linear segment near black, as the CQS evaluates it: f(t) = max(t, 0)^0.3333
+// of each ratio t to the white, the exponent not exactly one third.
+template <typename T>
+inline constexpr T kCqsLabExponent = T(0.3333);
+
+// The ratio t limited to >= 0 (a NaN to 0), the argument of f's power.
+template <typename T>
+T CqsLabArgument(T t) {
+  return t > T(0) ? t : T(0);
+}
+
 template <typename T>
 T CqsLabF(T t) {
-  return std::pow(t > T(0) ? t : T(0), T(0.3333));
+  return std::pow(CqsLabArgument(t), kCqsLabExponent<T>);
+}
+
+// L*, a*, b* from f of X/Xw, Y/Yw and Z/Zw.
+template <typename T>
+Lab<T> LabFromF(T fx, T fy, T fz) {
+  return {T(116) * fy - T(16), T(500) * (fx - fy), T(200) * (fy - fz)};
 }
 
 template <typename T>
@@ -142,7 +158,7 @@ Lab<T> CqsLab(const Xyz<T>& t, const Xyz<T>& white) {
   const T fx = CqsLabF(t.X / white.X);
   const T fy = CqsLabF(t.Y / white.Y);
   const T fz = CqsLabF(t.Z / white.Z);
-  return {T(116) * fy - T(16), T(500) * (fx - fy), T(200) * (fy - fz)};
+  return LabFromF(fx, fy, fz);
 }
 
 // ΔE of a sample with a gain in chroma not held against the source. dE >= |dC| in exact
@@ -167,10 +183,16 @@ T CqsScale(T x) {
   return T(10) * std::log(std::exp(x / T(10)) + T(1));
 }
 
+// 100 - 3.2·ΔE: the score of a difference before the scale.
+template <typename T>
+T CqsUnscaledScore(T dE) {
+  return T(100) - T(3.2) * dE;
+}
+
 // A sample's score from its difference, and Qa from the root mean square of the fifteen.
 template <typename T>
 T CqsScore(T dE) {
-  return CqsScale(T(100) - T(3.2) * dE);
+  return CqsScale(CqsUnscaledScore(dE));
 }
 
 // ---- gamut areas -----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "colour/fast/rendering_rows.h"
 #include "colour/fast/simd_path.h"
 #include "colour/fast/tlci_rows.h"
+#include "colour/fast/tm30_rows.h"
 #include "colour/fast/vector_math.h"
 
 namespace fast {
