@@ -145,7 +145,9 @@ TEST(SettingsFile, AnythingButARegularFileReadsAsMissing) {
     EXPECT_EQ(ReadSettingsFile(c.path, kProConfigBytes), c.expected);
     ProSettings settings{0, 1, 1, 1, 777};
     EXPECT_EQ(ReadProConfig(c.path, &settings), c.expected.has_value());
-    if (!c.expected) EXPECT_EQ(settings.integrationTime, 777);
+    if (!c.expected) {
+      EXPECT_EQ(settings.integrationTime, 777);
+    }
   }
   EXPECT_FALSE(watched.Finish()) << "a reader waited on the FIFO";
   fs::remove_all(dir);
