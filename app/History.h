@@ -261,6 +261,8 @@ class THistoryForm : public ui::TPanel {
   void PlotAllSpectra(TSpectrum& chart);
   void PlotSpectrumRow(TSpectrum& chart, int r);
   void SetupCIEChart(TCIE& chart);
+  // The dark CIE background of diagram mode 0 (1931) or 1 (1976), made on first use.
+  QImage* CieBackImage(int mode);
   void PlotCIEPoints(TCIE& chart, int r);
   void PlotCCTChart(TColorCorTemp& chart, int r);
   void EqualizeCCTAxes(TColorCorTemp& chart);

@@ -105,10 +105,10 @@ void THistoryForm::SetupCIEChart(TCIE& chart) {
   chart.SetMode(cieMode);
   chart.SetChartAxis();
   if (cieMode == 0) {
-    chart.SetBackImage(&Img1931B);
+    chart.SetBackImage(CieBackImage(0));
     chart.SetChartLabel(QStringLiteral("x"), QStringLiteral("y"));
   } else {
-    chart.SetBackImage(&Img1976B);
+    chart.SetBackImage(CieBackImage(1));
     chart.SetChartLabel(QStringLiteral("u'"), QStringLiteral("v'"));
   }
   chart.PlotBlockBodySeries();

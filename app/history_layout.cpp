@@ -207,21 +207,28 @@ void THistoryForm::resizeEvent(QResizeEvent* event) {
   FormCanResize();
 }
 
+QImage* THistoryForm::CieBackImage(int mode) {
+  // Made when the diagram is first shown: most sessions never show one of the two, and the
+  // picture is a sizeable part of the start.
+  const QSize diagramPicture(600, 660);
+  QImage& picture = mode == 0 ? Img1931B : Img1976B;
+  if (picture.isNull()) picture = MakeCieDiagramPicture(mode, ChartLook::Dark, diagramPicture);
+  return &picture;
+}
+
 void THistoryForm::ApplyTheme(int theme) {
   if (theme != 0) return;  // the dark scheme is the only one
   const QSize chartPicture(800, 600);
   img_cctstd_bg = MakeChartBackground(ChartLook::Dark, chartPicture);
   img_cri_bg = MakeChartBackground(ChartLook::Dark, chartPicture);
   img_spectrum_bg = MakeChartBackground(ChartLook::Dark, chartPicture);
-  Img1931B = MakeCieDiagramPicture(0, ChartLook::Dark, QSize(600, 660));
-  Img1976B = MakeCieDiagramPicture(1, ChartLook::Dark, QSize(600, 660));
 
   cctChart->SetBackImage(&img_cctstd_bg);
   histogram->SetBackImage(&img_cri_bg);
   radar->SetBackImage(&img_cri_bg);
   tm30Chart->SetBackImage(&img_cri_bg);
   spectrumChart->SetBackImage(&img_spectrum_bg);
-  cieChart->SetBackImage(cieMode == 0 ? &Img1931B : &Img1976B);
+  cieChart->SetBackImage(CieBackImage(cieMode));
 
   radar->SetFontColor(0xFFFFFF);
   histogram->SetFontColor(0xFFFFFF);

@@ -1,40 +1,31 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-
-#include "foundation/critical_sec.h"
 
 // Shared character arrays. A null array means "no text", which is not the same
 // as an empty string (an array holding only the terminator).
 
 namespace SMART_ARRAY_Quenmark {
 
-using CRITICAL_SEC_Quenmark::CriticalSecHamdle;
-using CRITICAL_SEC_Quenmark::FactoryCriticalSecCreate;
-using CRITICAL_SEC_Quenmark::ICriticalSec;
-
+// The handle count is atomic: a handle is copied from a live one, so the count
+// never rises from 0, and the one thread that brings it to 0 frees the array.
 template <class T>
 class Package {
  public:
-  explicit Package(T* data) : handles(1), lock(nullptr), array(data) {
-    lock = FactoryCriticalSecCreate();
-  }
-  virtual ~Package() { delete lock; }
+  explicit Package(T* data) : handles(1), array(data) {}
+  virtual ~Package() {}
   virtual void Release() = 0;
 
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
 
-  void AddHandle() {
-    CriticalSecHamdle guard(lock);
-    ++handles;
-  }
+  void AddHandle() { handles.fetch_add(1, std::memory_order_relaxed); }
 
-  std::int32_t handles;
-  ICriticalSec* lock;
+  std::atomic<std::int32_t> handles;
   T* array;
 };
 
@@ -43,16 +34,10 @@ class PackageWithoutDestroy : public Package<T> {
  public:
   using Package<T>::Package;
   void Release() override {
-    bool last;
-    {
-      CriticalSecHamdle guard(this->lock);
-      last = --this->handles == 0;
-      if (last) {
-        delete[] this->array;
-        this->array = nullptr;
-      }
-    }
-    if (last) delete this;
+    if (this->handles.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    delete[] this->array;
+    this->array = nullptr;
+    delete this;
   }
 };
 

@@ -1,105 +1,104 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
-#include "foundation/critical_sec.h"
-
 // Thread-safe reference-counted handles.
 //
-// One SmartCount per shared object counts the strong handles over all typed views
-// (packages) of that object. A package is one typed view; it counts its own strong
-// and weak handles and lives while either is above zero. Lock order: a package's
-// lock, then its SmartCount's lock; nothing else is taken under a count lock.
-// A null handle is a real package with a null payload.
+// One SmartCount per shared object keeps the object alive across all typed views
+// (packages) of it. A package is one typed view; it counts its own strong and weak
+// handles and lives while either is above zero. A null handle is a real package
+// with a null payload.
+//
+// The counts are atomic rather than guarded by locks: handles are copied and
+// dropped on every read of a language file, and two locks per handle made that
+// the largest cost of starting the program. What the locks gave is kept:
+// - A weak reference turns into a strong handle only while its view still has one
+//   (a compare-and-swap that never raises a strong count from 0), so an object whose
+//   last handle is being dropped is never revived.
+// - The SmartCount counts the views that hold strong handles, not the handles; each
+//   view holds one unit of it from its first strong handle to its last. A view's
+//   strong count therefore alone decides, in one atomic step, whether the object
+//   may still be reached through that view, and the object goes exactly when the
+//   last strong handle of any view goes.
+// - The last strong handle of the object destroys the SmartCount, then the payload,
+//   then lets the package go once its weak handles have gone too.
 
 namespace SMART_PTR_Quenmark {
 
-using CRITICAL_SEC_Quenmark::CriticalSecHamdle;
-using CRITICAL_SEC_Quenmark::FactoryCriticalSecCreate;
-using CRITICAL_SEC_Quenmark::ICriticalSec;
-
 struct SmartCount {
-  SmartCount() : count(1), lock(FactoryCriticalSecCreate()) {}
-  ~SmartCount() { delete lock; }
+  SmartCount() : count(1) {}
   SmartCount(const SmartCount&) = delete;
   SmartCount& operator=(const SmartCount&) = delete;
 
-  std::int32_t count;
-  ICriticalSec* lock;
+  std::atomic<std::int32_t> count;  // views that hold strong handles
 };
 
 template <class T>
 class Package {
  public:
   Package(SmartCount* sharedCount, T* object)
-      : count(sharedCount), strong(1), weak(0), lock(nullptr), payload(object) {
-    lock = FactoryCriticalSecCreate();
-  }
-  virtual ~Package() { delete lock; }
+      : count(sharedCount), strong(1), weak(0), holders(1), payload(object) {}
+  virtual ~Package() {}
   virtual void Release() = 0;
 
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
 
-  // Takes one more strong handle, unless the object is already gone.
+  // One more strong handle, copied from a live one: the strong count cannot
+  // reach 0 meanwhile, so no test is needed.
+  void AddStrong() { strong.fetch_add(1, std::memory_order_relaxed); }
+
+  // One more strong handle, unless the object is already gone (or going).
   bool Acquire() {
-    CriticalSecHamdle guard(lock);
-    if (strong == 0) return false;
-    {
-      CriticalSecHamdle countGuard(count->lock);
-      ++count->count;
+    std::int32_t handles = strong.load(std::memory_order_relaxed);
+    while (handles != 0) {
+      if (strong.compare_exchange_weak(handles, handles + 1, std::memory_order_acquire,
+                                       std::memory_order_relaxed))
+        return true;
     }
-    ++strong;
-    return true;
+    return false;
   }
 
   void AddWeak() {
-    CriticalSecHamdle guard(lock);
-    ++weak;
+    weak.fetch_add(1, std::memory_order_relaxed);
+    holders.fetch_add(1, std::memory_order_relaxed);
   }
 
   void ReleaseWeak() {
-    bool destroy;
-    {
-      CriticalSecHamdle guard(lock);
-      --weak;
-      destroy = weak == 0 && strong == 0;
-    }
-    if (destroy) delete this;
+    weak.fetch_sub(1, std::memory_order_relaxed);
+    DropHolder();
   }
 
   SmartCount* count;  // dangling once strong is 0; never read then
-  std::int32_t strong;
-  std::int32_t weak;
-  ICriticalSec* lock;
+  std::atomic<std::int32_t> strong;
+  std::atomic<std::int32_t> weak;
+  // Weak handles plus one while any strong handle is left: the package goes when
+  // this reaches 0, decided by one thread only.
+  std::atomic<std::int32_t> holders;
   T* payload;
 
  protected:
-  // Drops one strong handle. The payload is destroyed while the package lock
-  // is held, so its destructor may drop handles on other objects (the locks
-  // are recursive) but a racing Acquire on this package waits for it.
+  // Drops one strong handle. The payload's destructor may drop handles on other
+  // objects and on this package's weak references.
   template <class Destroy>
   void ReleaseStrong(Destroy destroyPayload) {
-    bool destroyPackage;
-    {
-      CriticalSecHamdle guard(lock);
-      bool last;
-      {
-        CriticalSecHamdle countGuard(count->lock);
-        last = --count->count == 0;
-      }
-      if (last) {
+    if (strong.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      if (count->count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         delete count;
         count = nullptr;
         T* object = payload;
         payload = nullptr;
         destroyPayload(object);
       }
-      --strong;
-      destroyPackage = strong == 0 && weak == 0;
+      DropHolder();
     }
-    if (destroyPackage) delete this;
+  }
+
+ private:
+  void DropHolder() {
+    if (holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
 };
 
@@ -144,12 +143,12 @@ class Smart_Ptr {
   explicit Smart_Ptr(T* object = nullptr) : package_(NewPackage(object)) {}
   Smart_Ptr(T* object, DestroyFunction destroy) : package_(NewPackage(object, destroy)) {}
 
-  Smart_Ptr(const Smart_Ptr& other) : package_(other.package_) { package_->Acquire(); }
+  Smart_Ptr(const Smart_Ptr& other) : package_(other.package_) { package_->AddStrong(); }
 
   Smart_Ptr& operator=(const Smart_Ptr& other) {
     // Acquire first, so that assigning a handle to itself is safe.
     Package<T>* source = other.package_;
-    source->Acquire();
+    source->AddStrong();
     Package<T>* old = package_;
     package_ = source;
     old->Release();
@@ -178,10 +177,8 @@ class Smart_Ptr {
         destroy != nullptr
             ? static_cast<Package<U>*>(new PackageWithDestroy<U>(shared, target, destroy))
             : static_cast<Package<U>*>(new PackageWithoutDestroy<U>(shared, target));
-    {
-      CriticalSecHamdle countGuard(shared->lock);
-      ++shared->count;
-    }
+    // The source handle holds the object, so its count is above 0 here.
+    shared->count.fetch_add(1, std::memory_order_relaxed);
     return Smart_Ptr<U>(view, typename Smart_Ptr<U>::Adopt{});
   }
 
@@ -246,7 +243,6 @@ class Ref_Ptr {
 
   // A strong handle while the object lives, else a new null handle.
   operator Smart_Ptr<T>() const {
-    CriticalSecHamdle guard(package_->lock);
     if (package_->Acquire()) return Smart_Ptr<T>(package_, typename Smart_Ptr<T>::Adopt{});
     return Smart_Ptr<T>(Smart_Ptr<T>::NewPackage(nullptr, &DestroyNothing<T>),
                         typename Smart_Ptr<T>::Adopt{});

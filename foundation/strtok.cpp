@@ -33,7 +33,7 @@ Smart_Ptr<FilterChar> NewFilterChar() {
 // -------------------------------------------------------------------- Filter
 
 Filter::Filter(const Smart_Ptr<FilterChar>& delimiters)
-    : delimiters_(delimiters), status_(kNoSource) {}
+    : delimiters_(delimiters), status_(kNoSource), probe_(new wchar_t(0)) {}
 
 Filter::~Filter() = default;
 
@@ -50,7 +50,10 @@ void Filter::ReplaceSet(const wchar_t* characters) {
 }
 
 std::uint8_t Filter::Classify(wchar_t c) {
-  return delimiters_->find(CharHandle(new wchar_t(c))).get() != nullptr ? kDelimiter : kText;
+  // Every character read is classified: one probe handle, refilled, spares a handle and its
+  // character per character. The set's equality compares the characters, not the handles.
+  *probe_ = c;
+  return delimiters_->find(probe_).get() != nullptr ? kDelimiter : kText;
 }
 
 // ------------------------------------------------------------------ FilterWC
@@ -191,19 +194,16 @@ Strtok_Unicode Strtok::NextToken() {
       break;
   }
 
-  Container_Ptr<CharHandle, LIST::CoolList<CharHandle> > run;
-  std::size_t length = 0;
-  while (filter_->GetStatus() == kText) {
-    run->add(CharHandle(new wchar_t(filter_->Take())));
-    ++length;
-  }
+  // The run's characters in their input order; a plain buffer, since a handle per character
+  // made reading a language file several times slower.
+  std::wstring run;
+  while (filter_->GetStatus() == kText) run.push_back(filter_->Take());
   if (filter_->GetStatus() == kBadMultibyte) {
     DropSource();
     return {Smart_Array<wchar_t>(), kBadMultibyte};
   }
-  Smart_Array<wchar_t> text(new wchar_t[length + 1]);
-  for (std::size_t i = 0; i < length; ++i) text.get()[i] = *run->pumpEnd(false);
-  text.get()[length] = 0;
+  Smart_Array<wchar_t> text(new wchar_t[run.size() + 1]);
+  std::wmemcpy(text.get(), run.c_str(), run.size() + 1);
   return {text, kText};
 }
 

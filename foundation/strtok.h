@@ -56,6 +56,9 @@ class Filter {
 
   Smart_Ptr<FilterChar> delimiters_;
   std::uint8_t status_;
+
+ private:
+  Smart_Ptr<wchar_t> probe_;  // the character being classified
 };
 
 class FilterWC : public Filter {

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "foundation/cool_list.h"
 #include "foundation/critical_sec.h"
 #include "foundation/errmsg.h"
+#include "foundation/smart_array.h"
 #include "foundation/smart_ptr.h"
 #include "foundation/tests/recording_member.h"
 
@@ -86,6 +88,71 @@ TEST(Threaded, LastHandleDroppedOnAnyThreadDestroysOnce) {
     EXPECT_EQ(destroyed.load(), 1);
     Smart_Ptr<Shared> after = weak;
     EXPECT_EQ(after.get(), nullptr);
+  }
+}
+
+// The object is reached through two views; weak references on both turn into strong handles
+// while the last strong handles of both views are dropped on other threads. An upgrade either
+// fails or yields a live object, and the object goes once.
+TEST(Threaded, WeakReferencesOfTwoViewsRaceTheLastDrops) {
+  for (int trial = 0; trial < 50; ++trial) {
+    std::atomic<int> destroyed{0};
+    std::atomic<int> upgradedToDeadObject{0};
+    std::atomic<int> waiting{kThreads};
+    Smart_Ptr<Shared> origin(new SharedView(&destroyed));
+    Smart_Ptr<SharedView> view = origin.ConvertTo<SharedView>();
+    Ref_Ptr<Shared> weakOrigin(origin);
+    Ref_Ptr<SharedView> weakView(view);
+    std::vector<Smart_Ptr<Shared> > originHandles(kThreads / 2, origin);
+    std::vector<Smart_Ptr<SharedView> > viewHandles(kThreads - kThreads / 2, view);
+    origin = Smart_Ptr<Shared>();
+    view = Smart_Ptr<SharedView>();
+    RunThreads([&](int t) {
+      --waiting;
+      while (waiting.load() != 0) std::this_thread::yield();
+      if (t < kThreads / 2)
+        originHandles[t] = Smart_Ptr<Shared>();
+      else
+        viewHandles[t - kThreads / 2] = Smart_Ptr<SharedView>();
+      for (int round = 0; round < 20; ++round) {
+        Smart_Ptr<Shared> fromOrigin = weakOrigin;
+        Smart_Ptr<SharedView> fromView = weakView;
+        if (fromOrigin.get() != nullptr && fromOrigin->value != 17) ++upgradedToDeadObject;
+        if (fromView.get() != nullptr && fromView->value != 17) ++upgradedToDeadObject;
+        if (destroyed.load() != 0 && (fromOrigin.get() != nullptr || fromView.get() != nullptr))
+          ++upgradedToDeadObject;
+      }
+    });
+    EXPECT_EQ(destroyed.load(), 1);
+    EXPECT_EQ(upgradedToDeadObject.load(), 0);
+    Smart_Ptr<Shared> afterOrigin = weakOrigin;
+    Smart_Ptr<SharedView> afterView = weakView;
+    EXPECT_EQ(afterOrigin.get(), nullptr);
+    EXPECT_EQ(afterView.get(), nullptr);
+  }
+}
+
+TEST(Threaded, SharedStringIsCopiedAndDroppedOnManyThreads) {
+  for (int trial = 0; trial < 20; ++trial) {
+    std::vector<SMART_STRING_Quenmark::MBstring> handles;
+    {
+      SMART_STRING_Quenmark::MBstring origin("shared text");
+      handles.assign(kThreads, origin);
+    }
+    const char* text = handles[0].get();
+    std::atomic<int> mismatches{0};
+    RunThreads([&](int t) {
+      SMART_STRING_Quenmark::MBstring mine = handles[t];
+      for (int round = 0; round < kRounds / 10; ++round) {
+        SMART_STRING_Quenmark::MBstring copy = mine;
+        SMART_STRING_Quenmark::MBstring other;
+        other = copy;
+        if (other.get() != text || std::strcmp(other.get(), "shared text") != 0) ++mismatches;
+      }
+      // The last of these drops, on whichever thread, frees the text.
+      handles[t] = SMART_STRING_Quenmark::MBstring(nullptr);
+    });
+    EXPECT_EQ(mismatches.load(), 0);
   }
 }
 
