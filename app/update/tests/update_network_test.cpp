@@ -105,9 +105,10 @@ TEST_F(UpdateNetwork, StalledServerEndsAtTheTimeOut) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
-// One byte every 0.4 s passes the stall rule; only the total limit ends such a server.
+// One byte every 0.4 s passes the stall rule; only the total limit ends such a server. The stall
+// rule keeps its real window, so that a loaded machine delaying a byte cannot end the download
+// before the limit.
 TEST_F(UpdateNetwork, TricklingServerEndsAtTheTotalLimit) {
-  settings.stallTimeout = std::chrono::seconds(1);
   settings.versionTimeout = std::chrono::seconds(2);
   settings.downloadTimeout = std::chrono::seconds(2);
   const auto trickle = std::chrono::milliseconds(400);
