@@ -20,6 +20,7 @@
 #include "platform/ui/colour.h"
 #include "platform/ui/decimal_separator.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/fixed_window.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/image.h"
 
@@ -83,6 +84,7 @@ TPrintForm::TPrintForm(QWidget* owner) : QDialog(owner) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowStaysOnTopHint);
   setFixedSize(kClientWidth, kClientHeight);
+  KeepFixedWindowReachable(this);
   sx = static_cast<double>(width()) / kClientWidth;
   sy = static_cast<double>(height()) / kClientHeight;
   decimalSeparator_ = ui::DecimalSeparator();

@@ -27,6 +27,7 @@
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_keys.h"
+#include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
 
 using MUTILANG_Quenmark::CreateMutiLang;
@@ -188,6 +189,7 @@ TLanguageForm::~TLanguageForm() = default;
 
 void TLanguageForm::CreateControls() {
   setFixedSize(kClientWidth, kClientHeight);
+  KeepFixedWindowReachable(this);
   // The built-in texts: they stand when no language file is found.
   setWindowTitle(QStringLiteral("Welcome (Version: ") + QString::fromStdString(GetVersionText()) +
                  QStringLiteral(")"));

@@ -6,16 +6,35 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/About.h"
+#include "app/DataFilter.h"
+#include "app/FolderSel.h"
 #include "app/History.h"
+#include "app/InfoEditForm.h"
+#include "app/Option.h"
+#include "app/PrintSet.h"
+#include "app/ProSetting.h"
+#include "app/TCustMessageBox.h"
 #include "app/forms.h"
 #include "app/layout_metrics.h"
 #include "components/TCommonBar.h"
+#include "language/LanguageChoose.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
+#include "wifi/Wifi.h"
 
 namespace {
 
@@ -115,6 +134,179 @@ TEST(FixedSizeWindows, OfferNoMaximiseButton) {
   DestroyForms();
   ui::ClearScreenSizeOverride();
 }
+
+// The fixed-size windows of the program on a screen of each size: on the smallest allowed every
+// control can be brought onto the window, and the window lies on the screen; where the screen
+// holds a window, it keeps its size and every control its place.
+struct FixedWindow {
+  const char* name;
+  std::function<QWidget*()> window;
+};
+
+const FixedWindow kFixedWindows[] = {
+    {"options", [] { return static_cast<QWidget*>(OptionForm); }},
+    {"device_settings", [] { return static_cast<QWidget*>(ProSettingForm); }},
+    {"print_setup", [] { return static_cast<QWidget*>(PrintForm); }},
+    {"data_filter", [] { return static_cast<QWidget*>(DataFilterForm); }},
+    {"folder_picker", [] { return static_cast<QWidget*>(FolderSelect); }},
+    {"info_editor", [] { return static_cast<QWidget*>(InfoEdit); }},
+    {"about", [] { return static_cast<QWidget*>(AboutForm); }},
+    {"wifi", [] { return static_cast<QWidget*>(WifiForm); }},
+    {"message_box", [] { return static_cast<QWidget*>(MessageForm); }},
+    {"welcome", [] { return static_cast<QWidget*>(LanguageForm); }},
+};
+
+struct DialogFitCase {
+  QSize screen;
+  std::size_t window;  // index into kFixedWindows
+};
+
+bool IsControl(const QWidget* w) {
+  return qobject_cast<const QAbstractButton*>(w) != nullptr ||
+         qobject_cast<const QLabel*>(w) != nullptr ||
+         qobject_cast<const QLineEdit*>(w) != nullptr ||
+         qobject_cast<const QPlainTextEdit*>(w) != nullptr ||
+         qobject_cast<const QAbstractItemView*>(w) != nullptr;
+}
+
+class DialogFit : public ::testing::TestWithParam<DialogFitCase> {
+ protected:
+  void SetUp() override {
+    ui::SetScreenSizeOverride(GetParam().screen);
+    CreateForms();
+    window_ = kFixedWindows[GetParam().window].window();
+    ASSERT_NE(window_, nullptr);
+    design_ = window_->size();
+    window_->show();
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    DestroyForms();
+    ui::ClearScreenSizeOverride();
+  }
+  QRect OnWindow(const QWidget* w) const { return {w->mapTo(window_, QPoint(0, 0)), w->size()}; }
+  QScrollArea* Area() const {
+    return window_->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+  }
+  std::vector<QWidget*> ShownControls() const {
+    std::vector<QWidget*> shown;
+    for (QWidget* w : window_->findChildren<QWidget*>()) {
+      if (w->window() == window_ && IsControl(w) && w->isVisibleTo(window_)) shown.push_back(w);
+    }
+    return shown;
+  }
+
+  QWidget* window_ = nullptr;
+  QSize design_;
+};
+
+TEST_P(DialogFit, EveryControlCanBeBroughtOntoTheWindowOnTheScreen) {
+  const QRect screen(QPoint(0, 0), GetParam().screen);
+  QScrollArea* area = Area();
+  EXPECT_LE(window_->width(), screen.width());
+  EXPECT_LE(window_->height(), screen.height());
+  // A dialog that fits is placed by the platform on the real screen; one fitted here is placed
+  // on the screen it was fitted to.
+  if (area != nullptr) {
+    EXPECT_TRUE(screen.contains(window_->frameGeometry()))
+        << window_->x() << "," << window_->y() << " " << window_->width() << "x"
+        << window_->height();
+  }
+  const std::vector<QWidget*> controls = ShownControls();
+  EXPECT_FALSE(controls.empty());
+  for (QWidget* control : controls) {
+    const std::string what = Name(control) + " " + control->objectName().toStdString();
+    if (area == nullptr) {
+      EXPECT_TRUE(window_->rect().contains(OnWindow(control)))
+          << what << " at " << OnWindow(control).x() << "," << OnWindow(control).y();
+      continue;
+    }
+    area->ensureWidgetVisible(control, 0, 0);
+    const QWidget* viewport = area->viewport();
+    const QRect needed(control->mapTo(viewport, QPoint(0, 0)),
+                       control->size().boundedTo(viewport->size()));
+    EXPECT_TRUE(viewport->rect().contains(needed))
+        << what << " at " << needed.x() << "," << needed.y() << " in the scrolled view of "
+        << viewport->width() << "x" << viewport->height();
+    EXPECT_TRUE(window_->rect().contains(QRect(viewport->mapTo(window_, QPoint()),
+                                               viewport->size())));
+  }
+}
+
+// The controls' places in the design, as shown on a screen that holds every fixed window.
+std::map<std::string, QRect> PlacesOnALargeScreen(std::size_t window) {
+  ui::SetScreenSizeOverride(QSize(1920, 1080));
+  CreateForms();
+  QWidget* shown = kFixedWindows[window].window();
+  shown->show();
+  QCoreApplication::processEvents();
+  std::map<std::string, QRect> places;
+  for (QWidget* w : shown->findChildren<QWidget*>()) {
+    if (w->window() == shown && IsControl(w)) {
+      places[w->objectName().toStdString() + "@" + std::to_string(w->x()) + "," +
+             std::to_string(w->y())] = QRect(w->mapTo(shown, QPoint(0, 0)), w->size());
+    }
+  }
+  DestroyForms();
+  return places;
+}
+
+TEST_P(DialogFit, TheDesignIsKeptAndOnlyScrolledWhereTheScreenIsTooSmall) {
+  // Shown on this screen: as constructed where it fits, otherwise its content page is.
+  QScrollArea* area = Area();
+  const QSize screen = GetParam().screen;
+  const bool fits = design_.width() <= screen.width() && design_.height() <= screen.height();
+  EXPECT_EQ(area == nullptr, fits);
+  if (fits) {
+    EXPECT_EQ(window_->size(), design_);
+  }
+  const QWidget* page = area != nullptr ? area->widget() : window_;
+  EXPECT_EQ(page->size(), design_);
+  std::map<std::string, QRect> here;
+  for (QWidget* w : window_->findChildren<QWidget*>()) {
+    if (w->window() == window_ && IsControl(w)) {
+      here[w->objectName().toStdString() + "@" + std::to_string(w->x()) + "," +
+           std::to_string(w->y())] = QRect(w->mapTo(page, QPoint(0, 0)), w->size());
+    }
+  }
+  const std::size_t index = GetParam().window;
+  TearDown();
+  const std::map<std::string, QRect> large = PlacesOnALargeScreen(index);
+  EXPECT_EQ(here.size(), large.size());
+  for (const auto& [key, place] : here) {
+    const auto found = large.find(key);
+    ASSERT_NE(found, large.end()) << key;
+    EXPECT_EQ(place, found->second) << key;
+  }
+}
+
+TEST_P(DialogFit, EscapeFromAControlStillReachesTheDialog) {
+  auto* dialog = qobject_cast<QDialog*>(window_);
+  if (dialog == nullptr) GTEST_SKIP() << "not a dialog";
+  // Sent to the control last made, deepest in the page; the keys it leaves go up to the dialog.
+  const std::vector<QWidget*> controls = ShownControls();
+  ASSERT_FALSE(controls.empty());
+  QWidget* edit = controls.back();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit, &escape);
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+std::vector<DialogFitCase> DialogFitCases() {
+  std::vector<DialogFitCase> cases;
+  for (QSize screen : {QSize(800, 600), QSize(1366, 768)}) {
+    for (std::size_t i = 0; i < std::size(kFixedWindows); ++i) cases.push_back({screen, i});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FixedWindowsOnScreens, DialogFit, ::testing::ValuesIn(DialogFitCases()),
+    [](const ::testing::TestParamInfo<DialogFitCase>& info) {
+      return std::string(kFixedWindows[info.param.window].name) + "_" +
+             std::to_string(info.param.screen.width()) + "x" +
+             std::to_string(info.param.screen.height());
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     ScreensAndWindows, WindowFit,

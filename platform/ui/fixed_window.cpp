@@ -1,6 +1,137 @@
 #include "platform/ui/fixed_window.h"
 
+#include <QEvent>
+#include <QScrollArea>
+#include <QStyle>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+#include "platform/ui/screen.h"
+
+namespace ui {
+
+QSize ScrolledWindowSize(QSize design, QSize room, int scrollBar) {
+  bool across = design.width() > room.width();
+  bool down = design.height() > room.height();
+  QSize needed = design;
+  if (across) needed.rheight() += scrollBar;
+  if (down) needed.rwidth() += scrollBar;
+  // One bar's breadth can push the other side over.
+  if (!down && needed.height() > room.height()) {
+    down = true;
+    needed.rwidth() += scrollBar;
+  }
+  if (!across && needed.width() > room.width()) {
+    needed.rheight() += scrollBar;
+    if (!down && needed.height() > room.height()) needed.rwidth() += scrollBar;
+  }
+  return needed.boundedTo(room);
+}
+
+namespace {
+
+constexpr const char* kScrollAreaName = "fixedWindowScrollArea";
+constexpr const char* kScreenFitName = "fixedWindowScreenFit";
+
+// The frame the window manager puts around a window: the window's own once it has one,
+// otherwise its owner's, as an estimate; none without a window manager.
+QSize FrameExtent(const QWidget& window) {
+  const QWidget* owner = window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
+  for (const QWidget* candidate : {&window, owner}) {
+    if (candidate == nullptr || candidate->windowHandle() == nullptr) continue;
+    const QMargins frame = candidate->windowHandle()->frameMargins();
+    if (!frame.isNull()) return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+  }
+  return {};
+}
+
+// Sizes the watched window for the screen each time it is shown, before the dialog places
+// itself, so that the placement works from the fitted size.
+class ScreenFit : public QObject {
+ public:
+  explicit ScreenFit(QWidget* window) : QObject(window), window_(window) {
+    setObjectName(QString::fromLatin1(kScreenFitName));
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Show && !event->spontaneous()) Fit();
+    return false;
+  }
+
+ private:
+  QSize DesignSize() const { return area_ != nullptr ? area_->widget()->size() : window_->size(); }
+
+  void Fit() {
+    const QRect free = AvailableScreenArea();
+    const QSize frame = FrameExtent(*window_);
+    const QSize room = (free.size() - frame).expandedTo(QSize(1, 1));
+    const QSize design = DesignSize();
+    const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window_);
+    const QSize fitted = ScrolledWindowSize(design, room, bar);
+    if (fitted == design) {
+      if (area_ != nullptr) Resize(design);
+      // Placed by this fit on a smaller screen before: the dialog places itself again.
+      if (placed_) window_->setAttribute(Qt::WA_Moved, false);
+      placed_ = false;
+      return;
+    }
+    if (area_ == nullptr) Wrap(design);
+    Resize(fitted);
+    Place(free, fitted + frame);
+  }
+
+  void Resize(QSize size) {
+    window_->setFixedSize(size);
+    area_->setGeometry(QRect(QPoint(0, 0), size));
+  }
+
+  // Centres a window not placed by its owner's code on the free area, and moves one that was
+  // only as far as needed to lie on it; the dialog's own placement would use the unfitted size.
+  void Place(const QRect& free, QSize outer) {
+    QPoint at = window_->pos();
+    if (!window_->testAttribute(Qt::WA_Moved) || placed_) {
+      at = free.center() - QPoint(outer.width() / 2, outer.height() / 2);
+      placed_ = true;
+    }
+    at.setX(std::max(std::min(at.x(), free.right() + 1 - outer.width()), free.left()));
+    at.setY(std::max(std::min(at.y(), free.bottom() + 1 - outer.height()), free.top()));
+    window_->move(at);
+  }
+
+  // Moves the window's children, in their stacking order and at their places, onto a content
+  // page of the design size inside a scroll area that fills the window. Windows of their own
+  // (menus, choosers) stay with the window.
+  void Wrap(QSize design) {
+    const QObjectList children = window_->children();
+    auto* content = new QWidget;
+    content->setFixedSize(design);
+    for (QObject* object : children) {
+      auto* child = qobject_cast<QWidget*>(object);
+      if (child == nullptr || child->isWindow()) continue;
+      const bool hidden = child->isHidden();
+      const QRect place = child->geometry();
+      child->setParent(content);
+      child->setGeometry(place);
+      child->setVisible(!hidden);
+    }
+    area_ = new QScrollArea(window_);
+    area_->setObjectName(QString::fromLatin1(kScrollAreaName));
+    area_->setFrameShape(QFrame::NoFrame);
+    // The focus and the tab order stay with the window's own controls.
+    area_->setFocusPolicy(Qt::NoFocus);
+    area_->setWidget(content);
+    area_->show();
+  }
+
+  QWidget* window_;
+  QScrollArea* area_ = nullptr;
+  bool placed_ = false;  // the window's place was chosen here, not by its owner
+};
+
+}  // namespace
+}  // namespace ui
 
 void FixWindowSize(QWidget* window, int width, int height) {
   window->setFixedSize(width, height);
@@ -9,4 +140,11 @@ void FixWindowSize(QWidget* window, int width, int height) {
   window->setWindowFlags((window->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) &
                          ~Qt::WindowMaximizeButtonHint);
+  KeepFixedWindowReachable(window);
+}
+
+void KeepFixedWindowReachable(QWidget* window) {
+  const QString name = QString::fromLatin1(ui::kScreenFitName);
+  if (window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr) return;
+  new ui::ScreenFit(window);
 }

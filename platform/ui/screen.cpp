@@ -18,6 +18,12 @@ QSize ScreenSize() {
   return screen != nullptr ? screen->size() : QSize(1366, 768);
 }
 
+QRect AvailableScreenArea() {
+  if (g_override) return {QPoint(0, 0), *g_override};
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), ScreenSize());
+}
+
 QSize LayoutSize() {
   const QSize screen = ScreenSize();
   if (g_layoutWindow == nullptr) return screen;

@@ -2,6 +2,7 @@
 // window's size; tests put a size in place of the real screen's.
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -10,6 +11,10 @@ namespace ui {
 
 // The primary screen's size in pixels, or the size set by SetScreenSizeOverride.
 QSize ScreenSize();
+
+// The part of the primary screen windows may take (without task bars), or the whole of the
+// size set by SetScreenSizeOverride.
+QRect AvailableScreenArea();
 
 // The size the main window's layout works from: the screen's, but no wider or higher than the
 // window registered by SetLayoutWindow, so that a window made smaller than the screen keeps its
