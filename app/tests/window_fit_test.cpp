@@ -282,7 +282,11 @@ TEST_P(DialogFit, TheDesignIsKeptAndOnlyScrolledWhereTheScreenIsTooSmall) {
 
 TEST_P(DialogFit, EscapeFromAControlStillReachesTheDialog) {
   auto* dialog = qobject_cast<QDialog*>(window_);
-  if (dialog == nullptr) GTEST_SKIP() << "not a dialog";
+  if (dialog == nullptr) {
+    // The welcome window alone is no dialog: its keys are its own window's, tested with it.
+    EXPECT_EQ(std::string(kFixedWindows[GetParam().window].name), "welcome");
+    return;
+  }
   // Sent to the control last made, deepest in the page; the keys it leaves go up to the dialog.
   const std::vector<QWidget*> controls = ShownControls();
   ASSERT_FALSE(controls.empty());
