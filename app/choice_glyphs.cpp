@@ -3,36 +3,28 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/ui/picture_kit.h"
+
 namespace glyphs {
 
 namespace {
 
-QPixmap Transparent(int width, int height) {
-  QPixmap pm(width, height);
-  pm.fill(Qt::transparent);
-  return pm;
-}
-
 const QColor kMark(0x4D, 0x9F, 0xF2);
+
+// The dialogs' check box: a 12-pixel box, one pixel smaller than the welcome window's.
+const ui::CheckBoxPalette kCheckBox{.width = 14,
+                                    .height = 15,
+                                    .box = QRectF(0.5, 1.5, 12, 12),
+                                    .clear = QColor(0x2C, 0x2C, 0x2C),
+                                    .ticked = kMark,
+                                    .tick = {QPointF(3, 7.5), QPointF(6, 10.5), QPointF(11, 4)}};
 
 }  // namespace
 
-QPixmap CheckBoxPicture(bool checked) {
-  QPixmap pm = Transparent(14, 15);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Qt::white, 1));
-  p.setBrush(checked ? kMark : QColor(0x2C, 0x2C, 0x2C));
-  p.drawRect(QRectF(0.5, 1.5, 12, 12));
-  if (checked) {
-    p.setPen(QPen(Qt::white, 2));
-    p.drawPolyline(QPolygonF({QPointF(3, 7.5), QPointF(6, 10.5), QPointF(11, 4)}));
-  }
-  return pm;
-}
+QPixmap CheckBoxPicture(bool checked) { return ui::CheckBoxPicture(checked, kCheckBox); }
 
 QPixmap RadioPicture(bool selected) {
-  QPixmap pm = Transparent(16, 16);
+  QPixmap pm = ui::BlankPicture(16, 16);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(Qt::white, 1.5));
@@ -47,7 +39,7 @@ QPixmap RadioPicture(bool selected) {
 }
 
 QPixmap DropArrowPicture(bool open) {
-  QPixmap pm = Transparent(24, 20);
+  QPixmap pm = ui::BlankPicture(24, 20);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.fillRect(pm.rect(), open ? kMark : QColor(0x50, 0x50, 0x50));

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "platform/ui/picture_kit.h"
+
 namespace glyphs {
 namespace {
 
@@ -13,11 +15,9 @@ constexpr double kGrid = 48.0;
 const QColor kNormal(0xD8, 0xD8, 0xD8);
 const QColor kFocus(0x4D, 0x9F, 0xF2);
 
-QPixmap Blank(int w, int h) {
-  QPixmap p(w, h);
-  p.fill(Qt::transparent);
-  return p;
-}
+constexpr qreal kFaceCornerRadius = 4;
+// The dialogs' faces share one faint white border.
+const QColor kFaceBorder(255, 255, 255, 60);
 
 void DrawPage(QPainter& p) {
   QPainterPath path;
@@ -155,7 +155,7 @@ void DrawToolGlyph(QPainter& p, int tag) {
 }
 
 QPixmap TextPicture(const QString& text, int width, int height, int fontPixels, bool on) {
-  QPixmap pm = Blank(width, height);
+  QPixmap pm = ui::BlankPicture(width, height);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   QFont font;
@@ -171,7 +171,7 @@ QPixmap TextPicture(const QString& text, int width, int height, int fontPixels, 
 }  // namespace
 
 QPixmap ToolGlyph(int tag, int size, bool focused) {
-  QPixmap pm = Blank(size, size);
+  QPixmap pm = ui::BlankPicture(size, size);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(size / kGrid, size / kGrid);
@@ -182,7 +182,7 @@ QPixmap ToolGlyph(int tag, int size, bool focused) {
 }
 
 QPixmap ShortcutGlyph(bool documents, int size) {
-  QPixmap pm = Blank(size, size);
+  QPixmap pm = ui::BlankPicture(size, size);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(size / kGrid, size / kGrid);
@@ -208,7 +208,7 @@ std::vector<QPixmap> ToolGlyphList(int size, bool focused) {
 std::array<QPixmap, 8> ChartBarPictures(bool small) {
   const int s = small ? 22 : 38;
   auto draw = [s](bool focus, auto body) {
-    QPixmap pm = Blank(s, s);
+    QPixmap pm = ui::BlankPicture(s, s);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(s / 38.0, s / 38.0);
@@ -264,7 +264,7 @@ std::vector<QPixmap> RenderingKindList(int width, int height) {
   std::vector<QPixmap> list;
   for (int kind = 0; kind < 2; ++kind) {
     for (bool on : {false, true}) {
-      QPixmap pm = Blank(width, height);
+      QPixmap pm = ui::BlankPicture(width, height);
       QPainter p(&pm);
       p.setRenderHint(QPainter::Antialiasing);
       p.setPen(QPen(on ? kFocus : kNormal, 2));
@@ -306,37 +306,22 @@ std::array<QPixmap, 3> TitleBackground() {
 }
 
 QPixmap ButtonFace(int width, int height, bool blue) {
-  QPixmap pm = Blank(width, height);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient g(0, 0, 0, height);
-  if (blue) {
-    g.setColorAt(0, QColor(0x4D, 0x9F, 0xF2));
-    g.setColorAt(1, QColor(0x1F, 0x6C, 0xC0));
-  } else {
-    g.setColorAt(0, QColor(0x50, 0x50, 0x50));
-    g.setColorAt(1, QColor(0x2C, 0x2C, 0x2C));
-  }
-  p.setBrush(g);
-  p.setPen(QPen(QColor(255, 255, 255, 60), 1));
-  p.drawRoundedRect(QRectF(0.5, 0.5, width - 1, height - 1), 4, 4);
-  return pm;
+  const ui::FacePalette blueFace{QColor(0x4D, 0x9F, 0xF2), QColor(0x1F, 0x6C, 0xC0), kFaceBorder,
+                                 kFaceCornerRadius};
+  const ui::FacePalette blackFace{QColor(0x50, 0x50, 0x50), QColor(0x2C, 0x2C, 0x2C), kFaceBorder,
+                                  kFaceCornerRadius};
+  return ui::RoundedFace(width, height, blue ? blueFace : blackFace);
 }
 
+// Darker than the Wi-Fi dialog's background.
 QPixmap DialogBackground(int width, int height) {
-  QPixmap pm(width, height);
-  QPainter p(&pm);
-  QLinearGradient g(0, 0, 0, height);
-  g.setColorAt(0, QColor(0x33, 0x33, 0x33));
-  g.setColorAt(1, QColor(0x1E, 0x1E, 0x1E));
-  p.fillRect(pm.rect(), g);
-  return pm;
+  return ui::GradientBackground(width, height, QColor(0x33, 0x33, 0x33), QColor(0x1E, 0x1E, 0x1E));
 }
 
 std::vector<QPixmap> SwitchList() {
   std::vector<QPixmap> list;
   for (bool on : {false, true}) {
-    QPixmap pm = Blank(60, 20);
+    QPixmap pm = ui::BlankPicture(60, 20);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -368,7 +353,7 @@ QPixmap EmptyProductPicture() {
 }
 
 QPixmap Logo(int size) {
-  QPixmap pm = Blank(size, size);
+  QPixmap pm = ui::BlankPicture(size, size);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   QConicalGradient g(size / 2.0, size / 2.0, 90);

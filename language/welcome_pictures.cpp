@@ -5,17 +5,21 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "platform/ui/picture_kit.h"
+
 namespace welcome_pictures {
 namespace {
 
 const QColor kAccent(0x73, 0xC8, 0xF3);
 const QColor kDark(0x26, 0x25, 0x23);
 
-QPixmap Blank(int width, int height) {
-  QPixmap picture(width, height);
-  picture.fill(Qt::transparent);
-  return picture;
-}
+// The welcome window's check box: a 13-pixel box in the window's blue and dark grey.
+const ui::CheckBoxPalette kCheckBox{.width = 14,
+                                    .height = 15,
+                                    .box = QRectF(0.5, 1.5, 13, 13),
+                                    .clear = kDark,
+                                    .ticked = kAccent,
+                                    .tick = {QPointF(3, 8), QPointF(6, 11), QPointF(11, 4)}};
 
 }  // namespace
 
@@ -41,7 +45,7 @@ QPixmap Welcome(int width, int height) {
 }
 
 QPixmap Layer(int width, int height, bool translucent) {
-  QPixmap picture = Blank(width, height);
+  QPixmap picture = ui::BlankPicture(width, height);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(kAccent, 1));
@@ -50,22 +54,10 @@ QPixmap Layer(int width, int height, bool translucent) {
   return picture;
 }
 
-QPixmap CheckBox(bool checked) {
-  QPixmap picture = Blank(14, 15);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(Qt::white, 1));
-  painter.setBrush(checked ? kAccent : QColor(0x26, 0x25, 0x23));
-  painter.drawRect(QRectF(0.5, 1.5, 13, 13));
-  if (checked) {
-    painter.setPen(QPen(Qt::white, 2));
-    painter.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(6, 11), QPointF(11, 4)}));
-  }
-  return picture;
-}
+QPixmap CheckBox(bool checked) { return ui::CheckBoxPicture(checked, kCheckBox); }
 
 QPixmap OkFace(int width, int height, bool usable) {
-  QPixmap picture = Blank(width, height);
+  QPixmap picture = ui::BlankPicture(width, height);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
   QLinearGradient gradient(0, 0, 0, height);
@@ -78,7 +70,7 @@ QPixmap OkFace(int width, int height, bool usable) {
 }
 
 QPixmap SelectFace(int width, int height) {
-  QPixmap picture = Blank(width, height);
+  QPixmap picture = ui::BlankPicture(width, height);
   QPainter painter(&picture);
   painter.setPen(QPen(kAccent, 1));
   painter.setBrush(kDark);
@@ -87,7 +79,7 @@ QPixmap SelectFace(int width, int height) {
 }
 
 QPixmap SelectArrow(int size, bool open) {
-  QPixmap picture = Blank(size, size);
+  QPixmap picture = ui::BlankPicture(size, size);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(kAccent, 1));

@@ -1,55 +1,32 @@
 #include "wifi/wifi_pictures.h"
 
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+
+#include "platform/ui/picture_kit.h"
 
 namespace wifi_pictures {
 namespace {
 
 constexpr int kCornerRadius = 4;
-
-QPixmap Blank(int width, int height) {
-  QPixmap picture(width, height);
-  picture.fill(Qt::transparent);
-  return picture;
-}
-
-QPixmap RoundedFace(int width, int height, const QColor& top, const QColor& bottom,
-                    const QColor& border) {
-  QPixmap picture = Blank(width, height);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient gradient(0, 0, 0, height);
-  gradient.setColorAt(0, top);
-  gradient.setColorAt(1, bottom);
-  painter.setPen(QPen(border, 1));
-  painter.setBrush(gradient);
-  painter.drawRoundedRect(QRectF(0.5, 0.5, width - 1, height - 1), kCornerRadius, kCornerRadius);
-  return picture;
-}
+const QColor kAccent(0x73, 0xC8, 0xF3);
 
 }  // namespace
 
+// Lighter at the top than the main window's dialogs, ending in the welcome window's dark grey.
 QPixmap Background(int width, int height) {
-  QPixmap picture(width, height);
-  QPainter painter(&picture);
-  QLinearGradient gradient(0, 0, 0, height);
-  gradient.setColorAt(0, QColor(0x3C, 0x3C, 0x3C));
-  gradient.setColorAt(1, QColor(0x26, 0x25, 0x23));
-  painter.fillRect(picture.rect(), gradient);
-  return picture;
+  return ui::GradientBackground(width, height, QColor(0x3C, 0x3C, 0x3C), QColor(0x26, 0x25, 0x23));
 }
 
 QPixmap Panel(int width, int height) {
-  return RoundedFace(width, height, QColor(0x4B, 0x4B, 0x4B), QColor(0x34, 0x34, 0x34),
-                     QColor(0x73, 0xC8, 0xF3));
+  return ui::RoundedFace(
+      width, height, {QColor(0x4B, 0x4B, 0x4B), QColor(0x34, 0x34, 0x34), kAccent, kCornerRadius});
 }
 
 QPixmap SwitchFace(int width, int height, bool on) {
   // Pressed in: dark, with the light from below; raised: the blue of the other buttons.
-  QPixmap picture = on ? RoundedFace(width, height, QColor(0x22, 0x22, 0x22),
-                                     QColor(0x3A, 0x3A, 0x3A), QColor(0x5A, 0x5A, 0x5A))
+  QPixmap picture = on ? ui::RoundedFace(width, height,
+                                         {QColor(0x22, 0x22, 0x22), QColor(0x3A, 0x3A, 0x3A),
+                                          QColor(0x5A, 0x5A, 0x5A), kCornerRadius})
                        : BlueFace(width, height);
   if (on) {
     // The inner shadow along the top edge of a key that is held down.
@@ -62,8 +39,8 @@ QPixmap SwitchFace(int width, int height, bool on) {
 }
 
 QPixmap BlueFace(int width, int height) {
-  return RoundedFace(width, height, QColor(0x3A, 0x9B, 0xE0), QColor(0x1E, 0x5F, 0xA8),
-                     QColor(0x73, 0xC8, 0xF3));
+  return ui::RoundedFace(
+      width, height, {QColor(0x3A, 0x9B, 0xE0), QColor(0x1E, 0x5F, 0xA8), kAccent, kCornerRadius});
 }
 
 }  // namespace wifi_pictures
