@@ -7,6 +7,7 @@
 #include "app/report_items.h"
 #include "dataset/data_helpers.h"
 #include "platform/ui/colour.h"
+#include "platform/ui/fonts.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ using report::LineItem;
 using report::LineStyle;
 using report::TextItem;
 
-const QStringList kLabelFont = {QStringLiteral("Microsoft JhengHei"),
-                                QStringLiteral("WenQuanYi Micro Hei")};
+const QStringList kLabelFont = ui::FamiliesWithCjkFallback({QStringLiteral("Microsoft JhengHei")});
 constexpr int kLabelHeight = 12;
 constexpr double kHeaderSize = 9;
 constexpr double kChartTitleSize = 10;

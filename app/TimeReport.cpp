@@ -9,6 +9,7 @@
 #include "app/report_items.h"
 #include "dataset/number_text.h"
 #include "platform/ui/colour.h"
+#include "platform/ui/fonts.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ using report::Align;
 using report::LineStyle;
 using report::TextItem;
 
-const QStringList kDefaultLabelFont = {QStringLiteral("Arial"),
-                                       QStringLiteral("WenQuanYi Micro Hei")};
+const QStringList kDefaultLabelFont = ui::FamiliesWithCjkFallback({QStringLiteral("Arial")});
 constexpr int kLabelHeight = 17;
 constexpr int kStatisticsRows = 4;
 constexpr int kPages = 5;

@@ -28,6 +28,7 @@
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_keys.h"
 #include "platform/ui/fixed_window.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/image.h"
 
 using MUTILANG_Quenmark::CreateMutiLang;
@@ -55,7 +56,7 @@ std::wstring WideString(const Smart_Array<wchar_t>& text) {
 
 QFont LabelFont(int pixelSize) {
   QFont font;
-  font.setFamilies({QStringLiteral("微軟正黑體"), QStringLiteral("WenQuanYi Micro Hei")});
+  font.setFamilies(ui::FamiliesWithCjkFallback({QStringLiteral("微軟正黑體")}));
   font.setPixelSize(pixelSize);
   return font;
 }

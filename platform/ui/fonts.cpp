@@ -1,16 +1,19 @@
 #include "platform/ui/fonts.h"
 
 #include <QApplication>
-#include <QStringList>
 
 namespace ui {
+
+QStringList FamiliesWithCjkFallback(QStringList families) {
+  const QString fallback = QString::fromLatin1(kCjkFallbackFamily);
+  if (!families.contains(fallback)) families << fallback;
+  return families;
+}
 
 QFont WithCjkFallback(QFont font) {
   QStringList families = font.families();
   if (families.isEmpty()) families << font.family();
-  const QString fallback = QString::fromLatin1(kCjkFallbackFamily);
-  if (!families.contains(fallback)) families << fallback;
-  font.setFamilies(families);
+  font.setFamilies(FamiliesWithCjkFallback(families));
   return font;
 }
 

@@ -6,11 +6,16 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace ui {
 
 // Installed with the program (fonts-wqy-microhei); covers Traditional and Simplified Chinese.
 inline constexpr char kCjkFallbackFamily[] = "WenQuanYi Micro Hei";
+
+// The families with the CJK family added at the end (once), for the report pages, whose text
+// items name families rather than fonts.
+QStringList FamiliesWithCjkFallback(QStringList families);
 
 // The font with the CJK family added at the end of its family list (once).
 QFont WithCjkFallback(QFont font);

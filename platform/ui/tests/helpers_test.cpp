@@ -204,3 +204,13 @@ TEST(Fonts, TheDefaultFontAndTheFormFontsListTheCjkFamilyOnceAfterTheirOwn) {
   EXPECT_EQ(withFallback.pointSize(), 11);
   EXPECT_EQ(withFallback.families().first(), QStringLiteral("DejaVu Sans"));
 }
+
+TEST(Fonts, AFamilyListGetsTheCjkFamilyOnceAtTheEnd) {
+  const QString cjk = QString::fromLatin1(ui::kCjkFallbackFamily);
+  const QString arial = QStringLiteral("Arial");
+  const QString jhengHei = QStringLiteral("Microsoft JhengHei");
+  EXPECT_EQ(ui::FamiliesWithCjkFallback({arial}), QStringList({arial, cjk}));
+  EXPECT_EQ(ui::FamiliesWithCjkFallback({jhengHei, arial}), QStringList({jhengHei, arial, cjk}));
+  EXPECT_EQ(ui::FamiliesWithCjkFallback({arial, cjk}), QStringList({arial, cjk}));
+  EXPECT_EQ(ui::FamiliesWithCjkFallback({}), QStringList({cjk}));
+}
