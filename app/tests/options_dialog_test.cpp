@@ -27,6 +27,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/tests/control_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -120,6 +121,9 @@ TEST_F(OptionsDialog, ButtonsAreScaledFromTheDesignSize) {
   EXPECT_EQ(form_->buttons[2]->geometry(), QRect(313, 350, 74, 33));
   EXPECT_EQ(form_->buttons[3]->geometry(), QRect(907, 300, 115, 33));
   EXPECT_EQ(form_->buttons[3]->titleLabel()->Tag(), 3);
+  ui_test::ExpectInsideAndApart(*form_, {form_->buttons[0], form_->buttons[1], form_->buttons[2],
+                                         form_->buttons[3], form_->path_edit,
+                                         form_->cklstBox_CIEChartSet});
 }
 
 TEST_F(OptionsDialog, SelectAllBoxClearsTheListAndTheExportFolderEdit) {
