@@ -18,12 +18,14 @@
 #include "app/TCustMessageBox.h"
 #include "app/forms.h"
 #include "app/program_paths.h"
+#include "app/tests/scoped_forms.h"
 #include "bench/widget_bench_main.h"
 #include "components/TCustBtn.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -35,31 +37,24 @@ constexpr int kParams = 57;
 class FullDataSet {
  public:
   FullDataSet() {
-    folder_ = fs::temp_directory_path() / ("dovo_files_bench_" + std::to_string(::getpid()));
     fs::create_directories(folder_ / "export");
     SetProgramFolderForTest(folder_);
     SetUserConfigFolderForTest(folder_ / "user");
     ui::SetScreenSizeOverride(QSize(1366, 768));
     ui::SetScriptedMode(true);
-    CreateForm(HistoryForm);
-    CreateForm(OptionForm);
-    CreateForm(MessageForm);
+    forms_.Make(HistoryForm);
+    forms_.Make(OptionForm);
+    forms_.Make(MessageForm);
     OptionForm->path_edit->setText(QString::fromStdString((folder_ / "export").string()));
     HistoryForm->measureTable->SetDecimalSeparator('.');
     Fill();
   }
   ~FullDataSet() {
-    delete MessageForm;
-    MessageForm = nullptr;
-    delete OptionForm;
-    OptionForm = nullptr;
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
     ui::ClearScreenSizeOverride();
     ui::ClearScripts();
     SetProgramFolderForTest(std::nullopt);
     SetUserConfigFolderForTest(std::nullopt);
-    fs::remove_all(folder_);
   }
 
   // 999 measured rows of one file each, all selected, shown in the grid.
@@ -87,7 +82,9 @@ class FullDataSet {
   }
 
  private:
-  fs::path folder_;
+  test_support::TempFolder temp_{"dovo_files_bench"};
+  const fs::path folder_ = temp_.Root();
+  app_test::ScopedForms forms_;
 };
 
 void BM_Export999Rows(benchmark::State& state) {

@@ -11,6 +11,7 @@
 
 #include "app/History.h"
 #include "app/forms.h"
+#include "app/tests/scoped_forms.h"
 #include "bench/widget_bench_main.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/screen.h"
@@ -25,7 +26,7 @@ const QSize kScreen(1920, 1080);
 struct FullDataSet {
   FullDataSet() {
     ui::SetScreenSizeOverride(kScreen);
-    CreateForm(HistoryForm);
+    forms_.Make(HistoryForm);
     THistoryForm& f = *HistoryForm;
     std::vector<float> row(kParams);
     for (int r = 0; r < kRows; ++r) {
@@ -49,10 +50,11 @@ struct FullDataSet {
     }
   }
   ~FullDataSet() {
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
     ui::ClearScreenSizeOverride();
   }
+
+  app_test::ScopedForms forms_;
 };
 
 void BM_RefreshRows(benchmark::State& state) {

@@ -17,6 +17,7 @@
 #include "app/History.h"
 #include "app/forms.h"
 #include "app/program_paths.h"
+#include "app/tests/scoped_forms.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"
 #include "components/THistogram.h"
@@ -38,12 +39,19 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
+// The forms of the run, made on first use and freed at the end of main while the application
+// still stands.
+app_test::ScopedForms& Forms() {
+  static app_test::ScopedForms forms;
+  return forms;
+}
+
 constexpr int kRows = 999;
 
 THistoryForm* FullForm() {
   if (HistoryForm != nullptr) return HistoryForm;
   ui::SetScreenSizeOverride(QSize(1366, 768));
-  CreateForm(HistoryForm);
+  Forms().Make(HistoryForm);
   THistoryForm* f = HistoryForm;
   std::vector<float> p(57), s(401);
   for (int r = 0; r < kRows; ++r) {
@@ -149,7 +157,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  delete HistoryForm;
-  HistoryForm = nullptr;
+  Forms().FreeAll();
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "app/forms.h"
 #include "app/program_paths.h"
 #include "app/tests/fake_meterlink_control.h"
+#include "app/tests/scoped_forms.h"
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/application.h"
@@ -22,6 +23,13 @@
 #include "platform/ui/screen.h"
 
 namespace {
+
+// The forms of the run, made on first use and freed at the end of main while the application
+// still stands.
+app_test::ScopedForms& Forms() {
+  static app_test::ScopedForms forms;
+  return forms;
+}
 
 constexpr int kPresentRows = 998;
 
@@ -40,7 +48,7 @@ std::vector<float> Spectrum(int r) {
 THistoryForm* FormWithRows() {
   if (HistoryForm != nullptr) return HistoryForm;
   ui::SetScreenSizeOverride(QSize(1366, 768));
-  CreateForm(HistoryForm);
+  Forms().Make(HistoryForm);
   THistoryForm* f = HistoryForm;
   std::vector<float> p(static_cast<size_t>(f->paramCount));
   for (int r = 0; r < kPresentRows; ++r) {
@@ -97,8 +105,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  delete HistoryForm;
-  HistoryForm = nullptr;
+  Forms().FreeAll();
   SetProgramFolderForTest(std::nullopt);
   SetUserConfigFolderForTest(std::nullopt);
   return 0;

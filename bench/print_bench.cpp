@@ -15,6 +15,7 @@
 #include "app/ReportForm.h"
 #include "app/TimeReport.h"
 #include "app/forms.h"
+#include "app/tests/scoped_forms.h"
 #include "bench/widget_bench_main.h"
 #include "components/TCustBtn.h"
 #include "dataset/measure_table.h"
@@ -34,11 +35,11 @@ struct ReportSetup {
   explicit ReportSetup(int selected) {
     ui::SetScreenSizeOverride(QSize(1920, 1080));
     ui::SetScriptedMode(true);
-    CreateForm(HistoryForm);
-    CreateForm(OptionForm);
-    CreateForm(ReportForm);
-    CreateForm(TimeReportForm);
-    CreateForm(PrintForm);
+    forms_.Make(HistoryForm);
+    forms_.Make(OptionForm);
+    forms_.Make(ReportForm);
+    forms_.Make(TimeReportForm);
+    forms_.Make(PrintForm);
     THistoryForm& f = *HistoryForm;
     std::vector<float> params(kParams);
     std::vector<float> spectrum(401);
@@ -76,16 +77,7 @@ struct ReportSetup {
     };
   }
   ~ReportSetup() {
-    delete PrintForm;
-    PrintForm = nullptr;
-    delete TimeReportForm;
-    TimeReportForm = nullptr;
-    delete ReportForm;
-    ReportForm = nullptr;
-    delete OptionForm;
-    OptionForm = nullptr;
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
     ui::ClearScreenSizeOverride();
   }
 
@@ -101,6 +93,7 @@ struct ReportSetup {
   QTemporaryDir dir;
   QString path;
   bool written = false;
+  app_test::ScopedForms forms_;
 };
 
 void BM_PrintReport(benchmark::State& state) {

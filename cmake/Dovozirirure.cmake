@@ -28,14 +28,16 @@ function(dovo_strict_fp target)
 endfunction()
 
 # dovo_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest binary; its cases are registered with CTest when the tests run.
+# One GoogleTest binary; its cases are registered with CTest when the tests run. Every test gets
+# the temporary folder of testing/ to write into.
 function(dovo_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT DOVO_BUILD_TESTS)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} dovo_test_temp_folder GTest::gtest GTest::gmock
+                        GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

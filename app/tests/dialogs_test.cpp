@@ -24,6 +24,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/image.h"
+#include "platform/ui/tests/control_layout.h"
 
 namespace {
 
@@ -72,11 +73,13 @@ TEST_F(Dialogs, MessageBoxTextsAndOneButtonLayout) {
   EXPECT_EQ(box.button1->geometry(), QRect(164, 80, 72, 33));
   EXPECT_FALSE(box.button0->isVisibleTo(&box));
   EXPECT_FALSE(box.button0->titleLabel()->isVisibleTo(&box));
+  ui_test::ExpectInsideAndApart(box, {box.messageLabel, box.button0, box.button1});
   box.SetMessage("b", "c", "Yes", "No");
   EXPECT_TRUE(box.button0->isVisibleTo(&box));
   EXPECT_EQ(box.button0->titleLabel()->text(), "No");
   EXPECT_EQ(box.button0->geometry(), QRect(44, 80, 72, 33));
   EXPECT_EQ(box.size(), QSize(275, 125));
+  ui_test::ExpectInsideAndApart(box, {box.messageLabel, box.button0, box.button1});
 }
 
 // Presses a key on the dialog the way the keyboard does: to the focused widget, which passes
@@ -383,6 +386,7 @@ TEST_F(Dialogs, LuxInputReadsAWholeNumberOr1000) {
   EXPECT_EQ(lux.button1->titleLabel()->font().pixelSize(), 16);
   EXPECT_EQ(lux.button0->geometry(), QRect(240, 48, 72, 33));
   EXPECT_EQ(lux.button1->geometry(), QRect(312, 48, 72, 33));
+  ui_test::ExpectInsideAndApart(lux, {lux.luxValue_Edit, lux.button0, lux.button1});
   const QString inputError = QString::fromUtf8("數值輸入錯誤");
   // A whole number of no or negative lux is refused with the input error; the dialog stays open
   // and the lux keeps the last confirmed value.

@@ -19,9 +19,11 @@
 #include "app/FolderSel.h"
 #include "app/TCustMessageBox.h"
 #include "app/forms.h"
+#include "app/tests/scoped_forms.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -37,9 +39,6 @@ std::string MeterFile(const std::string& manufacturer) {
 class FolderSelectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pickXXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     Write("a.TXT", MeterFile("Acme"));
     Write("b.txt", MeterFile(""));
     Write("c.TXT", "plain text\n");
@@ -59,7 +58,6 @@ class FolderSelectTest : public ::testing::Test {
   void TearDown() override {
     ui::ClearScripts();
     form_.reset();
-    fs::remove_all(root_);
   }
 
   void Write(const fs::path& relative, const std::string& content) {
@@ -89,7 +87,8 @@ class FolderSelectTest : public ::testing::Test {
     return nullptr;
   }
 
-  fs::path root_;
+  test_support::TempFolder folder_{"pick"};
+  const fs::path root_ = folder_.Root();
   std::unique_ptr<TFolderSelect> form_;
 };
 
@@ -357,7 +356,8 @@ TEST_F(FolderSelectTest, CheckBoxesShowOnTheDarkList) {
 }
 
 TEST_F(FolderSelectTest, OkWithNothingTickedSaysSoAndStaysOpen) {
-  CreateForm(MessageForm);
+  app_test::ScopedForms forms;
+  forms.Make(MessageForm);
   form_->nothingTickedText = "Nothing ticked";
   QString shown;
   bool acceptedMeanwhile = true;
@@ -374,8 +374,6 @@ TEST_F(FolderSelectTest, OkWithNothingTickedSaysSoAndStaysOpen) {
   EXPECT_EQ(shown, "Nothing ticked");
   EXPECT_FALSE(acceptedMeanwhile);
   EXPECT_EQ(ui::PendingScripts(), 0);
-  delete MessageForm;
-  MessageForm = nullptr;
 }
 
 TEST_F(FolderSelectTest, ShippedNothingTickedTextsFitTheMessageBox) {

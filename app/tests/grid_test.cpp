@@ -18,6 +18,7 @@
 #include "app/History.h"
 #include "app/InfoEditForm.h"
 #include "app/forms.h"
+#include "app/tests/scoped_forms.h"
 #include "components/TColorCorTemp.h"
 #include "components/TCIE.h"
 #include "components/TSpectrum.h"
@@ -41,9 +42,9 @@ class Grid : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::SetScreenSizeOverride(QSize(1366, 768));
-    CreateForm(HistoryForm);
-    CreateForm(DataFilterForm);
-    CreateForm(InfoEdit);
+    forms_.Make(HistoryForm);
+    forms_.Make(DataFilterForm);
+    forms_.Make(InfoEdit);
     // The welcome window enables the main window once a language is chosen.
     F()->setEnabled(true);
     InfoEdit->SetDecimalSeparator('.');
@@ -53,12 +54,7 @@ class Grid : public ::testing::Test {
       F()->statisticsTitles[static_cast<size_t>(i)] = QString("S%1").arg(i);
   }
   void TearDown() override {
-    delete InfoEdit;
-    InfoEdit = nullptr;
-    delete DataFilterForm;
-    DataFilterForm = nullptr;
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
     ui::ClearScreenSizeOverride();
     ui::ClearScripts();
   }
@@ -115,6 +111,7 @@ class Grid : public ::testing::Test {
   }
 
   TempFolder folder_;
+  app_test::ScopedForms forms_;
 };
 
 TEST_F(Grid, RefreshBuildsRowsValuesAndStatistics) {

@@ -8,6 +8,7 @@
 
 #include "app/History.h"
 #include "app/forms.h"
+#include "app/tests/scoped_forms.h"
 #include "app/tests/warm_white_spectrum.h"
 #include "colour/tm30.h"
 #include "components/TCIE.h"
@@ -27,16 +28,17 @@ class ChartPages : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::SetScreenSizeOverride(QSize(1366, 768));
-    CreateForm(HistoryForm);
+    forms_.Make(HistoryForm);
     // In the order the language layer fills them.
     F()->barHintTexts = {"save", "pointer", "zoom in", "zoom out", "normalised"};
   }
   void TearDown() override {
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
     ui::ClearScreenSizeOverride();
   }
   THistoryForm* F() const { return HistoryForm; }
+
+  app_test::ScopedForms forms_;
 
   // Appends a row: x, y at columns 0, 1; u', v' at 7, 8; CCT at 2; Ra, Re at 3, 4; R1..R15 from
   // 10; Q1..Q15 from 25; Qa at 40.

@@ -25,6 +25,7 @@
 #include "app/History.h"
 #include "app/Option.h"
 #include "app/TCustMessageBox.h"
+#include "app/tests/scoped_forms.h"
 #include "components/TCustBtn.h"
 #include "app/export_files.h"
 #include "app/forms.h"
@@ -46,6 +47,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/timer.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -93,20 +95,16 @@ struct Snapshot {
 class FileCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    tmp_ = fs::temp_directory_path() /
-           ("dovo_files_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(tmp_);
     fs::create_directories(tmp_ / "program");
     fs::create_directories(tmp_ / "export");
     fs::create_directories(tmp_ / "meter");
     SetProgramFolderForTest(tmp_ / "program");
     SetUserConfigFolderForTest(tmp_ / "user");
     ui::SetScreenSizeOverride(QSize(1366, 768));
-    CreateForm(HistoryForm);
-    CreateForm(OptionForm);
-    CreateForm(FolderSelect);
-    CreateForm(MessageForm);
+    forms_.Make(HistoryForm);
+    forms_.Make(OptionForm);
+    forms_.Make(FolderSelect);
+    forms_.Make(MessageForm);
     OptionForm->LoadAndApplyTexts();
     OptionForm->path_edit->setText(QString::fromStdString((tmp_ / "export").string()));
     F()->setEnabled(true);
@@ -118,19 +116,11 @@ class FileCommands : public ::testing::Test {
     F()->currentTime = [this] { return now_; };
   }
   void TearDown() override {
-    delete MessageForm;
-    MessageForm = nullptr;
-    delete FolderSelect;
-    FolderSelect = nullptr;
-    delete OptionForm;
-    OptionForm = nullptr;
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
     ui::ClearScreenSizeOverride();
     ui::ClearScripts();
     SetProgramFolderForTest(std::nullopt);
     SetUserConfigFolderForTest(std::nullopt);
-    fs::remove_all(tmp_);
   }
   THistoryForm* F() const { return HistoryForm; }
   // The user presses tool button tag.
@@ -230,7 +220,9 @@ class FileCommands : public ::testing::Test {
   }
   float Lux(int row) const { return F()->paramTable.Row(row)[kParamLux]; }
 
-  fs::path tmp_;
+  test_support::TempFolder folder_{"dovo_files"};
+  const fs::path tmp_ = folder_.Root();
+  app_test::ScopedForms forms_;
   double now_ = kNoon;
   QString boxCaption_, boxText_;
   ui::FileRequest lastRequest_;

@@ -15,6 +15,7 @@
 #include "app/History.h"
 #include "app/forms.h"
 #include "app/program_paths.h"
+#include "app/tests/scoped_forms.h"
 #include "components/TMapBar.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/align_panel.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
 #include "platform/web/tests/recording_map_view.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -39,10 +41,6 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 class MapPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    tmp_ = fs::temp_directory_path() /
-           ("dovo_map_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(tmp_);
     fs::create_directories(tmp_ / "program");
     // The generated pages stand in the program's folder.
     for (const char* page : {"mapGoogle.html", "mapBaidu.html"}) {
@@ -53,19 +51,17 @@ class MapPage : public ::testing::Test {
   }
   void Create() {
     ui::SetScreenSizeOverride(QSize(1366, 768));
-    CreateForm(HistoryForm);
+    forms_.Make(HistoryForm);
     F()->mapViewFactory = [this](QWidget* parent) {
       view_ = new RecordingMapView(parent);
       return view_;
     };
   }
   void TearDown() override {
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
     ui::ClearScreenSizeOverride();
     SetProgramFolderForTest(std::nullopt);
     SetUserConfigFolderForTest(std::nullopt);
-    fs::remove_all(tmp_);
   }
   THistoryForm* F() const { return HistoryForm; }
 
@@ -98,7 +94,9 @@ class MapPage : public ::testing::Test {
     return codes;
   }
 
-  fs::path tmp_;
+  test_support::TempFolder folder_{"dovo_map"};
+  const fs::path tmp_ = folder_.Root();
+  app_test::ScopedForms forms_;
   RecordingMapView* view_ = nullptr;
 };
 
@@ -218,8 +216,7 @@ TEST_F(MapPage, SwitchingOnAfterTheRowsChangedRebuildsTheMarkers) {
     EXPECT_EQ(Scripts(), c.scripts);
     EXPECT_EQ(F()->scanState, 0);
     EXPECT_FALSE(F()->Scan_Timer->Enabled());
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
     view_ = nullptr;
   }
 }
@@ -316,7 +313,7 @@ TEST_F(MapPage, MapTakesTheTm30ChartsPlace) {
 // The limit dialog spans the grid and, while the map is on, the map beside it.
 TEST_F(MapPage, DataFilterSpansTheMapWhileItIsOn) {
   Create();
-  CreateForm(DataFilterForm);
+  forms_.Make(DataFilterForm);
   AddFile(u"1", u"2", 0);
   F()->measuredCount = F()->rowCount = 1;
   F()->dataPresent = 1;
@@ -332,13 +329,11 @@ TEST_F(MapPage, DataFilterSpansTheMapWhileItIsOn) {
   F()->GPS_BtnClick();
   EXPECT_EQ(filterWidth(), F()->DataGrid->width() - 25);
   EXPECT_EQ(ui::PendingScripts(), 0);
-  delete DataFilterForm;
-  DataFilterForm = nullptr;
 }
 
 TEST_F(MapPage, OnASmallScreenTheMapStaysInsideTheCieChart) {
   ui::SetScreenSizeOverride(QSize(800, 600));
-  CreateForm(HistoryForm);
+  forms_.Make(HistoryForm);
   F()->mapViewFactory = [this](QWidget* parent) {
     view_ = new RecordingMapView(parent);
     return view_;
@@ -410,8 +405,7 @@ TEST_F(MapPage, SettingFileRoundTrips) {
   F()->mapBar->SetMapMode(2);
   F()->SaveSetting();
   EXPECT_EQ(ReadBytes(file), std::string("\x02\0\0\0", 4));
-  delete HistoryForm;
-  HistoryForm = nullptr;
+  forms_.FreeAll();
 
   struct Case {
     std::string bytes;  // "-" for no file
@@ -445,8 +439,7 @@ TEST_F(MapPage, SettingFileRoundTrips) {
                                     static_cast<unsigned char>(bytes[static_cast<size_t>(i)]));
     }
     EXPECT_EQ(written, c.mode);
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
   }
   // A folder in the file's place counts as missing.
   fs::remove(file);
@@ -461,8 +454,7 @@ TEST_F(MapPage, UnwritableProgramFolderKeepsTheSettingPerUser) {
   F()->mapBar->SetMapMode(1);
   F()->SaveSetting();
   EXPECT_EQ(ReadBytes(tmp_ / "user" / "Setting.dat"), std::string("\x01\0\0\0", 4));
-  delete HistoryForm;
-  HistoryForm = nullptr;
+  forms_.FreeAll();
   Create();
   EXPECT_EQ(F()->mapBar->GetMapMode(), 1);
 }

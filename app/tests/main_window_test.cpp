@@ -23,6 +23,7 @@
 #include "app/TCustMessageBox.h"
 #include "app/forms.h"
 #include "app/layout_metrics.h"
+#include "app/tests/scoped_forms.h"
 #include "components/TCIE.h"
 #include "components/TCustBtn.h"
 #include "components/THistogram.h"
@@ -43,15 +44,16 @@ class MainWindow : public ::testing::Test {
  protected:
   void Create(QSize screen) {
     ui::SetScreenSizeOverride(screen);
-    CreateForm(HistoryForm);
+    forms_.Make(HistoryForm);
   }
   void TearDown() override {
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
     ui::ClearScreenSizeOverride();
     ui::ClearScripts();
   }
   THistoryForm* F() const { return HistoryForm; }
+
+  app_test::ScopedForms forms_;
 };
 
 TEST_F(MainWindow, StartsHiddenAndDisabledWithItsInitialState) {
@@ -145,8 +147,7 @@ TEST_F(MainWindow, LayoutFollowsTheScreen) {
     EXPECT_EQ(f->chartBars[0]->ButtonPicture(2).cacheKey(),
               (c.small ? f->barPicturesS : f->barPictures)[1].cacheKey());
     EXPECT_EQ(f->chartBars[4]->ButtonPicture(2).cacheKey(), f->barPictures[1].cacheKey());
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
   }
 }
 
@@ -208,8 +209,7 @@ TEST_F(MainWindow, ToolButtonsDispatchByTagWithTheFocusedGlyphDuringTheCommand) 
       EXPECT_EQ(glyphDuring, tag == 9 ? normal : focused) << tag;
       EXPECT_EQ(f->toolButtons[static_cast<size_t>(tag)]->Glyph().cacheKey(), normal) << tag;
     }
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
   }
 }
 
@@ -383,7 +383,7 @@ TEST_F(MainWindow, DarkThemeColours) {
 
 TEST_F(MainWindow, AboutShowsTheProductAndVersion) {
   Create(QSize(1366, 768));
-  CreateForm(AboutForm);
+  forms_.Make(AboutForm);
   QString line1, line2;
   ui::PushModalScript([&](QDialog& d) {
     EXPECT_EQ(&d, AboutForm);
@@ -397,13 +397,11 @@ TEST_F(MainWindow, AboutShowsTheProductAndVersion) {
   EXPECT_EQ(line1, "Orvilux Adv");
   EXPECT_EQ(line2, "Version " DOVO_VERSION_TEXT);
   EXPECT_EQ(ui::PendingScripts(), 0);
-  delete AboutForm;
-  AboutForm = nullptr;
 }
 
 TEST_F(MainWindow, WifiButtonShowsTheWifiDialogWithItsTitles) {
   Create(QSize(1366, 768));
-  CreateForm(WifiForm);
+  forms_.Make(WifiForm);
   WifiForm->titles = QStringList{"Exit", "Browse", "Start", "Stop"};
   QStringList shown;
   ui::PushModalScript([&](QDialog& d) {
@@ -414,8 +412,6 @@ TEST_F(MainWindow, WifiButtonShowsTheWifiDialogWithItsTitles) {
   F()->toolButtons[11]->click();
   EXPECT_EQ(shown, WifiForm->titles);
   EXPECT_EQ(ui::PendingScripts(), 0);
-  delete WifiForm;
-  WifiForm = nullptr;
 }
 
 TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {

@@ -9,6 +9,7 @@
 #include "app/History.h"
 #include "app/forms.h"
 #include "app/program_paths.h"
+#include "app/tests/scoped_forms.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/align_panel.h"
 #include "platform/ui/application.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/timer.h"
 #include "platform/web/tests/headless_web_engine.h"
 #include "platform/web/web_engine_map_view.h"
+#include "testing/temp_folder.h"
 
 // The engine's own code frees some objects through a base without a virtual destructor, and
 // keeps a few process-lifetime objects (its own and fontconfig's) until exit.
@@ -83,13 +85,12 @@ class MapForm : public ::testing::Test {
  protected:
   void SetUp() override {
     SetProgramFolderForTest(fs::path(DOVO_MAP_DIR));
-    SetUserConfigFolderForTest(fs::temp_directory_path() / "dovo_map_engine_user");
+    SetUserConfigFolderForTest(userFolder_.Root());
     ui::SetScreenSizeOverride(QSize(1366, 768));
-    CreateForm(HistoryForm);
+    forms_.Make(HistoryForm);
   }
   void TearDown() override {
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
     ui::ClearScreenSizeOverride();
     SetProgramFolderForTest(std::nullopt);
     SetUserConfigFolderForTest(std::nullopt);
@@ -101,6 +102,9 @@ class MapForm : public ::testing::Test {
     t.SetFileValue(kColLatitude, row, lat);
     t.SetFileValue(kColLongitude, row, lon);
   }
+
+  test_support::TempFolder userFolder_{"dovo_map_engine_user"};
+  app_test::ScopedForms forms_;
 };
 
 TEST_F(MapForm, MapOnShowsTheViewWithMarkersAndHostileTextNeverReachesThePage) {

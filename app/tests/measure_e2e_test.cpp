@@ -46,11 +46,11 @@ class MeasuringWithMeters : public ::testing::Test {
     ASSERT_TRUE(sim_->start(&error)) << error;
     setenv("METERLINK_SYSFS_ROOT", sim_->sysfsRoot().c_str(), 1);
     setenv("METERLINK_DEV_DIR", sim_->devDir().c_str(), 1);
-    CreateMeasuringForms();
+    CreateMeasuringForms(forms_);
     ASSERT_TRUE(HistoryForm->microSpec.IsLoaded());
   }
   void TearDown() override {
-    DestroyMeasuringForms();
+    forms_.FreeAll();
     if (sim_) sim_->stop();
     unsetenv("METERLINK_SYSFS_ROOT");
     unsetenv("METERLINK_DEV_DIR");
@@ -68,6 +68,7 @@ class MeasuringWithMeters : public ::testing::Test {
 
   QTemporaryDir dir_;
   std::unique_ptr<metersim::Simulator> sim_;
+  app_test::ScopedForms forms_;
 };
 
 TEST_F(MeasuringWithMeters, UsbMeterMeasuresAndIsDroppedWhenUnplugged) {
@@ -118,11 +119,11 @@ TEST_F(MeasuringWithMeters, TheMeterIsAskedWhatTheSettingsSayFromStartAndAfterTh
   // Mode bytes of a V1.09 meter: automatic 0x21 or a set time 0x01, plus 24 for flicker and 64
   // for the auxiliary readings.
   constexpr std::uint8_t kAutomatic = 0x21, kSetTime = 0x01, kFlicker = 24, kReadings = 64;
-  DestroyMeasuringForms();
+  forms_.FreeAll();
   ProSettings saved = DefaultProSettings();
   saved.flicker = 1;
   ASSERT_TRUE(WriteProConfig(ProConfigPath(), saved));
-  CreateMeasuringForms();
+  CreateMeasuringForms(forms_);
   THistoryForm* f = HistoryForm;
   ProDeviceListForm->FormActivate();
   ClickConnect(0);

@@ -81,7 +81,7 @@ class Measuring : public ::testing::Test {
     fake_ = std::make_unique<FakeMeterlink>((folder_ / "libmeterlink.so").string());
     ASSERT_TRUE(fake_->Loaded());
     fake_->SetSpectrum(LampSpectrum().data());
-    CreateMeasuringForms();
+    CreateMeasuringForms(forms_);
     ASSERT_TRUE(F()->microSpec.IsLoaded());
     F()->msgDeviceNoCtrlText = QStringLiteral("no answer");
     F()->msgTableFullText = QStringLiteral("table full");
@@ -92,7 +92,7 @@ class Measuring : public ::testing::Test {
     fake_->ClearLog();
   }
   void TearDown() override {
-    DestroyMeasuringForms();
+    forms_.FreeAll();
     fake_.reset();
     ui::ClearScreenSizeOverride();
     ui::ClearScripts();
@@ -126,6 +126,7 @@ class Measuring : public ::testing::Test {
   QTemporaryDir dir_;
   fs::path folder_;
   std::unique_ptr<FakeMeterlink> fake_;
+  app_test::ScopedForms forms_;
 };
 
 TEST_F(Measuring, IntegrationTimeAndSwitchesReachTheLibrary) {
@@ -181,10 +182,10 @@ TEST_F(Measuring, TheFirstMeasurementAfterStartUsesTheSettingsFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DestroyMeasuringForms();
+    forms_.FreeAll();
     fs::remove(folder_ / "ConfigPro.dat");
     if (c.file) WriteConfig(c.bytes);
-    CreateMeasuringForms();
+    CreateMeasuringForms(forms_);
     // Held from the start, before anything measures or the device list is ever shown.
     const ProSettings& s = F()->proSettings;
     EXPECT_EQ(s.automaticIntegration, c.expected.automaticIntegration);
@@ -284,7 +285,7 @@ TEST_F(Measuring, NewRowComesBeforeTheStandardLightRows) {
   F()->show();  // the grid has its room on the screen
   QCoreApplication::processEvents();
   // Two measured rows and two standard lights chosen in the options (A at 1000 lx, D65 at 250 lx).
-  CreateForm(OptionForm);
+  forms_.Make(OptionForm);
   OptionForm->lstBox_UseStdIllumiant->clear();
   const std::pair<int, int> lights[] = {{0, 1000}, {5, 250}};
   for (int i = 0; i < 2; ++i) {
@@ -350,8 +351,6 @@ TEST_F(Measuring, NewRowComesBeforeTheStandardLightRows) {
   F()->PlotTM30Chart(2);
   EXPECT_FALSE(shown.empty());
   EXPECT_EQ(shown, bars());
-  delete OptionForm;
-  OptionForm = nullptr;
 }
 
 // Each new row is brought on view by scrolling no further than it needs: the earlier rows stay

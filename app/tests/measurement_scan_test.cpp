@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,13 +33,6 @@ std::string HeaderLine(const std::vector<std::string>& words, std::size_t length
 
 class ScanTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "scanXXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path Write(const fs::path& relative, const std::string& content) {
     const fs::path path = dir_ / relative;
     fs::create_directories(path.parent_path());
@@ -53,7 +48,8 @@ class ScanTest : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  test_support::TempFolder folder_{"scan"};
+  const fs::path dir_ = folder_.Root();
 };
 
 TEST_F(ScanTest, SniffDecidesByContent) {

@@ -9,25 +9,15 @@
 #include "app/ProSetting.h"
 #include "app/TCustMessageBox.h"
 #include "app/forms.h"
+#include "app/tests/scoped_forms.h"
 #include "platform/ui/screen.h"
 
-// On a 1366 x 768 screen.
-inline void CreateMeasuringForms() {
+// On a 1366 x 768 screen; `forms` frees them again, and leaves the screen size override to the
+// caller, which may still need it.
+inline void CreateMeasuringForms(app_test::ScopedForms& forms) {
   ui::SetScreenSizeOverride(QSize(1366, 768));
-  CreateForm(HistoryForm);
-  CreateForm(ProDeviceListForm);
-  CreateForm(ProSettingForm);
-  CreateForm(MessageForm);
-}
-
-// Leaves the screen size override to the caller, which may still need it.
-inline void DestroyMeasuringForms() {
-  delete MessageForm;
-  MessageForm = nullptr;
-  delete ProSettingForm;
-  ProSettingForm = nullptr;
-  delete ProDeviceListForm;
-  ProDeviceListForm = nullptr;
-  delete HistoryForm;
-  HistoryForm = nullptr;
+  forms.Make(HistoryForm);
+  forms.Make(ProDeviceListForm);
+  forms.Make(ProSettingForm);
+  forms.Make(MessageForm);
 }

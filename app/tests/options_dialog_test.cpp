@@ -20,12 +20,14 @@
 #include "app/forms.h"
 #include "app/option_config.h"
 #include "app/program_paths.h"
+#include "app/tests/scoped_forms.h"
 #include "app/tests/watched_fifo.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/tests/control_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -34,9 +36,11 @@ namespace {
 class OptionsDialog : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (InputLux == nullptr) CreateForm(InputLux);
-    if (MessageForm == nullptr) CreateForm(MessageForm);
+    suiteForms_ = std::make_unique<app_test::ScopedForms>();
+    if (InputLux == nullptr) suiteForms_->Make(InputLux);
+    if (MessageForm == nullptr) suiteForms_->Make(MessageForm);
   }
+  static void TearDownTestSuite() { suiteForms_.reset(); }
 
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -48,6 +52,7 @@ class OptionsDialog : public ::testing::Test {
 
   void TearDown() override {
     ui::ClearScripts();
+    forms_.FreeAll();
     form_.reset();
     SetProgramFolderForTest(std::nullopt);
     SetUserConfigFolderForTest(std::nullopt);
@@ -80,8 +85,11 @@ class OptionsDialog : public ::testing::Test {
     ui::RunModal(*form_);
   }
 
+  // The dialogs the options dialog opens, for the whole suite.
+  static inline std::unique_ptr<app_test::ScopedForms> suiteForms_;
   QTemporaryDir dir_;
   std::unique_ptr<TOptionForm> form_;
+  app_test::ScopedForms forms_;
 };
 
 TEST_F(OptionsDialog, NewInstallationHasDefaultsAndConfirmWritesTheWholeFile) {
@@ -113,6 +121,9 @@ TEST_F(OptionsDialog, ButtonsAreScaledFromTheDesignSize) {
   EXPECT_EQ(form_->buttons[2]->geometry(), QRect(313, 350, 74, 33));
   EXPECT_EQ(form_->buttons[3]->geometry(), QRect(907, 300, 115, 33));
   EXPECT_EQ(form_->buttons[3]->titleLabel()->Tag(), 3);
+  ui_test::ExpectInsideAndApart(*form_, {form_->buttons[0], form_->buttons[1], form_->buttons[2],
+                                         form_->buttons[3], form_->path_edit,
+                                         form_->cklstBox_CIEChartSet});
 }
 
 TEST_F(OptionsDialog, SelectAllBoxClearsTheListAndTheExportFolderEdit) {
@@ -352,7 +363,7 @@ TEST_F(OptionsDialog, BrowseTakesTheFolderAndRefusesOneTooLongToKeep) {
 // colours to the main window; the same function gives the main window the saved colours at start.
 TEST_F(OptionsDialog, OptionsCommandReloadsTheDialogAndHandsTheColoursToTheMainWindow) {
   ui::SetScreenSizeOverride(QSize(1366, 768));
-  CreateForm(HistoryForm);
+  forms_.Make(HistoryForm);
   OptionForm = form_.get();
   form_->seriesColors[0] = 0x010203;
   Use(5, "500");
@@ -381,8 +392,7 @@ TEST_F(OptionsDialog, OptionsCommandReloadsTheDialogAndHandsTheColoursToTheMainW
   EXPECT_EQ(HistoryForm->rowColors[0], 0x010203u);
 
   OptionForm = nullptr;
-  delete HistoryForm;
-  HistoryForm = nullptr;
+  forms_.FreeAll();
   ui::ClearScreenSizeOverride();
 }
 

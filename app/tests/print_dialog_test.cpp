@@ -16,6 +16,7 @@
 #include "app/TimeReport.h"
 #include "app/forms.h"
 #include "app/picture_file.h"
+#include "app/tests/scoped_forms.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
@@ -50,25 +51,21 @@ class PrintDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    CreateForm(ReportForm);
-    CreateForm(TimeReportForm);
-    CreateForm(PrintForm);
+    forms_.Make(ReportForm);
+    forms_.Make(TimeReportForm);
+    forms_.Make(PrintForm);
     ui::ClearScripts();
   }
   void TearDown() override {
     ui::ClearScripts();
-    delete PrintForm;
-    PrintForm = nullptr;
-    delete TimeReportForm;
-    TimeReportForm = nullptr;
-    delete ReportForm;
-    ReportForm = nullptr;
+    forms_.FreeAll();
   }
   TPrintForm& F() { return *PrintForm; }
   QString Cell(int row) { return F().PrintGrid->Cell(1, row); }
   void Click(int button) { F().buttons[static_cast<size_t>(button)]->titleLabel()->Click(); }
 
   QTemporaryDir dir_;
+  app_test::ScopedForms forms_;
 };
 
 TEST_F(PrintDialog, HeaderRowsComeFromTheFieldsAndNumbersAreRoundedHalfUp) {

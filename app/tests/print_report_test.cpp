@@ -25,6 +25,7 @@
 #include "app/forms.h"
 #include "app/temporary_value.h"
 #include "app/tests/report_fixture.h"
+#include "app/tests/scoped_forms.h"
 #include "app/tests/warm_white_spectrum.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"
@@ -54,11 +55,11 @@ class ReportCommand : public ::testing::Test {
   void SetUp() override {
     ui::SetScreenSizeOverride(QSize(1366, 768));
     ui::ClearScripts();
-    CreateForm(HistoryForm);
-    CreateForm(OptionForm);
-    CreateForm(ReportForm);
-    CreateForm(TimeReportForm);
-    CreateForm(PrintForm);
+    forms_.Make(HistoryForm);
+    forms_.Make(OptionForm);
+    forms_.Make(ReportForm);
+    forms_.Make(TimeReportForm);
+    forms_.Make(PrintForm);
     report_test::FillTexts(*ReportForm, QStringLiteral("Test report"));
     report_test::FillTexts(*TimeReportForm);
     F()->uiTexts[85] = QStringLiteral("Select a measurement first");
@@ -75,15 +76,7 @@ class ReportCommand : public ::testing::Test {
   }
   void TearDown() override {
     ui::ClearScripts();
-    for (auto* form : std::initializer_list<QObject*>{PrintForm, TimeReportForm, ReportForm,
-                                                      OptionForm, HistoryForm}) {
-      delete form;
-    }
-    PrintForm = nullptr;
-    TimeReportForm = nullptr;
-    ReportForm = nullptr;
-    OptionForm = nullptr;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
     ui::ClearScreenSizeOverride();
   }
   THistoryForm* F() const { return HistoryForm; }
@@ -138,6 +131,7 @@ class ReportCommand : public ::testing::Test {
 
   Output output_;
   QString pdfPath_;
+  app_test::ScopedForms forms_;
 };
 
 TEST_F(ReportCommand, NoMeasuredRowSelectedGivesTheNoticeAndNoDialog) {

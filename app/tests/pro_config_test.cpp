@@ -11,6 +11,7 @@
 #include "app/pro_config.h"
 #include "app/regular_file.h"
 #include "app/tests/watched_fifo.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -85,9 +86,8 @@ TEST(ProConfig, DefaultsAreAutomaticSixMilliseconds) {
 }
 
 TEST(ProConfig, FileRoundTripAndFailures) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("dovo_pro_config_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const test_support::TempFolder folder("dovo_pro_config");
+  const fs::path dir = folder.Root();
   const fs::path file = dir / "ConfigPro.dat";
   ASSERT_TRUE(WriteProConfig(file, {0, 1, 1, 0, 1234}));
   EXPECT_EQ(fs::file_size(file), kProConfigBytes);
@@ -105,7 +105,6 @@ TEST(ProConfig, FileRoundTripAndFailures) {
   // A failed write leaves the old file whole.
   ASSERT_TRUE(ReadProConfig(file, &s));
   EXPECT_EQ(s.integrationTime, 1234);
-  fs::remove_all(dir);
 }
 
 }  // namespace
@@ -115,9 +114,8 @@ namespace {
 // Settings readers go on with their defaults when anything but a regular file stands at the name,
 // and never wait on it.
 TEST(SettingsFile, AnythingButARegularFileReadsAsMissing) {
-  char pattern[] = "/tmp/settings-file-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const fs::path dir(pattern);
+  const test_support::TempFolder temp("settings-file");
+  const fs::path dir = temp.Root();
   const fs::path regular = dir / "regular.dat";
   std::ofstream(regular, std::ios::binary) << "0123456789";
   const fs::path folder = dir / "folder.dat";
@@ -150,7 +148,6 @@ TEST(SettingsFile, AnythingButARegularFileReadsAsMissing) {
     }
   }
   EXPECT_FALSE(watched.Finish()) << "a reader waited on the FIFO";
-  fs::remove_all(dir);
 }
 
 }  // namespace

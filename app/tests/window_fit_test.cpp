@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "app/TCustMessageBox.h"
 #include "app/forms.h"
 #include "app/layout_metrics.h"
+#include "app/tests/scoped_forms.h"
 #include "components/TCommonBar.h"
 #include "language/LanguageChoose.h"
 #include "platform/ui/screen.h"
@@ -52,16 +54,16 @@ class WindowFit : public ::testing::TestWithParam<FitCase> {
  protected:
   void SetUp() override {
     ui::SetScreenSizeOverride(GetParam().screen);
-    CreateForm(HistoryForm);
+    forms_.Make(HistoryForm);
     HistoryForm->show();
     if (!GetParam().window.isEmpty()) HistoryForm->resize(GetParam().window);
     QCoreApplication::processEvents();
   }
   void TearDown() override {
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    forms_.FreeAll();
     ui::ClearScreenSizeOverride();
   }
+  app_test::ScopedForms forms_;
   // r, in the window's coordinates, lies inside the window.
   static void ExpectOnWindow(const QWidget* w, const std::string& what) {
     const QRect r(w->mapTo(HistoryForm, QPoint(0, 0)), w->size());
@@ -117,21 +119,22 @@ TEST_P(WindowFit, EveryChartBarButtonStaysOnItsBarWithoutOverlapping) {
 // A window that cannot grow offers no maximise button.
 TEST(FixedSizeWindows, OfferNoMaximiseButton) {
   ui::SetScreenSizeOverride(QSize(1366, 768));
-  CreateForms();
-  int fixed = 0;
-  for (const QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->minimumSize() != window->maximumSize()) continue;
-    if (window->windowFlags().testFlag(Qt::FramelessWindowHint)) continue;
-    ++fixed;
-    SCOPED_TRACE(window->metaObject()->className());
-    EXPECT_TRUE(window->windowFlags().testFlag(Qt::CustomizeWindowHint));
-    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowTitleHint));
-    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  {
+    const app_test::ProgramForms forms;
+    int fixed = 0;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->minimumSize() != window->maximumSize()) continue;
+      if (window->windowFlags().testFlag(Qt::FramelessWindowHint)) continue;
+      ++fixed;
+      SCOPED_TRACE(window->metaObject()->className());
+      EXPECT_TRUE(window->windowFlags().testFlag(Qt::CustomizeWindowHint));
+      EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowTitleHint));
+      EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    }
+    // Welcome, options, print setup, data filter, folder picker, about, message box, Wi-Fi,
+    // device settings and information editor at least.
+    EXPECT_GE(fixed, 10);
   }
-  // Welcome, options, print setup, data filter, folder picker, about, message box, Wi-Fi,
-  // device settings and information editor at least.
-  EXPECT_GE(fixed, 10);
-  DestroyForms();
   ui::ClearScreenSizeOverride();
 }
 
@@ -173,7 +176,7 @@ class DialogFit : public ::testing::TestWithParam<DialogFitCase> {
  protected:
   void SetUp() override {
     ui::SetScreenSizeOverride(GetParam().screen);
-    CreateForms();
+    programForms_.emplace();
     window_ = kFixedWindows[GetParam().window].window();
     ASSERT_NE(window_, nullptr);
     design_ = window_->size();
@@ -181,7 +184,7 @@ class DialogFit : public ::testing::TestWithParam<DialogFitCase> {
     QCoreApplication::processEvents();
   }
   void TearDown() override {
-    DestroyForms();
+    programForms_.reset();
     ui::ClearScreenSizeOverride();
   }
   QRect OnWindow(const QWidget* w) const { return {w->mapTo(window_, QPoint(0, 0)), w->size()}; }
@@ -196,6 +199,7 @@ class DialogFit : public ::testing::TestWithParam<DialogFitCase> {
     return shown;
   }
 
+  std::optional<app_test::ProgramForms> programForms_;
   QWidget* window_ = nullptr;
   QSize design_;
 };
@@ -236,7 +240,7 @@ TEST_P(DialogFit, EveryControlCanBeBroughtOntoTheWindowOnTheScreen) {
 // The controls' places in the design, as shown on a screen that holds every fixed window.
 std::map<std::string, QRect> PlacesOnALargeScreen(std::size_t window) {
   ui::SetScreenSizeOverride(QSize(1920, 1080));
-  CreateForms();
+  const app_test::ProgramForms forms;
   QWidget* shown = kFixedWindows[window].window();
   shown->show();
   QCoreApplication::processEvents();
@@ -247,7 +251,6 @@ std::map<std::string, QRect> PlacesOnALargeScreen(std::size_t window) {
              std::to_string(w->y())] = QRect(w->mapTo(shown, QPoint(0, 0)), w->size());
     }
   }
-  DestroyForms();
   return places;
 }
 

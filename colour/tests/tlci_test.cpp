@@ -285,6 +285,10 @@ TEST(TlciTest, FluorescentLightScoresBelowPerfect) {
     EXPECT_GT(qa, 0.0);
     EXPECT_LT(qa, 90.0);
   }
+  // F4 against the value of the step-by-step evaluation below (the same light, its CCT
+  // recomputed, so the 4000 K passed in does not count).
+  constexpr double kF4StepByStep = 19.165747782575124;
+  EXPECT_NEAR(Tlci(StandardLight1nm(11), 4000.0), kF4StepByStep, 1e-9);
 }
 
 // Fluorescent lights whose CCT, recomputed on 380..760 nm, calls for each of the three

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/temp_folder.h"
+
 struct MeterPoint {
   std::string timestamp = "1700000000";  // written as is (a bare number unless quoted here)
   std::string lux = "250";               // as is; see luxAsObject
@@ -102,33 +104,15 @@ inline std::string MeterFileText(const MeterFile& file) {
   return text;
 }
 
-// A temporary folder for one test, removed with everything in it afterwards.
-class TempFolder {
+// The test's own folder, with meter files written as the meter writes them.
+class TempFolder : public test_support::TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dovo-dataset-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+  TempFolder() : test_support::TempFolder("dovo-dataset") {}
 
   std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string file = (path_ / name).string();
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-    return file;
+    return WriteBytes(name, bytes);
   }
   std::string Write(const std::string& name, const MeterFile& file) const {
     return Write(name, MeterFileText(file));
   }
-  std::string Path(const std::string& name) const { return (path_ / name).string(); }
-  const std::filesystem::path& Root() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };

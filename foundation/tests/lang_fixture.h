@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/temp_folder.h"
+
 // Helpers for tests that read language files: a private folder that is removed
 // afterwards, and files written as the program reads them (UTF-16LE, no mark).
 
@@ -43,32 +45,15 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::fclose(file);
 }
 
-class TempFolder {
+// The test's own folder, with language files written as the program reads them.
+class TempFolder : public test_support::TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = testing::TempDir() + "langtest_XXXXXX";
-    char* made = ::mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return path_; }
+  TempFolder() : test_support::TempFolder("langtest") {}
 
   // Writes `text` as UTF-16LE under `name` and returns the full path.
   std::string Write(const std::string& name, const std::wstring& text) const {
-    std::string full = path_ + "/" + name;
-    WriteBytes(full, Utf16le(text));
-    return full;
+    return WriteBytes(name, Utf16le(text));
   }
-
- private:
-  std::string path_;
 };
 
 // Sets LC_CTYPE for one test and puts the old one back.

@@ -26,6 +26,7 @@
 #include "app/option_config.h"
 #include "app/program_paths.h"
 #include "app/startup.h"
+#include "app/tests/scoped_forms.h"
 #include "app/welcome_hooks.h"
 #include "components/TCommonBar.h"
 #include "components/TCustBtn.h"
@@ -489,16 +490,13 @@ TEST_F(FormTexts, EachApplierReadsItsTagsInOrder) {
 
 TEST_F(FormTexts, WithoutWelcomeTheCaptionIsTheVersionAlone) {
   CopyShippedWithout("English.lang", L"Welcome");
-  CreateForm(HistoryForm);
-  CreateForm(LanguageForm);
+  app_test::ScopedForms forms;
+  forms.Make(HistoryForm);
+  forms.Make(LanguageForm);
   EXPECT_EQ(LanguageForm->windowTitle(),
             QStringLiteral("(Version: ") + QStringLiteral(DOVO_VERSION_TEXT) + QStringLiteral(")"));
   EXPECT_EQ(ReportsNaming(L"Welcome"), 1u);
   EXPECT_EQ(reports_.received(), 1u);
-  delete LanguageForm;
-  LanguageForm = nullptr;
-  delete HistoryForm;
-  HistoryForm = nullptr;
 }
 
 TEST_F(FormTexts, WithoutJ15TheR15NamesAreEmptyWithOneReportPerRead) {

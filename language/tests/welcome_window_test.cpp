@@ -2,6 +2,7 @@
 // stands for the program's own folder; the current folder is another one, which the window must
 // not read.
 
+#include "app/tests/scoped_forms.h"
 #include "language/LanguageChoose.h"
 
 #include <gtest/gtest.h>
@@ -83,16 +84,12 @@ class WelcomeWindow : public ::testing::Test {
     SetProgramFolderForTest(fs::path(folder_.path()));
     ERRMSG_Quenmark::ProcessErrMsgCenter().Attach(&reports_);
     ui::SetScreenSizeOverride(QSize(1366, 768));
-    CreateForm(HistoryForm);
-    CreateForm(WifiForm);
+    forms_.Make(HistoryForm);
+    forms_.Make(WifiForm);
   }
   void TearDown() override {
-    delete LanguageForm;
-    LanguageForm = nullptr;
-    delete WifiForm;
-    WifiForm = nullptr;
-    delete HistoryForm;
-    HistoryForm = nullptr;
+    welcomeForm_.FreeAll();
+    forms_.FreeAll();
     ui::ClearScreenSizeOverride();
     ERRMSG_Quenmark::ProcessErrMsgCenter().Detach(&reports_);
     SetUserLangIdSourceForTest({});
@@ -114,7 +111,7 @@ class WelcomeWindow : public ::testing::Test {
   }
   TLanguageForm* Build(int langId) {
     SetUserLangIdSourceForTest([langId] { return langId; });
-    CreateForm(LanguageForm);
+    welcomeForm_.Make(LanguageForm);
     return LanguageForm;
   }
   QString Chosen() const {
@@ -126,6 +123,10 @@ class WelcomeWindow : public ::testing::Test {
   lang_test::TempFolder folder_;
   // The folder the program was started from.
   lang_test::TempFolder elsewhere_;
+  // The main window and the Wi-Fi dialog of every test; the welcome window, which a test may
+  // build more than once, on its own.
+  app_test::ScopedForms forms_;
+  app_test::ScopedForms welcomeForm_;
   fs::path saved_;
   RecordingMember reports_;
 };
@@ -179,8 +180,7 @@ TEST_F(WelcomeWindow, PreselectsByLanguageIdentifierAndFiles) {
     for (int i = 0; i < form->ListBox1->count(); ++i)
       EXPECT_EQ(form->ListBox1->item(i)->text(), form->ListBoxShow->item(i)->text());
     EXPECT_EQ(reports_.received(), 0u);
-    delete LanguageForm;
-    LanguageForm = nullptr;
+    welcomeForm_.FreeAll();
   }
 }
 
@@ -206,8 +206,7 @@ TEST_F(WelcomeWindow, ThreeFilesLackingAChineseOrEnglishEntryStayWithinTheListUn
     ASSERT_LT(row, 3);
     EXPECT_EQ(row, usable ? guess : english);
     EXPECT_EQ(form->btn_select_label->text(), form->ListBoxShow->item(row)->text());
-    delete LanguageForm;
-    LanguageForm = nullptr;
+    welcomeForm_.FreeAll();
   }
 }
 
@@ -439,10 +438,7 @@ TEST_F(WelcomeWindow, CheckVersionAgainstAnUnreachableServerSaysSo) {
 // The whole start: the forms in their order, the main window maximised and disabled under the
 // welcome window, and the options command's way back to the welcome window.
 TEST_F(WelcomeWindow, StartShowsTheWelcomeWindowAboveTheDisabledMainWindow) {
-  delete WifiForm;
-  WifiForm = nullptr;
-  delete HistoryForm;
-  HistoryForm = nullptr;
+  forms_.FreeAll();
   WriteLanguages({kEnglish, kGerman});
   SetUserLangIdSourceForTest([] { return 1033; });
   StartProgram();
