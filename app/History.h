@@ -22,6 +22,7 @@
 #include "platform/ui/align_panel.h"
 #include "platform/ui/string_grid.h"
 
+struct DeviceListHooks;
 class CMeasureTable;
 class TCIE;
 class TColorCorTemp;
@@ -65,6 +66,8 @@ class THistoryForm : public ui::TPanel {
 
   // The notice over the tool bar.
   void ShowNotice(const QString& text, int anchor);
+  // What the device list needs of this window: its meter binding, poll, settings and notice.
+  DeviceListHooks MakeDeviceListHooks();
   void msgTimerTimer();
 
   void AboutClick();

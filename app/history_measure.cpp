@@ -2,6 +2,7 @@
 // (tool button 9), the presence poll that drops an unplugged USB meter, the device list (tool
 // button 7) and the device settings the measurement uses.
 #include <QLabel>
+#include <QPointer>
 
 #include <algorithm>
 #include <array>
@@ -169,6 +170,32 @@ void THistoryForm::deviceTimerTimer() {
   deviceTimer->SetEnabled(false);
   toolButtons[kMeasureButton]->hide();
   toolButtons[kBackgroundButton]->hide();
+}
+
+DeviceListHooks THistoryForm::MakeDeviceListHooks() {
+  // The notice points at the tool button that opens the list.
+  constexpr int kDeviceListButton = 7;
+  // The list may outlive this window while the program ends: a call then does nothing.
+  const QPointer<THistoryForm> window(this);
+  DeviceListHooks hooks;
+  hooks.meter = &microSpec;
+  hooks.mainWindow = this;
+  hooks.setPresencePoll = [window](bool on) {
+    if (window) window->deviceTimer->SetEnabled(on);
+  };
+  hooks.reloadDeviceSettings = [window] {
+    if (window) window->LoadProSettings();
+  };
+  hooks.meterConnected = [window](const std::string& name) {
+    if (window) window->deviceName = name;
+  };
+  hooks.connectionChanged = [window] {
+    if (window) window->TntFormResize();
+  };
+  hooks.showNoConnectionNotice = [window] {
+    if (window) window->ShowNotice(window->msgDeviceNoCtrlText, kDeviceListButton);
+  };
+  return hooks;
 }
 
 void THistoryForm::ProListClick() {

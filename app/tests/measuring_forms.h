@@ -15,7 +15,7 @@
 inline void CreateMeasuringForms() {
   ui::SetScreenSizeOverride(QSize(1366, 768));
   CreateForm(HistoryForm);
-  CreateForm(ProDeviceListForm);
+  CreateForm(ProDeviceListForm, nullptr, HistoryForm->MakeDeviceListHooks());
   CreateForm(ProSettingForm);
   CreateForm(MessageForm);
 }
