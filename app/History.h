@@ -232,6 +232,9 @@ class THistoryForm : public ui::TPanel {
 
   // Chart pages. A row argument r >= 0 plots row r; -1 the measured rows (the selected ones in
   // multi-data mode); -100 and -200 are the report renderers' normalised and absolute views.
+  // ShowRowOnCharts is what every producer of rows runs after RefreshRows: the diagram's
+  // measured points, every spectrum, and row r on the one-row charts.
+  void ShowRowOnCharts(int r);
   void PlotAllSpectra();
   void PlotSpectrumRow(int r);
   void SetupCIEChart();

@@ -130,13 +130,9 @@ void THistoryForm::MeasureClick() {
   const bool firstRows = dataPresent == 0;
   dataPresent = 1;
   RefreshRows();
-  PlotAllSpectra();
-  PlotSpectrumRow(measuredCount - 1);
-  PlotCIEPoints(-1);
-  PlotCRIChart(measuredCount - 1);
-  PlotCCTChart(measuredCount - 1);
-  // With rows already shown, the TM-30 chart would stay on an older light than the charts above.
-  PlotTM30Chart(measuredCount - 1);
+  // Every one-row chart takes the new row: with rows already shown, one left out would stay on an
+  // older light than the others.
+  ShowRowOnCharts(measuredCount - 1);
   // The new row becomes the grid's current row, so the grid and the charts show the same light.
   SelectGridRow(measuredCount);
   // Only as far as the new row needs: the rows before it stay on view while there is room.

@@ -33,16 +33,8 @@ void THistoryForm::Option_BtClick() {
   }
   std::copy(chosenColors.begin(), chosenColors.end(), rowColors.begin());
   if (rowCount == 0) return;
-  BuildGrid(rowCount);
-  FillGridValues();
-  ComputeStatistics();
-  FillStatisticsRows();
-  PlotAllSpectra();
-  PlotSpectrumRow(0);
-  PlotCRIChart(0);
-  PlotCCTChart(0);
-  PlotTM30Chart(0);
-  FillNameColumn();
+  RefreshRows();
+  ShowRowOnCharts(0);
   ResetChartBars();
   OneDataTabClick(nullptr);
 }
