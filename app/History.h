@@ -22,6 +22,7 @@
 #include "platform/ui/align_panel.h"
 #include "platform/ui/string_grid.h"
 
+struct DeviceListHooks;
 class CMeasureTable;
 class TCIE;
 class TColorCorTemp;
@@ -65,6 +66,8 @@ class THistoryForm : public ui::TPanel {
 
   // The notice over the tool bar.
   void ShowNotice(const QString& text, int anchor);
+  // What the device list needs of this window: its meter binding, poll, settings and notice.
+  DeviceListHooks MakeDeviceListHooks();
   void msgTimerTimer();
 
   void AboutClick();
@@ -229,6 +232,9 @@ class THistoryForm : public ui::TPanel {
 
   // Chart pages. A row argument r >= 0 plots row r; -1 the measured rows (the selected ones in
   // multi-data mode); -100 and -200 are the report renderers' normalised and absolute views.
+  // ShowRowOnCharts is what every producer of rows runs after RefreshRows: the diagram's
+  // measured points, every spectrum, and row r on the one-row charts.
+  void ShowRowOnCharts(int r);
   void PlotAllSpectra();
   void PlotSpectrumRow(int r);
   void SetupCIEChart();

@@ -1,7 +1,5 @@
 #include "app/Option.h"
 
-#include "app/welcome_hooks.h"
-
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
@@ -19,7 +17,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/History.h"
 #include "app/InputLuxForm.h"
 #include "app/choice_glyphs.h"
 #include "app/dialog_parts.h"
@@ -412,41 +409,3 @@ void TOptionForm::lab_okClick(QObject*) {
 }
 
 void TOptionForm::lab_exitClick(QObject*) { reject(); }
-
-void ApplyOptionsToMainWindow() {
-  if (OptionForm == nullptr) return;
-  OptionForm->LoadAndApplyTexts();
-  if (HistoryForm == nullptr) return;
-  for (int i = 0; i < kRowColourCount; ++i) {
-    HistoryForm->rowColors[static_cast<std::size_t>(i)] = OptionForm->GetSeriesColor(i);
-  }
-}
-
-void THistoryForm::Option_BtClick() {
-  ui::RunModal(*OptionForm);
-  AddStandardLightRows();
-  // The colours chosen apply at once, also when the dialog was left with Exit; the reload below
-  // puts the saved ones back into the dialog only.
-  const std::array<std::uint32_t, kRowColourCount> chosenColors = OptionForm->seriesColors;
-  // The welcome window applies the chosen language to every form, which copies the colours and
-  // reloads the dialog; without it (tests of the main window alone) the options apply alone.
-  if (Welcome().applyLanguage) {
-    Welcome().applyLanguage(OptionForm->GetLanguageIndex());
-  } else {
-    ApplyOptionsToMainWindow();
-  }
-  std::copy(chosenColors.begin(), chosenColors.end(), rowColors.begin());
-  if (rowCount == 0) return;
-  BuildGrid(rowCount);
-  FillGridValues();
-  ComputeStatistics();
-  FillStatisticsRows();
-  PlotAllSpectra();
-  PlotSpectrumRow(0);
-  PlotCRIChart(0);
-  PlotCCTChart(0);
-  PlotTM30Chart(0);
-  FillNameColumn();
-  ResetChartBars();
-  OneDataTabClick(nullptr);
-}

@@ -6,8 +6,8 @@
 #include <QPainterPath>
 
 #include <cstring>
+#include <utility>
 
-#include "app/History.h"
 #include "app/ProSetting.h"
 #include "app/forms.h"
 #include "platform/ui/colour.h"
@@ -103,8 +103,8 @@ QPixmap ListBackground() {
 
 }  // namespace
 
-TProDeviceListForm::TProDeviceListForm(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
+TProDeviceListForm::TProDeviceListForm(QWidget* owner, DeviceListHooks hooks)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("ProDeviceListForm"));
   setFixedSize(kFormWidth, kFormHeight);
   setFocusPolicy(Qt::StrongFocus);
@@ -144,9 +144,11 @@ QString TProDeviceListForm::DeviceName(int row) const {
   return QString::fromUtf8(names_[row], static_cast<qsizetype>(strnlen(names_[row], 16)));
 }
 
-QString TProDeviceListForm::GetCurrentDeviceName() const {
-  return DeviceName(HistoryForm->microSpec.GetCurrentDevice());
+int TProDeviceListForm::CurrentDevice() const {
+  return hooks_.meter != nullptr ? hooks_.meter->GetCurrentDevice() : -1;
 }
+
+QString TProDeviceListForm::GetCurrentDeviceName() const { return DeviceName(CurrentDevice()); }
 
 void TProDeviceListForm::Toggle(QPoint at) {
   constexpr qint64 kSameClickMs = 400;
@@ -165,7 +167,8 @@ void TProDeviceListForm::Toggle(QPoint at) {
 
 void TProDeviceListForm::FormActivate() {
   activated_ = true;
-  CMicroSpec& spec = HistoryForm->microSpec;
+  if (hooks_.meter == nullptr) return;
+  CMicroSpec& spec = *hooks_.meter;
   if (spec.GetCurrentDevice() < 0) {
     spec.DiscoverDevice(&count_, &names_[0][0], 2, kPrefixes, types_);
     if (count_ < 0 || count_ > kMaxBelievedCount) {
@@ -176,20 +179,19 @@ void TProDeviceListForm::FormActivate() {
     for (int r = 0; r < count_; ++r) DataGrid->SetCell(0, r, DeviceName(r));
     DataGrid->viewport()->update();
   }
-  HistoryForm->deviceTimer->SetEnabled(false);
+  if (hooks_.setPresencePoll) hooks_.setPresencePoll(false);
 }
 
 void TProDeviceListForm::FormDeactivate() {
   activated_ = false;
-  if (HistoryForm == nullptr) return;
-  HistoryForm->LoadProSettings();
-  if (HistoryForm->microSpec.GetCurrentDevice() >= 0) HistoryForm->deviceTimer->SetEnabled(true);
+  if (hooks_.reloadDeviceSettings) hooks_.reloadDeviceSettings();
+  if (CurrentDevice() >= 0 && hooks_.setPresencePoll) hooks_.setPresencePoll(true);
 }
 
 void TProDeviceListForm::OnDrawCell(QPainter& painter, int col, int row, const QRect& rect,
                                     const ui::TStringGrid::CellState&) {
   if (col == 0 && row < count_) {
-    const bool connected = row == HistoryForm->microSpec.GetCurrentDevice();
+    const bool connected = row == CurrentDevice();
     painter.fillRect(rect, Colour(kGridColour));
     const int top = rect.top() + 2;
     painter.drawPixmap(rect.left() + kStatusIconX, top, imgList[connected ? 0 : 1]);
@@ -211,9 +213,8 @@ void TProDeviceListForm::DataGridMouseDown(Qt::MouseButton button, QPoint at) {
   int col = -1;
   int row = -1;
   DataGrid->MouseToCell(at, &col, &row);
-  if (row < 0 || row >= count_) return;
-  THistoryForm* main = HistoryForm;
-  CMicroSpec& spec = main->microSpec;
+  if (row < 0 || row >= count_ || hooks_.meter == nullptr) return;
+  CMicroSpec& spec = *hooks_.meter;
   const int x = at.x();
   if (x >= kConnectIconX && x <= kConnectIconX + kIconSize) {
     const int current = spec.GetCurrentDevice();
@@ -225,14 +226,13 @@ void TProDeviceListForm::DataGridMouseDown(Qt::MouseButton button, QPoint at) {
       // The binding keeps the row even when the library made no connection; only a connection
       // the library counts is one.
       if (spec.GetConnectDeviceCount() != 0) {
-        main->deviceName = GetCurrentDeviceName().toStdString();
+        if (hooks_.meterConnected) hooks_.meterConnected(GetCurrentDeviceName().toStdString());
       } else {
         spec.DisconnectDevice();
-        main->ShowNotice(main->msgDeviceNoCtrlText, 7);
+        if (hooks_.showNoConnectionNotice) hooks_.showNoConnectionNotice();
       }
     }
-    // Tool buttons 8 and 9 follow the library's connection count.
-    main->TntFormResize();
+    if (hooks_.connectionChanged) hooks_.connectionChanged();
   } else if (x >= kSettingsIconX && x <= kSettingsIconX + kIconSize) {
     ShowSettingsDialog();
   }
@@ -282,7 +282,8 @@ void TProDeviceListForm::hideEvent(QHideEvent* event) {
 bool TProDeviceListForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && isVisible() && !settingsOpen_) {
     const auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget != nullptr && HistoryForm != nullptr && widget->window() == HistoryForm) {
+    if (widget != nullptr && hooks_.mainWindow != nullptr &&
+        widget->window() == hooks_.mainWindow) {
       putAwayByClick_.start();
       hide();
     }

@@ -7,14 +7,36 @@
 
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <string>
 
 #include "app/CMicroSpec.h"
 #include "platform/ui/string_grid.h"
 
 class QPainter;
+
+// What the list needs of the main window, handed over when the list is made. A list made without
+// them finds no meters and tells nobody.
+struct DeviceListHooks {
+  // The meter binding the list connects and disconnects; it outlives the list.
+  CMicroSpec* meter = nullptr;
+  // A click on this window puts the list away.
+  QPointer<QWidget> mainWindow;
+  // Stops (false) or starts (true) the meter presence poll.
+  std::function<void(bool)> setPresencePoll;
+  // Reads the device settings again when the list is put away.
+  std::function<void()> reloadDeviceSettings;
+  // A meter was connected under this name.
+  std::function<void(const std::string&)> meterConnected;
+  // After every connect or disconnect: the measuring tool buttons follow the connection count.
+  std::function<void()> connectionChanged;
+  // Tells the user that the chosen meter could not be connected.
+  std::function<void()> showNoConnectionNotice;
+};
 
 class TProDeviceListForm : public QWidget {
  public:
@@ -26,7 +48,7 @@ class TProDeviceListForm : public QWidget {
   static constexpr int kSettingsIconX = 55;
   static constexpr int kIconSize = 17;
 
-  explicit TProDeviceListForm(QWidget* owner = nullptr);
+  explicit TProDeviceListForm(QWidget* owner = nullptr, DeviceListHooks hooks = {});
 
   // Each time the list gets the focus: discovers meters while none is connected and stops the
   // presence poll while the list is in use.
@@ -64,7 +86,9 @@ class TProDeviceListForm : public QWidget {
 
  private:
   void ShowSettingsDialog();
+  int CurrentDevice() const;
 
+  DeviceListHooks hooks_;
   int count_ = 0;
   char names_[CMicroSpec::kMaxKept][CMicroSpec::kNameSize] = {};
   unsigned char types_[CMicroSpec::kMaxKept] = {};

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/About.h"
@@ -24,9 +25,9 @@ namespace {
 std::vector<std::function<void()>> g_destroyers;
 std::vector<std::string> g_createdNames;
 
-template <typename T>
-void Create(T*& reference, const char* name) {
-  CreateForm(reference);
+template <typename T, typename... Args>
+void Create(T*& reference, const char* name, Args&&... args) {
+  CreateForm(reference, std::forward<Args>(args)...);
   g_createdNames.emplace_back(name);
   g_destroyers.push_back([&reference] {
     delete reference;
@@ -48,7 +49,8 @@ void CreateForms() {
   Create(AboutForm, "AboutForm");
   Create(InputLux, "InputLux");
   Create(WifiForm, "WifiForm");
-  Create(ProDeviceListForm, "ProDeviceListForm");
+  // The device list reaches the main window only through what it is handed here.
+  Create(ProDeviceListForm, "ProDeviceListForm", nullptr, HistoryForm->MakeDeviceListHooks());
   Create(ProSettingForm, "ProSettingForm");
   Create(InfoEdit, "InfoEdit");
   Create(MessageForm, "MessageForm");

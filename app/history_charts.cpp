@@ -72,6 +72,16 @@ int RoundedCct(float cct) {
 
 }  // namespace
 
+void THistoryForm::ShowRowOnCharts(int r) {
+  PlotCIEPoints(kAllRows);
+  // The row's own spectrum is drawn over the series of all rows, so the series come first.
+  PlotAllSpectra();
+  PlotSpectrumRow(r);
+  PlotCRIChart(r);
+  PlotCCTChart(r);
+  PlotTM30Chart(r);
+}
+
 void THistoryForm::PlotAllSpectra() { PlotAllSpectra(*spectrumChart); }
 
 void THistoryForm::PlotAllSpectra(TSpectrum& chart) {

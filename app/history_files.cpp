@@ -251,21 +251,12 @@ void THistoryForm::NewFileClick() {
   ui::SetVisible(CRIPanel, limitFlags[59] != 0);
   measuredCount = measureTable->GetRowCount();
   AddStandardLightRows();
-  PlotCIEPoints(-1);
-  // The one-row charts below show the first row: it becomes the grid's current row too.
+  // The charts below show the first row: it becomes the grid's current row too.
   gridRow = 1;
-  BuildGrid(rowCount);
+  RefreshRows();
   // The view starts at the first row too, wherever the previous rows were scrolled to.
   DataGrid->SetTopRow(gridRow);
-  FillGridValues();
-  ComputeStatistics();
-  FillStatisticsRows();
-  FillNameColumn();
-  PlotAllSpectra();
-  PlotSpectrumRow(0);
-  PlotCRIChart(0);
-  PlotCCTChart(0);
-  PlotTM30Chart(0);
+  ShowRowOnCharts(0);
   ResetChartBars();
   if (scanState == 0) Scan_Timer->SetEnabled(true);
 }
@@ -320,8 +311,6 @@ bool THistoryForm::LoadProjectFile(const QString& path) {
   specialShown = header.specialShown;
   measuredCount = measureTable->GetRowCount();
   AddStandardLightRows();
-  // The old data set's points go whatever the chart-bar reset in ShowOpenedRows replots.
-  PlotCIEPoints(-1);
   ShowOpenedRows();
   // A map that is on shows the markers of the rows it was given: start its sequence again.
   if (mapShown != 0 && scanState == 0) Scan_Timer->SetEnabled(true);
@@ -347,29 +336,23 @@ bool THistoryForm::LoadCsvFile(const QString& path) {
   measuredCount = measureTable->GetRowCount();
   AddStandardLightRows();
   if (mapShown != 0 && scanState == 0) Scan_Timer->SetEnabled(true);
-  PlotCIEPoints(-1);
   ShowOpenedRows();
   return true;
 }
 
 void THistoryForm::ShowOpenedRows() {
-  // The one-row charts below show the first row: it becomes the grid's current row too.
+  // The charts below show the first row: it becomes the grid's current row too.
   gridRow = 1;
-  BuildGrid(rowCount);
+  // The grid is laid out with the CRI and CQS flags in force until now (a project file's header
+  // sets them); the file's shown columns take them over for the tab labels and the CRI page.
+  RefreshRows();
   DataGrid->SetTopRow(gridRow);
-  ComputeStatistics();
-  FillGridValues();
   limitFlags[59] = paramShown[10];
   limitFlags[60] = paramShown[25];
   LayoutTabLabels();
-  if (limitFlags[59] != 0) PlotCRIChart(0);
   ui::SetVisible(CRIPanel, limitFlags[59] != 0);
-  PlotCCTChart(0);
-  PlotAllSpectra();
-  PlotSpectrumRow(0);
-  PlotTM30Chart(0);
-  FillStatisticsRows();
-  FillNameColumn();
+  // A hidden CRI page is drawn as well: the chart-bar reset below draws it in any case.
+  ShowRowOnCharts(0);
   ResetChartBars();
 }
 
@@ -563,18 +546,18 @@ void THistoryForm::Delete_btnClick() {
   measuredCount = measureTable->GetRowCount();
   rowCount = measuredCount > 0 ? measuredCount + stdLightCount : 0;
   gridRow = std::clamp(gridRow - deletedBefore, 1, std::max(rowCount, 1));
-  BuildGrid(rowCount);
-  FillGridValues();
-  if (measuredCount > 0) {
-    // The diagram shows every measured row: the deleted ones' points must not stay on it.
-    PlotCIEPoints(-1);
-    PlotAllSpectra();
-    // The one-row charts may still show a deleted row: they take the row the grid highlights.
-    SelectGridRow(gridRow);
-    ComputeStatistics();
-    FillStatisticsRows();
-    FillNameColumn();
+  if (measuredCount == 0) {
+    // An emptied data set shows an empty grid: the refresh would fill its statistics lines with
+    // the zeros of no rows.
+    BuildGrid(0);
+    return;
   }
+  RefreshRows();
+  // The diagram shows every measured row: the deleted ones' points must not stay on it. The
+  // one-row charts may still show a deleted row: they take the row the grid highlights.
+  ShowRowOnCharts(gridRow - 1);
+  // Selecting the row again also makes it the spectrum chart's current light.
+  SelectGridRow(gridRow);
 }
 
 void THistoryForm::reNew_btnClick() {
@@ -601,6 +584,7 @@ void THistoryForm::reNew_btnClick() {
   histogram->PlotChartInit();
   tm30Chart->PlotChartInit();
   PlotCIEPoints(-1);
+  // No rows to refresh: the grid is emptied as a delete of every row empties it.
   BuildGrid(0);
   spectrumChart->SetAllVisible(false);
   ResetChartBars();

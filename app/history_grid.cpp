@@ -104,7 +104,7 @@ void THistoryForm::RefreshRows() {
   ComputeStatistics();
   FillStatisticsRows();
   FillNameColumn();
-  // Each producer of rows redraws the charts it changed after this.
+  // Each producer of rows then shows its row with ShowRowOnCharts.
 }
 
 QString THistoryForm::FileRowName(const CMeasureTable& table, int file, int mode) {

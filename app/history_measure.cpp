@@ -2,6 +2,7 @@
 // (tool button 9), the presence poll that drops an unplugged USB meter, the device list (tool
 // button 7) and the device settings the measurement uses.
 #include <QLabel>
+#include <QPointer>
 
 #include <algorithm>
 #include <array>
@@ -129,13 +130,9 @@ void THistoryForm::MeasureClick() {
   const bool firstRows = dataPresent == 0;
   dataPresent = 1;
   RefreshRows();
-  PlotAllSpectra();
-  PlotSpectrumRow(measuredCount - 1);
-  PlotCIEPoints(-1);
-  PlotCRIChart(measuredCount - 1);
-  PlotCCTChart(measuredCount - 1);
-  // With rows already shown, the TM-30 chart would stay on an older light than the charts above.
-  PlotTM30Chart(measuredCount - 1);
+  // Every one-row chart takes the new row: with rows already shown, one left out would stay on an
+  // older light than the others.
+  ShowRowOnCharts(measuredCount - 1);
   // The new row becomes the grid's current row, so the grid and the charts show the same light.
   SelectGridRow(measuredCount);
   // Only as far as the new row needs: the rows before it stay on view while there is room.
@@ -169,6 +166,32 @@ void THistoryForm::deviceTimerTimer() {
   deviceTimer->SetEnabled(false);
   toolButtons[kMeasureButton]->hide();
   toolButtons[kBackgroundButton]->hide();
+}
+
+DeviceListHooks THistoryForm::MakeDeviceListHooks() {
+  // The notice points at the tool button that opens the list.
+  constexpr int kDeviceListButton = 7;
+  // The list may outlive this window while the program ends: a call then does nothing.
+  const QPointer<THistoryForm> window(this);
+  DeviceListHooks hooks;
+  hooks.meter = &microSpec;
+  hooks.mainWindow = this;
+  hooks.setPresencePoll = [window](bool on) {
+    if (window) window->deviceTimer->SetEnabled(on);
+  };
+  hooks.reloadDeviceSettings = [window] {
+    if (window) window->LoadProSettings();
+  };
+  hooks.meterConnected = [window](const std::string& name) {
+    if (window) window->deviceName = name;
+  };
+  hooks.connectionChanged = [window] {
+    if (window) window->TntFormResize();
+  };
+  hooks.showNoConnectionNotice = [window] {
+    if (window) window->ShowNotice(window->msgDeviceNoCtrlText, kDeviceListButton);
+  };
+  return hooks;
 }
 
 void THistoryForm::ProListClick() {

@@ -17,7 +17,7 @@
 inline void CreateMeasuringForms(app_test::ScopedForms& forms) {
   ui::SetScreenSizeOverride(QSize(1366, 768));
   forms.Make(HistoryForm);
-  forms.Make(ProDeviceListForm);
+  forms.Make(ProDeviceListForm, nullptr, HistoryForm->MakeDeviceListHooks());
   forms.Make(ProSettingForm);
   forms.Make(MessageForm);
 }
