@@ -228,7 +228,7 @@ void TProDeviceListForm::DataGridMouseDown(Qt::MouseButton button, QPoint at) {
         main->deviceName = GetCurrentDeviceName().toStdString();
       } else {
         spec.DisconnectDevice();
-        main->ShowNotice(main->msgDeviceNoCtrlText, 7);
+        main->ShowNotice(main->msgDeviceNoCtrlText, kDeviceListButton);
       }
     }
     // Tool buttons 8 and 9 follow the library's connection count.

@@ -38,6 +38,7 @@
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
 #include "dataset/project_file.h"
+#include "dataset/vocabulary.h"
 #include "platform/ui/align_panel.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/timer.h"
@@ -45,12 +46,6 @@
 
 namespace {
 
-constexpr int kNewFileButton = 0;
-constexpr int kExportButton = 2;
-constexpr int kSaveButton = 3;
-constexpr int kDeleteButton = 4;
-constexpr int kNothingSelectedText = 85;
-constexpr int kStatisticsRows = 4;
 constexpr int kFlickerColumns = 3;
 constexpr int kRowStep = 250;
 // Foot-candles per lux.
@@ -248,7 +243,7 @@ void THistoryForm::NewFileClick() {
   }
   LayoutTabLabels();
   dataPresent = 1;
-  ui::SetVisible(CRIPanel, limitFlags[59] != 0);
+  ui::SetVisible(CRIPanel, limitFlags[kCriShownFlag] != 0);
   measuredCount = measureTable->GetRowCount();
   AddStandardLightRows();
   PlotCIEPoints(-1);
@@ -315,8 +310,8 @@ bool THistoryForm::LoadProjectFile(const QString& path) {
   paramCount = header.paramCount;
   paramShown = header.paramShown;
   statisticsOn = header.statisticsOn;
-  limitFlags[59] = header.criShown;
-  limitFlags[60] = header.cqsShown;
+  limitFlags[kCriShownFlag] = header.criShown;
+  limitFlags[kCqsShownFlag] = header.cqsShown;
   specialShown = header.specialShown;
   measuredCount = measureTable->GetRowCount();
   AddStandardLightRows();
@@ -359,11 +354,11 @@ void THistoryForm::ShowOpenedRows() {
   DataGrid->SetTopRow(gridRow);
   ComputeStatistics();
   FillGridValues();
-  limitFlags[59] = paramShown[10];
-  limitFlags[60] = paramShown[25];
+  limitFlags[kCriShownFlag] = paramShown[10];
+  limitFlags[kCqsShownFlag] = paramShown[25];
   LayoutTabLabels();
-  if (limitFlags[59] != 0) PlotCRIChart(0);
-  ui::SetVisible(CRIPanel, limitFlags[59] != 0);
+  if (limitFlags[kCriShownFlag] != 0) PlotCRIChart(0);
+  ui::SetVisible(CRIPanel, limitFlags[kCriShownFlag] != 0);
   PlotCCTChart(0);
   PlotAllSpectra();
   PlotSpectrumRow(0);
@@ -409,8 +404,8 @@ bool THistoryForm::SaveProjectFile(const QString& path) {
   header.paramCount = paramCount;
   header.paramShown = paramShown;
   header.statisticsOn = statisticsOn;
-  header.criShown = limitFlags[59];
-  header.cqsShown = limitFlags[60];
+  header.criShown = limitFlags[kCriShownFlag];
+  header.cqsShown = limitFlags[kCqsShownFlag];
   header.specialShown = specialShown;
   const std::optional<ProjectFileError> error =
       ::SaveProjectFile(LocalPath(path), header, *measureTable, spectraTable, paramTable);
@@ -451,7 +446,7 @@ void THistoryForm::ExportClick() {
   if (dataPresent == 0) return;
   const int measured = std::clamp(measuredCount, 0, kMaxDataRows);
   if (!AnyNonZero(rowSelected.data(), measured)) {
-    ShowNotice(uiTexts[kNothingSelectedText], kExportButton);
+    ShowNotice(uiTexts[kNoSelectionText], kExportButton);
     return;
   }
   MessageForm->SetMessage(saveCsvTitleText, saveCsvMsgText, enterText, cancelText);
@@ -526,7 +521,7 @@ void THistoryForm::ExportClick() {
 void THistoryForm::Delete_btnClick() {
   const int measured = std::clamp(measuredCount, 0, kMaxDataRows);
   if (!AnyNonZero(rowSelected.data(), measured)) {
-    ShowNotice(uiTexts[kNothingSelectedText], kDeleteButton);
+    ShowNotice(uiTexts[kNoSelectionText], kDeleteButton);
     return;
   }
   MessageForm->SetMessage(deleteTitleText, deleteMsgText, enterText, cancelText);
@@ -595,7 +590,7 @@ void THistoryForm::reNew_btnClick() {
   ClearFileLists();
   LayoutTabLabels();
   dataPresent = 0;
-  ui::SetVisible(CRIPanel, limitFlags[59] != 0);
+  ui::SetVisible(CRIPanel, limitFlags[kCriShownFlag] != 0);
   radar->RadarInit();
   cctChart->PlotChartInit();
   histogram->PlotChartInit();

@@ -34,8 +34,6 @@ constexpr int kSlotFlickerIndex = 40;
 constexpr int kSlotFlickerFrequency = 41;
 // Below this flicker frequency the meter's flicker values are not reliable.
 constexpr float kLowestFlickerHz = 5.0f;
-constexpr int kMeasureButton = 8;
-constexpr int kBackgroundButton = 9;
 
 // A reading the data set can judge: a value that is no number at all counts as missing.
 float Reading(float value) { return std::isfinite(value) ? value : kMissingValue; }
@@ -173,7 +171,7 @@ void THistoryForm::deviceTimerTimer() {
 
 void THistoryForm::ProListClick() {
   if (ProDeviceListForm == nullptr) return;
-  ProDeviceListForm->Toggle(toolButtons[7]->mapToGlobal(QPoint(10, 74)));
+  ProDeviceListForm->Toggle(toolButtons[kDeviceListButton]->mapToGlobal(QPoint(10, 74)));
 }
 
 void THistoryForm::LoadProSettings() {

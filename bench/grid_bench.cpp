@@ -13,6 +13,7 @@
 #include "app/forms.h"
 #include "bench/widget_bench_main.h"
 #include "dataset/measure_table.h"
+#include "dataset/vocabulary.h"
 #include "platform/ui/screen.h"
 
 namespace {
@@ -33,7 +34,7 @@ struct FullDataSet {
                                            r % 2 == 0 ? "KVT-1" : "KVX-1");
       for (int j = 0; j < kParams; ++j) {
         row[static_cast<size_t>(j)] =
-            j % 13 == 0 ? -999.0f
+            j % 13 == 0 ? kMissingValue
                         : static_cast<float>((j + 1) * 97.31 * std::sin(r * 0.37 + j) + 3000);
       }
       if (!f.paramTable.PutRow(row, r)) std::abort();
