@@ -42,7 +42,7 @@ struct FullDataSet {
     f.measuredCount = kRows;
     f.rowCount = kRows;
     f.dataPresent = 1;
-    f.limitFlags[58] = 1;
+    f.limitFlags[kLimitMarksFlag] = 1;
     for (int j = 0; j < kParams; j += 3) {
       f.limitFlags[static_cast<size_t>(j)] = 1;
       f.upperLimits[static_cast<size_t>(j)] = 3500;
