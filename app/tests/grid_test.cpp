@@ -402,7 +402,7 @@ TEST_F(Grid, DataFilterLimits) {
   EXPECT_EQ(F()->lowerLimits[2], 2700.0f);
   for (int c : {3, 41, 4, 5, 6, 7, 8, 9})
     EXPECT_EQ(F()->limitFlags[static_cast<size_t>(c)], 0) << c;
-  EXPECT_EQ(F()->limitFlags[57], 1);
+  EXPECT_EQ(F()->limitFlags[kAnyLimitFlag], 1);
   EXPECT_EQ(F()->limitFlags[kLimitMarksFlag], 1);
 
   // With "," as separator "0.25" reads as 0,25. The cells typed before are still there, so
@@ -421,7 +421,7 @@ TEST_F(Grid, DataFilterLimits) {
   F()->toolCommands[kSetParamButton]();
   for (int c = 0; c <= 57; ++c) EXPECT_EQ(F()->limitFlags[static_cast<size_t>(c)], 0) << c;
   EXPECT_EQ(F()->limitFlags[kLimitMarksFlag], 1);
-  EXPECT_EQ(F()->limitFlags[59], 1);
+  EXPECT_EQ(F()->limitFlags[kCriShownFlag], 1);
 }
 
 TEST_F(Grid, DataFilterWithoutRowsIsNotShownAndBuildsFromTheGrid) {

@@ -1007,7 +1007,7 @@ TEST_F(FileCommands, SaveThenOpenGivesTheSameRowsAndLimitsAreKept) {
   for (int r = 0; r < 4; ++r)
     EXPECT_EQ(F()->measureTable->GetRowInfoText(r), info[static_cast<size_t>(r)]);
   EXPECT_EQ(F()->paramShown[25], 0);
-  EXPECT_EQ(F()->limitFlags[60], 0);
+  EXPECT_EQ(F()->limitFlags[kCqsShownFlag], 0);
   EXPECT_EQ(F()->currentFileName, dat.u16string());
 
   // No measured rows, after a clear or after deleting them all: nothing is written, no chooser

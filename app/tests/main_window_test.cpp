@@ -62,8 +62,8 @@ TEST_F(MainWindow, StartsHiddenAndDisabledWithItsInitialState) {
   EXPECT_EQ(F()->paramCount, 57);
   EXPECT_EQ(F()->paramIds[56], 56);
   EXPECT_EQ(F()->paramIds[57], -1);
-  EXPECT_EQ(F()->limitFlags[59], 1);
-  EXPECT_EQ(F()->limitFlags[60], 1);
+  EXPECT_EQ(F()->limitFlags[kCriShownFlag], 1);
+  EXPECT_EQ(F()->limitFlags[kCqsShownFlag], 1);
   EXPECT_EQ(F()->limitFlags[kLimitMarksFlag], 0);
   EXPECT_EQ(F()->specialShown, 1);
   EXPECT_EQ(F()->statisticsOn, 1);
@@ -294,7 +294,7 @@ TEST_F(MainWindow, PageTabsRecolourAndScrollTheGridEvenWithoutRows) {
   } cases[] = {{f->lab_cri, true, 15}, {f->lab_cqs, true, 30}, {f->lab_special, true, 46},
                {f->lab_special, false, 30}, {f->lab_general, true, 5}};
   for (const Case& c : cases) {
-    f->limitFlags[60] = c.cqsShown ? 1 : 0;
+    f->limitFlags[kCqsShownFlag] = c.cqsShown ? 1 : 0;
     c.label->Click();
     EXPECT_EQ(f->gridLeftColumn, c.column);
     for (ui::TClickLabel* l : {f->lab_general, f->lab_cri, f->lab_cqs, f->lab_special}) {
@@ -344,8 +344,8 @@ TEST_F(MainWindow, TabLabelsCloseUpOverHiddenGroups) {
                {true, true, false, 210, -1, 310},
                {true, true, true, 210, 310, 410}};
   for (const Case& c : cases) {
-    f->limitFlags[59] = c.cri ? 1 : 0;
-    f->limitFlags[60] = c.cqs ? 1 : 0;
+    f->limitFlags[kCriShownFlag] = c.cri ? 1 : 0;
+    f->limitFlags[kCqsShownFlag] = c.cqs ? 1 : 0;
     f->specialShown = c.special ? 1 : 0;
     f->LayoutTabLabels();
     EXPECT_EQ(ui::IsShownFlag(f->lab_cri), c.cri);
