@@ -21,6 +21,7 @@
 #include "app/forms.h"
 #include "app/glyphs.h"
 #include "components/TCustBtn.h"
+#include "dataset/vocabulary.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/fixed_window.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr int kClientWidth = 737;
 constexpr int kClientHeight = 405;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr int kButtonFontSize = 10;
 constexpr int kTitleFontSize = 11;
 // Windows keeps its recycle bin at a drive's root; it is no folder of the user's.

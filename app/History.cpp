@@ -86,30 +86,30 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
     button->SetShowHint(true);
     toolButtons[static_cast<size_t>(tag)] = button;
   }
-  toolCommands[6] = [this] { SetParamClick(); };
-  toolCommands[11] = [this] { WifiSharing_BtClick(); };
-  toolCommands[12] = [this] { AboutClick(); };
-  // The chart pages' bar commands and the map page (tool button 10, whose timer waits stopped).
+  toolCommands[kSetParamButton] = [this] { SetParamClick(); };
+  toolCommands[kWifiButton] = [this] { WifiSharing_BtClick(); };
+  toolCommands[kAboutButton] = [this] { AboutClick(); };
+  // The chart pages' bar commands and the map page (the map button, whose timer waits stopped).
   InstallChartBarCommands();
-  toolCommands[10] = [this] { GPS_BtnClick(); };
-  toolCommands[14] = [this] { Download_BtClick(); };
+  toolCommands[kMapButton] = [this] { GPS_BtnClick(); };
+  toolCommands[kDownloadButton] = [this] { Download_BtClick(); };
   Scan_Timer = new ui::TTimer(this, 1500);
   Scan_Timer->onTimer = [this] { Scan_TimerTimer(); };
-  toolCommands[13] = [this] { Option_BtClick(); };
-  toolCommands[0] = [this] { NewFileClick(); };
-  toolCommands[1] = [this] { OpenFileClick(); };
-  toolCommands[2] = [this] { ExportClick(); };
-  toolCommands[3] = [this] { SaveFileClick(); };
-  toolCommands[4] = [this] { Delete_btnClick(); };
-  toolCommands[16] = [this] { reNew_btnClick(); };
+  toolCommands[kOptionButton] = [this] { Option_BtClick(); };
+  toolCommands[kNewFileButton] = [this] { NewFileClick(); };
+  toolCommands[kOpenFileButton] = [this] { OpenFileClick(); };
+  toolCommands[kExportButton] = [this] { ExportClick(); };
+  toolCommands[kSaveButton] = [this] { SaveFileClick(); };
+  toolCommands[kDeleteButton] = [this] { Delete_btnClick(); };
+  toolCommands[kRenewButton] = [this] { reNew_btnClick(); };
   // The device list, the live measurement and the background mode; the presence poll waits
   // stopped until a meter is connected.
-  toolCommands[7] = [this] { ProListClick(); };
-  toolCommands[8] = [this] { MeasureClick(); };
-  toolCommands[9] = [this] { measureBG_btnClick(); };
+  toolCommands[kDeviceListButton] = [this] { ProListClick(); };
+  toolCommands[kMeasureButton] = [this] { MeasureClick(); };
+  toolCommands[kBackgroundButton] = [this] { measureBG_btnClick(); };
   deviceTimer = new ui::TTimer(this, 2500);
   deviceTimer->onTimer = [this] { deviceTimerTimer(); };
-  toolCommands[5] = [this] { PrintReportClick(); };
+  toolCommands[kPrintReportButton] = [this] { PrintReportClick(); };
   LayoutToolBar();
 
   HistoryForm->setEnabled(false);
@@ -231,8 +231,8 @@ void THistoryForm::InitParameterSet() {
   paramIds.fill(-1);
   for (int j = 0; j < 57; ++j) paramIds[static_cast<size_t>(j)] = j;
   paramShown.fill(1);
-  limitFlags[59] = 1;
-  limitFlags[60] = 1;
+  limitFlags[kCriShownFlag] = 1;
+  limitFlags[kCqsShownFlag] = 1;
   specialShown = 1;
   paramCount = 57;
   measureTable->SetParamMap(paramIds.data(), paramCount);

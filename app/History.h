@@ -15,6 +15,7 @@
 
 #include "app/CMicroSpec.h"
 #include "app/ProSettings.h"
+#include "app/history_slots.h"
 #include "colour/color_result.h"
 #include "components/TCommonBar.h"
 #include "dataset/float_row_table.h"
@@ -116,7 +117,7 @@ class THistoryForm : public ui::TPanel {
   std::function<double()> currentTime;
 
   // The command of each tool button; a test may replace one to watch the dispatch.
-  std::array<std::function<void()>, 17> toolCommands;
+  std::array<std::function<void()>, kToolButtonEnd> toolCommands;
 
   // State (see the member list of the main window).
   std::uint8_t statisticsOn = 0;
@@ -142,7 +143,7 @@ class THistoryForm : public ui::TPanel {
   std::uint8_t multiDataMode = 0;
   std::array<float, 57> upperLimits{};
   std::array<float, 57> lowerLimits{};
-  std::array<std::uint8_t, 61> limitFlags{};
+  std::array<std::uint8_t, kLimitFlagEnd> limitFlags{};
   std::uint8_t spectrumOverlay = 0;
   std::int32_t paramCount = 0;
   std::vector<std::u16string> rowFileNames;
@@ -168,9 +169,11 @@ class THistoryForm : public ui::TPanel {
   std::array<QString, 4> statisticsTitles;
   QString downloadLatestVersionText;
   QString versionIsLatestText;
-  std::array<QString, 86> uiTexts;
+  std::array<QString, kUiTextEnd> uiTexts;
   QStringList tabTexts;
   // The chart bars' hints in the order the language layer reads them.
+  // The grid's last fixed column: file and standard-light names and the statistics titles.
+  static constexpr int kNameColumn = 4;
   enum BarHint { kSaveHint, kPointerHint, kZoomInHint, kZoomOutHint, kNormalizedHint };
   std::array<QString, 5> barHintTexts;
   QString deleteTitleText, deleteMsgText, saveCsvTitleText, saveCsvMsgText, enterText, cancelText,
@@ -183,7 +186,7 @@ class THistoryForm : public ui::TPanel {
   std::array<TCommonBar*, 5> chartBars{};
   TMapBar* mapBar = nullptr;
   std::array<std::uint32_t, 1000> rowColors{};
-  std::array<ui::TSpeedButton*, 17> toolButtons{};
+  std::array<ui::TSpeedButton*, kToolButtonEnd> toolButtons{};
 
   // Controls of the window.
   ui::TPanel* Panel_ToolBar;

@@ -28,6 +28,7 @@
 #include "colour/illuminants.h"
 #include "components/TCustBtn.h"
 #include "dataset/atomic_file.h"
+#include "dataset/vocabulary.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_runner.h"
@@ -43,7 +44,6 @@ constexpr int kClientHeight = 405;
 constexpr float kDesignWidth = 1008.0f;
 constexpr float kDesignHeight = 405.0f;
 constexpr int kColourItemHeight = 24;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr int kButtonFontSize = 12;
 constexpr std::array<int, 11> kIsoLineKelvin = {2000, 3000, 3200, 4000, 5000, 6000,
                                                 6500, 7000, 8000, 9000, 10000};

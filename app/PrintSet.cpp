@@ -15,6 +15,7 @@
 #include "components/TCustBtn.h"
 #include "dataset/data_helpers.h"
 #include "dataset/number_text.h"
+#include "dataset/vocabulary.h"
 #include "platform/report/report.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
@@ -58,7 +59,6 @@ constexpr QPoint kPhotoOrigin{16, 9};
 constexpr QPoint kLogoOrigin{208, 3};
 constexpr int kPreviewOffset = 2;
 
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kNameGrey = 0xB0B0B0;
 constexpr std::uint32_t kCellLine = 0x6E6764;
 constexpr std::uint32_t kCellColour = 0x262523;

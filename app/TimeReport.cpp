@@ -8,6 +8,7 @@
 #include "app/report_art.h"
 #include "app/report_items.h"
 #include "dataset/number_text.h"
+#include "dataset/vocabulary.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/fonts.h"
 
@@ -19,7 +20,6 @@ using report::TextItem;
 
 const QStringList kDefaultLabelFont = ui::FamiliesWithCjkFallback({QStringLiteral("Arial")});
 constexpr int kLabelHeight = 17;
-constexpr int kStatisticsRows = 4;
 constexpr int kPages = 5;
 // First and last parameter column of each table page.
 constexpr int kPageColumns[kPages][2] = {{0, 9}, {10, 24}, {25, 39}, {40, 48}, {49, 56}};
@@ -54,9 +54,9 @@ float ReportGrid::Value(int paramColumn, int row) const {
   // Read with the separator the grid wrote, whatever the process locale is; the grid's numbers
   // are floats, so the text is read as one.
   const double read = ReadNumberOr(Cell(kFirstParamColumn + paramColumn, row).toStdU16String(),
-                                   decimalSeparator, kNoStatistic);
+                                   decimalSeparator, kMissingValue);
   return std::fabs(read) <= std::numeric_limits<float>::max() ? static_cast<float>(read)
-                                                              : kNoStatistic;
+                                                              : kMissingValue;
 }
 
 TTimeReportForm::TTimeReportForm(QObject* owner) : QObject(owner) {
@@ -184,7 +184,7 @@ void TTimeReportForm::ComputeStatistics(const ReportGrid& grid, const std::vecto
       const size_t dataRow = static_cast<size_t>(row - 1);
       if (dataRow >= selection_.size() || !selection_[dataRow]) continue;
       const float value = grid_.Value(c, row);
-      if (value == kNoStatistic || !std::isfinite(value)) continue;
+      if (value == kMissingValue || !std::isfinite(value)) continue;
       maximum = count == 0 ? value : std::max(maximum, value);
       minimum = count == 0 ? value : std::min(minimum, value);
       sum += value;
@@ -251,7 +251,7 @@ void TTimeReportForm::FillRecord(int gridRow) {
     for (int c = first; c <= last; ++c) {
       const Statistics& s = statistics[c];
       const float values[4] = {s.maximum, s.minimum, s.range, s.average};
-      const float value = s.maximum == kNoStatistic ? kNoStatistic : values[which];
+      const float value = s.maximum == kMissingValue ? kMissingValue : values[which];
       columnLabels[c].text =
           FormatStatistic(value, decimals_[c], digits_[c], grid_.decimalSeparator);
     }

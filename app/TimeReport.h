@@ -12,11 +12,11 @@
 #include <functional>
 #include <vector>
 
+#include "dataset/vocabulary.h"
 #include "platform/report/report.h"
 
 inline constexpr int kTimeReportParamCount = 57;
 inline constexpr int kFirstParamColumn = 5;
-inline constexpr float kNoStatistic = -999;
 
 // The data grid's texts as shown: row 0 the column titles, then one row per data row, then the
 // four statistics rows; parameter columns start at column 5. The decimal separator is the one
@@ -30,7 +30,7 @@ struct ReportGrid {
 
   int RowCount() const { return static_cast<int>(rows.size()); }
   QString Cell(int column, int row) const;
-  // The number of a data row's parameter cell (grid row 1 is data row 0); kNoStatistic when the
+  // The number of a data row's parameter cell (grid row 1 is data row 0); kMissingValue when the
   // cell holds none.
   float Value(int paramColumn, int row) const;
 };
@@ -99,10 +99,10 @@ class TTimeReportForm : public QObject {
   std::array<QString, 4> statisticsTitles;
 
   std::vector<std::uint32_t> rowColours;
-  // Per parameter column: maximum, minimum, average, range; kNoStatistic when none.
+  // Per parameter column: maximum, minimum, average, range; kMissingValue when none.
   struct Statistics {
-    float maximum = kNoStatistic, minimum = kNoStatistic, average = kNoStatistic,
-          range = kNoStatistic;
+    float maximum = kMissingValue, minimum = kMissingValue, average = kMissingValue,
+          range = kMissingValue;
   };
   std::vector<Statistics> statistics;
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "app/glyphs.h"
+#include "dataset/vocabulary.h"
 #include "platform/ui/dialog_runner.h"
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 }  // namespace
 

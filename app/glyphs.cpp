@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "app/history_slots.h"
 #include "platform/ui/picture_kit.h"
 
 namespace glyphs {
@@ -40,12 +41,12 @@ void DrawMeter(QPainter& p) {
 
 void DrawToolGlyph(QPainter& p, int tag) {
   switch (tag) {
-    case 0:  // new file
+    case kNewFileButton:  // new file
       DrawPage(p);
       p.drawLine(QPointF(25, 22), QPointF(25, 34));
       p.drawLine(QPointF(19, 28), QPointF(31, 28));
       break;
-    case 1: {  // open
+    case kOpenFileButton: {  // open
       QPainterPath folder;
       folder.moveTo(6, 12);
       folder.lineTo(18, 12);
@@ -58,29 +59,29 @@ void DrawToolGlyph(QPainter& p, int tag) {
       p.drawLine(QPointF(6, 22), QPointF(40, 22));
       break;
     }
-    case 2:  // export
+    case kExportButton:  // export
       DrawPage(p);
       p.drawLine(QPointF(18, 28), QPointF(44, 28));
       p.drawLine(QPointF(38, 22), QPointF(44, 28));
       p.drawLine(QPointF(38, 34), QPointF(44, 28));
       break;
-    case 3:  // save
+    case kSaveButton:  // save
       p.drawRect(QRectF(8, 8, 32, 32));
       p.drawRect(QRectF(15, 8, 18, 10));
       p.drawRect(QRectF(14, 26, 20, 14));
       break;
-    case 4:  // delete
+    case kDeleteButton:  // delete
       p.drawLine(QPointF(10, 12), QPointF(38, 12));
       p.drawRect(QRectF(19, 7, 10, 5));
       p.drawRect(QRectF(13, 12, 22, 29));
       for (int x : {19, 24, 29}) p.drawLine(QPointF(x, 17), QPointF(x, 36));
       break;
-    case 5:  // print
+    case kPrintReportButton:  // print
       p.drawRect(QRectF(14, 6, 20, 12));
       p.drawRoundedRect(QRectF(6, 18, 36, 16), 3, 3);
       p.drawRect(QRectF(14, 28, 20, 14));
       break;
-    case 6:  // parameters and limits
+    case kSetParamButton:  // parameters and limits
       for (int i = 0; i < 3; ++i) {
         const double y = 12 + i * 12;
         p.drawLine(QPointF(8, y), QPointF(40, y));
@@ -88,12 +89,12 @@ void DrawToolGlyph(QPainter& p, int tag) {
         p.drawEllipse(QPointF(x, y), 4, 4);
       }
       break;
-    case 7:  // find meters
+    case kDeviceListButton:  // find meters
       DrawMeter(p);
       p.drawEllipse(QPointF(34, 30), 7, 7);
       p.drawLine(QPointF(39, 35), QPointF(45, 41));
       break;
-    case 8: {  // measure
+    case kMeasureButton: {  // measure
       DrawMeter(p);
       QPainterPath wave;
       wave.moveTo(19, 18);
@@ -102,12 +103,12 @@ void DrawToolGlyph(QPainter& p, int tag) {
       p.drawPath(wave);
       break;
     }
-    case 9:  // background capture
+    case kBackgroundButton:  // background capture
       DrawMeter(p);
       p.setBrush(p.pen().color());
       p.drawRect(QRectF(18, 11, 12, 9));
       break;
-    case 10: {  // map position
+    case kMapButton: {  // map position
       QPainterPath pin;
       pin.moveTo(24, 43);
       pin.cubicTo(14, 30, 11, 24, 11, 18);
@@ -117,17 +118,17 @@ void DrawToolGlyph(QPainter& p, int tag) {
       p.drawEllipse(QPointF(24, 18), 5, 5);
       break;
     }
-    case 11:  // wireless transfer
+    case kWifiButton:  // wireless transfer
       for (int r : {6, 13, 20}) p.drawArc(QRectF(24 - r, 36 - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
       p.setBrush(p.pen().color());
       p.drawEllipse(QPointF(24, 38), 2.5, 2.5);
       break;
-    case 12:  // about
+    case kAboutButton:  // about
       p.drawEllipse(QPointF(24, 24), 17, 17);
       p.drawLine(QPointF(24, 21), QPointF(24, 34));
       p.drawPoint(QPointF(24, 15));
       break;
-    case 13:  // options
+    case kOptionButton:  // options
       for (int i = 0; i < 8; ++i) {
         const double a = i * M_PI / 4;
         p.drawLine(QPointF(24 + 12 * std::cos(a), 24 + 12 * std::sin(a)),
@@ -136,7 +137,7 @@ void DrawToolGlyph(QPainter& p, int tag) {
       p.drawEllipse(QPointF(24, 24), 12, 12);
       p.drawEllipse(QPointF(24, 24), 5, 5);
       break;
-    case 14:  // download
+    case kDownloadButton:  // download
       p.drawLine(QPointF(24, 6), QPointF(24, 30));
       p.drawLine(QPointF(16, 22), QPointF(24, 30));
       p.drawLine(QPointF(32, 22), QPointF(24, 30));
@@ -144,7 +145,7 @@ void DrawToolGlyph(QPainter& p, int tag) {
       p.drawLine(QPointF(8, 40), QPointF(40, 40));
       p.drawLine(QPointF(40, 40), QPointF(40, 30));
       break;
-    case 16:  // start afresh
+    case kRenewButton:  // start afresh
       p.drawArc(QRectF(9, 9, 30, 30), 60 * 16, 300 * 16);
       p.drawLine(QPointF(31.5, 11), QPointF(32, 4));
       p.drawLine(QPointF(31.5, 11), QPointF(38, 13));
@@ -201,7 +202,7 @@ QPixmap ShortcutGlyph(bool documents, int size) {
 
 std::vector<QPixmap> ToolGlyphList(int size, bool focused) {
   std::vector<QPixmap> list;
-  for (int tag = 0; tag <= 16; ++tag) list.push_back(ToolGlyph(tag, size, focused));
+  for (int tag = 0; tag < kToolButtonEnd; ++tag) list.push_back(ToolGlyph(tag, size, focused));
   return list;
 }
 

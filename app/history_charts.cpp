@@ -16,6 +16,7 @@
 #include "components/TSpectrum.h"
 #include "components/TTM30Histogram.h"
 #include "dataset/limits.h"
+#include "dataset/vocabulary.h"
 #include "platform/ui/speed_button.h"
 
 namespace {
@@ -35,8 +36,6 @@ constexpr int kSampleCount = 15;
 constexpr std::size_t kFirstRParam = 10;
 constexpr std::size_t kFirstQParam = 25;
 constexpr std::size_t kQaParam = 40;
-
-constexpr float kMissing = -999.0f;
 
 // The chromaticity points of chosen rows, in the mode's columns (x, y or u', v'), with each row's
 // colour; rows without parameters are left out.
@@ -217,7 +216,7 @@ void THistoryForm::PlotCRIChart(int r) {
                              QStringLiteral("Ra = ") + ra + QStringLiteral("   Re = ") + re);
   } else {
     const int qaColumn = paramIds[kQaParam];
-    const float qa = qaColumn >= 0 && qaColumn < width ? values[qaColumn] : kMissing;
+    const float qa = qaColumn >= 0 && qaColumn < width ? values[qaColumn] : kMissingValue;
     const QString caption = QStringLiteral("CQS-Qa = ") + FormatValue(0, 3, qa);
     radar->PlotRadar(samples, caption);
     histogram->PlotHistogram(samples, caption);

@@ -38,6 +38,7 @@
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
 #include "dataset/project_file.h"
+#include "dataset/vocabulary.h"
 #include "platform/ui/align_panel.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/timer.h"
@@ -45,12 +46,6 @@
 
 namespace {
 
-constexpr int kNewFileButton = 0;
-constexpr int kExportButton = 2;
-constexpr int kSaveButton = 3;
-constexpr int kDeleteButton = 4;
-constexpr int kNothingSelectedText = 85;
-constexpr int kStatisticsRows = 4;
 constexpr int kFlickerColumns = 3;
 constexpr int kRowStep = 250;
 // Foot-candles per lux.
@@ -248,7 +243,7 @@ void THistoryForm::NewFileClick() {
   }
   LayoutTabLabels();
   dataPresent = 1;
-  ui::SetVisible(CRIPanel, limitFlags[59] != 0);
+  ui::SetVisible(CRIPanel, limitFlags[kCriShownFlag] != 0);
   measuredCount = measureTable->GetRowCount();
   AddStandardLightRows();
   // The charts below show the first row: it becomes the grid's current row too.
@@ -306,8 +301,8 @@ bool THistoryForm::LoadProjectFile(const QString& path) {
   paramCount = header.paramCount;
   paramShown = header.paramShown;
   statisticsOn = header.statisticsOn;
-  limitFlags[59] = header.criShown;
-  limitFlags[60] = header.cqsShown;
+  limitFlags[kCriShownFlag] = header.criShown;
+  limitFlags[kCqsShownFlag] = header.cqsShown;
   specialShown = header.specialShown;
   measuredCount = measureTable->GetRowCount();
   AddStandardLightRows();
@@ -347,10 +342,10 @@ void THistoryForm::ShowOpenedRows() {
   // sets them); the file's shown columns take them over for the tab labels and the CRI page.
   RefreshRows();
   DataGrid->SetTopRow(gridRow);
-  limitFlags[59] = paramShown[10];
-  limitFlags[60] = paramShown[25];
+  limitFlags[kCriShownFlag] = paramShown[10];
+  limitFlags[kCqsShownFlag] = paramShown[25];
   LayoutTabLabels();
-  ui::SetVisible(CRIPanel, limitFlags[59] != 0);
+  ui::SetVisible(CRIPanel, limitFlags[kCriShownFlag] != 0);
   // A hidden CRI page is drawn as well: the chart-bar reset below draws it in any case.
   ShowRowOnCharts(0);
   ResetChartBars();
@@ -392,8 +387,8 @@ bool THistoryForm::SaveProjectFile(const QString& path) {
   header.paramCount = paramCount;
   header.paramShown = paramShown;
   header.statisticsOn = statisticsOn;
-  header.criShown = limitFlags[59];
-  header.cqsShown = limitFlags[60];
+  header.criShown = limitFlags[kCriShownFlag];
+  header.cqsShown = limitFlags[kCqsShownFlag];
   header.specialShown = specialShown;
   const std::optional<ProjectFileError> error =
       ::SaveProjectFile(LocalPath(path), header, *measureTable, spectraTable, paramTable);
@@ -434,7 +429,7 @@ void THistoryForm::ExportClick() {
   if (dataPresent == 0) return;
   const int measured = std::clamp(measuredCount, 0, kMaxDataRows);
   if (!AnyNonZero(rowSelected.data(), measured)) {
-    ShowNotice(uiTexts[kNothingSelectedText], kExportButton);
+    ShowNotice(uiTexts[kNoSelectionText], kExportButton);
     return;
   }
   MessageForm->SetMessage(saveCsvTitleText, saveCsvMsgText, enterText, cancelText);
@@ -509,7 +504,7 @@ void THistoryForm::ExportClick() {
 void THistoryForm::Delete_btnClick() {
   const int measured = std::clamp(measuredCount, 0, kMaxDataRows);
   if (!AnyNonZero(rowSelected.data(), measured)) {
-    ShowNotice(uiTexts[kNothingSelectedText], kDeleteButton);
+    ShowNotice(uiTexts[kNoSelectionText], kDeleteButton);
     return;
   }
   MessageForm->SetMessage(deleteTitleText, deleteMsgText, enterText, cancelText);
@@ -578,7 +573,7 @@ void THistoryForm::reNew_btnClick() {
   ClearFileLists();
   LayoutTabLabels();
   dataPresent = 0;
-  ui::SetVisible(CRIPanel, limitFlags[59] != 0);
+  ui::SetVisible(CRIPanel, limitFlags[kCriShownFlag] != 0);
   radar->RadarInit();
   cctChart->PlotChartInit();
   histogram->PlotChartInit();

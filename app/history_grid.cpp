@@ -18,6 +18,7 @@
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
 #include "dataset/number_text.h"
+#include "dataset/vocabulary.h"
 #include "foundation/utf16.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/decimal_separator.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr int kFixedCols = 5;
 constexpr int kHeaderHeight = 32;
 constexpr int kRowHeight = 22;
-constexpr int kStatisticsRows = 4;
 constexpr int kFixedWidths[kFixedCols] = {25, 25, 25, 30, 150};
 // Beyond this width of the grid's panel the parameter columns are stretched to fill it.
 constexpr int kStretchFromWidth = 705;
@@ -144,12 +144,12 @@ void THistoryForm::BuildGrid(int n) {
   for (int j = 0; j < paramCount; ++j) {
     const int id = paramIds[static_cast<size_t>(j)];
     DataGrid->SetCell(kFixedCols + j, 0,
-                      id >= 0 && id < 57 ? uiTexts[static_cast<size_t>(id)] : QString());
+                      id >= 0 && id < kParamCount ? uiTexts[static_cast<size_t>(id)] : QString());
   }
   for (int c = 0; c < kFixedCols; ++c) DataGrid->SetColWidth(c, kFixedWidths[c]);
   for (int group = 0; group < 4; ++group) FitGroupColumnWidths(group);
   DataGrid->Cells().ClearRows(1);
-  DataGrid->SetCell(4, 0, uiTexts[57]);
+  DataGrid->SetCell(THistoryForm::kNameColumn, 0, uiTexts[kNameColumnText]);
   DataGrid->viewport()->update();
   // The chart-bar commands act on the current row: one left past the rows would make them do
   // nothing until a row is picked. The grid keeps its own current row within its new lines,
@@ -158,8 +158,8 @@ void THistoryForm::BuildGrid(int n) {
 }
 
 void THistoryForm::FitGroupColumnWidths(int group) {
-  const bool cri = limitFlags[59] != 0;
-  const bool cqs = limitFlags[60] != 0;
+  const bool cri = limitFlags[kCriShownFlag] != 0;
+  const bool cqs = limitFlags[kCqsShownFlag] != 0;
   int a = 0;
   int b = 0;
   switch (group) {
@@ -263,7 +263,7 @@ void THistoryForm::FillStatisticsRows() {
   const int first = DataGrid->RowCount() - kStatisticsRows;
   for (int k = 0; k < kStatisticsRows; ++k) {
     const int s = first + k;
-    DataGrid->SetCell(4, s, statisticsTitles[static_cast<size_t>(k)]);
+    DataGrid->SetCell(THistoryForm::kNameColumn, s, statisticsTitles[static_cast<size_t>(k)]);
     DataGrid->SetCell(0, s, QString());
     for (int j = 0; j < paramCount; ++j) {
       const ValueFormat format = ParamValueFormat(paramIds[static_cast<size_t>(j)]);
@@ -280,17 +280,18 @@ void THistoryForm::FillNameColumn() {
   for (int file = 0; file < measureTable->GetFileCount(); ++file) {
     const QString name = FileRowName(*measureTable, file, mode);
     for (int k = 0; k < measureTable->GetFileRowCount(file); ++k)
-      DataGrid->SetCell(4, gridRowOfFile++, name);
+      DataGrid->SetCell(THistoryForm::kNameColumn, gridRowOfFile++, name);
   }
   // The standard-light rows follow the measured ones, named after the lights they were computed
   // from: the options dialog may list others by now (its saved choice after an Exit).
   for (int i = 0; i < stdLightCount && measuredCount + i < rowCount; ++i)
-    DataGrid->SetCell(4, measuredCount + 1 + i, stdLightNames.value(i));
+    DataGrid->SetCell(THistoryForm::kNameColumn, measuredCount + 1 + i, stdLightNames.value(i));
   DataGrid->viewport()->update();
 }
 
 bool THistoryForm::IsOutOfLimits(int column, int row) const {
-  if (column < 0 || column >= 57 || limitFlags[static_cast<size_t>(column)] == 0) return false;
+  if (column < 0 || column >= kParamCount || limitFlags[static_cast<size_t>(column)] == 0)
+    return false;
   const float* values = paramTable.Row(row);
   if (values == nullptr || column >= paramTable.Width()) return false;
   const float v = values[column];
@@ -306,7 +307,7 @@ void THistoryForm::OnDrawCell(QPainter& painter, int col, int row, const QRect& 
   const int L = rect.left();
   const int T = rect.top();
   const bool measured = r >= 0 && r < measuredCount;
-  const bool marks = limitFlags[58] != 0;
+  const bool marks = limitFlags[kLimitMarksFlag] != 0;
 
   if (row == 0) {
     painter.fillRect(rect, ui::ToQColor(kCellDark));
@@ -500,8 +501,8 @@ void THistoryForm::SetParamClick() {
   std::vector<int> widths(static_cast<size_t>(std::max(paramCount, 0)));
   for (int j = 0; j < paramCount; ++j)
     widths[static_cast<size_t>(j)] = DataGrid->ColWidth(kFixedCols + j);
-  DataFilterForm->criShown = limitFlags[59];
-  DataFilterForm->cqsShown = limitFlags[60];
+  DataFilterForm->criShown = limitFlags[kCriShownFlag];
+  DataFilterForm->cqsShown = limitFlags[kCqsShownFlag];
   DataFilterForm->specialShown = specialShown;
   DataFilterForm->TabbedInit();
   DataFilterForm->SetShownColumns(paramShown.data());
@@ -510,7 +511,7 @@ void THistoryForm::SetParamClick() {
   DataFilterForm->BuildGrid(paramIds.data(), widths.data(), width);
   ui::RunModal(*DataFilterForm);
   DataFilterForm->GetLimits(upperLimits.data(), lowerLimits.data(), limitFlags.data(),
-                            &limitFlags[57]);
-  limitFlags[58] = 1;
+                            &limitFlags[kAnyLimitFlag]);
+  limitFlags[kLimitMarksFlag] = 1;
   DataGrid->viewport()->update();
 }

@@ -35,8 +35,6 @@ constexpr int kSlotFlickerIndex = 40;
 constexpr int kSlotFlickerFrequency = 41;
 // Below this flicker frequency the meter's flicker values are not reliable.
 constexpr float kLowestFlickerHz = 5.0f;
-constexpr int kMeasureButton = 8;
-constexpr int kBackgroundButton = 9;
 
 // A reading the data set can judge: a value that is no number at all counts as missing.
 float Reading(float value) { return std::isfinite(value) ? value : kMissingValue; }
@@ -169,8 +167,6 @@ void THistoryForm::deviceTimerTimer() {
 }
 
 DeviceListHooks THistoryForm::MakeDeviceListHooks() {
-  // The notice points at the tool button that opens the list.
-  constexpr int kDeviceListButton = 7;
   // The list may outlive this window while the program ends: a call then does nothing.
   const QPointer<THistoryForm> window(this);
   DeviceListHooks hooks;
@@ -189,6 +185,7 @@ DeviceListHooks THistoryForm::MakeDeviceListHooks() {
     if (window) window->TntFormResize();
   };
   hooks.showNoConnectionNotice = [window] {
+    // The notice points at the tool button that opens the list.
     if (window) window->ShowNotice(window->msgDeviceNoCtrlText, kDeviceListButton);
   };
   return hooks;
@@ -196,7 +193,7 @@ DeviceListHooks THistoryForm::MakeDeviceListHooks() {
 
 void THistoryForm::ProListClick() {
   if (ProDeviceListForm == nullptr) return;
-  ProDeviceListForm->Toggle(toolButtons[7]->mapToGlobal(QPoint(10, 74)));
+  ProDeviceListForm->Toggle(toolButtons[kDeviceListButton]->mapToGlobal(QPoint(10, 74)));
 }
 
 void THistoryForm::LoadProSettings() {

@@ -24,6 +24,7 @@
 #include "components/planckian_locus.h"
 #include "dataset/measure_table.h"
 #include "dataset/number_text.h"
+#include "dataset/vocabulary.h"
 #include "platform/ui/dialog_runner.h"
 
 namespace {
@@ -32,17 +33,11 @@ namespace {
 constexpr double kImageScale = 1.8;
 constexpr int kAllRows = -1;
 constexpr int kReportNormalised = -100;
-constexpr int kNoticeText = 85;
-constexpr int kNoticeButton = 4;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kBlack = 0;
 constexpr int kSampleCount = 15;
 // The options' line flags: 0 to 10 the iso-CCT lines, 11 the locus.
 constexpr int kLocusFlag = kIsoLineCount;
 constexpr QSize kDiagramPictureSize{600, 660};
 constexpr int kReportPages = 5;
-constexpr int kStatisticsRows = 4;
-constexpr float kMissing = -999.0f;
 
 QSize ImageSize(const QRect& field) {
   return QSize(static_cast<int>(field.width() * kImageScale),
@@ -131,10 +126,10 @@ std::unique_ptr<chart::TChart> THistoryForm::MakeCRIImageChart(int option, int r
   const int width = paramTable.Width();
   auto value = [&](int id) {
     const int c = column(id);
-    return values != nullptr && c >= 0 && c < width ? values[c] : kMissing;
+    return values != nullptr && c >= 0 && c < width ? values[c] : kMissingValue;
   };
   std::array<float, kSampleCount> samples;
-  samples.fill(kMissing);
+  samples.fill(kMissingValue);
   const int first = column(mode == 0 ? kParamR1 : kParamQ1);
   if (values != nullptr && first >= 0 && first + kSampleCount <= width) {
     std::copy(values + first, values + first + kSampleCount, samples.begin());
@@ -207,7 +202,7 @@ void THistoryForm::PrintReportClick() {
     ++selected;
   }
   if (selected == 0) {
-    ShowNotice(uiTexts[kNoticeText], kNoticeButton);
+    ShowNotice(uiTexts[kNoSelectionText], kDeleteButton);
     return;
   }
   if (dataPresent == 0) return;

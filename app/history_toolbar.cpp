@@ -29,16 +29,16 @@ void THistoryForm::LayoutToolBar() {
   const bool small = IsSmallScreen();
   ui::SetHeight(Panel_ToolBar, small ? 48 : 79);
   Panel_ToolBar->repaint();
-  if (toolButtons[0] == nullptr) return;
+  if (toolButtons[kNewFileButton] == nullptr) return;
   const bool deviceConnected = microSpec.GetConnectDeviceCount() != 0;
   const std::vector<QPixmap>& glyphList = small ? mainToolBtnS_imgList : mainToolBtn_imgList;
   for (int tag = 0; tag < layout::kToolButtonCount; ++tag) {
     ui::TSpeedButton* button = toolButtons[static_cast<size_t>(tag)];
     button->SetGlyph(glyphList[static_cast<size_t>(tag)]);
     button->setGeometry(layout::ToolButtonRect(tag, W));
-    if (tag == 8 || tag == 9) button->setVisible(deviceConnected);
+    if (tag == kMeasureButton || tag == kBackgroundButton) button->setVisible(deviceConnected);
   }
-  toolButtons[15]->hide();
+  toolButtons[kContinuousMeasureButton]->hide();
   const int versionLeft = layout::VersionLabelLeft(W);
   versionCheck_lab->move(versionLeft, versionCheck_lab->y());
   // The form file's width, cut where the window ends.
@@ -53,9 +53,9 @@ void THistoryForm::ToolButtonClick(QObject* sender) {
   const int tag = button->Tag();
   if (tag < 0 || tag >= layout::kToolButtonCount) return;
   // The background button shows its own state in its glyph.
-  if (tag != 9) SetToolButtonGlyph(tag, true);
+  if (tag != kBackgroundButton) SetToolButtonGlyph(tag, true);
   if (toolCommands[static_cast<size_t>(tag)]) toolCommands[static_cast<size_t>(tag)]();
-  if (tag != 9) SetToolButtonGlyph(tag, false);
+  if (tag != kBackgroundButton) SetToolButtonGlyph(tag, false);
 }
 
 void THistoryForm::SetToolButtonGlyph(int tag, bool focused) {
@@ -71,8 +71,8 @@ void THistoryForm::SetToolButtonGlyph(int tag, bool focused) {
 }
 
 void THistoryForm::LayoutTabLabels() {
-  const layout::TabPositions t =
-      layout::TabLabelPositions(limitFlags[59] != 0, limitFlags[60] != 0, specialShown != 0);
+  const layout::TabPositions t = layout::TabLabelPositions(
+      limitFlags[kCriShownFlag] != 0, limitFlags[kCqsShownFlag] != 0, specialShown != 0);
   auto place = [](QWidget* label, QWidget* separator, int x) {
     label->setVisible(x >= 0);
     separator->setVisible(x >= 0);
@@ -101,7 +101,7 @@ void THistoryForm::PageTabClick(QObject* sender) {
       offset = 25;
       break;
     case 3:
-      offset = limitFlags[60] != 0 ? 41 : 25;
+      offset = limitFlags[kCqsShownFlag] != 0 ? 41 : 25;
       break;
     default:
       break;

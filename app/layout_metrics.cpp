@@ -27,7 +27,7 @@ QRect ToolButtonRect(int tag, int screenWidth) {
   const float s = ToolBarScale(screenWidth);
   const int side = Round(47.0f * s);
   // The form file gives these buttons one pixel less height.
-  const int height = (tag == 4 || tag >= 6) ? side - 1 : side;
+  const int height = (tag == kDeleteButton || tag >= kSetParamButton) ? side - 1 : side;
   return QRect(Round(static_cast<float>(ToolButtonDesignX(tag)) * s), Round(22.0f * s), side, height);
 }
 

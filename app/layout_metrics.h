@@ -3,9 +3,11 @@
 
 #include <QRect>
 
+#include "app/history_slots.h"
+
 namespace layout {
 
-inline constexpr int kToolButtonCount = 17;
+inline constexpr int kToolButtonCount = kToolButtonEnd;
 inline constexpr int kDesignScreenWidth = 1366;
 
 // Tool bar and chart bars shrink with screens narrower than the design width, never grow.

@@ -14,6 +14,7 @@
 #include "app/tests/scoped_forms.h"
 #include "bench/widget_bench_main.h"
 #include "dataset/measure_table.h"
+#include "dataset/vocabulary.h"
 #include "platform/ui/screen.h"
 
 namespace {
@@ -34,7 +35,7 @@ struct FullDataSet {
                                            r % 2 == 0 ? "KVT-1" : "KVX-1");
       for (int j = 0; j < kParams; ++j) {
         row[static_cast<size_t>(j)] =
-            j % 13 == 0 ? -999.0f
+            j % 13 == 0 ? kMissingValue
                         : static_cast<float>((j + 1) * 97.31 * std::sin(r * 0.37 + j) + 3000);
       }
       if (!f.paramTable.PutRow(row, r)) std::abort();
@@ -42,7 +43,7 @@ struct FullDataSet {
     f.measuredCount = kRows;
     f.rowCount = kRows;
     f.dataPresent = 1;
-    f.limitFlags[58] = 1;
+    f.limitFlags[kLimitMarksFlag] = 1;
     for (int j = 0; j < kParams; j += 3) {
       f.limitFlags[static_cast<size_t>(j)] = 1;
       f.upperLimits[static_cast<size_t>(j)] = 3500;

@@ -25,6 +25,7 @@
 #include "components/TSpectrum.h"
 #include "components/TTM30Histogram.h"
 #include "dataset/measure_table.h"
+#include "dataset/vocabulary.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
@@ -125,7 +126,8 @@ void BM_MapWithHundredFiles(benchmark::State& state) {
   CMeasureTable& t = *f->measureTable;
   if (t.GetFileCount() == 0) {
     for (int i = 0; i < 100; ++i) {
-      t.AddDeviceMeasurement(i, false, 0, -999, -999, -999, -999, -999, "dev");
+      t.AddDeviceMeasurement(i, false, 0, kMissingValue, kMissingValue, kMissingValue,
+                             kMissingValue, kMissingValue, "dev");
       const std::string lat = std::to_string(40 + (i % 10) * 0.5);
       const std::string lon = std::to_string(-3 + (i / 10) * 0.7);
       t.SetFileValue(kColLatitude, i, std::u16string(lat.begin(), lat.end()));

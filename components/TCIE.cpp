@@ -10,11 +10,10 @@
 
 #include "colour/color_result.h"
 #include "components/readout_text.h"
+#include "dataset/vocabulary.h"
 #include "platform/chart/number_format.h"
 
 namespace {
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kBlack = 0;
 constexpr double kZoomHalfWidth = 0.002;
 }  // namespace
 

@@ -6,11 +6,10 @@
 #include "colour/color_result.h"
 #include "components/planckian_locus.h"
 #include "components/readout_text.h"
+#include "dataset/vocabulary.h"
 #include "platform/chart/number_format.h"
 
 namespace {
-
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 constexpr int kAnsiCct[kAnsiCctCount] = {2700, 3000, 3500, 4000, 4500, 5000, 5700, 6500};
 

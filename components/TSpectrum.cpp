@@ -4,11 +4,10 @@
 
 #include "components/readout_text.h"
 #include "dataset/data_helpers.h"
+#include "dataset/vocabulary.h"
 #include "platform/chart/number_format.h"
 
 namespace {
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kBlack = 0;
 constexpr std::uint32_t kGreen = 0x008000;
 constexpr float kNoMaximum = -99999.0f;
 constexpr const char* kRelativeTitle = "Relative Intensity";

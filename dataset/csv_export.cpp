@@ -8,6 +8,7 @@
 #include "dataset/float_row_table.h"
 #include "dataset/measure_table.h"
 #include "dataset/number_text.h"
+#include "dataset/vocabulary.h"
 #include "foundation/utf16.h"
 
 namespace {
@@ -21,7 +22,6 @@ constexpr std::string_view kSpectrumHeader = "Spectrum Data(\xA3\x67W/cm^2)";
 constexpr int kGridRowNumbers = 1;
 constexpr int kGridNames = 4;
 constexpr int kGridFirstParameter = 5;
-constexpr int kStatisticsRows = 4;
 
 }  // namespace
 

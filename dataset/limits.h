@@ -2,6 +2,8 @@
 // these, and anything that would add past them is refused instead of written.
 #pragma once
 
+#include "dataset/vocabulary.h"
+
 // Data rows of the row tables, measured rows and the computed standard-light rows together.
 // The main window keeps per-row arrays (selection flags, row colours) of this size, so it
 // must keep measured rows plus standard-light rows within it.
@@ -15,9 +17,6 @@ inline constexpr int kMaxParamColumns = 64;
 
 // Values of one spectrum row: 380 nm to 780 nm in 1 nm steps.
 inline constexpr int kSpectrumWidth = 401;
-
-// A value that was not measured or could not be read.
-inline constexpr float kMissingValue = -999.0f;
 
 // Measured rows a project file holds and a CSV import brings: one below kMaxDataRows, so that a
 // reopened data set always has room for a standard-light row.

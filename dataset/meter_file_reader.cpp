@@ -16,6 +16,7 @@
 #include "dataset/float_row_table.h"
 #include "dataset/measure_table.h"
 #include "dataset/number_text.h"
+#include "dataset/vocabulary.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ bool CMeasureTable::StoreKeyValue(std::string_view key, std::string_view value,
   auto perPointFlicker = [&](int which) {
     const std::string normal = NormalizeDecimal(value, sep);
     double v = 0;
-    const bool keep = ReadNumber(normal, sep, &v) && v != 0 && v != -999;
+    const bool keep = ReadNumber(normal, sep, &v) && v != 0 && v != kMissingValue;
     if (point && keep) {
       auto& slot = point->flicker[static_cast<size_t>(which)];
       if (slot.empty()) slot = normal;
@@ -272,7 +273,7 @@ bool CMeasureTable::StoreKeyValue(std::string_view key, std::string_view value,
   } else if (key == "humidity") {
     const std::string normal = NormalizeDecimal(value, sep);
     double h = 0;
-    if (ReadNumber(normal, sep, &h) && h != -999) setFileValue(kColHumidity, normal);
+    if (ReadNumber(normal, sep, &h) && h != kMissingValue) setFileValue(kColHumidity, normal);
   } else if (key == "distance") {
     if (isNumber(value)) setFileValue(kColDistance, WithoutFieldBreaks(value));
   } else if (key == "lampWarmingTime") {

@@ -296,7 +296,8 @@ void TLanguageForm::SetWelcomeTexts() {
   Accept_Label->adjustSize();
   DeviceType_label->setText(Tag(L"DeviceType"));
   DeviceType_label->adjustSize();
-  const wchar_t* const updateTags[] = {
+  // In UpdateText order.
+  const wchar_t* const updateTags[kUpdateTextEnd] = {
       L"checkingVersionStr", L"versionIsLatestStr", L"downloadLatestVersionStr",
       L"checkVersionStr",    L"downloadStr",        L"internetCheckStr"};
   for (std::size_t i = 0; i < updateTexts.size(); ++i) updateTexts[i] = Tag(updateTags[i]);
@@ -329,8 +330,8 @@ void TLanguageForm::ListBox1Click() {
   if (index < 0) return;
   LoadEntry(index);
   SetWelcomeTexts();
-  lab_CheckVersion->setText(updateTexts[3]);
-  lab_Download->setText(updateTexts[4]);
+  lab_CheckVersion->setText(updateTexts[kCheckVersionText]);
+  lab_Download->setText(updateTexts[kDownloadText]);
 }
 
 void TLanguageForm::OnClick(QObject*) {
@@ -437,20 +438,22 @@ bool TLanguageForm::IsRemoteNewer(const std::string& remote) const {
 
 void TLanguageForm::lab_CheckVersionClick(QObject*) {
   lab_UpdateMsg->setTextFormat(Qt::PlainText);  // the server's text is shown as it came
-  lab_UpdateMsg->setText(updateTexts[0]);       // checkingVersionStr
+  lab_UpdateMsg->setText(updateTexts[kCheckingVersionText]);
   lab_UpdateMsg->repaint();
   const update::FetchResult remote = FetchRemoteVersion();
   switch (update::Classify(remote)) {
     case update::CheckOutcome::Unreachable:
-      lab_UpdateMsg->setText(updateTexts[5]);  // internetCheckStr
+      lab_UpdateMsg->setText(updateTexts[kInternetCheckText]);
       break;
     case update::CheckOutcome::Newer:
-      lab_UpdateMsg->setText(update::RemoteVersionBody(updateTexts[2], remote.text));
+      lab_UpdateMsg->setText(
+          update::RemoteVersionBody(updateTexts[kDownloadLatestVersionText], remote.text));
       lab_CheckVersion->hide();
       lab_Download->show();
       break;
     case update::CheckOutcome::Latest:
-      lab_UpdateMsg->setText(update::RemoteVersionBody(updateTexts[1], remote.text));
+      lab_UpdateMsg->setText(
+          update::RemoteVersionBody(updateTexts[kVersionIsLatestText], remote.text));
       break;
   }
   repaint();
@@ -473,7 +476,7 @@ void TLanguageForm::lab_DownloadClick(QObject*) {
     case update::InstallResult::Cancelled:
       return;
     case update::InstallResult::DownloadFailed:
-      lab_UpdateMsg->setText(updateTexts[5]);
+      lab_UpdateMsg->setText(updateTexts[kInternetCheckText]);
       return;
     case update::InstallResult::VerifyFailed:
       lab_UpdateMsg->setText(HistoryForm->updateVerifyFailStr);

@@ -86,9 +86,17 @@ class TLanguageForm : public QWidget {
   int englishIndex = 0;
   bool deviceTypeChecked = true;
   bool acceptChecked = true;
-  // Texts of checkingVersionStr, versionIsLatestStr, downloadLatestVersionStr, checkVersionStr,
-  // downloadStr and internetCheckStr, for the update check.
-  std::array<QString, 6> updateTexts;
+  // The update check's texts, by the tag each is read from.
+  enum UpdateText : int {
+    kCheckingVersionText = 0,        // checkingVersionStr
+    kVersionIsLatestText = 1,        // versionIsLatestStr
+    kDownloadLatestVersionText = 2,  // downloadLatestVersionStr
+    kCheckVersionText = 3,           // checkVersionStr
+    kDownloadText = 4,               // downloadStr
+    kInternetCheckText = 5,          // internetCheckStr
+    kUpdateTextEnd,
+  };
+  std::array<QString, kUpdateTextEnd> updateTexts;
 
   ui::TImage* img_welcome;
   ui::TImage* img_layer1;

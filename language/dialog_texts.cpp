@@ -13,6 +13,7 @@
 #include "app/InputLuxForm.h"
 #include "app/Option.h"
 #include "app/forms.h"
+#include "dataset/vocabulary.h"
 #include "language/LanguageChoose.h"
 #include "language/text_targets.h"
 #include "platform/ui/click_label.h"
@@ -24,7 +25,6 @@ constexpr std::uint32_t kDialogColour = 0x343434;
 constexpr std::uint32_t kGridColour = 0x262523;
 constexpr std::uint32_t kGridFontColour = 0xB0B0B0;
 constexpr std::uint32_t kDriveListColour = 0x4B4B4B;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 // The main window's entries the data filter copies: the parameter names by ParamId.
 constexpr int kParameterNames = TDataFilterForm::kParamCount;

@@ -13,29 +13,37 @@
 
 namespace {
 
-// uiTexts entries of the tool-button tags, in reading order; entry 68 + i is button i's hint.
+// The tool buttons' hint tags, in reading order.
 constexpr struct {
   const wchar_t* tag;
-  int index;
-} kToolTexts[] = {{L"NewFile", 68},     {L"OpenFile", 69},     {L"SaveFile", 71},
-                  {L"PrintReport", 73}, {L"SetParam", 74},     {L"Export", 70},
-                  {L"About_Str", 80},   {L"Option_Str", 81},   {L"Download_Str", 82},
-                  {L"Wifi_Str", 79},    {L"DeleteRecord", 72}, {L"DiscoverPro", 75},
-                  {L"MeasurePro", 76},  {L"MeasureBGPro", 77}, {L"MeasureContiPro", 83},
-                  {L"ReNewPro", 84},    {L"GPS", 78}};
-constexpr int kFirstToolHint = 68;
-constexpr int kNoSelectionText = 85;
-constexpr int kEquipment1Text = 66;
-constexpr int kEquipment2Text = 67;
+  ToolButton button;
+} kToolTexts[] = {{L"NewFile", kNewFileButton},
+                  {L"OpenFile", kOpenFileButton},
+                  {L"SaveFile", kSaveButton},
+                  {L"PrintReport", kPrintReportButton},
+                  {L"SetParam", kSetParamButton},
+                  {L"Export", kExportButton},
+                  {L"About_Str", kAboutButton},
+                  {L"Option_Str", kOptionButton},
+                  {L"Download_Str", kDownloadButton},
+                  {L"Wifi_Str", kWifiButton},
+                  {L"DeleteRecord", kDeleteButton},
+                  {L"DiscoverPro", kDeviceListButton},
+                  {L"MeasurePro", kMeasureButton},
+                  {L"MeasureBGPro", kBackgroundButton},
+                  {L"MeasureContiPro", kContinuousMeasureButton},
+                  {L"ReNewPro", kRenewButton},
+                  {L"GPS", kMapButton}};
 
 // The name column's header, the two diagram names, the three standards' labels, the spectrum
 // name and the web site, after the parameter names.
 constexpr struct {
   const wchar_t* tag;
-  int index;
-} kChartTexts[] = {{L"FileName", 57},     {L"CIE1931_Str", 58},  {L"CIE1976_Str", 59},
-                   {L"CCTStd_Label", 62}, {L"CRIStd_Label", 63}, {L"CQSStd_Label", 64},
-                   {L"Spectrum_Str", 65}, {L"website", 60}};
+  UiText index;
+} kChartTexts[] = {{L"FileName", kNameColumnText},      {L"CIE1931_Str", kCie1931Text},
+                   {L"CIE1976_Str", kCie1976Text},      {L"CCTStd_Label", kCctStandardText},
+                   {L"CRIStd_Label", kCriStandardText}, {L"CQSStd_Label", kCqsStandardText},
+                   {L"Spectrum_Str", kSpectrumText},    {L"website", kWebsiteText}};
 
 // The CIE diagram is drawn in a panel three quarters as wide as it is high.
 constexpr double kCiePanelAspect = 0.75;
@@ -47,10 +55,11 @@ void TLanguageForm::ApplyHistoryFormTexts() {
   if (form == nullptr) return;
   form->setWindowTitle(Tag(L"HistoryForm"));
 
-  for (const auto& entry : kToolTexts) form->uiTexts[entry.index] = Tag(entry.tag);
+  for (const auto& entry : kToolTexts)
+    form->uiTexts[kFirstToolHintText + static_cast<int>(entry.button)] = Tag(entry.tag);
   for (std::size_t i = 0; i < form->toolButtons.size(); ++i) {
     if (form->toolButtons[i] != nullptr)
-      form->toolButtons[i]->SetHint(form->uiTexts[kFirstToolHint + i]);
+      form->toolButtons[i]->SetHint(form->uiTexts[kFirstToolHintText + i]);
   }
 
   // No control shows these texts; they are read all the same, so a file that lacks one is

@@ -1,5 +1,7 @@
 #include "language/param_tags.h"
 
+#include "colour/color_result.h"
+
 namespace texts {
 
 namespace {
@@ -8,72 +10,75 @@ void Append(std::vector<IndexedTag>& tags, std::initializer_list<IndexedTag> mor
   tags.insert(tags.end(), more.begin(), more.end());
 }
 
-constexpr int kFirstR = 10;  // R1
-constexpr int kR15 = 24;
-constexpr int kFirstQ = 25;  // Q1
-
 }  // namespace
 
 std::vector<IndexedTag> CommonParameterTags() {
-  std::vector<IndexedTag> tags = {{L"CIE_x", 0},  {L"CIE_y", 1},  {L"CCT", 2},
-                                  {L"Ra", 3},     {L"Lux", 5},    {L"FootCandle", 6},
-                                  {L"CIE_up", 7}, {L"CIE_vp", 8}, {L"lp", 9}};
-  for (int i = 0; i < 14; ++i) tags.push_back({L"R" + std::to_wstring(i + 1), kFirstR + i});
-  tags.push_back({L"J15", kR15});
-  for (int i = 0; i < 15; ++i) tags.push_back({L"Q" + std::to_wstring(i + 1), kFirstQ + i});
-  Append(tags, {{L"CQS", 40}, {L"ld", 42}, {L"Pe", 43}, {L"FWHM", 44}});
+  std::vector<IndexedTag> tags = {
+      {L"CIE_x", kParamCieX},   {L"CIE_y", kParamCieY},   {L"CCT", kParamCct},
+      {L"Ra", kParamRa},        {L"Lux", kParamLux},      {L"FootCandle", kParamFootCandle},
+      {L"CIE_up", kParamCieUp}, {L"CIE_vp", kParamCieVp}, {L"lp", kParamPeakWavelength}};
+  for (int id = kParamR1; id <= kParamR14; ++id)
+    tags.push_back({L"R" + std::to_wstring(id - kParamR1 + 1), id});
+  tags.push_back({L"J15", kParamR15});
+  for (int id = kParamQ1; id <= kParamQ15; ++id)
+    tags.push_back({L"Q" + std::to_wstring(id - kParamQ1 + 1), id});
+  Append(tags, {{L"CQS", kParamCqs},
+                {L"ld", kParamDominantWavelength},
+                {L"Pe", kParamPurity},
+                {L"FWHM", kParamFwhm}});
   return tags;
 }
 
 std::vector<IndexedTag> MainWindowParameterTags() {
   std::vector<IndexedTag> tags = CommonParameterTags();
-  Append(tags, {{L"PPFD", 48},
-                {L"PPFD_380", 49},
-                {L"SPratio", 45},
-                {L"Duv", 41},
-                {L"Re", 4},
-                {L"TLCIQa", 46},
-                {L"GAI", 47},
-                {L"GAIBB8", 52},
-                {L"GAIBB15", 53},
-                {L"rfTM30", 50},
-                {L"rgTM30", 51},
-                {L"FlickerPercent", 54},
-                {L"FlickerIndex", 55},
-                {L"FlickerFrequency", 56}});
+  Append(tags, {{L"PPFD", kParamPpfd},
+                {L"PPFD_380", kParamPpfd380},
+                {L"SPratio", kParamSpRatio},
+                {L"Duv", kParamDuv},
+                {L"Re", kParamRe},
+                {L"TLCIQa", kParamTlciQa},
+                {L"GAI", kParamGai},
+                {L"GAIBB8", kParamGaiBb8},
+                {L"GAIBB15", kParamGaiBb15},
+                {L"rfTM30", kParamRfTm30},
+                {L"rgTM30", kParamRgTm30},
+                {L"FlickerPercent", kParamFlickerPercent},
+                {L"FlickerIndex", kParamFlickerIndex},
+                {L"FlickerFrequency", kParamFlickerFrequency}});
   return tags;
 }
 
 std::vector<IndexedTag> TimeReportParameterTags() {
   std::vector<IndexedTag> tags = CommonParameterTags();
-  Append(tags, {{L"PPFD", 48},
-                {L"PPFD_380", 49},
-                {L"SPratio", 45},
-                {L"Duv", 41},
-                {L"Re", 4},
-                {L"TLCIQa", 46},
-                {L"GAI", 47},
-                {L"FlickerPercent", 54},
-                {L"FlickerIndex", 55},
-                {L"FlickerFrequency", 56}});
+  Append(tags, {{L"PPFD", kParamPpfd},
+                {L"PPFD_380", kParamPpfd380},
+                {L"SPratio", kParamSpRatio},
+                {L"Duv", kParamDuv},
+                {L"Re", kParamRe},
+                {L"TLCIQa", kParamTlciQa},
+                {L"GAI", kParamGai},
+                {L"FlickerPercent", kParamFlickerPercent},
+                {L"FlickerIndex", kParamFlickerIndex},
+                {L"FlickerFrequency", kParamFlickerFrequency}});
   return tags;
 }
 
 std::vector<IndexedTag> ReportParameterTags() {
   std::vector<IndexedTag> tags = CommonParameterTags();
-  Append(tags, {{L"PPFD_380", 48},
-                {L"SPratio", 45},
-                {L"Duv", 41},
-                {L"Re", 4},
-                {L"TLCIQa", 46},
-                {L"GAI", 47},
-                {L"GAIBB8", 52},
-                {L"GAIBB15", 53},
-                {L"rfTM30", 50},
-                {L"rgTM30", 51},
-                {L"FlickerPercent", 54},
-                {L"FlickerIndex", 55},
-                {L"FlickerFrequency", 56}});
+  // PPFD_380 names the PPFD entry here.
+  Append(tags, {{L"PPFD_380", kParamPpfd},
+                {L"SPratio", kParamSpRatio},
+                {L"Duv", kParamDuv},
+                {L"Re", kParamRe},
+                {L"TLCIQa", kParamTlciQa},
+                {L"GAI", kParamGai},
+                {L"GAIBB8", kParamGaiBb8},
+                {L"GAIBB15", kParamGaiBb15},
+                {L"rfTM30", kParamRfTm30},
+                {L"rgTM30", kParamRgTm30},
+                {L"FlickerPercent", kParamFlickerPercent},
+                {L"FlickerIndex", kParamFlickerIndex},
+                {L"FlickerFrequency", kParamFlickerFrequency}});
   return tags;
 }
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "components/TCustBtn.h"
+#include "dataset/vocabulary.h"
 #include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
 #include "platform/ui/timer.h"
@@ -24,7 +25,6 @@ constexpr int kDesignWidth = 433;
 constexpr int kDesignHeight = 410;
 constexpr int kPollMs = 1000;
 constexpr int kTitleFontSize = 10;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 // Hands each line to the GUI thread and returns at once: workers log from their own threads,
 // and Shutdown joins them on the GUI thread, so waiting here could never end. Lines that arrive

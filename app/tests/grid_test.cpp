@@ -145,7 +145,7 @@ TEST_F(Grid, RefreshBuildsRowsValuesAndStatistics) {
   // Statistics: maximum, minimum, range, average over the three measured rows.
   const int s = 5;
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(Cell(4, s + k), QString("S%1").arg(k));
+    EXPECT_EQ(Cell(THistoryForm::kNameColumn, s + k), QString("S%1").arg(k));
     EXPECT_EQ(Cell(5, s + k), "") << k;  // every value missing
   }
   EXPECT_EQ(Cell(6, s), "0.5000");
@@ -162,10 +162,11 @@ TEST_F(Grid, RefreshBuildsRowsValuesAndStatistics) {
   EXPECT_EQ(stats[4 * 2 + 3], 6000.4f);
 
   // Names: the file name without folders and ".TXT".
-  EXPECT_EQ(Cell(4, 1), "f0");
-  EXPECT_EQ(Cell(4, 2), "f0");
-  EXPECT_EQ(Cell(4, 3), "f1");
-  EXPECT_EQ(Cell(4, 4), "");  // standard-light names come from the options dialog
+  EXPECT_EQ(Cell(THistoryForm::kNameColumn, 1), "f0");
+  EXPECT_EQ(Cell(THistoryForm::kNameColumn, 2), "f0");
+  EXPECT_EQ(Cell(THistoryForm::kNameColumn, 3), "f1");
+  EXPECT_EQ(Cell(THistoryForm::kNameColumn, 4),
+            "");  // standard-light names come from the options dialog
 }
 
 TEST_F(Grid, NoMeasuredRowsGiveZeroStatisticsAndTheGridHasNoStatisticsRowsWhenOff) {
@@ -268,8 +269,8 @@ TEST_F(Grid, InfoIconStoresOnlyTheEditedField) {
   EXPECT_EQ(b[kColWithBackground], "yes");
   EXPECT_EQ(b[kColProductPhoto], "C:\\photos\\lamp.png");
   EXPECT_EQ(b[kColFileName], "renamed.TXT");
-  EXPECT_EQ(Cell(4, 1), "renamed");  // the name column follows
-  EXPECT_EQ(Cell(4, 3), "f1");
+  EXPECT_EQ(Cell(THistoryForm::kNameColumn, 1), "renamed");  // the name column follows
+  EXPECT_EQ(Cell(THistoryForm::kNameColumn, 3), "f1");
 
   // Cancelled: nothing is stored.
   ui::PushModalScript([&](QDialog& d) {
@@ -328,7 +329,7 @@ TEST_F(Grid, PixelsOfFileBlocksAndLimitMarks) {
   F()->lowerLimits[3] = 1;
   const QImage before = Paint();
   EXPECT_EQ(At(before, x, F()->DataGrid->CellRect(8, 3).top() + 3), 0x262523u);  // marks off
-  F()->limitFlags[58] = 1;
+  F()->limitFlags[kLimitMarksFlag] = 1;
   const QImage marked = Paint();
   const QRect out = F()->DataGrid->CellRect(8, 3);
   EXPECT_EQ(At(marked, out.left() + 3, out.top() + 3), 0x0000FFu);
@@ -348,7 +349,7 @@ TEST_F(Grid, GroupWidthsComeFromTheHeaderTextOrTheValueWidth) {
   F()->MainPanel->resize(700, 300);
   F()->measureHeaderText = [](const QString&) { return 100; };
   F()->BuildGrid(1);
-  EXPECT_EQ(F()->DataGrid->ColWidth(4), 150);
+  EXPECT_EQ(F()->DataGrid->ColWidth(THistoryForm::kNameColumn), 150);
   EXPECT_EQ(F()->DataGrid->ColWidth(5), 120);
   F()->measureHeaderText = [](const QString&) { return 0; };
   F()->MainPanel->resize(1000, 300);
@@ -379,7 +380,7 @@ TEST_F(Grid, DataFilterLimits) {
       }
       d.lab_apply->Click();
     });
-    F()->toolCommands[6]();
+    F()->toolCommands[kSetParamButton]();
     return ui::UnscriptedShowings() - before;  // the error boxes
   };
   const int boxes = run({{2, "6500", "2700"},
@@ -398,8 +399,8 @@ TEST_F(Grid, DataFilterLimits) {
   EXPECT_EQ(F()->lowerLimits[2], 2700.0f);
   for (int c : {3, 41, 4, 5, 6, 7, 8, 9})
     EXPECT_EQ(F()->limitFlags[static_cast<size_t>(c)], 0) << c;
-  EXPECT_EQ(F()->limitFlags[57], 1);
-  EXPECT_EQ(F()->limitFlags[58], 1);
+  EXPECT_EQ(F()->limitFlags[kAnyLimitFlag], 1);
+  EXPECT_EQ(F()->limitFlags[kLimitMarksFlag], 1);
 
   // With "," as separator "0.25" reads as 0,25. The cells typed before are still there, so
   // their seven refusals come again.
@@ -414,28 +415,29 @@ TEST_F(Grid, DataFilterLimits) {
     d.lab_reset->Click();
     d.lab_apply->Click();
   });
-  F()->toolCommands[6]();
+  F()->toolCommands[kSetParamButton]();
   for (int c = 0; c <= 57; ++c) EXPECT_EQ(F()->limitFlags[static_cast<size_t>(c)], 0) << c;
-  EXPECT_EQ(F()->limitFlags[58], 1);
-  EXPECT_EQ(F()->limitFlags[59], 1);
+  EXPECT_EQ(F()->limitFlags[kLimitMarksFlag], 1);
+  EXPECT_EQ(F()->limitFlags[kCriShownFlag], 1);
 }
 
 TEST_F(Grid, DataFilterWithoutRowsIsNotShownAndBuildsFromTheGrid) {
-  F()->toolCommands[6]();
+  F()->toolCommands[kSetParamButton]();
   EXPECT_EQ(ui::UnscriptedShowings(), 0);
-  EXPECT_EQ(F()->limitFlags[58], 0);
+  EXPECT_EQ(F()->limitFlags[kLimitMarksFlag], 0);
   Load({1});
   F()->RefreshRows();
   F()->DataGrid->resize(1200, 300);
   ui::PushModalScript([&](QDialog& d) { d.reject(); });
-  F()->toolCommands[6]();
+  F()->toolCommands[kSetParamButton]();
   TDataFilterForm& d = *DataFilterForm;
   EXPECT_EQ(d.FilterGrid->ColCount(), 58);
   EXPECT_EQ(d.FilterGrid->ColWidth(0), 95);
   EXPECT_EQ(d.FilterGrid->ColWidth(8), F()->DataGrid->ColWidth(5 + 7));
   EXPECT_EQ(d.FilterGrid->width(), 1200 - 35);
   EXPECT_EQ(d.width(), 1200 - 25);
-  EXPECT_EQ(F()->limitFlags[58], 1);  // closing through the frame also turns the marks on
+  EXPECT_EQ(F()->limitFlags[kLimitMarksFlag],
+            1);  // closing through the frame also turns the marks on
 }
 
 TEST_F(Grid, DataFilterGroupStripCloseUpOverAHiddenCriGroup) {

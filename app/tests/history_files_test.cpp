@@ -109,7 +109,7 @@ class FileCommands : public ::testing::Test {
     OptionForm->path_edit->setText(QString::fromStdString((tmp_ / "export").string()));
     F()->setEnabled(true);
     F()->measureTable->SetDecimalSeparator('.');
-    F()->uiTexts[85] = "Nothing selected";
+    F()->uiTexts[kNoSelectionText] = "Nothing selected";
     F()->nothingToSaveText = "Nothing to save";
     F()->clearAllTitleText = "Clear all?";
     F()->clearAllMsgText = "Clear";
@@ -254,8 +254,8 @@ TEST_F(FileCommands, LightsFollowTheMeasuredRowsOfEveryProducer) {
   EXPECT_EQ(Lux(2), 1000.0f);
   EXPECT_EQ(Lux(3), 250.0f);
   // Named after the lights the rows were computed from, as the options dialog words them.
-  EXPECT_EQ(F()->DataGrid->Cell(4, 3), "Source: A   lux:1000");
-  EXPECT_EQ(F()->DataGrid->Cell(4, 4), "Source: D50   lux:250");
+  EXPECT_EQ(F()->DataGrid->Cell(THistoryForm::kNameColumn, 3), "Source: A   lux:1000");
+  EXPECT_EQ(F()->DataGrid->Cell(THistoryForm::kNameColumn, 4), "Source: D50   lux:250");
 
   SelectAll();
   const fs::path folder = Export();
@@ -577,7 +577,7 @@ TEST_F(FileCommands, LightRowsLeftWithExitAreNamedAfterWhatTheyHold) {
   ChooseLights({{0, 1000}});
   ASSERT_TRUE(OptionForm->SaveConfig());
   LoadMeasured(1);
-  ASSERT_EQ(F()->DataGrid->Cell(4, 2), "Source: A   lux:1000");
+  ASSERT_EQ(F()->DataGrid->Cell(THistoryForm::kNameColumn, 2), "Source: A   lux:1000");
   ui::PushModalScript([](QDialog&) {
     OptionForm->lstBox_UseStdIllumiant->clear();
     OptionForm->stdLightIds[0] = 5;
@@ -589,7 +589,7 @@ TEST_F(FileCommands, LightRowsLeftWithExitAreNamedAfterWhatTheyHold) {
   ASSERT_EQ(OptionForm->lstBox_UseStdIllumiant->item(0)->text(), "Source: A   lux:1000");
   ASSERT_EQ(F()->rowCount, 2);
   EXPECT_EQ(Lux(1), 500.0f);
-  EXPECT_EQ(F()->DataGrid->Cell(4, 2), "Source: D65   lux:500");
+  EXPECT_EQ(F()->DataGrid->Cell(THistoryForm::kNameColumn, 2), "Source: D65   lux:500");
 }
 
 // A load shows its first rows, wherever the rows before were scrolled to.
@@ -999,7 +999,7 @@ TEST_F(FileCommands, SaveThenOpenGivesTheSameRowsAndLimitsAreKept) {
   for (int r = 0; r < 4; ++r)
     EXPECT_EQ(F()->measureTable->GetRowInfoText(r), info[static_cast<size_t>(r)]);
   EXPECT_EQ(F()->paramShown[25], 0);
-  EXPECT_EQ(F()->limitFlags[60], 0);
+  EXPECT_EQ(F()->limitFlags[kCqsShownFlag], 0);
   EXPECT_EQ(F()->currentFileName, dat.u16string());
 
   // No measured rows, after a clear or after deleting them all: nothing is written, no chooser
@@ -1145,7 +1145,7 @@ TEST_F(FileCommands, NewExportSaveOpenEndToEnd) {
   EXPECT_EQ(F()->dataPresent, 1);
   EXPECT_EQ(F()->rowFileNames.size(), 3u);
   EXPECT_EQ(F()->spectrumChart->SeriesNumber(), 7);
-  EXPECT_EQ(F()->DataGrid->Cell(4, 1), "f0");
+  EXPECT_EQ(F()->DataGrid->Cell(THistoryForm::kNameColumn, 1), "f0");
   const QString luxText = F()->DataGrid->Cell(5 + kParamLux, 2);
 
   SelectAll();
@@ -1161,7 +1161,7 @@ TEST_F(FileCommands, NewExportSaveOpenEndToEnd) {
   EXPECT_EQ(F()->measuredCount, 6);
   EXPECT_EQ(F()->rowCount, 7);
   EXPECT_EQ(F()->DataGrid->Cell(5 + kParamLux, 2), luxText);
-  EXPECT_EQ(F()->DataGrid->Cell(4, 1), "f0");
+  EXPECT_EQ(F()->DataGrid->Cell(THistoryForm::kNameColumn, 1), "f0");
 
   ClearAll();
   Open(csv);

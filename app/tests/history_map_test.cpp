@@ -106,7 +106,7 @@ TEST_F(MapPage, FirstSwitchOnChoosesTheFirstPageAndRunsTheSequence) {
   AddFile(u"48.8566", u"2.3522", 0x000000FF);
   EXPECT_FALSE(F()->Scan_Timer->Enabled());
   EXPECT_EQ(F()->Scan_Timer->Interval(), 1500);
-  F()->toolCommands[10]();
+  F()->toolCommands[kMapButton]();
   EXPECT_EQ(F()->mapShown, 1);
   EXPECT_EQ(F()->mapBar->GetMapMode(), 1);
   EXPECT_EQ(fs::path(F()->mapPagePath), tmp_ / "program" / "mapGoogle.html");
@@ -320,7 +320,7 @@ TEST_F(MapPage, DataFilterSpansTheMapWhileItIsOn) {
   F()->RefreshRows();
   auto filterWidth = [&] {
     ui::PushModalScript([](QDialog& d) { d.reject(); });
-    F()->toolCommands[6]();
+    F()->toolCommands[kSetParamButton]();
     return DataFilterForm->width();
   };
   F()->GPS_BtnClick();

@@ -30,7 +30,7 @@ TEST(LayoutMetrics, ToolButtonsScaleBelowTheDesignWidthOnly) {
   }
   // Only 4 and 6..16 are one pixel lower.
   for (int tag = 0; tag < kToolButtonCount; ++tag) {
-    const bool lower = tag == 4 || tag >= 6;
+    const bool lower = tag == kDeleteButton || tag >= kSetParamButton;
     EXPECT_EQ(ToolButtonRect(tag, 1366).height(), lower ? 46 : 47) << tag;
     EXPECT_EQ(ToolButtonRect(tag, 1366).x(), ToolButtonDesignX(tag)) << tag;
   }

@@ -64,9 +64,9 @@ TEST_F(MainWindow, StartsHiddenAndDisabledWithItsInitialState) {
   EXPECT_EQ(F()->paramCount, 57);
   EXPECT_EQ(F()->paramIds[56], 56);
   EXPECT_EQ(F()->paramIds[57], -1);
-  EXPECT_EQ(F()->limitFlags[59], 1);
-  EXPECT_EQ(F()->limitFlags[60], 1);
-  EXPECT_EQ(F()->limitFlags[58], 0);
+  EXPECT_EQ(F()->limitFlags[kCriShownFlag], 1);
+  EXPECT_EQ(F()->limitFlags[kCqsShownFlag], 1);
+  EXPECT_EQ(F()->limitFlags[kLimitMarksFlag], 0);
   EXPECT_EQ(F()->specialShown, 1);
   EXPECT_EQ(F()->statisticsOn, 1);
   EXPECT_EQ(F()->wavelengths[0], 380.0f);
@@ -80,7 +80,7 @@ TEST_F(MainWindow, StartsHiddenAndDisabledWithItsInitialState) {
   EXPECT_EQ(F()->mapBar->parentWidget(), nullptr);
   EXPECT_FALSE(F()->mapBar->isVisible());
   // A disabled window takes no input: a tool button click does not reach the dispatch.
-  EXPECT_FALSE(F()->toolButtons[0]->isEnabled());
+  EXPECT_FALSE(F()->toolButtons[kNewFileButton]->isEnabled());
 }
 
 struct ScreenCase {
@@ -141,8 +141,8 @@ TEST_F(MainWindow, LayoutFollowsTheScreen) {
       EXPECT_EQ(f->toolButtons[static_cast<size_t>(tag)]->geometry(), layout::ToolButtonRect(tag, c.w)) << tag;
     }
     const auto& glyphs = c.small ? f->mainToolBtnS_imgList : f->mainToolBtn_imgList;
-    EXPECT_EQ(f->toolButtons[16]->Glyph().cacheKey(), glyphs[16].cacheKey());
-    EXPECT_EQ(glyphs[16].width(), c.small ? 29 : 48);
+    EXPECT_EQ(f->toolButtons[kRenewButton]->Glyph().cacheKey(), glyphs[kRenewButton].cacheKey());
+    EXPECT_EQ(glyphs[kRenewButton].width(), c.small ? 29 : 48);
     // Small screens take the small chart-bar pictures, except for the TM-30 bar.
     EXPECT_EQ(f->chartBars[0]->ButtonPicture(2).cacheKey(),
               (c.small ? f->barPicturesS : f->barPictures)[1].cacheKey());
@@ -206,7 +206,7 @@ TEST_F(MainWindow, ToolButtonsDispatchByTagWithTheFocusedGlyphDuringTheCommand) 
       const qint64 normal =
           (small ? f->mainToolBtnS_imgList : f->mainToolBtn_imgList)[static_cast<size_t>(tag)].cacheKey();
       // The background button keeps its glyph to itself.
-      EXPECT_EQ(glyphDuring, tag == 9 ? normal : focused) << tag;
+      EXPECT_EQ(glyphDuring, tag == kBackgroundButton ? normal : focused) << tag;
       EXPECT_EQ(f->toolButtons[static_cast<size_t>(tag)]->Glyph().cacheKey(), normal) << tag;
     }
     forms_.FreeAll();
@@ -221,10 +221,10 @@ TEST_F(MainWindow, MeasureButtonsStayHiddenWithoutAMeterAfterEveryResize) {
     // the window's height where the window is lower than the screen.
     ui::SetHeight(F()->BotPanel, 200);
     F()->resize(size);
-    EXPECT_FALSE(ui::IsShownFlag(F()->toolButtons[8]));
-    EXPECT_FALSE(ui::IsShownFlag(F()->toolButtons[9]));
-    EXPECT_FALSE(ui::IsShownFlag(F()->toolButtons[15]));
-    EXPECT_TRUE(ui::IsShownFlag(F()->toolButtons[7]));
+    EXPECT_FALSE(ui::IsShownFlag(F()->toolButtons[kMeasureButton]));
+    EXPECT_FALSE(ui::IsShownFlag(F()->toolButtons[kBackgroundButton]));
+    EXPECT_FALSE(ui::IsShownFlag(F()->toolButtons[kContinuousMeasureButton]));
+    EXPECT_TRUE(ui::IsShownFlag(F()->toolButtons[kDeviceListButton]));
     EXPECT_EQ(F()->BotPanel->height(), layout::BotPanelHeight(size.height()));
   }
   // Sizes below 800 x 600 are refused.
@@ -238,9 +238,9 @@ QColor NoticeColour(const THistoryForm* f) { return f->msgShowLabel->palette().c
 TEST_F(MainWindow, NoticeFadesInHoldsAndFadesOutOverTwentySixTicks) {
   Create(QSize(1366, 768));
   THistoryForm* f = F();
-  f->ShowNotice("Please select a row", 4);
+  f->ShowNotice("Please select a row", kDeleteButton);
   EXPECT_EQ(f->msgShowLabel->text(), "Please select a row");
-  EXPECT_EQ(f->msgShowLabel->pos(), QPoint(f->toolButtons[4]->x(), 2));
+  EXPECT_EQ(f->msgShowLabel->pos(), QPoint(f->toolButtons[kDeleteButton]->x(), 2));
   EXPECT_TRUE(ui::IsShownFlag(f->msgShowLabel));
   EXPECT_TRUE(f->msgTimer->Enabled());
   EXPECT_EQ(f->msgTimer->Interval(), 120);
@@ -258,12 +258,12 @@ TEST_F(MainWindow, NoticeFadesInHoldsAndFadesOutOverTwentySixTicks) {
 TEST_F(MainWindow, ASecondNoticeRestartsTheCountFromTheReachedColour) {
   Create(QSize(1366, 768));
   THistoryForm* f = F();
-  f->ShowNotice("first", 2);
+  f->ShowNotice("first", kExportButton);
   for (int t = 1; t <= 12; ++t) f->msgTimerTimer();
-  f->ShowNotice("second", 4);
+  f->ShowNotice("second", kDeleteButton);
   EXPECT_EQ(f->noticeTicks, 0);
   EXPECT_EQ(NoticeColour(f), QColor(225, 225, 0));
-  EXPECT_EQ(f->msgShowLabel->x(), f->toolButtons[4]->x());
+  EXPECT_EQ(f->msgShowLabel->x(), f->toolButtons[kDeleteButton]->x());
   for (int t = 1; t < 26; ++t) f->msgTimerTimer();
   EXPECT_TRUE(ui::IsShownFlag(f->msgShowLabel));
   f->msgTimerTimer();
@@ -274,7 +274,7 @@ TEST_F(MainWindow, NoticeTimerRunsOnItsOwn) {
   Create(QSize(1366, 768));
   THistoryForm* f = F();
   f->msgTimer->SetInterval(1);
-  f->ShowNotice("x", 0);
+  f->ShowNotice("x", kNewFileButton);
   QElapsedTimer clock;
   clock.start();
   while (f->msgTimer->Enabled() && clock.elapsed() < 5000) {
@@ -294,7 +294,7 @@ TEST_F(MainWindow, PageTabsRecolourAndScrollTheGridEvenWithoutRows) {
   } cases[] = {{f->lab_cri, true, 15}, {f->lab_cqs, true, 30}, {f->lab_special, true, 46},
                {f->lab_special, false, 30}, {f->lab_general, true, 5}};
   for (const Case& c : cases) {
-    f->limitFlags[60] = c.cqsShown ? 1 : 0;
+    f->limitFlags[kCqsShownFlag] = c.cqsShown ? 1 : 0;
     c.label->Click();
     EXPECT_EQ(f->gridLeftColumn, c.column);
     for (ui::TClickLabel* l : {f->lab_general, f->lab_cri, f->lab_cqs, f->lab_special}) {
@@ -344,8 +344,8 @@ TEST_F(MainWindow, TabLabelsCloseUpOverHiddenGroups) {
                {true, true, false, 210, -1, 310},
                {true, true, true, 210, 310, 410}};
   for (const Case& c : cases) {
-    f->limitFlags[59] = c.cri ? 1 : 0;
-    f->limitFlags[60] = c.cqs ? 1 : 0;
+    f->limitFlags[kCriShownFlag] = c.cri ? 1 : 0;
+    f->limitFlags[kCqsShownFlag] = c.cqs ? 1 : 0;
     f->specialShown = c.special ? 1 : 0;
     f->LayoutTabLabels();
     EXPECT_EQ(ui::IsShownFlag(f->lab_cri), c.cri);
@@ -393,7 +393,7 @@ TEST_F(MainWindow, AboutShowsTheProductAndVersion) {
     EXPECT_FALSE(d.isVisible());
   });
   F()->setEnabled(true);
-  F()->toolButtons[12]->click();
+  F()->toolButtons[kAboutButton]->click();
   EXPECT_EQ(line1, "Orvilux Adv");
   EXPECT_EQ(line2, "Version " DOVO_VERSION_TEXT);
   EXPECT_EQ(ui::PendingScripts(), 0);
@@ -409,7 +409,7 @@ TEST_F(MainWindow, WifiButtonShowsTheWifiDialogWithItsTitles) {
     for (TCustBtn* button : WifiForm->buttons) shown.append(button->titleLabel()->text());
   });
   F()->setEnabled(true);
-  F()->toolButtons[11]->click();
+  F()->toolButtons[kWifiButton]->click();
   EXPECT_EQ(shown, WifiForm->titles);
   EXPECT_EQ(ui::PendingScripts(), 0);
 }

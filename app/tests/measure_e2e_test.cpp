@@ -79,14 +79,14 @@ TEST_F(MeasuringWithMeters, UsbMeterMeasuresAndIsDroppedWhenUnplugged) {
   ClickConnect(0);
   ASSERT_EQ(f->microSpec.GetConnectDeviceCount(), 1);
   EXPECT_EQ(f->deviceName, "KVZ-U1 SIM00001");
-  EXPECT_FALSE(f->toolButtons[8]->isHidden());
+  EXPECT_FALSE(f->toolButtons[kMeasureButton]->isHidden());
   ProDeviceListForm->FormDeactivate();
   EXPECT_TRUE(f->deviceTimer->Enabled());
 
   ProSettings flicker = DefaultProSettings();
   flicker.flicker = 1;
   ASSERT_TRUE(WriteProConfig(ProConfigPath(), flicker));
-  f->toolCommands[8]();
+  f->toolCommands[kMeasureButton]();
   ASSERT_EQ(f->measuredCount, 1);
   ASSERT_EQ(f->rowCount, 1);
   EXPECT_EQ(f->measureTable->GetRowCount(), 1);
@@ -100,8 +100,8 @@ TEST_F(MeasuringWithMeters, UsbMeterMeasuresAndIsDroppedWhenUnplugged) {
   EXPECT_EQ(f->microSpec.GetCurrentDevice(), -1);
   EXPECT_EQ(f->microSpec.GetConnectDeviceCount(), 0);
   EXPECT_FALSE(f->deviceTimer->Enabled());
-  EXPECT_TRUE(f->toolButtons[8]->isHidden());
-  EXPECT_TRUE(f->toolButtons[9]->isHidden());
+  EXPECT_TRUE(f->toolButtons[kMeasureButton]->isHidden());
+  EXPECT_TRUE(f->toolButtons[kBackgroundButton]->isHidden());
   EXPECT_EQ(f->deviceName, "KVZ-U1 SIM00001");
 }
 
@@ -130,7 +130,7 @@ TEST_F(MeasuringWithMeters, TheMeterIsAskedWhatTheSettingsSayFromStartAndAfterTh
   ASSERT_EQ(f->microSpec.GetConnectDeviceCount(), 1);
 
   // Straight after start, the list still up: automatic with flicker, as the file says.
-  f->toolCommands[8]();
+  f->toolCommands[kMeasureButton]();
   ASSERT_EQ(f->measuredCount, 1);
   auto asked = sim_->usbSpectrumRequests(0);
   ASSERT_EQ(asked.size(), 1u);
@@ -147,7 +147,7 @@ TEST_F(MeasuringWithMeters, TheMeterIsAskedWhatTheSettingsSayFromStartAndAfterTh
       Qt::LeftButton,
       QPoint(TProDeviceListForm::kSettingsIconX + 5, TProDeviceListForm::kRowHeight / 2));
   ASSERT_EQ(ui::PendingScripts(), 0);
-  f->toolCommands[8]();
+  f->toolCommands[kMeasureButton]();
   ASSERT_EQ(f->measuredCount, 2);
   asked = sim_->usbSpectrumRequests(0);
   ASSERT_EQ(asked.size(), 2u);
@@ -166,7 +166,7 @@ TEST_F(MeasuringWithMeters, TheMeterIsAskedWhatTheSettingsSayFromStartAndAfterTh
   ProDeviceListForm->DataGridMouseDown(
       Qt::LeftButton,
       QPoint(TProDeviceListForm::kSettingsIconX + 5, TProDeviceListForm::kRowHeight / 2));
-  f->toolCommands[8]();
+  f->toolCommands[kMeasureButton]();
   asked = sim_->usbSpectrumRequests(0);
   ASSERT_EQ(asked.size(), 3u);
   EXPECT_EQ(asked.back().mode, kSetTime + kReadings);
@@ -186,7 +186,7 @@ TEST_F(MeasuringWithMeters, BleMeterStaysConnectedAcrossPolls) {
   EXPECT_EQ(f->microSpec.GetCurrentDevice(), 1);
   EXPECT_EQ(f->microSpec.GetConnectDeviceCount(), 1);
   EXPECT_TRUE(f->deviceTimer->Enabled());
-  f->toolCommands[8]();
+  f->toolCommands[kMeasureButton]();
   EXPECT_EQ(f->measuredCount, 1);
 }
 

@@ -204,7 +204,7 @@ TEST_F(Measuring, SettingsDialogOkReachesTheNextMeasurementWhileTheListStaysUp) 
   F()->setEnabled(true);
   ListMeters();
   L()->DataGridMouseDown(Qt::LeftButton, OnRow(35, 0));
-  F()->toolCommands[7]();
+  F()->toolCommands[kDeviceListButton]();
   ASSERT_TRUE(L()->isVisible());
   ASSERT_FALSE(F()->deviceTimer->Enabled());
   auto pressOn = [](QWidget* widget) {
@@ -228,7 +228,7 @@ TEST_F(Measuring, SettingsDialogOkReachesTheNextMeasurementWhileTheListStaysUp) 
   EXPECT_EQ(F()->proSettings.automaticIntegration, 1);
   ASSERT_TRUE(L()->isVisible());
   fake_->ClearLog();
-  F()->toolCommands[8]();
+  F()->toolCommands[kMeasureButton]();
   EXPECT_NE(fake_->Log().find("spectrum 0 0 1 0 1\n"), std::string::npos) << fake_->Log();
 
   // A click on the list itself keeps it; one on the main window puts it away and polls again.
@@ -238,13 +238,13 @@ TEST_F(Measuring, SettingsDialogOkReachesTheNextMeasurementWhileTheListStaysUp) 
   EXPECT_FALSE(L()->isVisible());
   EXPECT_TRUE(F()->deviceTimer->Enabled());
   // The press on tool button 7 puts it away, and the button's click must not bring it back.
-  F()->toolCommands[7]();  // taken for the click that goes with the press just made
+  F()->toolCommands[kDeviceListButton]();  // taken for the click that goes with the press just made
   EXPECT_FALSE(L()->isVisible());
-  F()->toolCommands[7]();
+  F()->toolCommands[kDeviceListButton]();
   ASSERT_TRUE(L()->isVisible());
-  pressOn(F()->toolButtons[7]);
+  pressOn(F()->toolButtons[kDeviceListButton]);
   EXPECT_FALSE(L()->isVisible());
-  F()->toolCommands[7]();
+  F()->toolCommands[kDeviceListButton]();
   EXPECT_FALSE(L()->isVisible());
   // Put away, the list watches the main window's clicks no more.
   F()->deviceTimer->SetEnabled(false);
@@ -256,7 +256,7 @@ TEST_F(Measuring, DeviceSettingsThatCannotBeSavedStillReachTheMeasurement) {
   F()->setEnabled(true);
   ListMeters();
   L()->DataGridMouseDown(Qt::LeftButton, OnRow(35, 0));
-  F()->toolCommands[7]();
+  F()->toolCommands[kDeviceListButton]();
   ASSERT_TRUE(L()->isVisible());
   // A folder at the file's name: the save fails and says so.
   fs::remove(folder_ / "ConfigPro.dat");
@@ -276,7 +276,7 @@ TEST_F(Measuring, DeviceSettingsThatCannotBeSavedStillReachTheMeasurement) {
   EXPECT_TRUE(told.contains(QStringLiteral("ConfigPro.dat"))) << told.toStdString();
   EXPECT_TRUE(fs::is_directory(folder_ / "ConfigPro.dat"));
   fake_->ClearLog();
-  F()->toolCommands[8]();
+  F()->toolCommands[kMeasureButton]();
   EXPECT_NE(fake_->Log().find("spectrum 0 0 1 0 1\n"), std::string::npos) << fake_->Log();
   fs::remove_all(folder_ / "ConfigPro.dat");
 }
@@ -535,26 +535,26 @@ TEST_F(Measuring, RowTheTablesRefuseAddsNothing) {
 }
 
 TEST_F(Measuring, BackgroundModeCapturesOnEveryTurnOn) {
-  const QPixmap normal = F()->toolButtons[9]->Glyph();
-  for (int i = 0; i < 4; ++i) F()->toolCommands[9]();
+  const QPixmap normal = F()->toolButtons[kBackgroundButton]->Glyph();
+  for (int i = 0; i < 4; ++i) F()->toolCommands[kBackgroundButton]();
   EXPECT_EQ(fake_->Log(), "bg 0\nusebg 1 0\nusebg 0 0\nbg 0\nusebg 1 0\nusebg 0 0\n");
   EXPECT_EQ(F()->backgroundMode, 0);
-  EXPECT_EQ(F()->toolButtons[9]->Glyph().toImage(), normal.toImage());
+  EXPECT_EQ(F()->toolButtons[kBackgroundButton]->Glyph().toImage(), normal.toImage());
 
-  F()->toolCommands[9]();
+  F()->toolCommands[kBackgroundButton]();
   EXPECT_EQ(F()->backgroundMode, 1);
-  EXPECT_NE(F()->toolButtons[9]->Glyph().toImage(), normal.toImage());
+  EXPECT_NE(F()->toolButtons[kBackgroundButton]->Glyph().toImage(), normal.toImage());
   F()->MeasureClick();
   EXPECT_EQ(Entry(*F()->measureTable, kColWithBackground, 0), u"YES");
-  F()->toolCommands[9]();
+  F()->toolCommands[kBackgroundButton]();
 
   // A failed capture leaves the mode off and the library unasked to subtract.
   fake_->SetBackgroundResult(255);
   fake_->ClearLog();
-  F()->toolCommands[9]();
+  F()->toolCommands[kBackgroundButton]();
   EXPECT_EQ(fake_->Log(), "bg 0\n");
   EXPECT_EQ(F()->backgroundMode, 0);
-  EXPECT_EQ(F()->toolButtons[9]->Glyph().toImage(), normal.toImage());
+  EXPECT_EQ(F()->toolButtons[kBackgroundButton]->Glyph().toImage(), normal.toImage());
   EXPECT_EQ(Notice(), QStringLiteral("no answer"));
   F()->MeasureClick();
   EXPECT_EQ(Entry(*F()->measureTable, kColWithBackground, 1), u"");
@@ -569,8 +569,8 @@ TEST_F(Measuring, PollDropsAGoneUsbMeterAndKeepsABleMeter) {
   L()->FormDeactivate();
   EXPECT_TRUE(F()->deviceTimer->Enabled());
   EXPECT_EQ(F()->deviceTimer->Interval(), 2500);
-  EXPECT_FALSE(F()->toolButtons[8]->isHidden());
-  EXPECT_FALSE(F()->toolButtons[9]->isHidden());
+  EXPECT_FALSE(F()->toolButtons[kMeasureButton]->isHidden());
+  EXPECT_FALSE(F()->toolButtons[kBackgroundButton]->isHidden());
   fake_->SetPresent(1);
   fake_->ClearLog();
   F()->deviceTimerTimer();
@@ -582,8 +582,8 @@ TEST_F(Measuring, PollDropsAGoneUsbMeterAndKeepsABleMeter) {
   EXPECT_EQ(fake_->Log(), "loss 'ttyACM0'\ndisconnect 0\n");
   EXPECT_EQ(F()->microSpec.GetCurrentDevice(), -1);
   EXPECT_FALSE(F()->deviceTimer->Enabled());
-  EXPECT_TRUE(F()->toolButtons[8]->isHidden());
-  EXPECT_TRUE(F()->toolButtons[9]->isHidden());
+  EXPECT_TRUE(F()->toolButtons[kMeasureButton]->isHidden());
+  EXPECT_TRUE(F()->toolButtons[kBackgroundButton]->isHidden());
   EXPECT_EQ(F()->deviceName, "KVZ-U1 SIM00001");
 
   // The BLE meter has no port to look for, so the poll leaves it connected.
@@ -692,7 +692,7 @@ TEST_F(Measuring, ConnectionTheLibraryDoesNotCountIsNone) {
   EXPECT_EQ(F()->microSpec.GetCurrentDevice(), -1);
   EXPECT_EQ(F()->deviceName, "earlier");
   EXPECT_EQ(Notice(), QStringLiteral("no answer"));
-  EXPECT_TRUE(F()->toolButtons[8]->isHidden());
+  EXPECT_TRUE(F()->toolButtons[kMeasureButton]->isHidden());
   L()->FormDeactivate();
   EXPECT_FALSE(F()->deviceTimer->Enabled());
 }
@@ -721,9 +721,9 @@ TEST_F(Measuring, ListIsPutAwayAndHandsOverTheSettings) {
   ListMeters();
   L()->DataGridMouseDown(Qt::LeftButton, OnRow(35, 0));
   WriteConfig(std::string("\0\x01\0\x14\0\0\0\x01", 8));
-  F()->toolCommands[7]();
+  F()->toolCommands[kDeviceListButton]();
   ASSERT_TRUE(L()->isVisible());
-  EXPECT_EQ(L()->pos(), F()->toolButtons[7]->mapToGlobal(QPoint(10, 74)));
+  EXPECT_EQ(L()->pos(), F()->toolButtons[kDeviceListButton]->mapToGlobal(QPoint(10, 74)));
   EXPECT_FALSE(F()->deviceTimer->Enabled());
   // Escape puts it away; the main window reads the settings and polls again.
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -735,13 +735,13 @@ TEST_F(Measuring, ListIsPutAwayAndHandsOverTheSettings) {
   EXPECT_EQ(F()->proSettings.flicker, 1);
 
   // Tool button 7 shows and puts it away in turn.
-  F()->toolCommands[7]();
+  F()->toolCommands[kDeviceListButton]();
   EXPECT_TRUE(L()->isVisible());
-  F()->toolCommands[7]();
+  F()->toolCommands[kDeviceListButton]();
   EXPECT_FALSE(L()->isVisible());
 
   // A click elsewhere puts it away, but not while its settings dialog is open.
-  F()->toolCommands[7]();
+  F()->toolCommands[kDeviceListButton]();
   ui::PushModalScript([this](QDialog&) {
     QEvent away(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(L(), &away);
@@ -754,7 +754,7 @@ TEST_F(Measuring, ListIsPutAwayAndHandsOverTheSettings) {
   QCoreApplication::sendEvent(L(), &away);
   EXPECT_FALSE(L()->isVisible());
   // The click that put it away may be the one on tool button 7, which must not bring it back.
-  F()->toolCommands[7]();
+  F()->toolCommands[kDeviceListButton]();
   EXPECT_FALSE(L()->isVisible());
 }
 

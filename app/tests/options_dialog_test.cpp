@@ -380,7 +380,7 @@ TEST_F(OptionsDialog, OptionsCommandReloadsTheDialogAndHandsTheColoursToTheMainW
     form_->seriesColors[1] = 0x0A0B0C;
     form_->buttons[0]->titleLabel()->Click();
   });
-  HistoryForm->toolCommands[13]();
+  HistoryForm->toolCommands[kOptionButton]();
   EXPECT_TRUE(shown);
   // Left with Exit: the light's row and the colour apply to the main window at once, while the
   // dialog shows the saved state again.

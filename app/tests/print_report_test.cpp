@@ -62,7 +62,7 @@ class ReportCommand : public ::testing::Test {
     forms_.Make(PrintForm);
     report_test::FillTexts(*ReportForm, QStringLiteral("Test report"));
     report_test::FillTexts(*TimeReportForm);
-    F()->uiTexts[85] = QStringLiteral("Select a measurement first");
+    F()->uiTexts[kNoSelectionText] = QStringLiteral("Select a measurement first");
     F()->reportOutput = [this](const report::CompositeReport& reports, bool print) {
       output_.reports = reports;
       output_.print = print;
@@ -145,8 +145,8 @@ TEST_F(ReportCommand, NoMeasuredRowSelectedGivesTheNoticeAndNoDialog) {
     F()->PrintReportClick();
     EXPECT_EQ(ui::UnscriptedShowings(), showings);
     EXPECT_TRUE(F()->msgShowLabel->isVisibleTo(F()));
-    EXPECT_EQ(F()->msgShowLabel->text(), F()->uiTexts[85]);
-    EXPECT_EQ(F()->msgShowLabel->x(), F()->toolButtons[4]->x());
+    EXPECT_EQ(F()->msgShowLabel->text(), F()->uiTexts[kNoSelectionText]);
+    EXPECT_EQ(F()->msgShowLabel->x(), F()->toolButtons[kDeleteButton]->x());
     EXPECT_EQ(output_.calls, 0);
   }
   // Without data nothing happens either.
@@ -168,7 +168,7 @@ TEST_F(ReportCommand, OneSelectedRowGivesTheOnePageReportOfThatRow) {
     seen = dialog.GetOptions();
     product = dialog.PrintGrid->Cell(1, 5);
   });
-  F()->ToolButtonClick(F()->toolButtons[5]);  // tool button 5 runs the command
+  F()->ToolButtonClick(F()->toolButtons[kPrintReportButton]);  // the button runs the command
   EXPECT_EQ(seen[0], 0);
   EXPECT_EQ(product, QStringLiteral("Lamp 1 \u706f"));
   ASSERT_EQ(output_.calls, 1);

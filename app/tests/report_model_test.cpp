@@ -418,7 +418,7 @@ TEST(TimeReport, StatisticsReadTheGridsSeparatorAndSkipMissingValues) {
   EXPECT_EQ(form.statistics[2].maximum, 3.2f);
   for (double v : {form.statistics[3].maximum, form.statistics[3].minimum,
                    form.statistics[3].average, form.statistics[3].range})
-    EXPECT_EQ(v, kNoStatistic);
+    EXPECT_EQ(v, kMissingValue);
 
   // The statistics records of an all-missing column are empty; others use the grid's separator.
   FillTexts(form);
@@ -463,11 +463,11 @@ TEST(TimeReport, FormatStatistic) {
   // Rounded once, on the float, as the grid writes its statistics rows: 92.47 is 92 (rounding
   // first to three digits made it 92.5 and then 93), 96.05f lies above 96.05 and is 96.1, and
   // the exponent form is the grid's.
-  const Case cases[] = {{kNoStatistic, 2, 4, '.', ""},    {92.47f, 0, 3, '.', "92"},
-                        {96.05f, 1, 3, '.', "96.1"},      {2.26f, 1, 3, ',', "2,3"},
+  const Case cases[] = {{kMissingValue, 2, 4, '.', ""},     {92.47f, 0, 3, '.', "92"},
+                        {96.05f, 1, 3, '.', "96.1"},        {2.26f, 1, 3, ',', "2,3"},
                         {1234.5678f, 2, 3, '.', "1234.57"}, {0, 3, 1, '.', "0.000"},
-                        {-12.3456f, 2, 4, '.', "-12.35"}, {1234567, 0, 4, '.', "1.235E6"},
-                        {99.96f, 1, 3, '.', "100.0"},     {-0.004f, 2, 3, '.', "0.00"}};
+                        {-12.3456f, 2, 4, '.', "-12.35"},   {1234567, 0, 4, '.', "1.235E6"},
+                        {99.96f, 1, 3, '.', "100.0"},       {-0.004f, 2, 3, '.', "0.00"}};
   for (const Case& c : cases) {
     EXPECT_EQ(FormatStatistic(c.value, c.decimals, c.digits, c.separator), c.text) << c.value;
     EXPECT_EQ(FormatStatistic(c.value, c.decimals, c.digits, c.separator).toStdString(),

@@ -84,8 +84,8 @@ TEST_P(WindowFit, ToolButtonsStayOnTheWindowWithoutOverlapping) {
     taken.push_back(button->geometry());
   }
   // The update button (tag 14) and the clear button (tag 16) are the rightmost.
-  EXPECT_FALSE(HistoryForm->toolButtons[14]->isHidden());
-  EXPECT_FALSE(HistoryForm->toolButtons[16]->isHidden());
+  EXPECT_FALSE(HistoryForm->toolButtons[kDownloadButton]->isHidden());
+  EXPECT_FALSE(HistoryForm->toolButtons[kRenewButton]->isHidden());
   ExpectOnWindow(HistoryForm->versionCheck_lab, "versionCheck_lab");
 }
 

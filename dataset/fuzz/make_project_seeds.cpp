@@ -10,6 +10,7 @@
 #include "dataset/float_row_table.h"
 #include "dataset/measure_table.h"
 #include "dataset/project_file.h"
+#include "dataset/vocabulary.h"
 
 namespace {
 
@@ -23,12 +24,12 @@ bool WriteSeed(const std::string& path, int rows, const char16_t* note) {
   spectra.Init(250, 401, 250, 401, 0, 401, false);
   params.Init(250, kParamCount, 250, kParamCount, 0, kParamCount, false);
   for (int r = 0; r < rows; ++r) {
-    table.AddDeviceMeasurement(r, r % 2 == 1, 1700000000 + r, 21.5f, 40, -999, 0.2f, 100,
+    table.AddDeviceMeasurement(r, r % 2 == 1, 1700000000 + r, 21.5f, 40, kMissingValue, 0.2f, 100,
                                r % 2 ? "KVT-9" : "KVX-1");
     std::vector<float> spectrum(401);
     for (int i = 0; i < 401; ++i)
       spectrum[static_cast<size_t>(i)] = 0.01f * static_cast<float>(i % 50 + r);
-    std::vector<float> values(kParamCount, -999.0f);
+    std::vector<float> values(kParamCount, kMissingValue);
     for (int j = 0; j < 54; ++j) values[static_cast<size_t>(j)] = static_cast<float>(j * 3 + r);
     if (!spectra.PutRow(spectrum, r) || !params.PutRow(values, r)) return false;
   }

@@ -508,12 +508,12 @@ TEST_F(FormTexts, WithoutJ15TheR15NamesAreEmptyWithOneReportPerRead) {
   EXPECT_EQ(reads, 3);  // main window and both reports
   EXPECT_EQ(reports_.received() - before, static_cast<std::size_t>(reads));
   EXPECT_EQ(ReportsNaming(L"J15"), static_cast<std::size_t>(reads));
-  EXPECT_TRUE(HistoryForm->uiTexts[24].isEmpty());
+  EXPECT_TRUE(HistoryForm->uiTexts[kParamR15].isEmpty());
   EXPECT_TRUE(DataFilterForm->paramNames[24].isEmpty());
   EXPECT_TRUE(ReportForm->parameterNames[24].isEmpty());
   EXPECT_TRUE(TimeReportForm->parameterNames[24].isEmpty());
   // Its neighbours are untouched.
-  EXPECT_EQ(HistoryForm->uiTexts[23], "R14");
+  EXPECT_EQ(HistoryForm->uiTexts[kParamR14], "R14");
   EXPECT_EQ(ReportForm->parameterNames[25], "Q1");
 }
 
@@ -525,9 +525,10 @@ TEST_F(FormTexts, EnglishTargets) {
 
   for (const auto& [index, tag] : MainWindowTable())
     EXPECT_EQ(HistoryForm->uiTexts[index], en(tag)) << "entry " << index;
-  EXPECT_TRUE(HistoryForm->uiTexts[61].isEmpty());
+  EXPECT_TRUE(HistoryForm->uiTexts[kSpareText].isEmpty());
   for (int i = 0; i < 17; ++i) {
-    EXPECT_EQ(HistoryForm->toolButtons[i]->Hint(), HistoryForm->uiTexts[68 + i]) << i;
+    EXPECT_EQ(HistoryForm->toolButtons[i]->Hint(), HistoryForm->uiTexts[kFirstToolHintText + i])
+        << i;
     EXPECT_FALSE(HistoryForm->toolButtons[i]->Hint().isEmpty()) << i;
   }
   const QStringList tabs = {en(L"GeneralNote"), en(L"CRINote"), en(L"CQSNote"),
@@ -762,8 +763,8 @@ TEST_F(FormTexts, MarkupAndOddTextsShowAsWritten) {
   const QString shown = QString::fromStdWString(markup);
   EXPECT_EQ(HistoryForm->lab_general->text(), shown);
   EXPECT_EQ(HistoryForm->lab_general->textFormat(), Qt::PlainText);
-  EXPECT_EQ(HistoryForm->toolButtons[0]->Hint(), shown);
-  EXPECT_FALSE(HistoryForm->toolButtons[0]->toolTip().contains("<b>"));
+  EXPECT_EQ(HistoryForm->toolButtons[kNewFileButton]->Hint(), shown);
+  EXPECT_FALSE(HistoryForm->toolButtons[kNewFileButton]->toolTip().contains("<b>"));
   EXPECT_FALSE(FolderSelect->Desktop_Btn->toolTip().contains("<b>"));
   EXPECT_TRUE(FolderSelect->Desktop_Btn->toolTip().contains("&lt;b&gt;"));
   EXPECT_EQ(InfoEdit->clearImage->text(), "Clear && add");

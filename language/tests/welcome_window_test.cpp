@@ -255,7 +255,7 @@ TEST_F(WelcomeWindow, ShippedEnglishGivesTheCaption) {
   TLanguageForm* form = Build(1033);
   EXPECT_EQ(form->windowTitle(), "Welcome to Orvilux (Version: 1.0.0)");
   EXPECT_EQ(form->btn_OK_label->text(), "OK");
-  EXPECT_EQ(form->updateTexts[3], "Check for updates");
+  EXPECT_EQ(form->updateTexts[TLanguageForm::kCheckVersionText], "Check for updates");
   EXPECT_EQ(reports_.received(), 0u);
 }
 
@@ -351,7 +351,7 @@ TEST_F(WelcomeWindow, PickingALanguageChangesTheTextsAtOnceButNotTheCaption) {
   EXPECT_EQ(form->Label2->text(), "Language Deutsch");
   EXPECT_EQ(form->Accept_Label->text(), "AcceptLic Deutsch");
   EXPECT_EQ(form->TntMemo1->toPlainText(), "LincenseAdv Deutsch");
-  EXPECT_EQ(form->updateTexts[0], "checkingVersionStr Deutsch");
+  EXPECT_EQ(form->updateTexts[TLanguageForm::kCheckingVersionText], "checkingVersionStr Deutsch");
   EXPECT_EQ(form->lab_CheckVersion->text(), "checkVersionStr Deutsch");
   EXPECT_EQ(form->lab_Download->text(), "downloadStr Deutsch");
   EXPECT_EQ(form->windowTitle(), caption);

@@ -98,7 +98,7 @@ class UpdateWindow : public update_test::UpdateFixture {
         (answer == 1 ? box.button1 : box.button0)->titleLabel()->Click();
       });
     }
-    F()->toolCommands[14]();
+    F()->toolCommands[kDownloadButton]();
     EXPECT_EQ(ui::PendingScripts(), 0);
     ui::ClearScripts();
     return boxes;
