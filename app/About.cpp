@@ -17,7 +17,8 @@ namespace {
 
 // Newest first.
 constexpr char kChangeLog[] =
-    "Version " DOVO_VERSION_TEXT " change log\n"
+    "Version " DOVO_VERSION_TEXT
+    " change log\n"
     "New Functions:\n"
     "1. Runs natively on Linux desktops.\n"
     "2. Meters on USB and through the BLE dongle are found without drivers.\n"

@@ -83,8 +83,8 @@ int CMicroSpec::DiscoverDevice(int* count, char* names, int prefixCount,
     libraryIndex_[static_cast<size_t>(keptCount_)] = i;
     ++keptCount_;
   };
-  const bool filter = prefixCount > 0 && prefixes != nullptr && prefixes[0] != nullptr &&
-                      prefixes[0][0] != '\0';
+  const bool filter =
+      prefixCount > 0 && prefixes != nullptr && prefixes[0] != nullptr && prefixes[0][0] != '\0';
   for (int i = 0; i < found && keptCount_ < kMaxKept; ++i) {
     if (!filter) {
       keep(i);
@@ -96,7 +96,8 @@ int CMicroSpec::DiscoverDevice(int* count, char* names, int prefixCount,
   }
   if (count != nullptr) *count = keptCount_;
   for (int k = 0; k < keptCount_; ++k) {
-    if (names != nullptr) std::memcpy(names + k * kNameSize, names_[static_cast<size_t>(k)].data(), kNameSize);
+    if (names != nullptr)
+      std::memcpy(names + k * kNameSize, names_[static_cast<size_t>(k)].data(), kNameSize);
     if (types != nullptr) types[k] = types_[static_cast<size_t>(k)];
   }
   return keptCount_;

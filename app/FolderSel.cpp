@@ -307,8 +307,8 @@ void TFolderSelect::SyncChildren(QTreeWidgetItem* node) {
   std::size_t n = 0;
   int i = 0;
   while (i < node->childCount() || n < now.size()) {
-    const fs::path shown = i < node->childCount() ? PathOf(node->child(i)->data(0, kPathRole))
-                                                  : fs::path();
+    const fs::path shown =
+        i < node->childCount() ? PathOf(node->child(i)->data(0, kPathRole)) : fs::path();
     if (i < node->childCount() && (n == now.size() || shown.native() < now[n].native())) {
       delete node->takeChild(i);
     } else if (i < node->childCount() && shown.native() == now[n].native()) {
@@ -363,7 +363,8 @@ void TFolderSelect::CheckListBoxClickCheck(QListWidgetItem* item) {
 
 void TFolderSelect::CheckListBoxClick(QListWidgetItem* item) {
   const bool onTheBox = item == lastTurned_;
-  if (!onTheBox) item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  if (!onTheBox)
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
   lastTurned_ = nullptr;
 }
 

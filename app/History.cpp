@@ -80,7 +80,8 @@ THistoryForm::THistoryForm(QWidget* owner) : ui::TPanel(owner) {
   const bool small = IsSmallScreen();
   for (int tag = 0; tag < layout::kToolButtonCount; ++tag) {
     auto* button = new ui::TSpeedButton(Panel_ToolBar);
-    button->SetGlyph((small ? mainToolBtnS_imgList : mainToolBtn_imgList)[static_cast<size_t>(tag)]);
+    button->SetGlyph(
+        (small ? mainToolBtnS_imgList : mainToolBtn_imgList)[static_cast<size_t>(tag)]);
     button->SetTag(tag);
     button->onClick = [this](QObject* sender) { ToolButtonClick(sender); };
     button->SetShowHint(true);

@@ -119,7 +119,8 @@ void TInfoEdit::LoadFields(const std::string& text) {
   // Both numbers are read before anything is shown, so a bad one leaves the dialog as it was.
   const QString temperature = WholeNumberText(split[5]);
   const QString humidity = WholeNumberText(split[6]);
-  for (int i = 0; i < kFieldCount; ++i) fields_[static_cast<size_t>(i)] = split[static_cast<size_t>(i)];
+  for (int i = 0; i < kFieldCount; ++i)
+    fields_[static_cast<size_t>(i)] = split[static_cast<size_t>(i)];
 
   productName_edit->setText(FromNarrow(fields_[0]));
   manufacture_edit->setText(FromNarrow(fields_[1]));
@@ -221,7 +222,8 @@ void TInfoEdit::LoadPhoto(const QString& path) {
 
 void TInfoEdit::add_menuClick() {
   const QString name = ui::RunOpenFileDialog(
-      this, QString(), QStringLiteral("All Files(*.bmp, *.jpg, *.png)|*.bmp;*.jpg;*.png|*.bmp|*.jpg|*.png"));
+      this, QString(),
+      QStringLiteral("All Files(*.bmp, *.jpg, *.png)|*.bmp;*.jpg;*.png|*.bmp|*.jpg|*.png"));
   if (name.isEmpty()) return;
   LoadPhoto(name);
   photoPath_ = ToNarrow(name);

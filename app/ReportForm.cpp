@@ -63,8 +63,8 @@ int ResultTop(int n) {
 TReportForm::TReportForm(QObject* owner) : QObject(owner) {
   setObjectName(QStringLiteral("ReportForm"));
   MainTitle_QRLabel = FixedText(30, 46, 499, 34, 18, Align::Center, {}, kLabelFont);
-  QRLabel7 = FixedText(432, 8, 134, 14, 10, Align::Left, QStringLiteral("Tested by Photoria"),
-                       kLabelFont);
+  QRLabel7 =
+      FixedText(432, 8, 134, 14, 10, Align::Left, QStringLiteral("Tested by Photoria"), kLabelFont);
   QRLabel18 = FixedText(8, 724, 561, 13, 8, Align::Center, ProgramFooterLine(), kLabelFont);
   CustLogoQRImage.box = QRect(208, 3, 160, 40);
   Product_QRImage.box = QRect(16, 9, 160, 120);
@@ -96,8 +96,8 @@ void TReportForm::PlaceLabel(TextItem& label, double size, int alignment, int wi
   label.left = static_cast<int>(left * sx);
   label.top = static_cast<int>(top * sy);
   // A larger size than the 12 units were made for would lose its descenders to the box.
-  label.height = std::max(
-      kLabelHeight, static_cast<int>(std::ceil(report::TextLineHeight(kLabelFont, size))));
+  label.height =
+      std::max(kLabelHeight, static_cast<int>(std::ceil(report::TextLineHeight(kLabelFont, size))));
   label.align = alignment == 1 ? Align::Right : alignment == 2 ? Align::Center : Align::Left;
   label.transparent = true;
   label.wordWrap = true;

@@ -8,10 +8,7 @@
 #include "dataset/vocabulary.h"
 #include "platform/ui/dialog_runner.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 ui::TImage* DialogBackdrop(QWidget* dialog, int width, int height) {
   auto* background = new ui::TImage(dialog);

@@ -246,8 +246,8 @@ std::array<QPixmap, 8> ChartBarPictures(bool small) {
     p.drawPath(a);
     p.drawLine(QPointF(6, 8), QPointF(32, 8));
   };
-  return {draw(true, save),    draw(false, save),       draw(false, zoomOut),
-          draw(false, zoomIn), draw(true, pointer),     draw(false, pointer),
+  return {draw(true, save),       draw(false, save),      draw(false, zoomOut),
+          draw(false, zoomIn),    draw(true, pointer),    draw(false, pointer),
           draw(true, normalized), draw(false, normalized)};
 }
 
@@ -274,7 +274,8 @@ std::vector<QPixmap> RenderingKindList(int width, int height) {
       if (kind == 0) {  // bars
         for (int i = 0; i < 4; ++i) {
           const double h = r * (0.8 + 0.4 * ((i * 7) % 4) / 3.0);
-          p.drawLine(QPointF(c.x() - r + i * r * 0.66, c.y() + r), QPointF(c.x() - r + i * r * 0.66, c.y() + r - h));
+          p.drawLine(QPointF(c.x() - r + i * r * 0.66, c.y() + r),
+                     QPointF(c.x() - r + i * r * 0.66, c.y() + r - h));
         }
       } else {  // radar
         QPolygonF poly;

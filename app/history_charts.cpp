@@ -299,10 +299,12 @@ void THistoryForm::SetRadarOrHistogram(int m) {
 void THistoryForm::ResetChartBars() {
   // The bar takes two hints per button: save (twice), zoom while not zoomed and while zoomed,
   // pointer (both states), special (both states).
+  // clang-format off
   const std::array<QString, 8> hints = {
       barHintTexts[kSaveHint],    barHintTexts[kSaveHint],    barHintTexts[kZoomInHint],
       barHintTexts[kZoomOutHint], barHintTexts[kPointerHint], barHintTexts[kPointerHint],
       barHintTexts[kNormalizedHint], barHintTexts[kNormalizedHint]};
+  // clang-format on
   for (int i = 0; i < 4; ++i) chartBars[static_cast<std::size_t>(i)]->SetBtnHint(hints);
   SetCIEMode(0);
   SetCCTChartMode(0);

@@ -377,9 +377,9 @@ void THistoryForm::SaveFileClick() {
 bool THistoryForm::SaveProjectFile(const QString& path) {
   // A project named after a settings file in their folder would replace the options.
   if (IsSettingsFile(LocalPath(path))) {
-    ui::ShowErrorBox(this, QStringLiteral("Save error"),
-                     QStringLiteral("%1\nis a settings file of the program; choose another name.")
-                         .arg(path));
+    ui::ShowErrorBox(
+        this, QStringLiteral("Save error"),
+        QStringLiteral("%1\nis a settings file of the program; choose another name.").arg(path));
     return false;
   }
   ProjectHeader header;
@@ -451,8 +451,8 @@ void THistoryForm::ExportClick() {
   const UniqueFd baseFolder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   UniqueFd exportFolder;
   if (baseFolder.valid() && ::mkdirat(baseFolder.get(), name.c_str(), 0777) == 0)
-    exportFolder.reset(::openat(baseFolder.get(), name.c_str(),
-                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    exportFolder.reset(
+        ::openat(baseFolder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!exportFolder.valid()) {
     const int why = errno;
     ui::ShowErrorBox(this, QStringLiteral("Export error"),
@@ -485,8 +485,7 @@ void THistoryForm::ExportClick() {
       const std::string path = photo.substr(0, photo.find('\t'));
       if (!path.empty()) {
         if (CopyProductPhotoInto(LocalPath(QString::fromStdString(path)), exportFolder.get(),
-                                 name + "-" + std::to_string(exported)) !=
-            PhotoCopyResult::kCopied)
+                                 name + "-" + std::to_string(exported)) != PhotoCopyResult::kCopied)
           ++skipped;
       }
     }

@@ -507,7 +507,8 @@ void THistoryForm::SetParamClick() {
   DataFilterForm->TabbedInit();
   DataFilterForm->SetShownColumns(paramShown.data());
   // The filter spans the map's place too while the map is on.
-  const int width = DataGrid->width() + (mapShown != 0 && WebPanel != nullptr ? WebPanel->width() : 0);
+  const int width =
+      DataGrid->width() + (mapShown != 0 && WebPanel != nullptr ? WebPanel->width() : 0);
   DataFilterForm->BuildGrid(paramIds.data(), widths.data(), width);
   ui::RunModal(*DataFilterForm);
   DataFilterForm->GetLimits(upperLimits.data(), lowerLimits.data(), limitFlags.data(),

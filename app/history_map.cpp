@@ -75,7 +75,8 @@ std::optional<Location> FileLocation(const CMeasureTable& table, int file) {
 }  // namespace
 
 void THistoryForm::LoadSetting() {
-  const std::optional<std::string> bytes = ReadSettingsFile(SettingsFilePath(kSettingFile), kSettingBytes);
+  const std::optional<std::string> bytes =
+      ReadSettingsFile(SettingsFilePath(kSettingFile), kSettingBytes);
   if (!bytes) return;
   std::int32_t mode = 0;
   if (bytes->size() == kSettingBytes) {
@@ -96,9 +97,12 @@ void THistoryForm::LoadSetting() {
 
 void THistoryForm::SaveSetting() {
   const auto u = static_cast<std::uint32_t>(mapBar->GetMapMode());
+  // clang-format off
   const char bytes[kSettingBytes] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
                          static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
-  WriteFileAtomically(SettingsFilePath(kSettingFile).string(), std::string_view(bytes, kSettingBytes));
+  // clang-format on
+  WriteFileAtomically(SettingsFilePath(kSettingFile).string(),
+                      std::string_view(bytes, kSettingBytes));
 }
 
 IMapView* THistoryForm::MapView() {

@@ -149,9 +149,8 @@ void THistoryForm::ShowNotice(const QString& text, int anchor) {
   const int wanted = metrics.horizontalAdvance(text) + kNoticePadding;
   const int width = std::clamp(wanted, kNoticeMinWidth, room);
   left = std::clamp(left, 0, room - width);
-  msgShowLabel->setText(wanted > room ? metrics.elidedText(text, Qt::ElideMiddle,
-                                                           width - kNoticePadding)
-                                      : text);
+  msgShowLabel->setText(
+      wanted > room ? metrics.elidedText(text, Qt::ElideMiddle, width - kNoticePadding) : text);
   msgShowLabel->setGeometry(left, 2, width, msgShowLabel->height());
   noticeTicks = 0;
   msgShowLabel->show();

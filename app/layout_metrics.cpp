@@ -28,7 +28,8 @@ QRect ToolButtonRect(int tag, int screenWidth) {
   const int side = Round(47.0f * s);
   // The form file gives these buttons one pixel less height.
   const int height = (tag == kDeleteButton || tag >= kSetParamButton) ? side - 1 : side;
-  return QRect(Round(static_cast<float>(ToolButtonDesignX(tag)) * s), Round(22.0f * s), side, height);
+  return QRect(Round(static_cast<float>(ToolButtonDesignX(tag)) * s), Round(22.0f * s), side,
+               height);
 }
 
 int VersionLabelLeft(int screenWidth) { return Round(1144.0f * ToolBarScale(screenWidth)); }

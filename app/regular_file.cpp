@@ -14,8 +14,7 @@ namespace {
 // Opens path for reading and tells its kind and size from the opened descriptor, so that the
 // file cannot be swapped for a FIFO or a device between the check and the read. O_NONBLOCK:
 // opening a FIFO for reading would otherwise wait for a writer.
-std::optional<RegularFileError> OpenRegular(const char* path, UniqueFd* fd,
-                                            std::size_t* size) {
+std::optional<RegularFileError> OpenRegular(const char* path, UniqueFd* fd, std::size_t* size) {
   fd->reset(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd->get() < 0) return RegularFileError::kCannotOpen;
   struct stat info {};

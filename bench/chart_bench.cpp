@@ -25,7 +25,8 @@ struct ThousandSpectra {
     for (int r = 0; r < kSpectra; ++r) {
       for (int i = 0; i < kPoints; ++i) {
         const double peak = 450 + (r % 200);
-        rows[r][i] = static_cast<float>((1 + r % 7) * std::exp(-0.5 * std::pow((380 + i - peak) / 40.0, 2)));
+        rows[r][i] =
+            static_cast<float>((1 + r % 7) * std::exp(-0.5 * std::pow((380 + i - peak) / 40.0, 2)));
       }
       pointers.push_back(rows[r].data());
       colours.push_back(0x00FFFF ^ static_cast<std::uint32_t>(r * 2654435761u & 0xFFFFFF));

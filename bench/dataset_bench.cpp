@@ -21,12 +21,14 @@ std::string OnePointFile(int n) {
   // Built with += only: GCC 12 warns falsely about long operator+ chains at -O3.
   std::string text = "{\"product_name\":\"Lamp ";
   text += std::to_string(n);
-  text += "\",\"manufacturer\":\"Acme\",\"temperature\":23.5,\"humidity\":\"41\","
-          "\"withBackgroundLight\":false,\"device_name\":\"KVX-1\",\n\"data_points\":[\n"
-          "{\"timestamp\":";
+  text +=
+      "\",\"manufacturer\":\"Acme\",\"temperature\":23.5,\"humidity\":\"41\","
+      "\"withBackgroundLight\":false,\"device_name\":\"KVX-1\",\n\"data_points\":[\n"
+      "{\"timestamp\":";
   text += std::to_string(1700000000 + n);
-  text += ",\"lux\":{\"lux\":512.5,\"fc\":47.6},\"integrationTime\":100,\"flickerPercent\":3.5,"
-          "\"flickerIndex\":0.02,\"flickerFrequency\":100,\"spectrumPoints\":[";
+  text +=
+      ",\"lux\":{\"lux\":512.5,\"fc\":47.6},\"integrationTime\":100,\"flickerPercent\":3.5,"
+      "\"flickerIndex\":0.02,\"flickerFrequency\":100,\"spectrumPoints\":[";
   for (int i = 0; i < 401; ++i) {
     const double d = (i - 180 - n % 50) / 90.0;
     char value[32];

@@ -21,83 +21,85 @@ namespace {
 
 constexpr std::size_t kFileSize = 50u * 1000 * 1000;
 
-bool SendAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+bool SendAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
-void BM_WifiTransfer50MB(benchmark::State& state)
-{
-    char pattern[] = "/tmp/wifi_bench.XXXXXX";
-    if (!::mkdtemp(pattern)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const fs::path base = pattern;
+void BM_WifiTransfer50MB(benchmark::State& state) {
+  char pattern[] = "/tmp/wifi_bench.XXXXXX";
+  if (!::mkdtemp(pattern)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const fs::path base = pattern;
 
-    const bool text = state.range(0) != 0;
-    std::string content(kFileSize, '\0');
-    for (std::size_t i = 0; i < content.size(); ++i)
-        content[i] = static_cast<char>(text ? "0123456789,.\n"[i % 13] : i * 131 + 7);
-    const std::string head = TransferBuilder()
-                                 .TotalTrial(1)
-                                 .FolderName(u"M")
-                                 .FileName(text ? u"data.TXT" : u"data.png")
-                                 .Header(4, static_cast<std::uint32_t>(content.size()))
-                                 .bytes();
-    const std::string tail = TransferBuilder().Done().Close().bytes();
+  const bool text = state.range(0) != 0;
+  std::string content(kFileSize, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i)
+    content[i] = static_cast<char>(text ? "0123456789,.\n"[i % 13] : i * 131 + 7);
+  const std::string head = TransferBuilder()
+                               .TotalTrial(1)
+                               .FolderName(u"M")
+                               .FileName(text ? u"data.TXT" : u"data.png")
+                               .Header(4, static_cast<std::uint32_t>(content.size()))
+                               .bytes();
+  const std::string tail = TransferBuilder().Done().Close().bytes();
 
-    Server server;
-    server.SetBaseFolder(base.string());
-    server.SetPort(0);
-    for (auto _ : state) {
-        if (!server.Start()) {
-            state.SkipWithError("server did not start");
-            break;
-        }
-        const int client = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(server.BoundPort()));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            state.SkipWithError("connect failed");
-            ::close(client);
-            break;
-        }
-        server.StartClientThread(server.AcceptClient());
-        bool ok = SendAll(client, head.data(), head.size()) &&
-                  SendAll(client, content.data(), content.size()) &&
-                  SendAll(client, tail.data(), tail.size());
-        char reply[kDoneReplySize];
-        std::size_t got = 0;
-        while (ok && got < sizeof reply) {
-            const ssize_t n = ::recv(client, reply + got, sizeof reply - got, 0);
-            ok = n > 0;
-            got += ok ? static_cast<std::size_t>(n) : 0;
-        }
-        char end;
-        while (ok && ::recv(client, &end, 1, 0) > 0) {
-        } // the worker closes the connection after Close
-        ::close(client);
-        server.Shutdown();
-        if (!ok || reply[10] != 1) {
-            state.SkipWithError("transfer failed");
-            break;
-        }
+  Server server;
+  server.SetBaseFolder(base.string());
+  server.SetPort(0);
+  for (auto _ : state) {
+    if (!server.Start()) {
+      state.SkipWithError("server did not start");
+      break;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(kFileSize));
-    fs::remove_all(base);
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.BoundPort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      state.SkipWithError("connect failed");
+      ::close(client);
+      break;
+    }
+    server.StartClientThread(server.AcceptClient());
+    bool ok = SendAll(client, head.data(), head.size()) &&
+              SendAll(client, content.data(), content.size()) &&
+              SendAll(client, tail.data(), tail.size());
+    char reply[kDoneReplySize];
+    std::size_t got = 0;
+    while (ok && got < sizeof reply) {
+      const ssize_t n = ::recv(client, reply + got, sizeof reply - got, 0);
+      ok = n > 0;
+      got += ok ? static_cast<std::size_t>(n) : 0;
+    }
+    char end;
+    while (ok && ::recv(client, &end, 1, 0) > 0) {
+    }  // the worker closes the connection after Close
+    ::close(client);
+    server.Shutdown();
+    if (!ok || reply[10] != 1) {
+      state.SkipWithError("transfer failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(kFileSize));
+  fs::remove_all(base);
 }
 
-} // namespace
+}  // namespace
 
-BENCHMARK(BM_WifiTransfer50MB)->Arg(0)->Arg(1)->ArgName("text")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WifiTransfer50MB)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("text")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

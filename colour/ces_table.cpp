@@ -3,6 +3,7 @@
 // from zero) and held as its nearest single-precision value, hence the float literals.
 #include "colour/table_data.h"
 
+// clang-format off
 const double kCes[99][81] = {
     // CES1
     {
@@ -1391,3 +1392,4 @@ const double kCes[99][81] = {
         0.6338f,  // 780 nm
     },
 };
+// clang-format on

@@ -11,8 +11,7 @@ void XyToUvPrime(double x, double y, double* u, double* v);
 bool GetHueAngle(double x, double y, int observer, double* angle);
 
 // Dominant wavelength and the spectral-locus point at a hue angle.
-void GetDominantWavelength(double angle, int observer, double* wavelength, double* xl,
-                           double* yl);
+void GetDominantWavelength(double angle, int observer, double* wavelength, double* xl, double* yl);
 
 // Excitation purity as a fraction; 0 when the locus point is the white point.
 double ComputePurity(double x, double y, double xl, double yl);

@@ -63,8 +63,8 @@ void FindPeakAndFwhm(const double* wavelengths, const double* values, int count,
   if (peak != nullptr) *peak = peak_wl;
 }
 
-int ComputeColorResult(const double* wavelengths, const double* values, int count,
-                       int /*observer*/, ColorResult* result) {
+int ComputeColorResult(const double* wavelengths, const double* values, int count, int /*observer*/,
+                       ColorResult* result) {
   if (result == nullptr) return 0;
   for (double& field : result->values) field = 0.0;
   if (wavelengths == nullptr || values == nullptr || count < 0) count = 0;
@@ -95,8 +95,8 @@ int ComputeColorResult(const double* wavelengths, const double* values, int coun
   // 3. Photon quantities: 400..700 nm and the whole grid.
   const double* const wavelength_weight[1] = {grid + kIndex400nm};
   double ppfd_integral = 0.0;
-  IntegrateProductsSimpson38(grid + kIndex400nm, s + kIndex400nm, wavelength_weight, 1,
-                             kPpfdCount, &ppfd_integral);
+  IntegrateProductsSimpson38(grid + kIndex400nm, s + kIndex400nm, wavelength_weight, 1, kPpfdCount,
+                             &ppfd_integral);
   const double ppfd = PhotonFluxDensity(ppfd_integral);
   const double photon_flux = PhotonFluxDensity(integrals[4]);
 

@@ -2,6 +2,7 @@
 // 5 nm.
 #include "colour/table_data.h"
 
+// clang-format off
 const double kCqs[15][81] = {
     // VS1
     {
@@ -214,3 +215,4 @@ const double kCqs[15][81] = {
         0.7399,  // 780 nm
     },
 };
+// clang-format on

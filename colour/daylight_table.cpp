@@ -1,6 +1,7 @@
 // CIE daylight components S0, S1, S2 (CIE 15:2004), 380..780 nm at 5 nm.
 #include "colour/table_data.h"
 
+// clang-format off
 const double kDaylightS0[81] = {
     63.4, 64.6, 65.8, 80.3, 94.8, 99.8, 104.8, 105.35,  // 380 nm
     105.9, 101.35, 96.8, 105.35, 113.9, 119.75, 125.6, 125.55,  // 420 nm
@@ -14,7 +15,9 @@ const double kDaylightS0[81] = {
     77.0, 71.1, 65.2, 56.45, 47.7, 58.15, 68.6, 66.8,  // 740 nm
     65.0,  // 780 nm
 };
+// clang-format on
 
+// clang-format off
 const double kDaylightS1[81] = {
     38.5, 36.75, 35.0, 39.2, 43.4, 44.85, 46.3, 45.1,  // 380 nm
     43.9, 40.5, 37.1, 36.9, 36.7, 36.3, 35.9, 34.25,  // 420 nm
@@ -28,7 +31,9 @@ const double kDaylightS1[81] = {
     -12.2, -11.2, -10.2, -9.0, -7.8, -9.5, -11.2, -10.8,  // 740 nm
     -10.4,  // 780 nm
 };
+// clang-format on
 
+// clang-format off
 const double kDaylightS2[81] = {
     3.0, 2.1, 1.2, 0.05, -1.1, -0.8, -0.5, -0.6,  // 380 nm
     -0.7, -0.95, -1.2, -1.9, -2.6, -2.75, -2.9, -2.85,  // 420 nm
@@ -42,3 +47,4 @@ const double kDaylightS2[81] = {
     8.0, 7.35, 6.7, 5.95, 5.2, 6.3, 7.4, 7.1,  // 740 nm
     6.8,  // 780 nm
 };
+// clang-format on

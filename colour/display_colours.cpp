@@ -9,6 +9,7 @@
 // (CES1, 2, 3, 10 and 21, which are kept as picked), rounded, negatives set to 0.
 #include "colour/table_data.h"
 
+// clang-format off
 const int kCesDisplayRgb[99][3] = {
     {266, 186, 180},  // CES1
     {224, 102, 113},  // CES2
@@ -110,7 +111,9 @@ const int kCesDisplayRgb[99][3] = {
     {228, 105, 134},  // CES98
     {194, 72, 107},  // CES99
 };
+// clang-format on
 
+// clang-format off
 const int kHueBinDisplayRgb[16][3] = {
     {163, 92, 96},  // bin 1
     {204, 118, 94},  // bin 2
@@ -129,3 +132,4 @@ const int kHueBinDisplayRgb[16][3] = {
     {143, 102, 130},  // bin 15
     {186, 122, 142},  // bin 16
 };
+// clang-format on

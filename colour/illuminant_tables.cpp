@@ -2,6 +2,7 @@
 // (CIE 15:2004), 380..780 nm at 5 nm.
 #include "colour/table_data.h"
 
+// clang-format off
 const double kIlluminantC[81] = {
     33.0, 39.92, 47.4, 55.17, 63.3, 71.81, 80.6, 89.53,  // 380 nm
     98.1, 105.8, 112.4, 117.75, 121.5, 123.45, 124.0, 123.6,  // 420 nm
@@ -15,7 +16,9 @@ const double kIlluminantC[81] = {
     61.5, 60.2, 59.2, 58.5, 58.1, 58.0, 58.2, 58.5,  // 740 nm
     59.1,  // 780 nm
 };
+// clang-format on
 
+// clang-format off
 const double kIlluminantF[12][81] = {
     // F1
     {
@@ -186,3 +189,4 @@ const double kIlluminantF[12][81] = {
         0.05,  // 780 nm
     },
 };
+// clang-format on

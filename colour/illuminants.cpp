@@ -141,7 +141,6 @@ int GetStandardLightCct(int i) {
   return (i >= 0 && i < kStandardLightCount) ? kStandardLightCcts[i] : 0;
 }
 
-
 void PlanckSpectrum(const double* wavelengths, double* out, int n, double T) {
   if (out == nullptr || n <= 0) return;
   // No radiator at or below 0 K, nor at a temperature that is not a number.
@@ -247,14 +246,12 @@ void StandardIlluminant(int index, float* out) {
     if (index <= 2) {
       table5 = kIlluminantC;
     } else if (index <= 6) {
-      DaylightSpectrum(GetWavelengthGrid5nm(), daylight, kGrid5nmCount,
-                       kStandardLightCcts[index]);
+      DaylightSpectrum(GetWavelengthGrid5nm(), daylight, kGrid5nmCount, kStandardLightCcts[index]);
       table5 = daylight;
     } else {
       table5 = kIlluminantF[index - 8];
     }
-    ResampleLinear(GetWavelengthGrid5nm(), table5, kGrid5nmCount, grid1, spectrum,
-                   kGrid1nmCount);
+    ResampleLinear(GetWavelengthGrid5nm(), table5, kGrid5nmCount, grid1, spectrum, kGrid1nmCount);
   }
   DoublesToFloatsClamped(spectrum, out, kGrid1nmCount);
 }

@@ -1,6 +1,7 @@
 // CIE 1951 scotopic luminous efficiency function V'(λ) (CIE 15:2004), 380..780 nm at 1 nm.
 #include "colour/table_data.h"
 
+// clang-format off
 const double kScotopicV[401] = {
     0.000589, 0.000665, 0.000752, 0.000854, 0.000972, 0.001108, 0.001268, 0.001453,  // 380 nm
     0.001668, 0.001918, 0.002209, 0.002547, 0.002939, 0.003394, 0.003921, 0.00453,  // 388 nm
@@ -54,3 +55,4 @@ const double kScotopicV[401] = {
     2.159e-07, 2.042e-07, 1.932e-07, 1.829e-07, 1.731e-07, 1.638e-07, 1.551e-07, 1.468e-07,  // 772 nm
     1.39e-07,  // 780 nm
 };
+// clang-format on

@@ -2,6 +2,7 @@
 // used as TCS15, spectral reflectance, 380..780 nm at 5 nm.
 #include "colour/table_data.h"
 
+// clang-format off
 const double kTcs[15][81] = {
     // TCS01
     {
@@ -214,3 +215,4 @@ const double kTcs[15][81] = {
         0.611,  // 780 nm
     },
 };
+// clang-format on

@@ -69,9 +69,8 @@ void TCIE::SetChartForm() {
   onResize = [this]() { OnResizeChart(); };
   onMouseMove = [this](int x, int y, Qt::KeyboardModifiers shift) { OnCIEMouseMove(shift, x, y); };
   onClickSeries = [this](chart::Series* s, int index, Qt::MouseButton button,
-                         Qt::KeyboardModifiers shift, int x, int y) {
-    OnDataSeriesClick(s, index, button, shift, x, y);
-  };
+                         Qt::KeyboardModifiers shift, int x,
+                         int y) { OnDataSeriesClick(s, index, button, shift, x, y); };
 }
 
 chart::Series* TCIE::IsoLine(int k) const {
@@ -259,9 +258,7 @@ void TCIE::SetBackImage(const QImage* image) {
   }
 }
 
-void TCIE::SetFontColor(std::uint32_t colour) {
-  SetAxisTextColour(colour);
-}
+void TCIE::SetFontColor(std::uint32_t colour) { SetAxisTextColour(colour); }
 
 void TCIE::ChangeShowXYLabel() {
   readoutOn_ = !readoutOn_;
@@ -318,8 +315,9 @@ void TCIE::OnDataSeriesClick(chart::Series* series, int valueIndex, Qt::MouseBut
   const double sx = X > 0 ? w / X : 0;
   const double sy = Y > 0 ? h / Y : 0;
   const double d = kZoomHalfWidth;
-  ZoomInPicture(diagram_, &zoomImage_, TruncateToInt((px - d) * sx), TruncateToInt((Y - py + d) * sy),
-                TruncateToInt(2 * d * sx), TruncateToInt(2 * d * sy));
+  ZoomInPicture(diagram_, &zoomImage_, TruncateToInt((px - d) * sx),
+                TruncateToInt((Y - py + d) * sy), TruncateToInt(2 * d * sx),
+                TruncateToInt(2 * d * sy));
   if (zoomImage_.isNull()) {
     ClearBackImage();
   } else {

@@ -135,7 +135,8 @@ void TColorCorTemp::PlotChartInit() {
   for (chart::Series* arc : arcs_) arc->Clear();
   locusPart_->Clear();
   samples_->Clear();
-  for (int k = 0; k < kAnsiCctCount; ++k) PlotSSL(quads_[2 * k], quads_[2 * k + 1], k + 10 * chartMode_);
+  for (int k = 0; k < kAnsiCctCount; ++k)
+    PlotSSL(quads_[2 * k], quads_[2 * k + 1], k + 10 * chartMode_);
   for (int c = 0; c < kSdcmCentreCount; ++c) PlotSDCM(c);
   for (chart::Series* quad : quads_) quad->active = false;
   for (chart::Series* arc : arcs_) arc->active = false;
@@ -188,7 +189,8 @@ void TColorCorTemp::EllipsePoint(int centre, int step, float* xs, float* ys) con
 }
 
 void TColorCorTemp::PlotEllipseSDCM(int centre, int step, int stepIndex) {
-  if (centre < 0 || centre >= kSdcmCentreCount || stepIndex < 0 || stepIndex >= kSdcmStepCount) return;
+  if (centre < 0 || centre >= kSdcmCentreCount || stepIndex < 0 || stepIndex >= kSdcmStepCount)
+    return;
   float xs[kEllipsePointCount];
   float ys[kEllipsePointCount];
   EllipsePoint(centre, step, xs, ys);
@@ -327,9 +329,7 @@ void TColorCorTemp::SetBackImage(const QImage* image) {
 
 void TColorCorTemp::ClearBackImage() { TChart::ClearBackImage(); }
 
-void TColorCorTemp::SetFontColor(std::uint32_t colour) {
-  SetAxisTextColour(colour);
-}
+void TColorCorTemp::SetFontColor(std::uint32_t colour) { SetAxisTextColour(colour); }
 
 void TColorCorTemp::ChangeShowXYLabel() {
   readoutOn_ = !readoutOn_;

@@ -122,7 +122,8 @@ void TCommonBar::SetShowBtnStatus(bool f0, bool f1, bool f2, bool f3) {
     const Group& g = groups_[k < count1 ? 0 : 1];
     const int i = k < count1 ? k : k - count1;
     const size_t picture = static_cast<size_t>(2 * i + (flags[k] ? 1 : 0));
-    viewBtns_[static_cast<size_t>(k)]->SetGlyph(picture < g.list.size() ? g.list[picture] : QPixmap());
+    viewBtns_[static_cast<size_t>(k)]->SetGlyph(picture < g.list.size() ? g.list[picture]
+                                                                        : QPixmap());
     viewBtns_[static_cast<size_t>(k)]->SetGlyphBelowCaption(true);
   }
 }
@@ -178,7 +179,8 @@ void TCommonBar::SetChartForm() {
   saveBtn_->setGeometry(w - e - 1, top, e, h);
   zoomBtn_->setGeometry(w - 2 * e - 2, top, e, h);
   pointerBtn_->setGeometry(w - 3 * e - 3, top, e, h);
-  specialBtn_->setGeometry(Trunc(static_cast<float>(w - 3 * e - 3) - 110 * s), top, Trunc(110 * s), h);
+  specialBtn_->setGeometry(Trunc(static_cast<float>(w - 3 * e - 3) - 110 * s), top, Trunc(110 * s),
+                           h);
 
   int left = saveBtn_->x();
   if (ui::IsShownFlag(zoomBtn_)) left = zoomBtn_->x();
@@ -279,8 +281,8 @@ void TCommonBar::saveImageClick(QObject*) {
   const int remembered = pointerState_;
   pointerState_ = 1;
   pointerSeriesClick(saveBtn_);
-  const QString path = ui::RunSaveFileDialog(window(), QString(), QStringLiteral("Bitmap Files (*.bmp)|*.bmp|"),
-                                             QStringLiteral("bmp"));
+  const QString path = ui::RunSaveFileDialog(
+      window(), QString(), QStringLiteral("Bitmap Files (*.bmp)|*.bmp|"), QStringLiteral("bmp"));
   if (!path.isEmpty() && chart_ != nullptr) {
     // The picture goes straight to the chosen file, through a temporary name beside it, so a
     // failed write leaves an existing file as it was.
@@ -291,7 +293,8 @@ void TCommonBar::saveImageClick(QObject*) {
                        file.commit();
     if (!saved) {
       ui::ShowErrorBox(window(), QString(),
-                       QStringLiteral("The picture could not be saved to %1.").arg(QFileInfo(path).absoluteFilePath()));
+                       QStringLiteral("The picture could not be saved to %1.")
+                           .arg(QFileInfo(path).absoluteFilePath()));
     }
   }
   pointerState_ = remembered;

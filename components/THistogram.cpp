@@ -59,9 +59,7 @@ void THistogram::PlotChartInit() {
   update();
 }
 
-void THistogram::SetFontColor(std::uint32_t colour) {
-  SetAxisTextColour(colour);
-}
+void THistogram::SetFontColor(std::uint32_t colour) { SetAxisTextColour(colour); }
 
 void THistogram::SetBackImage(const QImage* image) {
   if (image == nullptr) {

@@ -88,7 +88,8 @@ void TRadar::RadarInit() {
     const double r = 20.0 * (ring + 1);
     auto addVertex = [&](chart::Series* s, int j) {
       const double phi = (4 - j) * kStepRadians;
-      for (int twice = 0; twice < 2; ++twice) s->Add(r * std::sin(phi), r * std::cos(phi), gridColour_);
+      for (int twice = 0; twice < 2; ++twice)
+        s->Add(r * std::sin(phi), r * std::cos(phi), gridColour_);
     };
     for (int j = 0; j <= 8; ++j) addVertex(grid_[ring], j);
     for (int j = 8; j <= 15; ++j) addVertex(grid_[ring + 5], j);

@@ -54,11 +54,12 @@ void TSpectrum::SetChartForm() {
     axis->titleFontPixels = 11;
   }
 
-  onMouseMove = [this](int x, int y, Qt::KeyboardModifiers shift) { OnSpectrumMouseMove(shift, x, y); };
-  onClickSeries = [this](chart::Series* s, int index, Qt::MouseButton button,
-                         Qt::KeyboardModifiers shift, int x, int y) {
-    OnClickSeries(s, index, button, shift, x, y);
+  onMouseMove = [this](int x, int y, Qt::KeyboardModifiers shift) {
+    OnSpectrumMouseMove(shift, x, y);
   };
+  onClickSeries = [this](chart::Series* s, int index, Qt::MouseButton button,
+                         Qt::KeyboardModifiers shift, int x,
+                         int y) { OnClickSeries(s, index, button, shift, x, y); };
   colorSeries_->colour = kGreen;
   colorSeries_->marksVisible = false;
 }
@@ -143,8 +144,8 @@ void TSpectrum::SetSpectrumDataMode(const bool* shown) {
   if (mode_ == 0 || mode_ == 1) {
     left.SetMinMax(0, 1);
   } else if (mode_ == 2) {
-    const bool any = shown != nullptr && n > 0 &&
-                     AnyNonZero(reinterpret_cast<const std::uint8_t*>(shown), n);
+    const bool any =
+        shown != nullptr && n > 0 && AnyNonZero(reinterpret_cast<const std::uint8_t*>(shown), n);
     if (any) {
       left.automaticMaximum = true;
     } else {
@@ -196,9 +197,7 @@ void TSpectrum::SetBackImage(const QImage* image) {
 
 void TSpectrum::ClearBackImage() { TChart::ClearBackImage(); }
 
-void TSpectrum::SetFontColor(std::uint32_t colour) {
-  SetAxisTextColour(colour);
-}
+void TSpectrum::SetFontColor(std::uint32_t colour) { SetAxisTextColour(colour); }
 
 void TSpectrum::SetBGColor(std::uint32_t colour) { SetBackColour(colour); }
 
@@ -264,7 +263,8 @@ void TSpectrum::OnClickSeries(chart::Series* series, int, Qt::MouseButton, Qt::K
                               int, int) {
   if (series == nullptr) return;
   for (int i = 0; i < SeriesNumber(); ++i) {
-    if (absolute_[static_cast<size_t>(i)] == series || normalised_[static_cast<size_t>(i)] == series) {
+    if (absolute_[static_cast<size_t>(i)] == series ||
+        normalised_[static_cast<size_t>(i)] == series) {
       current_ = series->tag;
       return;
     }

@@ -49,7 +49,8 @@ void TTM30Histogram::PlotHistogram(const float* values, const QString&) {
   bars_->Clear();
   if (values != nullptr) {
     if (mode_ == 0) {
-      for (int i = 0; i < kHueBins; ++i) bars_->Add(i + 1, values[i], GetHueBinColor(i), QString::number(i + 1));
+      for (int i = 0; i < kHueBins; ++i)
+        bars_->Add(i + 1, values[i], GetHueBinColor(i), QString::number(i + 1));
     } else if (mode_ == 1) {
       for (int i = 0; i < kSamples; ++i) bars_->Add(i + 1, values[i], GetCesColor(i));
     }
@@ -62,9 +63,7 @@ void TTM30Histogram::PlotChartInit() {
   update();
 }
 
-void TTM30Histogram::SetFontColor(std::uint32_t colour) {
-  SetAxisTextColour(colour);
-}
+void TTM30Histogram::SetFontColor(std::uint32_t colour) { SetAxisTextColour(colour); }
 
 void TTM30Histogram::SetBackImage(const QImage* image) {
   if (image == nullptr) {

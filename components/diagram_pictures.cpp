@@ -87,7 +87,8 @@ QImage MakeCieDiagramPicture(int mode, ChartLook look, QSize size) {
     QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(row));
     for (size_t c = 0; c + 1 < crossings.size(); c += 2) {
       const int from = std::max(0, static_cast<int>(std::ceil(crossings[c] * w / xMax - 0.5)));
-      const int to = std::min(w - 1, static_cast<int>(std::floor(crossings[c + 1] * w / xMax - 0.5)));
+      const int to =
+          std::min(w - 1, static_cast<int>(std::floor(crossings[c + 1] * w / xMax - 0.5)));
       for (int col = from; col <= to; ++col) {
         const double a = (col + 0.5) * xMax / w;
         double x = a, y = b;

@@ -13,17 +13,22 @@ constexpr double kC2 = 1.4388e-2;
 
 constexpr int kIsoTemperatures[kIsoLineCount] = {2000, 3000, 3200, 4000, 5000, 6000,
                                                  6500, 7000, 8000, 9000, 10000};
+// clang-format off
 constexpr float kIsoLabelX[kIsoLineCount] = {0.54f, 0.49f, 0.42f, 0.40f, 0.36f, 0.35f,
                                              0.32f, 0.28f, 0.255f, 0.245f, 0.23f};
+// clang-format on
+// clang-format off
 constexpr float kIsoLabelY[kIsoLineCount] = {0.35f, 0.44f, 0.325f, 0.425f, 0.39f, 0.28f,
                                              0.36f, 0.34f, 0.33f, 0.315f, 0.29f};
+// clang-format on
 
 // The fifth power of each wavelength of the grid (in m), the same for every temperature: the
 // locus table takes 170 blackbodies, each over the whole grid.
 const std::array<double, kGrid1nmCount>& WavelengthsToTheFifth() {
   static const std::array<double, kGrid1nmCount> powers = [] {
     std::array<double, kGrid1nmCount> p{};
-    for (int k = 0; k < kGrid1nmCount; ++k) p[static_cast<size_t>(k)] = std::pow((380 + k) * 1e-9, 5);
+    for (int k = 0; k < kGrid1nmCount; ++k)
+      p[static_cast<size_t>(k)] = std::pow((380 + k) * 1e-9, 5);
     return p;
   }();
   return powers;

@@ -11,8 +11,8 @@ std::string CsvVersionLine() {
 
 std::string CsvField(std::string_view value, char delimiter, bool alwaysQuote) {
   const char special[] = {delimiter, '"', '\r', '\n'};
-  const bool quote = alwaysQuote || value.find_first_of(std::string_view(special, 4)) !=
-                                        std::string_view::npos;
+  const bool quote =
+      alwaysQuote || value.find_first_of(std::string_view(special, 4)) != std::string_view::npos;
   if (!quote) return std::string(value);
   std::string field = "\"";
   for (char c : value) {
@@ -75,8 +75,8 @@ std::size_t ReadQuotedAfterUnclosed(std::string_view text, std::size_t begin, ch
 
 }  // namespace
 
-std::vector<CsvRecord> SplitCsvRecords(std::string_view text, char delimiter,
-                                       std::size_t maxFields, std::size_t maxRecords) {
+std::vector<CsvRecord> SplitCsvRecords(std::string_view text, char delimiter, std::size_t maxFields,
+                                       std::size_t maxRecords) {
   std::vector<CsvRecord> records;
   std::size_t i = 0;
   bool unclosedSeen = false;  // a quoted field has run to the end of the text without closing

@@ -13,6 +13,7 @@ std::uint32_t Rgb(int red, int green, int blue) {
 
 // Display colours of the CRI test colour samples 1..15 (table 0) and the CQS samples 1..15
 // (table 1), red, green, blue.
+// clang-format off
 constexpr unsigned char kSampleRgb[2][15][3] = {
     {{195, 157, 141}, {191, 127, 77}, {167, 160, 70}, {52, 123, 123}, {50, 140, 176},
      {64, 174, 172}, {133, 140, 189}, {172, 147, 191}, {217, 43, 40}, {221, 218, 80},
@@ -21,6 +22,7 @@ constexpr unsigned char kSampleRgb[2][15][3] = {
      {0, 148, 130}, {0, 151, 89}, {116, 170, 72}, {80, 190, 59}, {233, 196, 37},
      {215, 149, 20}, {235, 138, 54}, {222, 107, 65}, {176, 42, 54}, {158, 55, 86}},
 };
+// clang-format on
 
 // A colour channel: the product in extended precision, truncated and kept within 0..255.
 int Channel(long double value) {

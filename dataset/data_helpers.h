@@ -24,8 +24,8 @@ std::string SkipTabFields(std::string_view text);
 std::string FormatTime(int mode, double secondsSince1970);
 
 // Byte-array tests over length bytes (selection flags and the like).
-bool AllNonZero(const std::uint8_t* bytes, int length);   // false for length 0
-bool AnyNonZero(const std::uint8_t* bytes, int length);   // false for length 0
+bool AllNonZero(const std::uint8_t* bytes, int length);  // false for length 0
+bool AnyNonZero(const std::uint8_t* bytes, int length);  // false for length 0
 int CountNonZero(const std::uint8_t* bytes, int length);
 
 // Device model codes of meter names, taken from the first three characters (case-sensitive).

@@ -11,8 +11,8 @@ int Keep(int value, int current) { return value == -1 ? current : std::max(value
 
 }  // namespace
 
-int FloatRowTable::Init(int growStep, int spareA, int capacity, int width, int usedRows,
-                        int spareB, bool ownsRows) {
+int FloatRowTable::Init(int growStep, int spareA, int capacity, int width, int usedRows, int spareB,
+                        bool ownsRows) {
   growStep_ = Keep(growStep, growStep_);
   spareA_ = spareA == -1 ? spareA_ : spareA;
   capacity_ = Keep(capacity, capacity_);

@@ -24,8 +24,8 @@ CMeasureTable::Text Ascii(std::string_view text) {
 }  // namespace
 
 bool IsPerRowColumn(int column) {
-  return column == kColTimestamp || column == kColFlickerPercent ||
-         column == kColFlickerIndex || column == kColFlickerFrequency;
+  return column == kColTimestamp || column == kColFlickerPercent || column == kColFlickerIndex ||
+         column == kColFlickerFrequency;
 }
 
 CMeasureTable::CMeasureTable(char decimalSeparator) : decimalSeparator_(decimalSeparator) {}
@@ -41,11 +41,13 @@ const CMeasureTable::Column* CMeasureTable::GetColumn(int column) const {
 }
 
 CMeasureTable::Text CMeasureTable::GetColumnTitle(int column) {
+  // clang-format off
   static const char16_t* const kTitles[kMetaColumnCount] = {
       u"Product Name", u"Manufacture", u"timestamp", u"File Name", u"User",
       u"Temperature(\u2103)", u"Humidity(%)", u"Distance(m)", u"Lamp warm-up period(min)",
       u"With Background", u"DE-ZE Measure", u"Latitude", u"Longitude", u"Device Name", u"",
       u"Flicker %", u"Flicker Index", u"Flicker Frequency", u"Notes"};
+  // clang-format on
   if (column < 0 || column >= kMetaColumnCount) return {};
   return kTitles[column];
 }
@@ -78,13 +80,15 @@ bool CMeasureTable::AddDeviceMeasurement(int rowIndex, bool backgroundOn, double
 
   PadColumnsTo(files_, rows_);
   ColumnRef(kColTimestamp).push_back(Ascii(FormatTime(0, secondsSince1970)));
-  if (temperature > -20 && temperature < 100) ColumnRef(kColTemperature).push_back(number(temperature));
+  if (temperature > -20 && temperature < 100)
+    ColumnRef(kColTemperature).push_back(number(temperature));
   if (humidity > 1 && humidity < 100) ColumnRef(kColHumidity).push_back(number(humidity));
   if (backgroundOn) ColumnRef(kColWithBackground).push_back(u"YES");
   ColumnRef(kColPcMeasurement).push_back(u"YES");
   ColumnRef(kColDeviceName).push_back(WithoutFieldBreaks(Utf8ToUtf16(deviceName)));
   if (flickerPercent >= 0) ColumnRef(kColFlickerPercent).push_back(number(flickerPercent));
-  if (flickerIndex >= 0 && flickerIndex <= 1) ColumnRef(kColFlickerIndex).push_back(number(flickerIndex));
+  if (flickerIndex >= 0 && flickerIndex <= 1)
+    ColumnRef(kColFlickerIndex).push_back(number(flickerIndex));
   if (flickerFrequency >= 0) ColumnRef(kColFlickerFrequency).push_back(number(flickerFrequency));
 
   ++rows_;

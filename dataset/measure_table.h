@@ -54,12 +54,12 @@ bool IsPerRowColumn(int column);
 
 // Why a measurement file was not loaded.
 enum class MeterFileError {
-  kCannotOpen,     // missing, unreadable or not a regular file
-  kTooLarge,       // larger than kMaxMeterFileBytes
-  kTruncated,      // ends inside a key-value pair
-  kBadNumber,      // a spectrum value or a recorded illuminance is missing or not a number
-  kTooManyFiles,   // the data set already holds kMaxSourceFiles source files
-  kTooManyRows,    // its points would take the data set past kMaxDataRows rows
+  kCannotOpen,    // missing, unreadable or not a regular file
+  kTooLarge,      // larger than kMaxMeterFileBytes
+  kTruncated,     // ends inside a key-value pair
+  kBadNumber,     // a spectrum value or a recorded illuminance is missing or not a number
+  kTooManyFiles,  // the data set already holds kMaxSourceFiles source files
+  kTooManyRows,   // its points would take the data set past kMaxDataRows rows
 };
 
 struct MeterFileFailure {
@@ -69,9 +69,9 @@ struct MeterFileFailure {
 
 // Outcome of CMeasureTable::LoadJsonFiles.
 struct MeterLoadResult {
-  int loadedFiles = 0;                    // files that became source files of the data set
-  std::vector<MeterFileFailure> failed;   // every listed file that was not loaded, in list order
-  bool changed = false;                   // false: the data set was left exactly as it was
+  int loadedFiles = 0;                   // files that became source files of the data set
+  std::vector<MeterFileFailure> failed;  // every listed file that was not loaded, in list order
+  bool changed = false;                  // false: the data set was left exactly as it was
 };
 
 // Largest measurement file the reader accepts (a full meter series is well below 1 MiB per
@@ -130,11 +130,11 @@ class CMeasureTable {
   bool IsLastRowOfFile(int row) const;
   int GetRowCount() const { return rows_; }
   int GetFileCount() const { return files_; }
-  int GetRowDeviceCode(int row) const;   // kModelUnknown for rows that do not exist
+  int GetRowDeviceCode(int row) const;  // kModelUnknown for rows that do not exist
   // Removes one data row; false (nothing changed) when the row does not exist.
   bool DeleteRow(int row);
-  Text GetRowFileName(int row) const;    // empty for rows that do not exist
-  int GetFileRowCount(int file) const;   // 0 for files that do not exist
+  Text GetRowFileName(int row) const;   // empty for rows that do not exist
+  int GetFileRowCount(int file) const;  // 0 for files that do not exist
   // The file that holds the row, or -1.
   int FileOfRow(int row) const;
 
@@ -199,8 +199,7 @@ class CMeasureTable {
                                           std::vector<Text>* fileNames, FloatRowTable* params);
   // The same over text already read; path names the file for the photo look-up.
   std::optional<CsvImportError> ImportCsvText(std::string_view text, const std::string& path,
-                                              FloatRowTable* spectra,
-                                              std::vector<Text>* fileNames,
+                                              FloatRowTable* spectra, std::vector<Text>* fileNames,
                                               FloatRowTable* params);
   // The number between startMarker ("0": the start of the text) and the first endMarker after it
   // (or the end of the text), normalised. It is 0 when that text is empty or holds a line feed,

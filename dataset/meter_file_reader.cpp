@@ -112,7 +112,8 @@ Taken TakePair(std::string_view* text, std::string_view* key, std::string_view* 
     if (depth) {
       *depth += Nesting(t.substr(0, open));
       if (t[start] == '{') *depth += Nesting(*value);
-      if (t[start] != '"' && t[start] != '[' && t[start] != '{' && end < t.size() && t[end] == '}') {
+      if (t[start] != '"' && t[start] != '[' && t[start] != '{' && end < t.size() &&
+          t[end] == '}') {
         --*depth;
       }
     }
@@ -135,8 +136,8 @@ std::string WithLfLineEnds(const std::string& bytes) {
 // Tabs and line breaks inside a value would split the information text's fields.
 std::string WithoutFieldBreaks(std::string_view value) {
   std::string clean(value);
-  std::replace_if(clean.begin(), clean.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; },
-                  ' ');
+  std::replace_if(
+      clean.begin(), clean.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
   return clean;
 }
 
@@ -176,7 +177,8 @@ std::optional<MeterFileError> ReadFileWhole(const std::string& path, std::string
 
 float ToFloat(double value) {
   if (value != value) return static_cast<float>(value);
-  return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+  return static_cast<float>(
+      std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 bool InsideTimestampRange(const std::optional<double>& t) {
@@ -185,8 +187,8 @@ bool InsideTimestampRange(const std::optional<double>& t) {
 
 }  // namespace
 
-bool CMeasureTable::ParseNextPair(std::string_view* text, FileScratch* scratch,
-                                  bool allowNestedLux, int* depth) {
+bool CMeasureTable::ParseNextPair(std::string_view* text, FileScratch* scratch, bool allowNestedLux,
+                                  int* depth) {
   std::string_view key;
   std::string_view value;
   std::string_view skipped;
@@ -352,7 +354,8 @@ bool CMeasureTable::ComputeDataPoint(const PointTexts& point, bool useFlicker,
   out->params.assign(static_cast<size_t>(count), kMissingValue);
   for (int j = 0; j < count; ++j) {
     const int id = paramIds_[static_cast<size_t>(j)];
-    if (id >= 0 && id < kColorResultCount) out->params[static_cast<size_t>(j)] = ToFloat(result[id]);
+    if (id >= 0 && id < kColorResultCount)
+      out->params[static_cast<size_t>(j)] = ToFloat(result[id]);
   }
   if (count >= 3) {
     for (int k = 0; k < 3; ++k) {
@@ -361,7 +364,8 @@ bool CMeasureTable::ComputeDataPoint(const PointTexts& point, bool useFlicker,
       out->params[static_cast<size_t>(count - 3 + k)] = ToFloat(v);
     }
   }
-  for (int w = 0; w < kSpectrumWidth; ++w) out->spectrum[static_cast<size_t>(w)] = ToFloat(values[w] * scale);
+  for (int w = 0; w < kSpectrumWidth; ++w)
+    out->spectrum[static_cast<size_t>(w)] = ToFloat(values[w] * scale);
   return true;
 }
 
@@ -378,7 +382,8 @@ std::vector<int> CMeasureTable::RankByTimestamp(
     return inA && *ta < *tb;
   });
   std::vector<int> ranks(timestamps.size());
-  for (size_t k = 0; k < order.size(); ++k) ranks[static_cast<size_t>(order[k])] = static_cast<int>(k);
+  for (size_t k = 0; k < order.size(); ++k)
+    ranks[static_cast<size_t>(order[k])] = static_cast<int>(k);
   return ranks;
 }
 

@@ -121,8 +121,8 @@ std::string FormatGeneral15(double value, char decimalSeparator) {
 
   // Fifteen significant digits: one before the point and fourteen after, in scientific form.
   char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::scientific, 14);
   const std::string_view scientific(buffer, static_cast<size_t>(result.ptr - buffer));
   const size_t ePos = scientific.find('e');
   std::string digits;
@@ -165,7 +165,8 @@ std::string FormatGeneral15(double value, char decimalSeparator) {
 
 std::string FormatGeneral6(double value, char decimalSeparator) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
   std::string text(buffer, result.ptr);
   for (char& c : text) {
     if (c == '.') c = decimalSeparator;
@@ -178,8 +179,10 @@ namespace {
 // Enough fractional digits to write any float exactly: the smallest one is 2^-149.
 constexpr int kExactFloatDecimals = 149;
 constexpr int kFastDecimals = 12;
+// clang-format off
 constexpr double kPowersOfTen[kFastDecimals + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5, 1e6,
                                                      1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+// clang-format on
 // Scaled values below this fit an unsigned 64-bit integer with room for the rounding step.
 constexpr double kFastLimit = 1e18;
 
@@ -235,7 +238,8 @@ std::string FormatValue(float value, int decimals, int digits, char decimalSepar
         text.append(intText, intEnd);
         if (decimals > 0) {
           char fracText[24];
-          const auto fracEnd = std::to_chars(fracText, fracText + sizeof fracText, units % unit).ptr;
+          const auto fracEnd =
+              std::to_chars(fracText, fracText + sizeof fracText, units % unit).ptr;
           text += decimalSeparator;
           text.append(static_cast<size_t>(decimals - (fracEnd - fracText)), '0');
           text.append(fracText, fracEnd);
@@ -247,8 +251,9 @@ std::string FormatValue(float value, int decimals, int digits, char decimalSepar
 
   // The exact decimal expansion of the float: integer digits, then its fractional digits.
   char buffer[256];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(static_cast<double>(value)),
-                                    std::chars_format::fixed, kExactFloatDecimals);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(static_cast<double>(value)),
+                    std::chars_format::fixed, kExactFloatDecimals);
   const std::string_view exact(buffer, static_cast<size_t>(result.ptr - buffer));
   const size_t point = exact.find('.');
   std::string intPart(exact.substr(0, point));

@@ -33,7 +33,7 @@ inline constexpr std::size_t kMaxProjectFileBytes = 64u * 1024u * 1024u;
 
 // The main window's settings stored in front of the body.
 struct ProjectHeader {
-  std::int32_t rowCount = 0;            // N: measured plus standard-light rows when saved
+  std::int32_t rowCount = 0;              // N: measured plus standard-light rows when saved
   std::int32_t paramCount = kParamCount;  // C
   std::array<std::uint8_t, kParamCount> paramShown{};
   std::uint8_t statisticsOn = 1;

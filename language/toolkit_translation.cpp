@@ -13,7 +13,8 @@ constexpr char kToolkitCatalogue[] = "qtbase";
 QLocale::Language LanguageNamed(const QString& name) {
   for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage; ++l) {
     const auto language = static_cast<QLocale::Language>(l);
-    if (QLocale::languageToString(language).compare(name, Qt::CaseInsensitive) == 0) return language;
+    if (QLocale::languageToString(language).compare(name, Qt::CaseInsensitive) == 0)
+      return language;
   }
   return QLocale::AnyLanguage;
 }
@@ -22,7 +23,8 @@ QLocale::Territory TerritoryNamed(const QString& name) {
   if (name.isEmpty()) return QLocale::AnyTerritory;
   for (int t = QLocale::AnyTerritory + 1; t <= QLocale::LastTerritory; ++t) {
     const auto territory = static_cast<QLocale::Territory>(t);
-    if (QLocale::territoryToString(territory).compare(name, Qt::CaseInsensitive) == 0) return territory;
+    if (QLocale::territoryToString(territory).compare(name, Qt::CaseInsensitive) == 0)
+      return territory;
   }
   return QLocale::AnyTerritory;
 }
@@ -62,9 +64,8 @@ QLocale LocaleOfLanguageKey(const QString& key) {
   }
   // Not a Windows name: a POSIX one, or nothing the toolkit knows (which gives the C locale).
   const QLocale posix(key.section(QLatin1Char('.'), 0, 0).trimmed());
-  return posix.language() == QLocale::C || posix.language() == QLocale::AnyLanguage
-             ? QLocale::c()
-             : posix;
+  return posix.language() == QLocale::C || posix.language() == QLocale::AnyLanguage ? QLocale::c()
+                                                                                    : posix;
 }
 
 bool InstallToolkitTranslation(const QString& key) {

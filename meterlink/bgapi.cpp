@@ -16,13 +16,23 @@ bool PayloadMatches(const MessageInfo& message, std::span<const std::uint8_t> pa
   for (std::size_t i = 0; i < message.fieldCount; ++i) {
     switch (message.fields[i]) {
       case Field::U8:
-      case Field::I8: reader.u8(); break;
+      case Field::I8:
+        reader.u8();
+        break;
       case Field::U16:
-      case Field::I16: reader.u16(); break;
+      case Field::I16:
+        reader.u16();
+        break;
       case Field::U32:
-      case Field::I32: reader.u32(); break;
-      case Field::Addr: reader.addr(); break;
-      case Field::Array: reader.array(); break;
+      case Field::I32:
+        reader.u32();
+        break;
+      case Field::Addr:
+        reader.addr();
+        break;
+      case Field::Array:
+        reader.array();
+        break;
     }
   }
   return reader.ok();

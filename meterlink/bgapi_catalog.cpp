@@ -8,6 +8,7 @@ namespace {
 
 using F = Field;
 
+// clang-format off
 constexpr MessageInfo kCatalog[] = {
     {MessageType::Response, 0, 1, "system_hello", 0, {}},
     {MessageType::Response, 0, 2, "system_address_get", 1, {F::Addr}},
@@ -128,6 +129,7 @@ constexpr MessageInfo kCatalog[] = {
     {MessageType::Response, 8, 4, "test_get_channel_map", 1, {F::Array}},
     {MessageType::Response, 8, 5, "test_debug", 1, {F::Array}},
 };
+// clang-format on
 
 }  // namespace
 

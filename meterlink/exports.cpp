@@ -185,16 +185,14 @@ __attribute__((visibility("default"))) int VLTGetSpectrumGateKeeper(int dev, int
 }
 
 __attribute__((visibility("default"))) int VLTGetSpectrumProNoResult(int dev, int t, int aux,
-                                                                     int longExposure,
-                                                                     int flicker,
+                                                                     int longExposure, int flicker,
                                                                      float* spectrum) {
   if (!spectrum) return kFail;
   return Spectrum(dev, t, meterlink::SpectrumCall::ProNoResult,
                   {Switch(aux), Switch(longExposure), Switch(flicker), 0}, spectrum, nullptr);
 }
 
-__attribute__((visibility("default"))) int VLTGetSpectrumProRaw(int dev, int t, int k,
-                                                                float* out) {
+__attribute__((visibility("default"))) int VLTGetSpectrumProRaw(int dev, int t, int k, float* out) {
   if (!out) return kFail;
   return Guarded(kFail, [&](Session& s) {
     if (!ValidConnection(s, dev)) return kFail;

@@ -11,9 +11,9 @@ extern "C" {
 #endif
 
 /* Sizes of the caller's buffers. */
-#define METERLINK_NAME_SIZE 17       /* 16 characters and a terminating zero */
-#define METERLINK_COM_PATH_SIZE 10   /* a zero-terminated port name, e.g. "ttyACM0" */
-#define METERLINK_MAX_FOUND 84       /* 20 USB meters + 64 BLE devices */
+#define METERLINK_NAME_SIZE 17        /* 16 characters and a terminating zero */
+#define METERLINK_COM_PATH_SIZE 10    /* a zero-terminated port name, e.g. "ttyACM0" */
+#define METERLINK_MAX_FOUND 84        /* 20 USB meters + 64 BLE devices */
 #define METERLINK_SPECTRUM_POINTS 401 /* 380 nm to 780 nm in 1 nm steps */
 #define METERLINK_RESULT_SLOTS 64
 #define METERLINK_RAW_WORDS 1024

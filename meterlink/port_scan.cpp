@@ -20,8 +20,9 @@ std::string ReadAttributeLine(const fs::path& file) {
   text.resize(static_cast<std::size_t>(in.gcount()));
   if (auto end = text.find_first_of("\r\n"); end != std::string::npos) text.resize(end);
   // Control bytes from a device's descriptors never reach a name.
-  std::replace_if(text.begin(), text.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, ' ');
+  std::replace_if(
+      text.begin(), text.end(),
+      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, ' ');
   return text;
 }
 
@@ -30,10 +31,14 @@ bool ParseHexId(const std::string& text, std::uint16_t* id) {
   unsigned value = 0;
   for (char c : text) {
     int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      return false;
     value = value * 16 + static_cast<unsigned>(digit);
   }
   *id = static_cast<std::uint16_t>(value);
@@ -99,9 +104,9 @@ std::vector<SerialPortInfo> ScanSerialPorts(const std::string& sysfsRoot) {
         !ParseHexId(ReadAttributeLine(*usb / "idProduct"), &info.productId)) {
       continue;
     }
-    info.friendlyName = BuildFriendlyName(ReadAttributeLine(*usb / "manufacturer"),
-                                          ReadAttributeLine(*usb / "product"), info.vendorId,
-                                          info.productId, tty);
+    info.friendlyName =
+        BuildFriendlyName(ReadAttributeLine(*usb / "manufacturer"),
+                          ReadAttributeLine(*usb / "product"), info.vendorId, info.productId, tty);
     if (info.friendlyName.empty()) continue;
     ports.push_back(std::move(info));
   }

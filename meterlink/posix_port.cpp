@@ -45,8 +45,7 @@ class PosixPort final : public Port {
         until = std::min(until, lastByte + Ms(timeouts_.readInterval));
       }
       if (now >= until) break;
-      const int waitMs = static_cast<int>(
-          std::chrono::ceil<Ms>(until - now).count());
+      const int waitMs = static_cast<int>(std::chrono::ceil<Ms>(until - now).count());
       pollfd p{fd_, POLLIN, 0};
       const int r = ::poll(&p, 1, waitMs);
       if (r < 0) {

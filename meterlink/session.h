@@ -46,9 +46,8 @@ namespace handle {
 inline constexpr std::uint16_t kName = 3, kPixelRange = 19, kSpectrumTrigger = 22,
                                kIntegrationTime = 25, kOffset = 28, kSpectrumChunk = 34,
                                kSpectrumNotify = 36, kWavelength03 = 42, kWavelength45 = 45,
-                               kNonLinearity03 = 48, kNonLinearity47 = 51,
-                               kCalibrationRequest = 54, kCalibrationChunk = 57,
-                               kCalibrationNotify = 59;
+                               kNonLinearity03 = 48, kNonLinearity47 = 51, kCalibrationRequest = 54,
+                               kCalibrationChunk = 57, kCalibrationNotify = 59;
 }
 
 // Where the library finds ports and how long it may wait. The product uses the defaults.
@@ -77,9 +76,9 @@ inline constexpr int kPushAreaSize = 185;
 
 struct Connection {
   Transport type = Transport::None;
-  std::uint8_t slot = 0;       // port-handle slot (USB) or BLE connection-handle slot (BLE)
-  std::uint32_t id = 0;        // stays with the connection while later ones move down
-  BdAddr address{};            // BLE: the address it was made to, for a reconnect
+  std::uint8_t slot = 0;  // port-handle slot (USB) or BLE connection-handle slot (BLE)
+  std::uint32_t id = 0;   // stays with the connection while later ones move down
+  BdAddr address{};       // BLE: the address it was made to, for a reconnect
 };
 
 class Session {
@@ -219,7 +218,7 @@ class Session {
   std::uint32_t nextConnectionId_ = 1;
   std::optional<std::uint8_t> connectHandle_;  // from the last accepted gap_connect_direct
   int reconnectDepth_ = 0;
-  bool completedDuringReconnect_ = false;  // a reply to the interrupted exchange came meanwhile
+  bool completedDuringReconnect_ = false;      // a reply to the interrupted exchange came meanwhile
   std::optional<std::uint8_t> disconnecting_;  // the handle a requested disconnect waits for
   bool scanning_ = false;
   std::vector<Port*> dirtyPorts_;

@@ -19,15 +19,32 @@ constexpr std::uint32_t kNotifySettleMs = 400;
 
 bool CompletesAttclientProcedure(std::uint16_t chrhandle) {
   switch (chrhandle) {
-    case 19: case 25: case 28: case 36: case 59: case 61: case 63: return true;
-    default: return false;
+    case 19:
+    case 25:
+    case 28:
+    case 36:
+    case 59:
+    case 61:
+    case 63:
+      return true;
+    default:
+      return false;
   }
 }
 
 bool IsParameterAttribute(std::uint16_t h) {
   switch (h) {
-    case 3: case 19: case 25: case 28: case 42: case 45: case 48: case 51: return true;
-    default: return false;
+    case 3:
+    case 19:
+    case 25:
+    case 28:
+    case 42:
+    case 45:
+    case 48:
+    case 51:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -253,8 +270,8 @@ void Session::HandleScanResponse(std::span<const std::uint8_t> payload) {
   NameSlot slot{};
   std::memcpy(slot.data(), name.data(), std::min<std::size_t>(name.size(), kNameLength));
   for (int i = 0; i < found_.usbCount; ++i) {
-    if (std::memcmp(found_.names[static_cast<std::size_t>(i)].data(), slot.data(),
-                    kNameLength) == 0) {
+    if (std::memcmp(found_.names[static_cast<std::size_t>(i)].data(), slot.data(), kNameLength) ==
+        0) {
       return;  // the same meter on USB is listed once, as the USB meter
     }
   }

@@ -13,10 +13,9 @@ constexpr std::size_t kFirmwareOffset = 406 * 4;
 constexpr std::size_t kDarkTablesOffset = 2000;
 
 float FloatAt(const std::uint8_t* bytes) {
-  const std::uint32_t bits = static_cast<std::uint32_t>(bytes[0]) |
-                             (static_cast<std::uint32_t>(bytes[1]) << 8) |
-                             (static_cast<std::uint32_t>(bytes[2]) << 16) |
-                             (static_cast<std::uint32_t>(bytes[3]) << 24);
+  const std::uint32_t bits =
+      static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+      (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
   return std::bit_cast<float>(bits);
 }
 
@@ -150,7 +149,8 @@ void Session::LoadBleParameters(std::size_t c) {
     const auto& v = attributeValues_[attribute];
     return v.size() >= bytes ? v.data() : nullptr;
   };
-  if (const std::uint8_t* v = read(handle::kPixelRange, 4)) TakePixelRange(s, U16At(v), U16At(v + 2));
+  if (const std::uint8_t* v = read(handle::kPixelRange, 4))
+    TakePixelRange(s, U16At(v), U16At(v + 2));
   if (const std::uint8_t* v = read(handle::kWavelength03, 16)) {
     ReadFloats(v, s.wavelengthCoefficients.data(), 4);
     if (const std::uint8_t* w = read(handle::kWavelength45, 8)) {

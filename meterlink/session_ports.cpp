@@ -54,9 +54,9 @@ void Session::Debug(const char* format, ...) {
 }
 
 std::uint8_t Session::bleConnectionCount() const {
-  return static_cast<std::uint8_t>(std::count_if(
-      connections_.begin(), connections_.end(),
-      [](const Connection& c) { return c.type == Transport::Ble; }));
+  return static_cast<std::uint8_t>(
+      std::count_if(connections_.begin(), connections_.end(),
+                    [](const Connection& c) { return c.type == Transport::Ble; }));
 }
 
 Port* Session::connectionPort(std::size_t c) {
@@ -107,8 +107,7 @@ void Session::RemoveConnection(std::size_t c) {
   const Connection conn = connections_[c];
   if (conn.type == Transport::Usb) {
     Port* port = meterPorts_[conn.slot].get();
-    dirtyPorts_.erase(std::remove(dirtyPorts_.begin(), dirtyPorts_.end(), port),
-                      dirtyPorts_.end());
+    dirtyPorts_.erase(std::remove(dirtyPorts_.begin(), dirtyPorts_.end(), port), dirtyPorts_.end());
     meterPorts_[conn.slot].reset();
   } else if (conn.type == Transport::Ble) {
     bleHandles_[conn.slot].reset();
@@ -126,8 +125,7 @@ void Session::EnumeratePorts() {
   for (const SerialPortInfo& port : ScanSerialPorts(config_.sysfsRoot)) {
     const std::string& friendly = port.friendlyName;
     const std::string firstWord = friendly.substr(0, friendly.find(' '));
-    Debug("In Discover %s - %s - %s\n", friendly.c_str(), firstWord.c_str(),
-          port.ttyName.c_str());
+    Debug("In Discover %s - %s - %s\n", friendly.c_str(), firstWord.c_str(), port.ttyName.c_str());
     switch (ClassifyPort(port)) {
       case PortKind::Dongle:
         if (port.ttyName.size() < kComPathSize) dongleName_ = port.ttyName;

@@ -28,13 +28,24 @@ std::vector<std::uint8_t> Session::BuildUsbPacket(int command, std::uint16_t val
   // attributes_value events (class 2, id 0): connection 0, reason 0, handle, offset 0, value.
   switch (command) {
     case kUsbSpectrumTrigger:
-      return {0x80, 0x08, 0x02, 0x00, 0x00, 0x00, 0x16, 0x00, 0x00, 0x00, 0x01,
-              static_cast<std::uint8_t>(value & 0xff)};
+      return {0x80, 0x08, 0x02, 0x00, 0x00, 0x00,
+              0x16, 0x00, 0x00, 0x00, 0x01, static_cast<std::uint8_t>(value & 0xff)};
     case kUsbCalibrationRequest:
       return {0x80, 0x08, 0x02, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00, 0x01, 0x01};
     case kUsbSetIntegrationTime:
-      return {0x80, 0x09, 0x02, 0x00, 0x00, 0x00, 0x19, 0x00, 0x00, 0x00, 0x02,
-              static_cast<std::uint8_t>(value & 0xff), static_cast<std::uint8_t>(value >> 8)};
+      return {0x80,
+              0x09,
+              0x02,
+              0x00,
+              0x00,
+              0x00,
+              0x19,
+              0x00,
+              0x00,
+              0x00,
+              0x02,
+              static_cast<std::uint8_t>(value & 0xff),
+              static_cast<std::uint8_t>(value >> 8)};
     case kUsbAcknowledge:
     case kUsbAcknowledgeToo:
       return {std::begin(kAcknowledge), std::end(kAcknowledge)};
@@ -115,8 +126,7 @@ int Session::ReadUsbReply(Port& port, std::size_t n) {
   if (state_ == kStateParameterPush) {
     if (pushCounter_ < kPushPackets) {
       const std::size_t offset = kPushOffset[pushCounter_];
-      std::memcpy(pushArea_.data() + offset, reply.data(),
-                  std::min(n, pushArea_.size() - offset));
+      std::memcpy(pushArea_.data() + offset, reply.data(), std::min(n, pushArea_.size() - offset));
     }
     if (pushCounter_ < kPushPackets - 1) {
       SendUsbCommand(port, kUsbAcknowledge);

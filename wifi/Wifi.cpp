@@ -114,8 +114,7 @@ TWifiForm::TWifiForm(QWidget* owner) : QDialog(owner) {
       ui::StretchedPicture(this, QRect(0, 0, 72, 33), wifi_pictures::BlueFace(72, 33), false);
 
   transferCutText = QStringLiteral("The transfer was cut off before the phone finished it.");
-  fileIncompleteText =
-      QStringLiteral("This file stayed incomplete (kept with the ending .part):");
+  fileIncompleteText = QStringLiteral("This file stayed incomplete (kept with the ending .part):");
   notAllStoredText = QStringLiteral(
       "Not everything was stored (see the lines above); the phone was told that the transfer "
       "failed.");

@@ -111,7 +111,8 @@ int Server::BoundPort() const {
   if (!listenSocket_.valid()) return 0;
   sockaddr_in address{};
   socklen_t length = sizeof address;
-  if (::getsockname(listenSocket_.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+  if (::getsockname(listenSocket_.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    return 0;
   return ntohs(address.sin_port);
 }
 

@@ -132,8 +132,8 @@ QString ShippedText(const char* file) {
 
 // The value of the entry [tag] of a language file's text: what its double quotes enclose.
 QString EntryValue(const QString& file, const QString& tag) {
-  const QRegularExpression entry(QStringLiteral("\\[%1\\][^\"{]*\"([^\"]*)\"")
-                                     .arg(QRegularExpression::escape(tag)));
+  const QRegularExpression entry(
+      QStringLiteral("\\[%1\\][^\"{]*\"([^\"]*)\"").arg(QRegularExpression::escape(tag)));
   return entry.match(file).captured(1);
 }
 
@@ -142,8 +142,8 @@ TEST_F(Dialogs, MessageBoxQuestionsOfEveryLanguageFitTheUnwrappedLabel) {
   for (const char* file :
        {"English.lang.txt", "ChineseTraditional.lang.txt", "ChineseSimplified.lang.txt"}) {
     const QString text = ShippedText(file);
-    for (const char* tag : {"PopDeleteTitle", "PopClearAllTitle", "PopSaveCSVTitle",
-                            "FlickerOutRangeTitle"}) {
+    for (const char* tag :
+         {"PopDeleteTitle", "PopClearAllTitle", "PopSaveCSVTitle", "FlickerOutRangeTitle"}) {
       const QString body = EntryValue(text, QString::fromLatin1(tag));
       ASSERT_FALSE(body.isEmpty()) << file << " " << tag;
       box.SetMessage(body, "", "OK", "Cancel");
@@ -224,9 +224,25 @@ std::string Row(std::array<std::string, 19> f) {
 }
 
 std::array<std::string, 19> SampleFields() {
-  return {"Lamp A", "Maker", "2024-05-01 10:00:00", "D:\\data\\lamp\\lamp.TXT", "Ann",
-          "23.5", "", "1.5", "10", "yes", "YES", "25.03", "121.56", "KVZ-U1", "",
-          "12.5", "0.04", "120", "first line\nsecond"};
+  return {"Lamp A",
+          "Maker",
+          "2024-05-01 10:00:00",
+          "D:\\data\\lamp\\lamp.TXT",
+          "Ann",
+          "23.5",
+          "",
+          "1.5",
+          "10",
+          "yes",
+          "YES",
+          "25.03",
+          "121.56",
+          "KVZ-U1",
+          "",
+          "12.5",
+          "0.04",
+          "120",
+          "first line\nsecond"};
 }
 
 TEST_F(Dialogs, InfoEditorShowsAndSavesTheFields) {
@@ -255,7 +271,8 @@ TEST_F(Dialogs, InfoEditorShowsAndSavesTheFields) {
   // off) and the full path (shown as a bare name).
   for (int i = 0; i < 19; ++i) {
     EXPECT_EQ(editor.FieldEdited(i), i == 4) << i;
-    EXPECT_EQ(editor.GetField(i), i == 4 ? "Bob \u00fc" : SampleFields()[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(editor.GetField(i), i == 4 ? "Bob \u00fc" : SampleFields()[static_cast<size_t>(i)])
+        << i;
   }
   // Clearing an edit is an edit too.
   editor.LoadFields(Row(SampleFields()));
@@ -394,9 +411,9 @@ TEST_F(Dialogs, LuxInputReadsAWholeNumberOr1000) {
     const char* text;
     bool refused;
     int lux;
-  } cases[] = {{"250", false, 250}, {"12.5", false, 1000}, {"", false, 1000},
-               {"abc", false, 1000}, {"1", false, 1},      {"-40", true, 1},
-               {"0", true, 1},       {"-0", true, 1},      {"+7", false, 7}};
+  } cases[] = {{"250", false, 250},  {"12.5", false, 1000}, {"", false, 1000},
+               {"abc", false, 1000}, {"1", false, 1},       {"-40", true, 1},
+               {"0", true, 1},       {"-0", true, 1},       {"+7", false, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     lux.luxValue_Edit->setText(c.text);

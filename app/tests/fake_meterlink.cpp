@@ -43,7 +43,9 @@ __attribute__((visibility("default"))) void FakeAddDevice(const char* name, unsi
   S().names.emplace_back(name);
   S().types.push_back(type);
 }
-__attribute__((visibility("default"))) void FakeSetDiscoverResult(int result) { S().discoverResult = result; }
+__attribute__((visibility("default"))) void FakeSetDiscoverResult(int result) {
+  S().discoverResult = result;
+}
 __attribute__((visibility("default"))) void FakeSetComPath(int index, const char* path) {
   S().comPaths[index] = path;
 }
@@ -55,12 +57,21 @@ __attribute__((visibility("default"))) void FakeSetSpectrum(const float* values)
 __attribute__((visibility("default"))) void FakeSetResultSlot(int slot, float value) {
   S().resultSlots[slot] = value;
 }
-__attribute__((visibility("default"))) void FakeSetSpectrumResult(int code) { S().spectrumResult = code; }
-__attribute__((visibility("default"))) void FakeSetBackgroundResult(int code) { S().backgroundResult = code; }
-__attribute__((visibility("default"))) void FakeSetConnectCount(int count) { S().connectCount = count; }
-__attribute__((visibility("default"))) void FakeSetPresent(unsigned char present) { S().present = present; }
+__attribute__((visibility("default"))) void FakeSetSpectrumResult(int code) {
+  S().spectrumResult = code;
+}
+__attribute__((visibility("default"))) void FakeSetBackgroundResult(int code) {
+  S().backgroundResult = code;
+}
+__attribute__((visibility("default"))) void FakeSetConnectCount(int count) {
+  S().connectCount = count;
+}
+__attribute__((visibility("default"))) void FakeSetPresent(unsigned char present) {
+  S().present = present;
+}
 
-__attribute__((visibility("default"))) int VLTDiscoverDevice(int* count, char* names, unsigned char* types) {
+__attribute__((visibility("default"))) int VLTDiscoverDevice(int* count, char* names,
+                                                             unsigned char* types) {
   Log("discover");
   if (S().discoverResult == 255) return 255;
   *count = static_cast<int>(S().names.size());
@@ -86,7 +97,8 @@ __attribute__((visibility("default"))) int VLTConnectDevice(int index) {
 __attribute__((visibility("default"))) int VLTGetDeviceUSBCom(char* comPath, int index) {
   Log("usbcom " + std::to_string(index));
   std::memset(comPath, 0, METERLINK_COM_PATH_SIZE);
-  if (index >= 0 && index < 20) std::strncpy(comPath, S().comPaths[index].c_str(), METERLINK_COM_PATH_SIZE - 1);
+  if (index >= 0 && index < 20)
+    std::strncpy(comPath, S().comPaths[index].c_str(), METERLINK_COM_PATH_SIZE - 1);
   return 0;
 }
 
@@ -96,14 +108,16 @@ __attribute__((visibility("default"))) int VLTDisconnectDevice(int dev) {
 }
 #endif
 
-__attribute__((visibility("default"))) int VLTGetDeviceUSBComLoss(const char* comPath, unsigned char* present) {
+__attribute__((visibility("default"))) int VLTGetDeviceUSBComLoss(const char* comPath,
+                                                                  unsigned char* present) {
   Log("loss '" + std::string(comPath) + "'");
   *present = S().present;
   return 0;
 }
 
-__attribute__((visibility("default"))) int VLTGetSpectrumPro(int dev, int t, int aux, int longExposure, int flicker,
-                                 float* spectrum, float* result) {
+__attribute__((visibility("default"))) int VLTGetSpectrumPro(int dev, int t, int aux,
+                                                             int longExposure, int flicker,
+                                                             float* spectrum, float* result) {
   Log("spectrum " + std::to_string(dev) + " " + std::to_string(t) + " " + std::to_string(aux) +
       " " + std::to_string(longExposure) + " " + std::to_string(flicker));
   if (S().spectrum.empty()) {

@@ -278,8 +278,8 @@ TEST_F(FolderSelectTest, ShortcutsAndDrives) {
 
 TEST_F(FolderSelectTest, ShortcutButtonsShowOnTheDarkBackground) {
   const QImage dialog = form_->grab().toImage();
-  for (const QWidget* shortcut : {static_cast<QWidget*>(form_->Desktop_Btn),
-                                  static_cast<QWidget*>(form_->MyDocument_Btn)}) {
+  for (const QWidget* shortcut :
+       {static_cast<QWidget*>(form_->Desktop_Btn), static_cast<QWidget*>(form_->MyDocument_Btn)}) {
     const QRect area = shortcut->geometry().intersected(dialog.rect());
     int light = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -297,8 +297,8 @@ void ClickList(QListWidget* list, QPoint p) {
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), global, Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   QApplication::sendEvent(viewport, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), global, Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
   QApplication::sendEvent(viewport, &release);
 }
 
@@ -441,8 +441,8 @@ TEST_F(FolderSelectTest, HiddenFoldersAreNotListedAndLongNamesHaveHints) {
   for (int i = 0; i < top->childCount(); ++i) {
     EXPECT_EQ(top->child(i)->toolTip(0), top->child(i)->text(0));
   }
-  const auto rows = form_->CheckListBox->findItems(QString::fromStdString(longName + ".TXT"),
-                                                   Qt::MatchExactly);
+  const auto rows =
+      form_->CheckListBox->findItems(QString::fromStdString(longName + ".TXT"), Qt::MatchExactly);
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows.front()->toolTip(), rows.front()->text());
 }

@@ -454,9 +454,9 @@ TEST_F(FileCommands, ClearAllAsksAndEmptiesEverything) {
   F()->rowSelected[0] = 1;
   const Snapshot before = Snap();
   // Cancelled, or the box closed: nothing is cleared.
-  for (const ui::ModalScript& answer : std::vector<ui::ModalScript>{
-           [](QDialog&) { MessageForm->button0->titleLabel()->Click(); },
-           [](QDialog& dialog) { dialog.close(); }}) {
+  for (const ui::ModalScript& answer :
+       std::vector<ui::ModalScript>{[](QDialog&) { MessageForm->button0->titleLabel()->Click(); },
+                                    [](QDialog& dialog) { dialog.close(); }}) {
     ui::PushModalScript(answer);
     Press(16);
     EXPECT_EQ(MessageForm->messageLabel->text(), "Clear all?");
@@ -499,8 +499,8 @@ TEST_F(FileCommands, ClearAllAsksAndEmptiesEverything) {
 TEST_F(FileCommands, PickerLeftWithEscapeOrTheCloseBoxKeepsTheRows) {
   LoadMeasured(2);
   ASSERT_TRUE(FolderSelect->IsAccepted());
-  ASSERT_TRUE(F()->measureTable->AddDeviceMeasurement(2, false, kNoon, 25, 50, -999, -999, -999,
-                                                      "KVZ"));
+  ASSERT_TRUE(
+      F()->measureTable->AddDeviceMeasurement(2, false, kNoon, 25, 50, -999, -999, -999, "KVZ"));
   F()->rowFileNames.emplace_back();
   F()->measuredCount = 3;
   const Snapshot before = Snap();
@@ -760,7 +760,8 @@ TEST_F(FileCommands, ExportedValuesStayWithTheirRowsThroughTheCsv) {
                                      kParamFlickerFrequency};
   std::vector<std::vector<float>> before(4);
   for (int r = 0; r < 4; ++r) {
-    for (int j : kFlickerColumns) before[static_cast<size_t>(r)].push_back(F()->paramTable.Row(r)[j]);
+    for (int j : kFlickerColumns)
+      before[static_cast<size_t>(r)].push_back(F()->paramTable.Row(r)[j]);
   }
   ASSERT_EQ(before[0], (std::vector<float>{-999.0f, -999.0f, -999.0f}));
   ASSERT_EQ(before[2][0], 12.0f);
@@ -768,8 +769,7 @@ TEST_F(FileCommands, ExportedValuesStayWithTheirRowsThroughTheCsv) {
   SelectAll();
   F()->exportFolderText = QStringLiteral("Exported to:");
   const fs::path folder = Export();
-  EXPECT_EQ(F()->msgShowLabel->text(),
-            "Exported to: " + QString::fromStdString(folder.string()));
+  EXPECT_EQ(F()->msgShowLabel->text(), "Exported to: " + QString::fromStdString(folder.string()));
   const std::string csv = ReadBytes(folder / (folder.filename().string() + ".csv"));
   std::vector<std::string> lines;
   for (size_t start = 0, end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2)
@@ -784,7 +784,8 @@ TEST_F(FileCommands, ExportedValuesStayWithTheirRowsThroughTheCsv) {
     ASSERT_EQ(fields.size(), 1u + 4u + 4u) << line;
     EXPECT_EQ(fields[1], "");
     for (int r = 1; r < 4; ++r)
-      EXPECT_EQ(fields[static_cast<size_t>(1 + r)], F()->DataGrid->Cell(5 + j, r + 1).toStdString());
+      EXPECT_EQ(fields[static_cast<size_t>(1 + r)],
+                F()->DataGrid->Cell(5 + j, r + 1).toStdString());
     // The average is that of the three values.
     const double average = (before[1][0] + before[2][0] + before[3][0]) / 3.0;
     if (j == kParamFlickerPercent) {
@@ -870,12 +871,14 @@ TEST_F(FileCommands, ExportFolderMissingOrAFileGivesABox) {
     const char* what;
     std::function<void(const fs::path&)> make;
   };
+  // clang-format off
   const Case cases[] = {
       {"folder", [](const fs::path& at) { fs::create_directories(at / "inside"); }},
       {"link to a folder", [&outside](const fs::path& at) { fs::create_directory_symlink(outside, at); }},
       {"dangling link",
        [this](const fs::path& at) { fs::create_directory_symlink(tmp_ / "gone", at); }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path at = tmp_ / "export" / name;

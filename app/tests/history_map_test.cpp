@@ -180,7 +180,9 @@ TEST_F(MapPage, SwitchingOnAfterTheRowsChangedRebuildsTheMarkers) {
        1,
        {"insertMarker(52.090700,5.121400,\"0080ff\")",
         "insertMarker(48.856600,2.352200,\"ff0000\")", "setOptiCenter()"}},
-      {"a row colour changed", [this] { F()->rowColors[0] = 0x00FFFFFF; }, 1,
+      {"a row colour changed",
+       [this] { F()->rowColors[0] = 0x00FFFFFF; },
+       1,
        {"insertMarker(52.090700,5.121400,\"ffffff\")", "setNewCenter(52.090700,5.121400)"}},
       {"every row cleared",
        [this] {

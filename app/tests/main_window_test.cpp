@@ -129,7 +129,8 @@ TEST_F(MainWindow, LayoutFollowsTheScreen) {
     }
     EXPECT_EQ(f->SpectrumPanel->geometry().right(), c.w - 1);
     // Charts fill their inner panels below their bars.
-    const int barHeight = static_cast<int>(64 * std::min(1.0f, static_cast<float>(c.w * 0.0007320644216691069)));
+    const int barHeight =
+        static_cast<int>(64 * std::min(1.0f, static_cast<float>(c.w * 0.0007320644216691069)));
     EXPECT_EQ(f->chartBars[3]->height(), barHeight);
     EXPECT_EQ(f->chartBars[3]->parentWidget(), f->SpectrumPanelInside);
     EXPECT_EQ(f->spectrumChart->geometry(),
@@ -138,7 +139,9 @@ TEST_F(MainWindow, LayoutFollowsTheScreen) {
     EXPECT_FALSE(ui::IsShownFlag(f->radar));
     // Tool buttons.
     for (int tag = 0; tag < layout::kToolButtonCount; ++tag) {
-      EXPECT_EQ(f->toolButtons[static_cast<size_t>(tag)]->geometry(), layout::ToolButtonRect(tag, c.w)) << tag;
+      EXPECT_EQ(f->toolButtons[static_cast<size_t>(tag)]->geometry(),
+                layout::ToolButtonRect(tag, c.w))
+          << tag;
     }
     const auto& glyphs = c.small ? f->mainToolBtnS_imgList : f->mainToolBtn_imgList;
     EXPECT_EQ(f->toolButtons[kRenewButton]->Glyph().cacheKey(), glyphs[kRenewButton].cacheKey());
@@ -157,8 +160,10 @@ TEST_F(MainWindow, ChartBarsShowTheirButtonsAndTitles) {
     int bar;
     bool save, zoom, pointer, special;
     int groups;
-  } cases[] = {{0, true, true, true, false, 2}, {1, true, true, true, false, 2},
-               {2, true, true, false, false, 4}, {3, true, true, true, true, 0},
+  } cases[] = {{0, true, true, true, false, 2},
+               {1, true, true, true, false, 2},
+               {2, true, true, false, false, 4},
+               {3, true, true, true, true, 0},
                {4, true, true, true, false, 2}};
   for (const Case& c : cases) {
     TCommonBar* bar = F()->chartBars[static_cast<size_t>(c.bar)];
@@ -177,7 +182,8 @@ TEST_F(MainWindow, ChartBarsShowTheirButtonsAndTitles) {
   // View buttons go to the chart pages' commands.
   F()->setEnabled(true);
   int command = -1;
-  for (size_t i = 0; i < F()->viewCommands.size(); ++i) F()->viewCommands[i] = [&, i] { command = static_cast<int>(i); };
+  for (size_t i = 0; i < F()->viewCommands.size(); ++i)
+    F()->viewCommands[i] = [&, i] { command = static_cast<int>(i); };
   F()->chartBars[2]->ViewButton(3)->click();
   EXPECT_EQ(command, 7);
   F()->chartBars[4]->ViewButton(1)->click();
@@ -201,10 +207,12 @@ TEST_F(MainWindow, ToolButtonsDispatchByTagWithTheFocusedGlyphDuringTheCommand) 
       f->toolButtons[static_cast<size_t>(tag)]->setEnabled(true);
       f->toolButtons[static_cast<size_t>(tag)]->click();
       EXPECT_EQ(ran, tag);
-      const qint64 focused =
-          (small ? f->mainToolBtnSFocus_imgList : f->mainToolBtnFocus_imgList)[static_cast<size_t>(tag)].cacheKey();
+      const qint64 focused = (small ? f->mainToolBtnSFocus_imgList
+                                    : f->mainToolBtnFocus_imgList)[static_cast<size_t>(tag)]
+                                 .cacheKey();
       const qint64 normal =
-          (small ? f->mainToolBtnS_imgList : f->mainToolBtn_imgList)[static_cast<size_t>(tag)].cacheKey();
+          (small ? f->mainToolBtnS_imgList : f->mainToolBtn_imgList)[static_cast<size_t>(tag)]
+              .cacheKey();
       // The background button keeps its glyph to itself.
       EXPECT_EQ(glyphDuring, tag == kBackgroundButton ? normal : focused) << tag;
       EXPECT_EQ(f->toolButtons[static_cast<size_t>(tag)]->Glyph().cacheKey(), normal) << tag;
@@ -233,7 +241,9 @@ TEST_F(MainWindow, MeasureButtonsStayHiddenWithoutAMeterAfterEveryResize) {
   EXPECT_GE(F()->height(), 600);
 }
 
-QColor NoticeColour(const THistoryForm* f) { return f->msgShowLabel->palette().color(QPalette::WindowText); }
+QColor NoticeColour(const THistoryForm* f) {
+  return f->msgShowLabel->palette().color(QPalette::WindowText);
+}
 
 TEST_F(MainWindow, NoticeFadesInHoldsAndFadesOutOverTwentySixTicks) {
   Create(QSize(1366, 768));
@@ -291,8 +301,11 @@ TEST_F(MainWindow, PageTabsRecolourAndScrollTheGridEvenWithoutRows) {
     ui::TClickLabel* label;
     bool cqsShown;
     int column;
-  } cases[] = {{f->lab_cri, true, 15}, {f->lab_cqs, true, 30}, {f->lab_special, true, 46},
-               {f->lab_special, false, 30}, {f->lab_general, true, 5}};
+  } cases[] = {{f->lab_cri, true, 15},
+               {f->lab_cqs, true, 30},
+               {f->lab_special, true, 46},
+               {f->lab_special, false, 30},
+               {f->lab_general, true, 5}};
   for (const Case& c : cases) {
     f->limitFlags[kCqsShownFlag] = c.cqsShown ? 1 : 0;
     c.label->Click();
@@ -362,7 +375,8 @@ TEST_F(MainWindow, TabLabelsCloseUpOverHiddenGroups) {
     }
     EXPECT_EQ(f->lab_onedata->x(), c.oneDataX);
     EXPECT_EQ(f->lab_multi->x(), c.oneDataX + 100);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ui::IsShownFlag(f->title_spilter[static_cast<size_t>(i)]));
+    for (int i = 0; i < 3; ++i)
+      EXPECT_TRUE(ui::IsShownFlag(f->title_spilter[static_cast<size_t>(i)]));
   }
 }
 
@@ -417,32 +431,37 @@ TEST_F(MainWindow, WifiButtonShowsTheWifiDialogWithItsTitles) {
 TEST(Forms, CreatedInOrderEachThroughItsPointerAndFreedLastFirst) {
   ui::SetScreenSizeOverride(QSize(1366, 768));
   CreateForms();
+  // clang-format off
   const std::vector<std::string> order = {
       "HistoryForm",    "LanguageForm", "OptionForm", "ReportForm", "TimeReportForm",
       "FolderSelect",   "PrintForm", "DataFilterForm", "AboutForm", "InputLux",  "WifiForm",
       "ProDeviceListForm", "ProSettingForm", "InfoEdit", "MessageForm"};
+  // clang-format on
   EXPECT_EQ(CreatedFormNames(), order);
+  // clang-format off
   const std::vector<QObject*> forms = {HistoryForm,  LanguageForm,   OptionForm, ReportForm,
                                        TimeReportForm, FolderSelect, PrintForm, DataFilterForm,
                                        AboutForm,    InputLux,       WifiForm,   ProDeviceListForm,
                                        ProSettingForm, InfoEdit,     MessageForm};
+  // clang-format on
   std::vector<std::string> freed;
   for (size_t i = 0; i < forms.size(); ++i) {
     ASSERT_NE(forms[i], nullptr) << order[i];
-    QObject::connect(forms[i], &QObject::destroyed, [&freed, name = order[i]] { freed.push_back(name); });
+    QObject::connect(forms[i], &QObject::destroyed,
+                     [&freed, name = order[i]] { freed.push_back(name); });
   }
   // The main window used its pointer while it was built: it disabled itself through it.
   EXPECT_FALSE(HistoryForm->isEnabled());
   DestroyForms();
   EXPECT_EQ(freed, std::vector<std::string>(order.rbegin(), order.rend()));
   EXPECT_TRUE(CreatedFormNames().empty());
-  for (QObject* pointer : {static_cast<QObject*>(HistoryForm), static_cast<QObject*>(LanguageForm),
-                           static_cast<QObject*>(WifiForm), static_cast<QObject*>(DataFilterForm),
-                           static_cast<QObject*>(AboutForm),
-                           static_cast<QObject*>(InputLux), static_cast<QObject*>(InfoEdit),
-                           static_cast<QObject*>(MessageForm), static_cast<QObject*>(OptionForm),
-                           static_cast<QObject*>(FolderSelect), static_cast<QObject*>(ReportForm),
-                           static_cast<QObject*>(TimeReportForm)}) {
+  for (QObject* pointer :
+       {static_cast<QObject*>(HistoryForm), static_cast<QObject*>(LanguageForm),
+        static_cast<QObject*>(WifiForm), static_cast<QObject*>(DataFilterForm),
+        static_cast<QObject*>(AboutForm), static_cast<QObject*>(InputLux),
+        static_cast<QObject*>(InfoEdit), static_cast<QObject*>(MessageForm),
+        static_cast<QObject*>(OptionForm), static_cast<QObject*>(FolderSelect),
+        static_cast<QObject*>(ReportForm), static_cast<QObject*>(TimeReportForm)}) {
     EXPECT_EQ(pointer, nullptr);
   }
   ui::ClearScreenSizeOverride();

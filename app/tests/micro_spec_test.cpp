@@ -13,7 +13,8 @@ namespace {
 // Holds the stand-in library open for the test's controls; CMicroSpec opens it a second time.
 class FakeLibrary {
  public:
-  explicit FakeLibrary(const char* path) : path_(path), handle_(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
+  explicit FakeLibrary(const char* path)
+      : path_(path), handle_(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
     reset_ = reinterpret_cast<void (*)()>(dlsym(handle_, "FakeReset"));
     add_ = reinterpret_cast<void (*)(const char*, unsigned char)>(dlsym(handle_, "FakeAddDevice"));
     result_ = reinterpret_cast<void (*)(int)>(dlsym(handle_, "FakeSetDiscoverResult"));
@@ -130,7 +131,8 @@ TEST_F(MicroSpecFake, WithoutPrefixesTheWholeListIsKeptUpToTen) {
   } cases[] = {{0, nullptr}, {2, emptyFirst}};
   for (const Case& c : cases) {
     Buffers b;
-    EXPECT_EQ(spec.DiscoverDevice(&b.count, &b.names[0][0], c.prefixCount, c.prefixes, b.types), 10);
+    EXPECT_EQ(spec.DiscoverDevice(&b.count, &b.names[0][0], c.prefixCount, c.prefixes, b.types),
+              10);
     EXPECT_EQ(b.count, 10);
     EXPECT_EQ(b.Name(9), "ABC-9");
     EXPECT_EQ(spec.LibraryIndex(9), 9);

@@ -121,9 +121,9 @@ TEST_F(OptionsDialog, ButtonsAreScaledFromTheDesignSize) {
   EXPECT_EQ(form_->buttons[2]->geometry(), QRect(313, 350, 74, 33));
   EXPECT_EQ(form_->buttons[3]->geometry(), QRect(907, 300, 115, 33));
   EXPECT_EQ(form_->buttons[3]->titleLabel()->Tag(), 3);
-  ui_test::ExpectInsideAndApart(*form_, {form_->buttons[0], form_->buttons[1], form_->buttons[2],
-                                         form_->buttons[3], form_->path_edit,
-                                         form_->cklstBox_CIEChartSet});
+  ui_test::ExpectInsideAndApart(
+      *form_, {form_->buttons[0], form_->buttons[1], form_->buttons[2], form_->buttons[3],
+               form_->path_edit, form_->cklstBox_CIEChartSet});
 }
 
 TEST_F(OptionsDialog, SelectAllBoxClearsTheListAndTheExportFolderEdit) {
@@ -396,7 +396,6 @@ TEST_F(OptionsDialog, OptionsCommandReloadsTheDialogAndHandsTheColoursToTheMainW
   ui::ClearScreenSizeOverride();
 }
 
-
 TEST_F(OptionsDialog, AFifoAtConfigDatReadsAsNoFile) {
   WatchedFifo fifo(fs::path(ConfigPath().toStdString()));
   ASSERT_TRUE(fifo.Made());
@@ -422,7 +421,8 @@ TEST_F(OptionsDialog, AFailedSaveIsToldAndItsChoicesStayInForce) {
   Use(5, "500");
   form_->SetLanguageIndex(2);
   QString body;
-  ui::PushModalScript([this](QDialog&) { form_->buttons[TOptionForm::kOkButton]->titleLabel()->Click(); });
+  ui::PushModalScript(
+      [this](QDialog&) { form_->buttons[TOptionForm::kOkButton]->titleLabel()->Click(); });
   AnswerMessage(&body);
   ui::RunModal(*form_);
   EXPECT_EQ(ui::PendingScripts(), 0) << "no message was shown";
@@ -467,9 +467,11 @@ TEST_F(OptionsDialog, SaveFailureReasonsAndLinesFitTheBox) {
     int error;
     QString reason;
   };
+  // clang-format off
   const Case cases[] = {{EACCES, texts.noAccess},     {EROFS, texts.noAccess},
                         {ENOSPC, texts.diskFull},     {EISDIR, texts.folderAtName},
                         {EIO, QString::fromLocal8Bit(std::strerror(EIO))}};
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(SaveFailureReason(texts, c.error), c.reason);
 
   // A long path is shortened in its middle: the file's name stays readable.

@@ -354,19 +354,15 @@ TEST(ReportOutputs, PageSequenceFollowsCopiesCollationAndOrder) {
     bool collate, reverse;
     std::vector<int> pages;
   } cases[] = {
-      {2, 3, 1, false, false, {2, 3}},
-      {2, 3, 2, true, false, {2, 3, 2, 3}},
-      {2, 3, 2, false, false, {2, 2, 3, 3}},
-      {2, 3, 2, true, true, {3, 2, 3, 2}},
-      {2, 3, 2, false, true, {3, 3, 2, 2}},
-      {1, 1, 3, false, true, {1, 1, 1}},
-      {1, 3, 0, true, true, {3, 2, 1}},
-      {4, 3, 2, true, false, {}},
+      {2, 3, 1, false, false, {2, 3}},       {2, 3, 2, true, false, {2, 3, 2, 3}},
+      {2, 3, 2, false, false, {2, 2, 3, 3}}, {2, 3, 2, true, true, {3, 2, 3, 2}},
+      {2, 3, 2, false, true, {3, 3, 2, 2}},  {1, 1, 3, false, true, {1, 1, 1}},
+      {1, 3, 0, true, true, {3, 2, 1}},      {4, 3, 2, true, false, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(report::PageSequence(c.first, c.last, c.copies, c.collate, c.reverse), c.pages)
-        << c.first << "-" << c.last << " x" << c.copies << " collate " << c.collate
-        << " reverse " << c.reverse;
+        << c.first << "-" << c.last << " x" << c.copies << " collate " << c.collate << " reverse "
+        << c.reverse;
   }
 }
 

@@ -232,8 +232,8 @@ TEST_P(DialogFit, EveryControlCanBeBroughtOntoTheWindowOnTheScreen) {
     EXPECT_TRUE(viewport->rect().contains(needed))
         << what << " at " << needed.x() << "," << needed.y() << " in the scrolled view of "
         << viewport->width() << "x" << viewport->height();
-    EXPECT_TRUE(window_->rect().contains(QRect(viewport->mapTo(window_, QPoint()),
-                                               viewport->size())));
+    EXPECT_TRUE(
+        window_->rect().contains(QRect(viewport->mapTo(window_, QPoint()), viewport->size())));
   }
 }
 
@@ -307,13 +307,12 @@ std::vector<DialogFitCase> DialogFitCases() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FixedWindowsOnScreens, DialogFit, ::testing::ValuesIn(DialogFitCases()),
-    [](const ::testing::TestParamInfo<DialogFitCase>& info) {
-      return std::string(kFixedWindows[info.param.window].name) + "_" +
-             std::to_string(info.param.screen.width()) + "x" +
-             std::to_string(info.param.screen.height());
-    });
+INSTANTIATE_TEST_SUITE_P(FixedWindowsOnScreens, DialogFit, ::testing::ValuesIn(DialogFitCases()),
+                         [](const ::testing::TestParamInfo<DialogFitCase>& info) {
+                           return std::string(kFixedWindows[info.param.window].name) + "_" +
+                                  std::to_string(info.param.screen.width()) + "x" +
+                                  std::to_string(info.param.screen.height());
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     ScreensAndWindows, WindowFit,
@@ -330,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
       const FitCase& c = info.param;
       std::string name = std::to_string(c.screen.width()) + "x" + std::to_string(c.screen.height());
       if (!c.window.isEmpty()) {
-        name += "_window" + std::to_string(c.window.width()) + "x" + std::to_string(c.window.height());
+        name +=
+            "_window" + std::to_string(c.window.width()) + "x" + std::to_string(c.window.height());
       }
       return name;
     });

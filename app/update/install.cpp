@@ -149,7 +149,8 @@ InstallResult DownloadVerifyInstall(const Settings& settings, const Progress& pr
   }
   const InstallerRun& run =
       settings.runInstaller ? settings.runInstaller : InstallerRun(RunPackageTool);
-  return ResultOfHelperExit(run(InstallerProgram(), InstallerArguments(packagePath, signaturePath)));
+  return ResultOfHelperExit(
+      run(InstallerProgram(), InstallerArguments(packagePath, signaturePath)));
 }
 
 }  // namespace

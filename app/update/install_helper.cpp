@@ -111,8 +111,8 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 Copy CopyInto(const PrivateFolder& folder, const char* name, const Descriptor& source,
               std::size_t maxBytes) {
   Copy copy;
-  copy.file = Descriptor(openat(folder.Fd(), name,
-                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kCopyMode));
+  copy.file = Descriptor(
+      openat(folder.Fd(), name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kCopyMode));
   if (!copy.file.Valid()) return copy;
   char piece[kCopyPiece];
   for (;;) {

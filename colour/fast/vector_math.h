@@ -2,8 +2,9 @@
 //
 // On the vector paths (simd_path.h) each row goes through the C library's vector math library
 // (libmvec, on x86-64), four or two elements per call; on the scalar path, and where there is no
-// vector library, through the C library's scalar functions, one element per call. The vector forms stay within 4 ULP of the true result, so the
-// vector paths differ from the scalar path, and from each other, in the last digit or two.
+// vector library, through the C library's scalar functions, one element per call. The vector forms
+// stay within 4 ULP of the true result, so the vector paths differ from the scalar path, and from
+// each other, in the last digit or two.
 //
 // Every function works in place when out is the input row.
 #pragma once

@@ -18,8 +18,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Fields that need a valid chromaticity (rendering, TM-30 and TLCI fields included).
 bool NeedsChromaticity(int id) {
-  return id != kParamPeakWavelength && id != kParamFwhm && id != kParamPpfd &&
-         id != kParamPpfd380;
+  return id != kParamPeakWavelength && id != kParamFwhm && id != kParamPpfd && id != kParamPpfd380;
 }
 
 ColorResult Evaluate(const std::vector<double>& values) {
@@ -129,12 +128,10 @@ TEST(ComputeColorResult, PhotometricAndPhotonFieldsKeepTheirConstantsAndOrder) {
   }
   for (const std::vector<double>& s : spectra) {
     const ColorResult r = Evaluate(s);
-    const double Y =
-        IntegrateProduct(g, s.data(), GetCmf2Y(), kGrid1nmCount, kIntegrateSimpson38);
+    const double Y = IntegrateProduct(g, s.data(), GetCmf2Y(), kGrid1nmCount, kIntegrateSimpson38);
     const double Ys =
         IntegrateProduct(g, s.data(), GetScotopicV(), kGrid1nmCount, kIntegrateSimpson38);
-    const double ppfd =
-        IntegrateProduct(g + 20, s.data() + 20, g + 20, 301, kIntegrateSimpson38);
+    const double ppfd = IntegrateProduct(g + 20, s.data() + 20, g + 20, 301, kIntegrateSimpson38);
     const double flux = IntegrateProduct(g, s.data(), g, kGrid1nmCount, kIntegrateSimpson38);
     ASSERT_GT(Y, 0.0);
     // Every constant is applied on its own, left to right.
@@ -168,8 +165,8 @@ TEST(ComputeColorResult, DeepRedWithoutZKeepsOnlyPhotonQuantitiesPeakAndWidth) {
   const ColorResult r = Evaluate(s);
   for (int id = 0; id < kColorResultCount; ++id) {
     if (NeedsChromaticity(id)) {
-        EXPECT_EQ(r[id], 0.0) << "ParamId " << id;
-      }
+      EXPECT_EQ(r[id], 0.0) << "ParamId " << id;
+    }
   }
   EXPECT_GT(r[kParamPpfd], 0.0);
   EXPECT_GT(r[kParamPpfd380], r[kParamPpfd]);
@@ -240,15 +237,17 @@ TEST(ComputeColorResult, BadInputNeverCrashesAndLeavesOnlyFiniteFields) {
   std::vector<double> all_inf(kGrid1nmCount, kInf);
   std::vector<double> negative(kGrid1nmCount, -3.0);
   std::vector<double> huge(kGrid1nmCount, 1e300);
+  // clang-format off
   const Case cases[] = {{"NaN sample", with_nan},   {"infinite sample", with_inf},
                         {"all infinite", all_inf},  {"negative", negative},
                         {"huge", huge},             {"ten samples", std::vector<double>(10, 1.0)},
                         {"one sample", {5.0}},      {"empty", {}}};
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ColorResult r;
-    ComputeColorResult(GetWavelengthGrid1nm(), c.values.data(),
-                       static_cast<int>(c.values.size()), 0, &r);
+    ComputeColorResult(GetWavelengthGrid1nm(), c.values.data(), static_cast<int>(c.values.size()),
+                       0, &r);
     for (int id = 0; id < kColorResultCount; ++id) {
       EXPECT_TRUE(std::isfinite(r[id])) << "ParamId " << id;
     }
@@ -326,13 +325,13 @@ TEST(GetHueAngle, QuadrantsAndThePurpleRegion) {
     double angle;
     bool inside;
   } cases[] = {
-      {w + 0.1, w, 0.0, true},                       // towards red
-      {w, w, 0.0, true},                             // the white point itself
-      {w - 0.1, w, 3.141592653589, true},            // towards blue-green
-      {w + 0.1, w + 0.1, 0.785398163397, true},      // yellow
-      {w - 0.1, w - 0.1, 3.926990816987, true},      // blue: -3π/4 turned positive
-      {0.5, 0.2, -0.674740942, false},               // purple, red side
-      {0.3, 0.1, 4.570491926, false},                // purple, blue side
+      {w + 0.1, w, 0.0, true},                   // towards red
+      {w, w, 0.0, true},                         // the white point itself
+      {w - 0.1, w, 3.141592653589, true},        // towards blue-green
+      {w + 0.1, w + 0.1, 0.785398163397, true},  // yellow
+      {w - 0.1, w - 0.1, 3.926990816987, true},  // blue: -3π/4 turned positive
+      {0.5, 0.2, -0.674740942, false},           // purple, red side
+      {0.3, 0.1, 4.570491926, false},            // purple, blue side
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -377,8 +376,8 @@ TEST(GetDominantWavelength, AnglesAtTheLocusEndsStayOnTheLocus) {
   for (double angle : {-0.167888658, -0.1678885, -0.1678883, a[400]}) {
     SCOPED_TRACE(angle);
     double wl = 0, xl = 0, yl = 0;
-    ASSERT_TRUE(GetHueAngle(0.333333333333 + std::cos(angle), 0.333333333333 + std::sin(angle),
-                            0, nullptr));
+    ASSERT_TRUE(GetHueAngle(0.333333333333 + std::cos(angle), 0.333333333333 + std::sin(angle), 0,
+                            nullptr));
     GetDominantWavelength(angle, 0, &wl, &xl, &yl);
     EXPECT_EQ(wl, 780.0);
     EXPECT_EQ(xl, GetLocus2X()[400]);
@@ -413,8 +412,8 @@ TEST(ComputePurity, FractionOfTheWayFromWhiteToTheLocus) {
 TEST(ComputeCct, RecoversThePlanckianTemperature) {
   const struct {
     double T, tolerance;
-  } cases[] = {{1600, 0.5}, {2000, 0.5}, {3000, 0.5}, {4000, 0.5}, {6500, 0.5}, {10000, 1.0},
-               {20000, 5.0}};
+  } cases[] = {{1600, 0.5}, {2000, 0.5},  {3000, 0.5}, {4000, 0.5},
+               {6500, 0.5}, {10000, 1.0}, {20000, 5.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.T);
     const ColorResult r = Evaluate(Planck(c.T));
@@ -499,6 +498,7 @@ std::vector<double> Shape(double (*f)(double nm)) {
 }
 
 TEST(FindPeakAndFwhm, Cases) {
+  // clang-format off
   const PeakCase cases[] = {
       {"triangle at 550 nm",
        Shape([](double nm) { return std::max(0.0, 100 - 2 * std::abs(nm - 550)); }), 550, 50},
@@ -514,6 +514,7 @@ TEST(FindPeakAndFwhm, Cases) {
       {"flat", std::vector<double>(kGrid1nmCount, 3.0), 380, 400},
       {"maximum at 780 nm", Shape([](double nm) { return nm - 380; }), 780, 200},
   };
+  // clang-format on
   for (const PeakCase& c : cases) {
     double fwhm = -1, peak = -1;
     FindPeakAndFwhm(GetWavelengthGrid1nm(), c.values.data(), kGrid1nmCount, &fwhm, &peak);

@@ -19,8 +19,8 @@ std::vector<double> Wavy(const std::vector<double>& wavelengths) {
 std::vector<double> ByResampling(const std::vector<double>& x, const std::vector<double>& y,
                                  int m) {
   std::vector<double> out(m, -1.0);
-  ResampleLinear(x.data(), y.data(), static_cast<int>(x.size()), GetWavelengthGrid5nm(),
-                 out.data(), m);
+  ResampleLinear(x.data(), y.data(), static_cast<int>(x.size()), GetWavelengthGrid5nm(), out.data(),
+                 m);
   return out;
 }
 

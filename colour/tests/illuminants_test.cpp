@@ -77,15 +77,14 @@ TEST(DaylightSpectrum, ChoosesTheChromaticityFormulaByTemperature) {
   const struct {
     double T;
     bool warm_branch;
-  } cases[] = {{4000.0, false}, {4000.5, true}, {6504.0, true}, {6999.5, true},
+  } cases[] = {{4000.0, false}, {4000.5, true},  {6504.0, true}, {6999.5, true},
                {7000.0, false}, {9000.0, false}, {3000.0, false}};
   std::vector<double> out(kGrid5nmCount);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.T);
     DaylightSpectrum(nullptr, out.data(), kGrid5nmCount, c.T);
     // The branches differ by far more than rounding at 380 nm; make sure the test can tell.
-    ASSERT_GT(std::abs(DaylightReference(c.T, true, 0) - DaylightReference(c.T, false, 0)),
-              1e-9);
+    ASSERT_GT(std::abs(DaylightReference(c.T, true, 0) - DaylightReference(c.T, false, 0)), 1e-9);
     for (int k : {0, 20, 80}) EXPECT_EQ(out[k], DaylightReference(c.T, c.warm_branch, k));
     EXPECT_EQ(out[k560nm5], 100.0);
   }
@@ -120,8 +119,7 @@ TEST(BlendReference, InsideTheBandMixesTheEndsScaledAt560nm) {
   DaylightSpectrum(g5, daylight.data(), kGrid5nmCount, 5500.0);
   EXPECT_NEAR(out[k560nm5], 1.0, 1e-7);
   for (int k = 0; k < kGrid5nmCount; ++k) {
-    const double half =
-        0.5 * (planck[k] / planck[k560nm5] + daylight[k] / daylight[k560nm5]);
+    const double half = 0.5 * (planck[k] / planck[k560nm5] + daylight[k] / daylight[k560nm5]);
     ASSERT_NEAR(out[k], half, 1e-7 * half) << k;
   }
   // A quarter of the way into the TLCI band, on its 77-point grid.
@@ -217,9 +215,9 @@ TEST(StandardIlluminant, EachTableEntryShowsItsOwnPublishedSpectrum) {
     int index;
     float at380, at560;
   } entries[] = {
-      {1, 33.0f, 105.3f},  {2, 33.0f, 105.3f},  {8, 1.87f, 14.33f},  {9, 1.18f, 16.16f},
-      {10, 0.82f, 16.63f}, {11, 0.57f, 16.33f}, {12, 1.87f, 15.2f},  {13, 1.05f, 17.22f},
-      {14, 2.56f, 12.58f}, {15, 1.21f, 11.76f}, {16, 0.9f, 12.74f},  {17, 1.11f, 3.38f},
+      {1, 33.0f, 105.3f},  {2, 33.0f, 105.3f},  {8, 1.87f, 14.33f}, {9, 1.18f, 16.16f},
+      {10, 0.82f, 16.63f}, {11, 0.57f, 16.33f}, {12, 1.87f, 15.2f}, {13, 1.05f, 17.22f},
+      {14, 2.56f, 12.58f}, {15, 1.21f, 11.76f}, {16, 0.9f, 12.74f}, {17, 1.11f, 3.38f},
       {18, 0.91f, 2.83f},  {19, 0.96f, 3.08f},
   };
   for (const auto& e : entries) {

@@ -26,8 +26,8 @@ TEST(ResampleLinear, OntoItsOwnGridCopiesEverySample) {
   for (int k = 0; k < kGrid1nmCount; ++k) y[k] = std::sin(k * 0.37) * 10.0 + k;
   y[100] = kInf;  // a bad sample stays where it is and does not spread to its neighbours
   std::vector<double> out(kGrid1nmCount, -1.0);
-  EXPECT_EQ(ResampleLinear(GetWavelengthGrid1nm(), y.data(), kGrid1nmCount,
-                           GetWavelengthGrid1nm(), out.data(), kGrid1nmCount),
+  EXPECT_EQ(ResampleLinear(GetWavelengthGrid1nm(), y.data(), kGrid1nmCount, GetWavelengthGrid1nm(),
+                           out.data(), kGrid1nmCount),
             kGrid1nmCount);
   for (int k = 0; k < kGrid1nmCount; ++k) ASSERT_EQ(out[k], y[k]) << k;
 }
@@ -112,8 +112,8 @@ TEST(LookupInterpolate, Cases) {
   };
   for (const LookupCase& c : cases) {
     double out = -1.0;
-    LookupInterpolate(c.table.data(), c.values.data(), static_cast<int>(c.table.size()),
-                      c.target, &out);
+    LookupInterpolate(c.table.data(), c.values.data(), static_cast<int>(c.table.size()), c.target,
+                      &out);
     EXPECT_DOUBLE_EQ(out, c.expected) << c.name;
   }
 }
@@ -144,8 +144,12 @@ TEST(IntegrateProduct, ConstantOneOverTheFullGridByEveryRule) {
   const struct {
     int rule;
     double expected;
-  } cases[] = {{kIntegrateSum, 401}, {kIntegrateTrapezoid, 400}, {kIntegrateSimpson, 400},
-               {kIntegrateSimpson38, 400}, {7, 401}, {-1, 401}};
+  } cases[] = {{kIntegrateSum, 401},
+               {kIntegrateTrapezoid, 400},
+               {kIntegrateSimpson, 400},
+               {kIntegrateSimpson38, 400},
+               {7, 401},
+               {-1, 401}};
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(IntegrateProduct(g, ones.data(), ones.data(), kGrid1nmCount, c.rule),
                      c.expected)
@@ -224,8 +228,7 @@ TEST(IntegrateProductsSimpson38, SameDigitsAsOneIntegralAtATime) {
       double results[5] = {};
       IntegrateProductsSimpson38(x.data(), a.data(), b, count, n, results);
       for (int j = 0; j < count; ++j) {
-        ASSERT_EQ(results[j],
-                  IntegrateProduct(x.data(), a.data(), b[j], n, kIntegrateSimpson38))
+        ASSERT_EQ(results[j], IntegrateProduct(x.data(), a.data(), b[j], n, kIntegrateSimpson38))
             << "integrand " << j << " of " << count;
       }
     }
@@ -259,8 +262,10 @@ TEST(Extremes, FirstOccurrenceWinsAndAFlatArrayLeavesTheIndex) {
 
 TEST(Conversions, ClampToTheSinglePrecisionRangeAndKeepNaN) {
   // 3.5e38 lies beyond the largest float, where a plain conversion gives infinity.
+  // clang-format off
   const std::vector<double> src = {1e40, -1e40, kInf, -kInf, kNaN, 0.1, -2.5,
                                    3.4028234663852886e38, 3.5e38, -3.5e38};
+  // clang-format on
   std::vector<float> dst(src.size());
   DoublesToFloatsClamped(src.data(), dst.data(), static_cast<int>(src.size()));
   EXPECT_EQ(static_cast<double>(dst[0]), 3.4028234663852886e38);

@@ -172,6 +172,7 @@ TEST(RenderingTest, FluorescentScoresMatchAStepByStepEvaluation) {
     double q[15];
     double g[3];
   };
+  // clang-format off
   const Case cases[] = {
       {18, 4000.0,  // F11, Planck reference
        84.24313358700931,
@@ -198,6 +199,7 @@ TEST(RenderingTest, FluorescentScoresMatchAStepByStepEvaluation) {
         94.73792496010753, 93.0035571779706, 90.47959870739845},
        {96.45428567453325, 98.7157269641615, 98.68056481302825}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(GetStandardLightId(c.light));
     const StandardLight light = LoadStandardLight(c.light);
@@ -315,8 +317,8 @@ TEST(RenderingTest, CombinedEvaluationHasTheDigitsOfTheSeparateFunctions) {
     for (double& v : combined.r) v = -1.0;
     for (double& v : combined.q) v = -1.0;
     for (double& v : combined.g) v = -1.0;
-    ComputeRenderingIndices(GetWavelengthGrid5nm(), c.s.data(), kGrid5nmCount, c.cct,
-                            obs.x.data(), obs.y.data(), obs.z.data(), &combined);
+    ComputeRenderingIndices(GetWavelengthGrid5nm(), c.s.data(), kGrid5nmCount, c.cct, obs.x.data(),
+                            obs.y.data(), obs.z.data(), &combined);
     EXPECT_EQ(combined.ra, separate.ra);
     EXPECT_EQ(combined.qa, separate.qa);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(combined.r[i], separate.r[i]) << "R" << i + 1;

@@ -69,14 +69,14 @@ TEST(SpectralLocus, AngleFallsSteadilyBelow700nm) {
 
 TEST(SampleTables, RowsAreSamplesInRowMajorOrder) {
   const double* tcs = GetTcsTable();
-  EXPECT_EQ(tcs[0 * 81 + 0], 0.219);                   // TCS01, 380 nm
-  EXPECT_EQ(tcs[13 * 81 + 80], 0.399);                 // TCS14, 780 nm
-  EXPECT_EQ(tcs[14 * 81 + 0], 0.131);                  // TCS15 (JIS skin), 380 nm
-  EXPECT_EQ(tcs[14 * 81 + 80], 0.611);                 // TCS15, 780 nm
+  EXPECT_EQ(tcs[0 * 81 + 0], 0.219);    // TCS01, 380 nm
+  EXPECT_EQ(tcs[13 * 81 + 80], 0.399);  // TCS14, 780 nm
+  EXPECT_EQ(tcs[14 * 81 + 0], 0.131);   // TCS15 (JIS skin), 380 nm
+  EXPECT_EQ(tcs[14 * 81 + 80], 0.611);  // TCS15, 780 nm
   const double* cqs = GetCqsTable();
-  EXPECT_EQ(cqs[0 * 81 + 0], 0.053);                   // VS1, 380 nm
-  EXPECT_EQ(cqs[14 * 81 + 0], 0.1069);                 // VS15, 380 nm
-  EXPECT_EQ(cqs[14 * 81 + Index5nm(385)], 0.1246);     // VS15, 385 nm
+  EXPECT_EQ(cqs[0 * 81 + 0], 0.053);                // VS1, 380 nm
+  EXPECT_EQ(cqs[14 * 81 + 0], 0.1069);              // VS15, 380 nm
+  EXPECT_EQ(cqs[14 * 81 + Index5nm(385)], 0.1246);  // VS15, 385 nm
 }
 
 TEST(DaylightBasis, IsNormalisedAt560nm) {
@@ -197,11 +197,11 @@ uint32_t Bgr(int r, int g, int b) {
 }
 
 TEST(DisplayColours, StoredComponentsAreLimitedTo255OnLookUp) {
-  EXPECT_EQ(GetCesColor(0), Bgr(255, 186, 180));   // stored 266, 186, 180
+  EXPECT_EQ(GetCesColor(0), Bgr(255, 186, 180));  // stored 266, 186, 180
   EXPECT_EQ(GetCesColor(1), Bgr(224, 102, 113));
   EXPECT_EQ(GetCesColor(2), Bgr(100, 59, 60));
-  EXPECT_EQ(GetCesColor(9), Bgr(255, 132, 98));    // stored 277, 132, 98
-  EXPECT_EQ(GetCesColor(20), Bgr(255, 184, 88));   // stored 288, 184, 88
+  EXPECT_EQ(GetCesColor(9), Bgr(255, 132, 98));   // stored 277, 132, 98
+  EXPECT_EQ(GetCesColor(20), Bgr(255, 184, 88));  // stored 288, 184, 88
   EXPECT_EQ(GetHueBinColor(0), Bgr(163, 92, 96));
   EXPECT_EQ(GetHueBinColor(9), Bgr(41, 122, 126));
   EXPECT_EQ(GetHueBinColor(15), Bgr(186, 122, 142));

@@ -144,6 +144,7 @@ TEST(Tm30Test, FluorescentScoresMatchAStepByStepEvaluation) {
     double rfCes1, rfCes50, rfCes99;
     double hue1[2], vertex1[2], vertex9[2];
   };
+  // clang-format off
   const Case cases[] = {
       {18, 4000.0f, 70.33118066199522, 102.73552624856899,  // F11
        {73.10618991470545, 80.07583939555587, 62.60813947894835, 46.583177055554266,
@@ -173,6 +174,7 @@ TEST(Tm30Test, FluorescentScoresMatchAStepByStepEvaluation) {
        {0.9190465266894378, 0.19526071639311143},
        {-0.9775699032515369, -0.06456366023620774}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.light);
     const std::vector<double> s1 = StandardLight1nm(c.light);

@@ -41,12 +41,13 @@ TEST_F(CctChart, NearestNominalCct) {
   const struct {
     int table, cct, expected;
   } cases[] = {
-      {0, 2700, 0}, {0, 2850, 0}, {0, 2851, 1}, {0, 7000, 7}, {0, 0, 0},   {0, -50, 0},
-      {0, 6100, 6},  // half way between 5700 and 6500: the lower index
-      {0, 6101, 7}, {0, 4500, 4}, {1, 2720, 0}, {1, 2719, 0}, {1, 6401, 5}, {1, 5700, 4},
-      {1, 5701, 5}, {1, 3000, 1},
+      {0, 2700, 0}, {0, 2850, 0}, {0, 2851, 1}, {0, 7000, 7},
+      {0, 0, 0},    {0, -50, 0},  {0, 6100, 6},  // half way between 5700 and 6500: the lower index
+      {0, 6101, 7}, {0, 4500, 4}, {1, 2720, 0}, {1, 2719, 0},
+      {1, 6401, 5}, {1, 5700, 4}, {1, 5701, 5}, {1, 3000, 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(chart.FindCloseCT(c.table, c.cct), c.expected) << c.table << " " << c.cct;
+  for (const auto& c : cases)
+    EXPECT_EQ(chart.FindCloseCT(c.table, c.cct), c.expected) << c.table << " " << c.cct;
 }
 
 TEST_F(CctChart, RebuildingFillsEveryFigureAndHidesIt) {
@@ -237,7 +238,8 @@ TEST_F(CctChart, ReadoutAndLabelsFollowTheOwner) {
   chart.SetMode(0);
   chart.PlotChart(4000, 0);
   chart.Layout(chart.size());
-  chart.OnCCTMouseMove(Qt::NoModifier, chart.PlotRect().center().x(), chart.PlotRect().center().y());
+  chart.OnCCTMouseMove(Qt::NoModifier, chart.PlotRect().center().x(),
+                       chart.PlotRect().center().y());
   EXPECT_TRUE(chart.ReadoutLabel().text.startsWith("( 0.3"));
   chart.resize(700, 420);
   chart.OnResizeChart();

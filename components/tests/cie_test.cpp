@@ -57,7 +57,8 @@ TEST_F(CieChart, IsoLinesSpanTheirDistanceAndCarryTheTemperature) {
     int k;
     double halfSpan;
     const char* label;
-  } cases[] = {{0, 0.0125, "2000K"}, {2, 0.015, "3200K"}, {6, 0.02, "6500K"}, {10, 0.025, "10000K"}};
+  } cases[] = {
+      {0, 0.0125, "2000K"}, {2, 0.015, "3200K"}, {6, 0.02, "6500K"}, {10, 0.025, "10000K"}};
   for (const auto& c : cases) {
     const chart::Series* line = chart.IsoLine(c.k);
     double u0 = 0, v0 = 0, u1 = 0, v1 = 0;
@@ -201,7 +202,8 @@ TEST_F(CieChart, PointClicksZoomIntoThePictureAndTheNextClickRestores) {
   // The enlarged region is the part of the picture around the clicked point.
   const double sx = 600 / static_cast<double>(static_cast<float>(20.0 / 23.0));
   const double sy = 660 / static_cast<double>(static_cast<float>(45.0 / 46.0));
-  const QRect region(static_cast<int>((px - 0.002) * sx), static_cast<int>((45.0f / 46.0f - py + 0.002) * sy),
+  const QRect region(static_cast<int>((px - 0.002) * sx),
+                     static_cast<int>((45.0f / 46.0f - py + 0.002) * sy),
                      static_cast<int>(0.004 * sx), static_cast<int>(0.004 * sy));
   EXPECT_EQ(chart.ZoomImage(), picture.copy(region));
   EXPECT_EQ(chart.BackImage(), chart.ZoomImage());
@@ -270,7 +272,8 @@ TEST_F(CieChart, ReadoutShowsThePointerCoordinatesWhileOn) {
   chart.OnCIEMouseMove(Qt::NoModifier, x, y);
   EXPECT_EQ(chart.ReadoutLabel().text, "( " + chart::FormatGeneral(chart.XValue(x), 4) + " , " +
                                            chart::FormatGeneral(chart.YValue(y), 4) + ")");
-  EXPECT_TRUE(chart.ReadoutLabel().text.startsWith("( 0.29") || chart.ReadoutLabel().text.startsWith("( 0.30"));
+  EXPECT_TRUE(chart.ReadoutLabel().text.startsWith("( 0.29") ||
+              chart.ReadoutLabel().text.startsWith("( 0.30"));
   const QString before = chart.ReadoutLabel().text;
   // Above the value axis inside the bottom range: left alone.
   chart.OnCIEMouseMove(Qt::NoModifier, x, chart.PlotRect().top() - 3);

@@ -26,7 +26,9 @@ std::array<QPixmap, 8> Pictures() {
   return p;
 }
 
-bool Shows(const ui::TSpeedButton* b, const QPixmap& p) { return b->Glyph().cacheKey() == p.cacheKey(); }
+bool Shows(const ui::TSpeedButton* b, const QPixmap& p) {
+  return b->Glyph().cacheKey() == p.cacheKey();
+}
 
 // The panels a chart page gives its bar: the zoom panel holds the front panel, which holds the
 // chart's outer panel, which holds the inside panel with the bar and the chart.

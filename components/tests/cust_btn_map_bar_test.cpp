@@ -38,7 +38,9 @@ TEST(CustBtn, TitleStaysWhereItWasUntilSetTitleRunsAgain) {
   // Clicks go to the label's handler.
   int clicked = -1;
   button->titleLabel()->SetTag(1);
-  button->titleLabel()->onClick = [&](QObject* s) { clicked = static_cast<ui::TClickLabel*>(s)->Tag(); };
+  button->titleLabel()->onClick = [&](QObject* s) {
+    clicked = static_cast<ui::TClickLabel*>(s)->Tag();
+  };
   button->titleLabel()->Click();
   EXPECT_EQ(clicked, 1);
 }

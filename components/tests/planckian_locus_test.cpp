@@ -12,8 +12,8 @@ TEST(PlanckianLocus, TemperaturesFollowTheFiveRuns) {
   const struct {
     int index;
     double kelvin;
-  } cases[] = {{0, 1000},    {15, 2500},  {16, 2520},   {115, 4500},  {116, 4600},
-               {140, 7000},  {141, 8000}, {153, 20000}, {154, 25000}, {169, 100000}};
+  } cases[] = {{0, 1000},   {15, 2500},  {16, 2520},   {115, 4500},  {116, 4600},
+               {140, 7000}, {141, 8000}, {153, 20000}, {154, 25000}, {169, 100000}};
   for (const auto& c : cases) EXPECT_EQ(LocusTemperature(c.index), c.kelvin) << c.index;
 }
 
@@ -21,7 +21,9 @@ TEST(PlanckianLocus, PointsMatchTheBlackbodyToFiveDecimals) {
   const struct {
     int index;
     double x, y;
-  } cases[] = {{0, 0.65272, 0.34449}, {15, 0.47699, 0.41368}, {140, 0.30639, 0.31656},
+  } cases[] = {{0, 0.65272, 0.34449},
+               {15, 0.47699, 0.41368},
+               {140, 0.30639, 0.31656},
                {169, 0.24261, 0.23813}};
   // The 1 nm sum lands within a few units of the fifth decimal of the published examples
   // (the hot end differs most, by 3e-5 in y).

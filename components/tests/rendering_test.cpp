@@ -115,9 +115,15 @@ TEST_F(RadarChart, ValuesDrawThePolygonSpokesAndUnclampedLabels) {
   for (const chart::ChartPoint& p : labels->Points()) {
     const int k = Direction(p);
     EXPECT_NEAR(Radius(p), k <= 7 ? 118 + 2 * k : 118 + 2 * (15 - k), 1e-9);
-    if (k == 14) { EXPECT_EQ(p.label, "-5.2"); }
-    if (k == 3) { EXPECT_EQ(p.label, "NAN"); }
-    if (k == 0) { EXPECT_EQ(p.label, "97.0"); }
+    if (k == 14) {
+      EXPECT_EQ(p.label, "-5.2");
+    }
+    if (k == 3) {
+      EXPECT_EQ(p.label, "NAN");
+    }
+    if (k == 0) {
+      EXPECT_EQ(p.label, "97.0");
+    }
   }
 }
 

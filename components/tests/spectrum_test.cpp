@@ -38,7 +38,8 @@ struct SpectrumChart : ::testing::Test {
   QPoint PixelOf(double w, double v) {
     chart.Layout(chart.size());
     // The pixel whose centre lies nearest to the value.
-    return QPoint(static_cast<int>(std::floor(chart.XPixel(w))), static_cast<int>(std::floor(chart.YPixel(v))));
+    return QPoint(static_cast<int>(std::floor(chart.XPixel(w))),
+                  static_cast<int>(std::floor(chart.YPixel(v))));
   }
 
   std::vector<float> grid;
@@ -109,9 +110,12 @@ TEST_F(SpectrumChart, RowsAreNormalisedToTheirMaximumWithoutDividingByZero) {
     double absolute;
     double normalised;
   } cases[] = {
-      {0, 400, 4.0, 1.0}, {0, 100, 1.0, 0.25}, {1, 7, 2.0, 1.0},
+      {0, 400, 4.0, 1.0},
+      {0, 100, 1.0, 0.25},
+      {1, 7, 2.0, 1.0},
       // Maximum 0: the values stay as they are.
-      {2, 0, 0.0, 0.0},   {2, 1, -3.0, -3.0},
+      {2, 0, 0.0, 0.0},
+      {2, 1, -3.0, -3.0},
   };
   for (const auto& c : cases) {
     const chart::ChartPoint& a = chart.AbsoluteSeries(c.row)->Point(c.point);
@@ -160,8 +164,9 @@ TEST_F(SpectrumChart, ModesShowTheirSeriesAndSetTheValueAxis) {
     }
     EXPECT_EQ(chart.LeftAxis().automaticMaximum, c.mode == 2);
     // The value axis says what it shows: a share of the peak, or the measured irradiance.
-    EXPECT_EQ(chart.LeftAxis().title, c.mode == 2 ? QStringLiteral("Irradiance (\u00b5W/cm\u00b2/nm)")
-                                                  : QStringLiteral("Relative Intensity"))
+    EXPECT_EQ(chart.LeftAxis().title, c.mode == 2
+                                          ? QStringLiteral("Irradiance (\u00b5W/cm\u00b2/nm)")
+                                          : QStringLiteral("Relative Intensity"))
         << c.mode;
   }
   // Mode 2 scales to the shown rows: the ramp reaches 4.

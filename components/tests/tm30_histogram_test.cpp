@@ -25,7 +25,10 @@ TEST_F(Tm30Chart, AxesFollowTheMode) {
     int mode;
     double maximum, increment;
     const char* title;
-  } cases[] = {{0, 17, 1, "Hue-Angle Bin"}, {1, 100, 10, "CES"}, {3, 100, 10, "CES"}, {0, 17, 1, "Hue-Angle Bin"}};
+  } cases[] = {{0, 17, 1, "Hue-Angle Bin"},
+               {1, 100, 10, "CES"},
+               {3, 100, 10, "CES"},
+               {0, 17, 1, "Hue-Angle Bin"}};
   for (const auto& c : cases) {
     chart.SetMode(c.mode);
     EXPECT_EQ(chart.BottomAxis().minimum, 0);
@@ -70,14 +73,17 @@ TEST_F(Tm30Chart, NeighbouringBarsTouchInTheirColours) {
   const QImage image = chart.RenderImage(chart.size());
   const int y = static_cast<int>(chart.YPixel(30));
   for (int i : {0, 7, 15}) {
-    EXPECT_EQ(chart::FromQColor(image.pixelColor(static_cast<int>(chart.XPixel(i + 1)), y)), GetHueBinColor(i));
+    EXPECT_EQ(chart::FromQColor(image.pixelColor(static_cast<int>(chart.XPixel(i + 1)), y)),
+              GetHueBinColor(i));
   }
   for (double x = 2.6; x < 4.4; x += 0.05) {
-    const std::uint32_t c = chart::FromQColor(image.pixelColor(static_cast<int>(chart.XPixel(x)), y));
+    const std::uint32_t c =
+        chart::FromQColor(image.pixelColor(static_cast<int>(chart.XPixel(x)), y));
     EXPECT_TRUE(c == GetHueBinColor(2) || c == GetHueBinColor(3)) << x;
   }
   // Above a bar the chart's white shows.
-  EXPECT_EQ(chart::FromQColor(image.pixelColor(static_cast<int>(chart.XPixel(1)), static_cast<int>(chart.YPixel(75)))),
+  EXPECT_EQ(chart::FromQColor(image.pixelColor(static_cast<int>(chart.XPixel(1)),
+                                               static_cast<int>(chart.YPixel(75)))),
             0xFFFFFFu);
 }
 

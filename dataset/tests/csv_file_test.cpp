@@ -60,8 +60,10 @@ class CsvFile : public ::testing::TestWithParam<char> {
     params_.Init(250, kParamCount, 250, kParamCount, 0, kParamCount, false);
 
     MeterFile lamp;
+    // clang-format off
     lamp.header = {{"product_name", "\"Lamp, warm\""}, {"device_name", "\"KVX-1\""},
                    {"notes", "\"first, series\""}};
+    // clang-format on
     for (int p = 0; p < 2; ++p) {
       MeterPoint point;
       point.timestamp = std::to_string(1700000000 + p);
@@ -129,7 +131,8 @@ class CsvFile : public ::testing::TestWithParam<char> {
     return grid;
   }
 
-  std::string Export(const std::vector<std::vector<Text>>& grid, const std::vector<std::uint8_t>& selection) const {
+  std::string Export(const std::vector<std::vector<Text>>& grid,
+                     const std::vector<std::uint8_t>& selection) const {
     return table_.ExportCsv(grid, selection, spectra_, {GetWavelengthGrid1nm(), 401},
                             table_.GetRowCount() + 5);
   }
@@ -162,6 +165,7 @@ TEST_P(CsvFile, ExportIsWrittenLineByLine) {
 
   const std::string lampFile = Utf16ToUtf8(U(lampPath_));
   const std::string bulbFile = Utf16ToUtf8(U(bulbPath_));
+  // clang-format off
   const std::vector<std::string> head = {
       Line({"1", "2", "3"}),
       Line({"Name", Num("lamp.1"), "lamp 2", "bulb", "Max", "Min", "Range", "Avg."}),
@@ -171,6 +175,7 @@ TEST_P(CsvFile, ExportIsWrittenLineByLine) {
       "Spectrum Data(\xA3\x67W/cm^2)",
       Line({"380", Num("0.25"), Num("0.5"), Num("0.75")}),
   };
+  // clang-format on
   const std::string lampName = sep_ == '.' ? "\"Lamp, warm\"" : "Lamp, warm";
   const std::vector<std::string> tail = {
       Line({"780", Num("1.5e-05"), Num("3e-05"), Num("4.5e-05")}),
@@ -198,7 +203,8 @@ TEST_P(CsvFile, ExportIsWrittenLineByLine) {
   ASSERT_EQ(lines.size(), 4 + 1 + 401 + 19);
   for (size_t i = 0; i < head.size(); ++i) EXPECT_EQ(lines[i], head[i]) << "line " << i;
   for (size_t i = 0; i < tail.size(); ++i) {
-    EXPECT_EQ(lines[lines.size() - tail.size() + i], tail[i]) << "line " << lines.size() - tail.size() + i;
+    EXPECT_EQ(lines[lines.size() - tail.size() + i], tail[i])
+        << "line " << lines.size() - tail.size() + i;
   }
   EXPECT_EQ(lines[5 + 200], Line({"580", Num("0.25"), Num("0.5"), Num("0.75")}));
 
@@ -206,7 +212,8 @@ TEST_P(CsvFile, ExportIsWrittenLineByLine) {
   const std::vector<std::string> part = Lines(Export(grid, {0, 1, 1}));
   EXPECT_EQ(part[0], Line({"1", "2"}));
   EXPECT_EQ(part[1], Line({"Name", "lamp 2", "bulb", "Max", "Min", "Range", "Avg."}));
-  EXPECT_EQ(part[2], Line({"x", "", Num("0.3127"), Num("0.3127"), Num("0.3127"), "0", Num("0.3127")}));
+  EXPECT_EQ(part[2],
+            Line({"x", "", Num("0.3127"), Num("0.3127"), Num("0.3127"), "0", Num("0.3127")}));
   EXPECT_EQ(part[part.size() - 19], Line({"Product Name", lampName, "\"Bulb \"\"B\"\"\""}));
   EXPECT_EQ(part.back(), Line({"Notes", "\"first, series\"", "\"\""}));
 
@@ -247,7 +254,8 @@ TEST_P(CsvFile, ExportThenImportGivesTheSameRowsAndValues) {
     for (int j = 0; j < kParamCount - 3; ++j) {
       const float want = params_.Row(r)[j];
       // The illuminance comes back as the grid showed it; everything else is computed again.
-      const double tolerance = j == kParamLux || j == kParamFootCandle ? 1e-3 : 1e-3 * std::fabs(want) + 1e-4;
+      const double tolerance =
+          j == kParamLux || j == kParamFootCandle ? 1e-3 : 1e-3 * std::fabs(want) + 1e-4;
       EXPECT_NEAR(params.Row(r)[j], want, tolerance) << "row " << r << " parameter " << j;
     }
   }
@@ -265,7 +273,8 @@ TEST_P(CsvFile, ExportThenImportGivesTheSameRowsAndValues) {
 INSTANTIATE_TEST_SUITE_P(BothSeparators, CsvFile, ::testing::Values('.', ','),
                          [](const auto& info) { return info.param == '.' ? "Point" : "Comma"; });
 
-// A small export of the two-row data set in the "." locale, kept as text so that tests can spoil it.
+// A small export of the two-row data set in the "." locale, kept as text so that tests can spoil
+// it.
 class CsvImport : public CsvFile {
  protected:
   void SetUp() override {
@@ -278,7 +287,8 @@ class CsvImport : public CsvFile {
     spectra2_.Init(250, 401, 250, 401, 0, 401, false);
     params2_.Init(250, kParamCount, 250, kParamCount, 0, kParamCount, false);
   }
-  std::optional<CsvImportError> Import(const std::string& text, const std::string& path = "/nonexistent/x.csv") {
+  std::optional<CsvImportError> Import(const std::string& text,
+                                       const std::string& path = "/nonexistent/x.csv") {
     return imported_.ImportCsvText(text, path, &spectra2_, &names_, &params2_);
   }
   // The text with line `line` (0-based) replaced.
@@ -308,6 +318,7 @@ TEST_P(CsvImport, RefusedFilesLeaveTheDataSetUnchanged) {
     std::string text;
     CsvImportError error;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"not an export", WithLine(0, "Veltrano Lumen V1.0.0"), CsvImportError::kNotAnExport},
       {"empty file", "", CsvImportError::kNotAnExport},
@@ -323,6 +334,7 @@ TEST_P(CsvImport, RefusedFilesLeaveTheDataSetUnchanged) {
       {"absurd column count", WithLine(firstSpectrum + 3, "383" + std::string(kMaxCsvFieldsPerLine + 1, d_)),
        CsvImportError::kBadRowCount},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(Import(c.text), c.error) << c.name;
     EXPECT_TRUE(Snapshot(imported_, spectra2_, params2_) == before) << c.name;
@@ -338,7 +350,8 @@ TEST_P(CsvImport, RefusedFilesLeaveTheDataSetUnchanged) {
   EXPECT_TRUE(Snapshot(imported_, spectra2_, params2_) == before);
   EXPECT_EQ(imported_.ImportCsv(folder_.Path("none.csv"), &spectra2_, &names_, &params2_),
             CsvImportError::kCannotOpen);
-  EXPECT_EQ(imported_.ImportCsv(folder_.Path(""), &spectra2_, &names_, &params2_), CsvImportError::kCannotOpen);
+  EXPECT_EQ(imported_.ImportCsv(folder_.Path(""), &spectra2_, &names_, &params2_),
+            CsvImportError::kCannotOpen);
 }
 
 TEST_P(CsvImport, RecordedIlluminanceScalesIlluminanceAndPpfd) {
@@ -368,9 +381,9 @@ TEST_P(CsvImport, AnEmptyIlluminanceFieldIsARowWithoutARecordedValue) {
     ComputeColorResult(GetWavelengthGrid1nm(), values.data(), 401, 0, &computed);
   };
   // As this program writes it now: the second row's field is there and empty.
-  ASSERT_EQ(Import(WithLine(luxLine, Line({"E(lx)", "1000", "", "30", "1000", "30", "970",
-                                           "515"}))),
-            std::nullopt);
+  ASSERT_EQ(
+      Import(WithLine(luxLine, Line({"E(lx)", "1000", "", "30", "1000", "30", "970", "515"}))),
+      std::nullopt);
   EXPECT_EQ(params2_.Row(0)[kParamLux], 1000.0f);
   EXPECT_EQ(params2_.Row(2)[kParamLux], 30.0f);
   compute(1);
@@ -403,12 +416,13 @@ TEST_P(CsvImport, PhotosBesideTheFileAreFoundWhateverTheCaseOfTheirExtension) {
   const std::string path = folder_.Write("shot.csv", text_);
   folder_.Write("shot-1.PNG", "png");
   folder_.Write("shot-2.jpg", "jpg");
-  folder_.Write("shot-2.Bmp", "bmp");    // bmp comes before jpg
+  folder_.Write("shot-2.Bmp", "bmp");     // bmp comes before jpg
   folder_.Write("shot-30.png", "other");  // no file 30
   std::filesystem::create_directory(folder_.Path("shot-3.png"));
   ASSERT_EQ(imported_.ImportCsv(path, &spectra2_, &names_, &params2_), std::nullopt);
   const auto& photos = *imported_.GetColumn(kColProductPhoto);
-  EXPECT_EQ(photos, (CMeasureTable::Column{U(folder_.Path("shot-1.PNG")), U(folder_.Path("shot-2.Bmp")), u""}));
+  EXPECT_EQ(photos, (CMeasureTable::Column{U(folder_.Path("shot-1.PNG")),
+                                           U(folder_.Path("shot-2.Bmp")), u""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSeparators, CsvImport, ::testing::Values('.', ','),
@@ -431,7 +445,8 @@ TEST(CsvText, FieldsAreQuotedOnlyWhenTheyNeedIt) {
       {"", ',', true, "\"\""},
       {"note", ',', true, "\"note\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(CsvField(c.value, c.delimiter, c.always), c.field) << c.value;
+  for (const Case& c : cases)
+    EXPECT_EQ(CsvField(c.value, c.delimiter, c.always), c.field) << c.value;
 }
 
 TEST(CsvText, RecordsAreSplitAsWrittenAndAsOlderExportsWroteThem) {
@@ -439,6 +454,7 @@ TEST(CsvText, RecordsAreSplitAsWrittenAndAsOlderExportsWroteThem) {
     const char* text;
     std::vector<std::vector<std::string>> records;
   };
+  // clang-format off
   const Case cases[] = {
       {"a,b,\r\nc,\n", {{"a", "b"}, {"c"}}},
       {"a,b", {{"a", "b"}}},                                     // no closing delimiter
@@ -449,6 +465,7 @@ TEST(CsvText, RecordsAreSplitAsWrittenAndAsOlderExportsWroteThem) {
       {"\"open,b,\r\nc,\r\n", {{"\"open", "b"}, {"c"}}},         // a quote that never closes
       {"\"\",\"\"", {{"", ""}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::vector<CsvRecord> records = SplitCsvRecords(c.text, ',');
     std::vector<std::vector<std::string>> fields;
@@ -459,7 +476,8 @@ TEST(CsvText, RecordsAreSplitAsWrittenAndAsOlderExportsWroteThem) {
 
 TEST(CsvText, SplittingKeepsBoundedFieldsAndLines) {
   // A line of more fields than kept is marked; lines past the last one kept are not split.
-  const std::vector<CsvRecord> records = SplitCsvRecords("a,b,c,\r\nd,\r\n\"e,f\",g,h\r\ni,\r\n", ',', 2, 3);
+  const std::vector<CsvRecord> records =
+      SplitCsvRecords("a,b,c,\r\nd,\r\n\"e,f\",g,h\r\ni,\r\n", ',', 2, 3);
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].fields, (std::vector<std::string>{"a", "b"}));
   EXPECT_TRUE(records[0].tooManyFields);
@@ -493,6 +511,7 @@ TEST(CsvText, ReadNumberBetweenTakesTheTextBetweenTheMarkers) {
     const char* end;
     std::optional<float> value;  // nullopt: not a number
   };
+  // clang-format off
   const Case cases[] = {
       {'.', "12.5,7,", "0", ",", 12.5f},
       {'.', "x=3;y", "x=", ";", 3.0f},
@@ -511,6 +530,7 @@ TEST(CsvText, ReadNumberBetweenTakesTheTextBetweenTheMarkers) {
       {'.', "1e39,", "0", ",", std::nullopt},  // beyond single precision
       {'.', "-2e-3,", "0", ",", -0.002f},
   };
+  // clang-format on
   for (const Case& c : cases) {
     CMeasureTable table(c.sep);
     float value = 99;

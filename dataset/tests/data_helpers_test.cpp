@@ -84,8 +84,8 @@ TEST_F(PinnedTimeZone, FormatTimeInUtc) {
 
 TEST_F(PinnedTimeZone, FormatTimeFollowsDaylightSaving) {
   Use("CET-1CEST,M3.5.0,M10.5.0/3");
-  EXPECT_EQ(FormatTime(0, 1709773502), "2024/3/7 02:05:02");   // winter: UTC+1
-  EXPECT_EQ(FormatTime(0, 1719835200), "2024/7/1 14:00:00");   // summer: UTC+2
+  EXPECT_EQ(FormatTime(0, 1709773502), "2024/3/7 02:05:02");  // winter: UTC+1
+  EXPECT_EQ(FormatTime(0, 1719835200), "2024/7/1 14:00:00");  // summer: UTC+2
 }
 
 TEST_F(PinnedTimeZone, FormatTimeGivesEmptyTextForOtherModesAndNonTimes) {
@@ -119,8 +119,8 @@ TEST(GetDeviceModelCode, FirstThreeCharactersCaseSensitive) {
     const char* name;
     int code;
   } cases[] = {
-      {"KVT-100", 77}, {"KVQ", 88},   {"KVX S/N 12", 55}, {"KVZ9", 66}, {"KVR", 44},
-      {"kvx-100", 99}, {"KV", 99},    {"", 99},           {"XKVX", 99}, {"KVA", 99},
+      {"KVT-100", 77}, {"KVQ", 88}, {"KVX S/N 12", 55}, {"KVZ9", 66}, {"KVR", 44},
+      {"kvx-100", 99}, {"KV", 99},  {"", 99},           {"XKVX", 99}, {"KVA", 99},
   };
   for (const auto& c : cases) EXPECT_EQ(GetDeviceModelCode(c.name), c.code) << c.name;
   EXPECT_TRUE(ModelReportsFlicker(55));

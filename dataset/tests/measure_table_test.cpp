@@ -42,8 +42,8 @@ class MeasureTable : public ::testing::Test {
   }
 
   bool AddLive(const char* device, float temperature = 25, float flicker = 5) {
-    return table_.AddDeviceMeasurement(table_.GetRowCount(), false, kTime, temperature, 50,
-                                       flicker, 0.1f, 120, device);
+    return table_.AddDeviceMeasurement(table_.GetRowCount(), false, kTime, temperature, 50, flicker,
+                                       0.1f, 120, device);
   }
   // Loads files of the given point counts; point p of file f has timestamp 100 * f + p + 1 and
   // flicker percent "f.p" so that every row can be recognised.
@@ -85,11 +85,13 @@ class MeasureTable : public ::testing::Test {
 };
 
 TEST_F(MeasureTable, LiveMeasurementWithMissingReadings) {
-  ASSERT_TRUE(table_.AddDeviceMeasurement(0, false, kTime, kNone, kNone, kNone, kNone, kNone, "KVZ-7"));
+  ASSERT_TRUE(
+      table_.AddDeviceMeasurement(0, false, kTime, kNone, kNone, kNone, kNone, kNone, "KVZ-7"));
   EXPECT_EQ(table_.GetFileCount(), 1);
   EXPECT_EQ(table_.GetRowCount(), 1);
   ExpectEntryCounts(1, 1);
-  for (int c : {kColTemperature, kColHumidity, kColFlickerPercent, kColFlickerIndex, kColFlickerFrequency}) {
+  for (int c : {kColTemperature, kColHumidity, kColFlickerPercent, kColFlickerIndex,
+                kColFlickerFrequency}) {
     EXPECT_EQ(Entry(c, 0), "") << c;
   }
   EXPECT_EQ(Entry(kColWithBackground, 0), "");  // empty, not "NO"
@@ -128,7 +130,8 @@ TEST_F(MeasureTable, LiveMeasurementKeepsValuesInsideTheirRanges) {
 
 TEST_F(MeasureTable, LiveNumbersUseTheDecimalSeparator) {
   CMeasureTable table(',');
-  ASSERT_TRUE(table.AddDeviceMeasurement(0, false, kTime, 23.5f, 40.25f, 3.5f, 0.125f, 99.5f, "KVX"));
+  ASSERT_TRUE(
+      table.AddDeviceMeasurement(0, false, kTime, 23.5f, 40.25f, 3.5f, 0.125f, 99.5f, "KVX"));
   EXPECT_EQ((*table.GetColumn(kColTemperature))[0], u"23,5");
   EXPECT_EQ((*table.GetColumn(kColHumidity))[0], u"40,25");
   EXPECT_EQ((*table.GetColumn(kColFlickerIndex))[0], u"0,125");

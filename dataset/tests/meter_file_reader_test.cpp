@@ -84,16 +84,19 @@ class MeterReader : public ::testing::Test {
 
   void ExpectRow(int row, const ExpectedPoint& expected) const {
     for (int id = 0; id < kColorResultCount; ++id) {
-      EXPECT_EQ(Param(row, id), static_cast<float>(expected.result[id])) << "row " << row << " id " << id;
+      EXPECT_EQ(Param(row, id), static_cast<float>(expected.result[id]))
+          << "row " << row << " id " << id;
     }
     for (int i = 0; i < 401; ++i) {
-      ASSERT_EQ(Spectrum(row, i), expected.spectrum[static_cast<size_t>(i)]) << "row " << row << " at " << i;
+      ASSERT_EQ(Spectrum(row, i), expected.spectrum[static_cast<size_t>(i)])
+          << "row " << row << " at " << i;
     }
   }
 
   // Everything the data set shows, to compare before and after a refused load.
   std::string Snapshot() const {
-    std::string all = std::to_string(table_.GetFileCount()) + "/" + std::to_string(table_.GetRowCount());
+    std::string all =
+        std::to_string(table_.GetFileCount()) + "/" + std::to_string(table_.GetRowCount());
     for (int r = 0; r < table_.GetRowCount(); ++r) {
       all += Utf16ToUtf8(table_.GetRowInfoText(r)) + std::to_string(table_.GetRowDeviceCode(r));
       all.append(reinterpret_cast<const char*>(params_.Row(r)), sizeof(float) * kParamCount);
@@ -149,7 +152,8 @@ TEST_F(MeterReader, EvaluatesEachPointAndScalesItToTheRecordedLux) {
   ExpectRow(0, Evaluate(LampSpectrum(1.0), 250));
   ExpectRow(1, Evaluate(LampSpectrum(3.0, 450), 1234.5));
   EXPECT_EQ(Param(1, kParamLux), 1234.5f);
-  EXPECT_EQ(Param(1, kParamFootCandle), static_cast<float>(1234.5 * static_cast<double>(0.09290304f)));
+  EXPECT_EQ(Param(1, kParamFootCandle),
+            static_cast<float>(1234.5 * static_cast<double>(0.09290304f)));
 
   // The stored spectrum itself now evaluates to the recorded illuminance.
   std::vector<double> stored(spectra_.Row(1), spectra_.Row(1) + 401);
@@ -176,10 +180,12 @@ TEST_F(MeterReader, ScaleFollowsTheRecordedLux) {
 
   EXPECT_EQ(Param(0, kParamPpfd), static_cast<float>(unscaled[kParamPpfd]));
   EXPECT_NEAR(Param(1, kParamPpfd), 2 * unscaled[kParamPpfd], 2 * unscaled[kParamPpfd] * 1e-6);
-  EXPECT_NEAR(Param(1, kParamPpfd380), 2 * unscaled[kParamPpfd380], 2 * unscaled[kParamPpfd380] * 1e-6);
+  EXPECT_NEAR(Param(1, kParamPpfd380), 2 * unscaled[kParamPpfd380],
+              2 * unscaled[kParamPpfd380] * 1e-6);
   EXPECT_NEAR(Spectrum(1, 180), 2 * LampSpectrum()[180], 1e-5);
   EXPECT_NEAR(Param(1, kParamLux), 2 * computedLux, 2 * computedLux * 1e-6);
-  EXPECT_EQ(Param(1, kParamCieX), static_cast<float>(unscaled[kParamCieX]));  // colour does not scale
+  EXPECT_EQ(Param(1, kParamCieX),
+            static_cast<float>(unscaled[kParamCieX]));  // colour does not scale
 }
 
 TEST_F(MeterReader, LuxAsNumberOrAsObjectGivesTheSameRow) {
@@ -197,7 +203,7 @@ TEST_F(MeterReader, FlickerIsUsedOnlyForTheTwoFlickerModels) {
   const struct {
     const char* device;
     bool used;
-  } cases[] = {{"KVX-1", true}, {"KVZ-1", true}, {"KVT-1", false},
+  } cases[] = {{"KVX-1", true},  {"KVZ-1", true},  {"KVT-1", false},
                {"KVQ-1", false}, {"KVR-1", false}, {"Other", false}};
   for (const auto& c : cases) {
     MeterFile file;
@@ -296,7 +302,8 @@ TEST_F(MeterReader, TimestampsOutsideTheDataPointsAreNotStored) {
 TEST_F(MeterReader, LineEndsAndLineLengthDoNotChangeWhatIsRead) {
   MeterFile lf;
   lf.header.push_back({"notes", "\"second\""});  // a repeated key: the first one counts
-  for (int p = 0; p < 12; ++p) lf.points.push_back(Point(std::to_string(100 + p), "300", LampSpectrum(1 + p)));
+  for (int p = 0; p < 12; ++p)
+    lf.points.push_back(Point(std::to_string(100 + p), "300", LampSpectrum(1 + p)));
   MeterFile crlf = lf;
   crlf.lineEnd = "\r\n";
   MeterFile oneLine = lf;
@@ -304,7 +311,8 @@ TEST_F(MeterReader, LineEndsAndLineLengthDoNotChangeWhatIsRead) {
   ASSERT_GT(MeterFileText(oneLine).size(), 40000u);
   ASSERT_EQ(MeterFileText(oneLine).find('\n'), std::string::npos);
 
-  Load({folder_.Write("lf.TXT", lf), folder_.Write("crlf.TXT", crlf), folder_.Write("one.TXT", oneLine)});
+  Load({folder_.Write("lf.TXT", lf), folder_.Write("crlf.TXT", crlf),
+        folder_.Write("one.TXT", oneLine)});
   ASSERT_EQ(table_.GetFileCount(), 3);
   ASSERT_EQ(table_.GetRowCount(), 36);
   for (int file = 1; file < 3; ++file) {
@@ -327,7 +335,7 @@ TEST_F(MeterReader, BackgroundFlagTable) {
   const struct {
     const char* written;
     const char* stored;
-  } cases[] = {{"true", "YES"}, {"TRUE", "YES"}, {"\"YES\"", "YES"}, {"\"true\"", "YES"},
+  } cases[] = {{"true", "YES"},   {"TRUE", "YES"}, {"\"YES\"", "YES"}, {"\"true\"", "YES"},
                {"\"yes\"", "NO"}, {"false", "NO"}, {"1", "NO"}};
   for (const auto& c : cases) {
     MeterFile file;
@@ -361,12 +369,14 @@ TEST_F(MeterReader, NumbersAreCheckedAndStoredWithTheDecimalSeparator) {
     std::iota(ids.begin(), ids.end(), 0);
     table.SetParamMap(ids.data(), kParamCount);
     MeterFile file;
-    file.header = {{"temperature", c.temperature}, {"humidity", c.humidity}, {"distance", c.distance}};
+    file.header = {
+        {"temperature", c.temperature}, {"humidity", c.humidity}, {"distance", c.distance}};
     MeterPoint point = Point("1", "12.5", LampSpectrum());
     file.points = {point};
     const auto result = table.LoadJsonFiles({folder_.Write("n.TXT", file)}, &params_, &spectra_);
     ASSERT_EQ(result.loadedFiles, 1) << c.temperature;
-    EXPECT_EQ(Utf16ToUtf8((*table.GetColumn(kColTemperature))[0]), c.storedTemperature) << c.temperature;
+    EXPECT_EQ(Utf16ToUtf8((*table.GetColumn(kColTemperature))[0]), c.storedTemperature)
+        << c.temperature;
     EXPECT_EQ(Utf16ToUtf8((*table.GetColumn(kColHumidity))[0]), c.storedHumidity) << c.humidity;
     EXPECT_EQ(Utf16ToUtf8((*table.GetColumn(kColDistance))[0]), c.storedDistance) << c.distance;
     EXPECT_EQ(params_.Row(0)[kParamLux], 12.5f) << "lux read with separator " << c.separator;
@@ -375,8 +385,10 @@ TEST_F(MeterReader, NumbersAreCheckedAndStoredWithTheDecimalSeparator) {
 
 TEST_F(MeterReader, TabsAndLineBreaksInValuesBecomeBlanks) {
   MeterFile file;
+  // clang-format off
   file.header = {{"product_name", "\"Lamp\tA\""}, {"notes", "\"line one\nline two\r\nthree\""},
                  {"device_name", "\"KVX\t1\""}};
+  // clang-format on
   file.points = {Point("1", "0", LampSpectrum())};
   Load({folder_.Write("t.TXT", file)});
   EXPECT_EQ(Entry(kColProductName, 0), "Lamp A");
@@ -387,7 +399,8 @@ TEST_F(MeterReader, TabsAndLineBreaksInValuesBecomeBlanks) {
 
 TEST_F(MeterReader, TextIsUtf8) {
   MeterFile file;
-  file.header = {{"product_name", "\"L\xC3\xA4mpchen \xE2\x84\x83\""}, {"agent", "\"bad \xFF byte\""}};
+  file.header = {{"product_name", "\"L\xC3\xA4mpchen \xE2\x84\x83\""},
+                 {"agent", "\"bad \xFF byte\""}};
   file.points = {Point("1", "0", LampSpectrum())};
   Load({folder_.Write("u.TXT", file)});
   EXPECT_EQ((*table_.GetColumn(kColProductName))[0], u"L\u00E4mpchen \u2103");
@@ -439,7 +452,8 @@ TEST_F(MeterReader, HandWrittenFileWithItsOwnLayout) {
       "{ \"format\":2, \"calibration\":{\"id\":\"C-7\"}, \"tags\":[\"a\",[\"b\"]],\n"
       "  \"device_name\":\"KVZ-200 #3\", \"product_name\":\"Panel \\u00e9\",\n"
       "  \"data_points\":[\n"
-      "    { \"spectrumPoints\":[\"380\":1.5,\"381\":2.5,\"382\":0.25], \"lux\":{\"lux\":40,\"unit\":\"lx\"},\n"
+      "    { \"spectrumPoints\":[\"380\":1.5,\"381\":2.5,\"382\":0.25], "
+      "\"lux\":{\"lux\":40,\"unit\":\"lx\"},\n"
       "      \"timestamp\":\"1700000100\", \"flickerFrequency\":\"120.0\", \"extra\":[1,2,3] },\n"
       "    { \"timestamp\":1700000050, \"flickerFrequency\":\"60\", \"lux\":\"80\",\n"
       "      \"spectrumPoints\":[\"380\":3,\"381\":1] }\n"
@@ -473,7 +487,8 @@ TEST_F(MeterReader, APointWithoutAKeyKeepsItsOwnEntriesAndItsNeighboursTheirs) {
   const char* const stamps[] = {"100", "200", "300"};
   const char* const times[] = {"1970/1/1 00:01:40", "1970/1/1 00:03:20", "1970/1/1 00:05:00"};
   const char* const luxes[] = {"110", "220", "330"};
-  const char* const flicker[3][3] = {{"11", "0.1", "101"}, {"12", "0.2", "102"}, {"13", "0.3", "103"}};
+  const char* const flicker[3][3] = {
+      {"11", "0.1", "101"}, {"12", "0.2", "102"}, {"13", "0.3", "103"}};
   for (const std::string key : keys) {
     for (int missing = 0; missing < 3; ++missing) {
       SCOPED_TRACE(key + " left out of point " + std::to_string(missing));
@@ -594,7 +609,8 @@ TEST_F(RefusedFile, TruncatedFile) {
   file.points = {Point("1", "100", LampSpectrum()), Point("2", "100", LampSpectrum())};
   const std::string text = MeterFileText(file);
   for (double fraction : {0.3, 0.6, 0.95}) {
-    const std::string cut = text.substr(0, static_cast<size_t>(static_cast<double>(text.size()) * fraction));
+    const std::string cut =
+        text.substr(0, static_cast<size_t>(static_cast<double>(text.size()) * fraction));
     ExpectRefused(folder_.Write("cut.TXT", cut), MeterFileError::kTruncated);
   }
 }
@@ -645,7 +661,8 @@ TEST_F(RefusedFile, OnlyTheBadFileOfAListIsLeftOut) {
   MeterFile other;
   other.header = {{"product_name", "\"Lamp B\""}};
   other.points = {Point("5", "50", LampSpectrum(4))};
-  const std::string bad = folder_.Write("bad.TXT", std::string("{\"data_points\":[{\"lux\":1,\"spectrumPoints\":[\"380\":x]}]}"));
+  const std::string bad = folder_.Write(
+      "bad.TXT", std::string("{\"data_points\":[{\"lux\":1,\"spectrumPoints\":[\"380\":x]}]}"));
   const MeterLoadResult result = Load({goodPath_, bad, folder_.Write("other.TXT", other)});
   EXPECT_EQ(result.loadedFiles, 2);
   EXPECT_TRUE(result.changed);

@@ -45,7 +45,7 @@ struct MeterFile {
   };
   std::vector<MeterPoint> points;
   std::vector<std::pair<std::string, std::string>> trailer;  // pairs after the points
-  std::string lineEnd = "\n";  // "" writes the whole file on one line
+  std::string lineEnd = "\n";                                // "" writes the whole file on one line
 };
 
 // A smooth lamp-like spectrum, scaled by level.

@@ -112,6 +112,7 @@ struct Format15Case {
   const char* text;
 };
 
+// clang-format off
 const Format15Case kFormat15Cases[] = {
     {0.0, '.', "0"},
     {-0.0, '.', "0"},
@@ -134,6 +135,7 @@ const Format15Case kFormat15Cases[] = {
     {1.5e-7, ',', "1,5E-7"},
     {1e-300, '.', "1E-300"},
 };
+// clang-format on
 
 class FormatGeneral15Test : public ::testing::TestWithParam<Format15Case> {};
 
@@ -229,9 +231,9 @@ TEST(FormatValue, ByParameterFormat) {
 TEST(FormatValue, FormatTableEntries) {
   struct Entry {
     int paramId, decimals, digits;
-  } entries[] = {{0, 4, 1},  {2, 0, 5},  {5, 0, 8},  {6, 1, 7},  {7, 4, 3},  {10, 1, 4},
-                 {11, 1, 3}, {40, 0, 3}, {43, 0, 3}, {45, 2, 2}, {46, 1, 5}, {55, 2, 1},
-                 {56, 0, 3}, {-1, 0, 3}, {57, 0, 3}};
+  } entries[] = {{0, 4, 1},  {2, 0, 5},  {5, 0, 8},  {6, 1, 7},  {7, 4, 3},
+                 {10, 1, 4}, {11, 1, 3}, {40, 0, 3}, {43, 0, 3}, {45, 2, 2},
+                 {46, 1, 5}, {55, 2, 1}, {56, 0, 3}, {-1, 0, 3}, {57, 0, 3}};
   for (const Entry& e : entries) {
     EXPECT_EQ(ParamValueFormat(e.paramId).decimals, e.decimals) << e.paramId;
     EXPECT_EQ(ParamValueFormat(e.paramId).digits, e.digits) << e.paramId;

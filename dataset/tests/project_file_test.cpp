@@ -57,14 +57,26 @@ Bytes SpelledOutFile() {
     const bool perRow = c == 2 || c == 15 || c == 16 || c == 17;
     PutInt(&b, perRow ? 2 : 1);
     switch (c) {
-      case 0: PutAscii(&b, "Lamp"); break;
-      case 2: PutAscii(&b, "2024/3/7 01:05:02"); PutAscii(&b, "2024/3/7 01:06:02"); break;
-      case 3: PutAscii(&b, "a.TXT"); break;
-      case 13: PutAscii(&b, "KVX-7"); break;
-      case 15: PutAscii(&b, "12.5"); PutInt(&b, 0); break;
+      case 0:
+        PutAscii(&b, "Lamp");
+        break;
+      case 2:
+        PutAscii(&b, "2024/3/7 01:05:02");
+        PutAscii(&b, "2024/3/7 01:06:02");
+        break;
+      case 3:
+        PutAscii(&b, "a.TXT");
+        break;
+      case 13:
+        PutAscii(&b, "KVX-7");
+        break;
+      case 15:
+        PutAscii(&b, "12.5");
+        PutInt(&b, 0);
+        break;
       case 18:  // "Grün ☺😀": a Latin-1 letter, a BMP symbol and a surrogate pair
-        Put(&b, {0x08, 0x00, 0x00, 0x00, 'G', 0x00, 'r', 0x00, 0xFC, 0x00, 'n', 0x00, ' ', 0x00,
-                 0x3A, 0x26, 0x3D, 0xD8, 0x00, 0xDE});
+        Put(&b, {0x08, 0x00, 0x00, 0x00, 'G',  0x00, 'r',  0x00, 0xFC, 0x00,
+                 'n',  0x00, ' ',  0x00, 0x3A, 0x26, 0x3D, 0xD8, 0x00, 0xDE});
         break;
       default:
         for (int e = 0; e < (perRow ? 2 : 1); ++e) PutInt(&b, 0);
@@ -89,7 +101,8 @@ class ProjectFile : public ::testing::Test {
   // Appends a live measurement row whose numbers identify it.
   void AddRow(const char* device = "KVZ-3") {
     const int r = table_.GetRowCount();
-    ASSERT_TRUE(table_.AddDeviceMeasurement(r, r % 2 == 0, 1709773502 + r, 25, 50, 5, 0.1f, 120, device));
+    ASSERT_TRUE(
+        table_.AddDeviceMeasurement(r, r % 2 == 0, 1709773502 + r, 25, 50, 5, 0.1f, 120, device));
     std::vector<float> params(kParamCount);
     std::vector<float> spectrum(401);
     for (int j = 0; j < kParamCount; ++j) params[static_cast<size_t>(j)] = ParamValue(r, j);
@@ -128,7 +141,8 @@ TEST_F(ProjectFile, SpelledOutFileIsReadAndWrittenBackIdentically) {
   EXPECT_EQ(table_.GetRowDeviceCode(1), 55);
   EXPECT_EQ(table_.GetRowFileName(1), u"a.TXT");
   EXPECT_EQ(table_.GetRowInfoText(1),
-            u"Lamp\t\t2024/3/7 01:06:02\ta.TXT\t\t\t\t\t\t\t\t\t\tKVX-7\t\t\t\t\tGr\u00FCn \u263A\U0001F600\t");
+            u"Lamp\t\t2024/3/7 01:06:02\ta.TXT\t\t\t\t\t\t\t\t\t\tKVX-7\t\t\t\t\tGr\u00FCn "
+            u"\u263A\U0001F600\t");
   EXPECT_EQ((*table_.GetColumn(15))[0], u"12.5");
   EXPECT_EQ(params_.UsedRows(), 2);
   EXPECT_EQ(spectra_.UsedRows(), 2);
@@ -152,7 +166,9 @@ TEST_F(ProjectFile, WriteReadWriteGivesIdenticalBytesAndTheSameData) {
     point.flickerPercent = "7.5";
     meter.points.push_back(point);
   }
-  ASSERT_EQ(table_.LoadJsonFiles({folder.Write("series.TXT", meter)}, &params_, &spectra_).loadedFiles, 1);
+  ASSERT_EQ(
+      table_.LoadJsonFiles({folder.Write("series.TXT", meter)}, &params_, &spectra_).loadedFiles,
+      1);
   AddRow();
   AddRow("KVT-1");
   const std::u16string longNote(400, u'n');
@@ -254,7 +270,8 @@ TEST_F(ProjectFile, EveryTruncationIsRefusedAndChangesNothing) {
   for (size_t length = 0; length < good.size(); ++length) {
     const Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
     ProjectHeader header;
-    ASSERT_EQ(ReadProjectBytes(cut, &header, &table_, &spectra_, &params_), ProjectFileError::kTruncated)
+    ASSERT_EQ(ReadProjectBytes(cut, &header, &table_, &spectra_, &params_),
+              ProjectFileError::kTruncated)
         << length;
     ASSERT_TRUE(Snapshot(table_, spectra_, params_) == before) << length;
   }
@@ -303,7 +320,8 @@ TEST_F(ProjectFile, RowCountIsKeptWithinWhatTheReaderAccepts) {
   // A thousandth measured row cannot be stored: the save is refused, not cut short.
   AddRow();
   std::string refused = "untouched";
-  EXPECT_EQ(WriteProjectBytes(header_, table_, spectra_, params_, &refused), ProjectFileError::kTooManyRows);
+  EXPECT_EQ(WriteProjectBytes(header_, table_, spectra_, params_, &refused),
+            ProjectFileError::kTooManyRows);
   EXPECT_EQ(refused, "untouched");
 }
 
@@ -311,14 +329,17 @@ TEST_F(ProjectFile, WriterRefusesWhatNoReaderWouldTake) {
   AddRow();
   std::string bytes;
   header_.paramCount = 56;
-  EXPECT_EQ(WriteProjectBytes(header_, table_, spectra_, params_, &bytes), ProjectFileError::kWrongColumnCount);
+  EXPECT_EQ(WriteProjectBytes(header_, table_, spectra_, params_, &bytes),
+            ProjectFileError::kWrongColumnCount);
   header_.paramCount = kParamCount;
   FloatRowTable narrow;
   narrow.Init(250, 0, 250, 40, 0, 0, false);
-  EXPECT_EQ(WriteProjectBytes(header_, table_, spectra_, narrow, &bytes), ProjectFileError::kInconsistent);
+  EXPECT_EQ(WriteProjectBytes(header_, table_, spectra_, narrow, &bytes),
+            ProjectFileError::kInconsistent);
   // One note that would take the file past the size that the reader accepts.
   table_.SetFileValue(kColNotes, 0, std::u16string(kMaxProjectFileBytes / 2, u'x'));
-  EXPECT_EQ(WriteProjectBytes(header_, table_, spectra_, params_, &bytes), ProjectFileError::kTooLarge);
+  EXPECT_EQ(WriteProjectBytes(header_, table_, spectra_, params_, &bytes),
+            ProjectFileError::kTooLarge);
   EXPECT_TRUE(bytes.empty());
 }
 
@@ -326,7 +347,8 @@ TEST_F(ProjectFile, EmptyDataSetIsSavedButRefusedWhenOpened) {
   const std::string bytes = Write();
   EXPECT_EQ(bytes.size(), kProjectHeaderBytes + 4 + 19 * 4);
   ProjectHeader header;
-  EXPECT_EQ(ReadProjectBytes(ToBytes(bytes), &header, &table_, &spectra_, &params_), ProjectFileError::kRefused);
+  EXPECT_EQ(ReadProjectBytes(ToBytes(bytes), &header, &table_, &spectra_, &params_),
+            ProjectFileError::kRefused);
 }
 
 TEST_F(ProjectFile, SaveReplacesTheFileWholeAndReportsErrors) {
@@ -353,7 +375,8 @@ TEST_F(ProjectFile, SaveReplacesTheFileWholeAndReportsErrors) {
   const std::string before = Write();
   EXPECT_EQ(SaveProjectFile(folder.Path("missing/project.dat"), header_, table_, spectra_, params_),
             ProjectFileError::kCannotWrite);
-  EXPECT_EQ(SaveProjectFile(folder.Path(""), header_, table_, spectra_, params_), ProjectFileError::kCannotWrite);
+  EXPECT_EQ(SaveProjectFile(folder.Path(""), header_, table_, spectra_, params_),
+            ProjectFileError::kCannotWrite);
   std::filesystem::create_directory(folder.Path("dir.dat"));
   EXPECT_EQ(SaveProjectFile(folder.Path("dir.dat"), header_, table_, spectra_, params_),
             ProjectFileError::kCannotWrite);
@@ -367,7 +390,8 @@ TEST_F(ProjectFile, SaveReplacesTheFileWholeAndReportsErrors) {
             ProjectFileError::kCannotOpen);
   const std::string huge = folder.Write("huge.dat", "");
   std::filesystem::resize_file(huge, kMaxProjectFileBytes + 1);  // sparse: no disk space used
-  EXPECT_EQ(LoadProjectFile(huge, &header, &reread, &spectra, &params), ProjectFileError::kTooLarge);
+  EXPECT_EQ(LoadProjectFile(huge, &header, &reread, &spectra, &params),
+            ProjectFileError::kTooLarge);
   EXPECT_EQ(reread.GetRowCount(), 2);
 }
 

@@ -26,6 +26,7 @@ namespace {
 // interface-text tables list them, plus the manager's two error texts.
 const std::vector<std::wstring>& InterfaceTags() {
   static const std::vector<std::wstring> tags = [] {
+    // clang-format off
     std::vector<std::wstring> t = {
         // welcome window
         L"LangName", L"Language", L"Enter", L"LincenseAdv", L"AcceptLic", L"DeviceType",
@@ -42,6 +43,7 @@ const std::vector<std::wstring>& InterfaceTags() {
         L"MsgNoDevice", L"MsgDeviceNoCtrl", L"MsgDataChange", L"MsgSaveFile", L"MsgNoSelect",
         L"MsgTableFull", L"MsgNothingToSave",
         L"CIE_x", L"CIE_y", L"CCT", L"Ra", L"Lux", L"FootCandle", L"CIE_up", L"CIE_vp", L"lp"};
+    // clang-format on
     for (int i = 1; i <= 14; ++i) t.push_back(L"R" + std::to_wstring(i));
     t.push_back(L"J15");  // the name of R15
     for (int i = 1; i <= 15; ++i) t.push_back(L"Q" + std::to_wstring(i));
@@ -53,8 +55,8 @@ const std::vector<std::wstring>& InterfaceTags() {
           L"CQSNote", L"Special", L"OneData", L"MultiData", L"strSaveBmp", L"strPointer",
           L"strZoomIn", L"strZoomOut", L"strNormalized", L"Equiment1", L"Equiment2",
           L"PopDeleteTitle", L"PopDeleteMsg", L"PopClearAllTitle", L"PopClearAllMsg",
-          L"PopSaveCSVTitle", L"PopSaveCSVMsg", L"MsgExportFolder", L"Cancel",
-          L"Select_Default", L"FlickerOutRangeTitle", L"FlickerOutRangeMsg",
+          L"PopSaveCSVTitle", L"PopSaveCSVMsg", L"MsgExportFolder", L"Cancel", L"Select_Default",
+          L"FlickerOutRangeTitle", L"FlickerOutRangeMsg",
           // print setup
           L"Product", L"Manufacturer", L"SampleNo", L"Tester", L"Date", L"Reviewed", L"Temperature",
           L"RH", L"PrintForm", L"ProductPhoto", L"Logo"})

@@ -144,7 +144,8 @@ Tags MainWindowGolden() {
        L"FlickerOutRangeTitle",
        L"FlickerOutRangeMsg"},
       // The notices of measuring and of the update, after the series above.
-      {L"MsgDeviceNoCtrl", L"MsgTableFull", L"MsgNothingToSave", L"updateVerifyFailStr", L"updateInstallFailStr"},
+      {L"MsgDeviceNoCtrl", L"MsgTableFull", L"MsgNothingToSave", L"updateVerifyFailStr",
+       L"updateInstallFailStr"},
   });
 }
 
@@ -184,10 +185,12 @@ const Tags kProSettingGolden = {L"OptionForm",
 
 const Tags kDataFilterGolden = {L"DataFileterForm", L"Reset", L"SetCondition", L"UpperLimit",
                                 L"LowerLimit",      L"Reset", L"SetCondition"};
+// clang-format off
 const Tags kFolderSelectGolden = {
     L"FolderSelectForm", L"SelectNone",    L"SelectAll",     L"Enter",      L"Exit",
     L"Desktop",          L"Desktop",       L"MyDocument",    L"selectFile", L"selectFolder",
     L"Select_Label1",    L"Select_Label2", L"Select_Default", L"NothingTicked"};
+// clang-format on
 const Tags kHeaderNames = {L"Product",   L"Date",     L"Manufacturer", L"Tester", L"Temperature",
                            L"Equiment1", L"SampleNo", L"Reviewed",     L"RH",     L"Equiment2"};
 
@@ -211,6 +214,7 @@ Tags ReportGolden() {
                kFlicker});
 }
 
+// clang-format off
 const Tags kOptionGolden = {
     L"AddStdLight",      L"CIEChartSetting",     L"ColorSelect",  L"LangSelect",
     L"FileTitleSelect",  L"strDefaultPath",      L"FileNameMode", L"ProductNameMode",
@@ -218,11 +222,14 @@ const Tags kOptionGolden = {
     L"strConnectServer", L"strDisconnectServer", L"Exit",         L"Enter",
     L"DeleteAll",        L"strSelectDir",        L"SaveSettingsFailed",
     L"SaveReasonNoAccess", L"SaveReasonDiskFull", L"SaveReasonFolder"};
+// clang-format on
 const Tags kInputLuxGolden = {L"Enter", L"Exit", L"InputLuxMsg"};
+// clang-format off
 const Tags kWifiGolden = {
     L"ChooseIP",         L"ChooseFile",          L"strNote",        L"Exit",
     L"strSavePath",      L"strConnectServer",    L"strDisconnectServer",
     L"strTransferCut",   L"strFileIncomplete",   L"strNotAllStored"};
+// clang-format on
 const Tags kInfoEditGolden = {L"strMenuClear", L"strMenuAdd",  L"productName",    L"manufacture",
                               L"time",         L"user",        L"temperature",    L"humidity",
                               L"distance",     L"warmingTime", L"withBackground", L"note",

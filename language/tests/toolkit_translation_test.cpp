@@ -75,7 +75,8 @@ class ToolkitTranslationOfLanguage : public ::testing::Test {
   void SetUp() override {
     fs::create_directories(fs::path(folder_.path()) / "lang");
     for (const char* file : {"ChineseSimplified.lang", "ChineseTraditional.lang", "English.lang"}) {
-      fs::copy_file(fs::path(DOVO_SHIPPED_LANG_DIR) / file, fs::path(folder_.path()) / "lang" / file);
+      fs::copy_file(fs::path(DOVO_SHIPPED_LANG_DIR) / file,
+                    fs::path(folder_.path()) / "lang" / file);
     }
     SetProgramFolderForTest(fs::path(folder_.path()));
     ui::SetScreenSizeOverride(QSize(1366, 768));

@@ -54,12 +54,28 @@ const std::wstring kFrench = L"Français";
 std::wstring LangFile(const std::wstring& name) {
   std::wstring text = L"(" + name + L")[" + name + L"_Key]\n";
   text += L"[LangName]=\"" + name + L"\"\n";
-  for (const wchar_t* tag :
-       {L"Language", L"Enter", L"LincenseAdv", L"AcceptLic", L"DeviceType", L"Welcome",
-        L"checkingVersionStr", L"versionIsLatestStr", L"downloadLatestVersionStr",
-        L"checkVersionStr", L"downloadStr", L"internetCheckStr", L"ChooseIP", L"ChooseFile",
-        L"strNote", L"Exit", L"strSavePath", L"strConnectServer", L"strDisconnectServer",
-        L"strTransferCut", L"strFileIncomplete", L"strNotAllStored"})
+  for (const wchar_t* tag : {L"Language",
+                             L"Enter",
+                             L"LincenseAdv",
+                             L"AcceptLic",
+                             L"DeviceType",
+                             L"Welcome",
+                             L"checkingVersionStr",
+                             L"versionIsLatestStr",
+                             L"downloadLatestVersionStr",
+                             L"checkVersionStr",
+                             L"downloadStr",
+                             L"internetCheckStr",
+                             L"ChooseIP",
+                             L"ChooseFile",
+                             L"strNote",
+                             L"Exit",
+                             L"strSavePath",
+                             L"strConnectServer",
+                             L"strDisconnectServer",
+                             L"strTransferCut",
+                             L"strFileIncomplete",
+                             L"strNotAllStored"})
     text += L"[" + std::wstring(tag) + L"]=\"" + tag + L" " + name + L"\"\n";
   return text;
 }
@@ -139,7 +155,8 @@ TEST_F(WelcomeWindow, FindsTheLanguagesBesideTheProgramWhateverTheCurrentFolder)
   TLanguageForm* form = Build(1033);
   ASSERT_EQ(form->ListBox1->count(), 2);
   std::set<QString> shown;
-  for (int i = 0; i < form->ListBoxShow->count(); ++i) shown.insert(form->ListBoxShow->item(i)->text());
+  for (int i = 0; i < form->ListBoxShow->count(); ++i)
+    shown.insert(form->ListBoxShow->item(i)->text());
   EXPECT_EQ(shown, (std::set<QString>{Q(kEnglish), Q(kTrad)}));
   EXPECT_EQ(Chosen(), Q(kEnglish));
   EXPECT_EQ(reports_.received(), 0u);

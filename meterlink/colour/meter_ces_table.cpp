@@ -6,6 +6,7 @@
 
 namespace meterlink::tables {
 
+// clang-format off
 const float kCes[kCesCount][kGrid5nm] = {
     // CES1
     {
@@ -1394,5 +1395,6 @@ const float kCes[kCesCount][kGrid5nm] = {
         0.6465f,  // 780 nm
     },
 };
+// clang-format on
 
 }  // namespace meterlink::tables

@@ -9,6 +9,7 @@
 
 namespace meterlink::tables {
 
+// clang-format off
 const float kCmf2X[kGrid1nm] = {
     0.001368f, 0.00150205f, 0.001642328f, 0.001802382f, 0.001995757f, 0.002236f,  // 380 nm
     0.002535385f, 0.002892603f, 0.003300829f, 0.003753236f, 0.004243f, 0.004762389f,  // 386 nm
@@ -78,7 +79,9 @@ const float kCmf2X[kGrid1nm] = {
     8.307527e-05f, 7.751269e-05f, 7.231304e-05f, 6.745778e-05f, 6.292844e-05f, 5.870652e-05f,  // 770 nm
     5.477028e-05f, 5.109918e-05f, 4.767654e-05f, 4.448567e-05f, 4.150994e-05f,  // 776 nm
 };
+// clang-format on
 
+// clang-format off
 const float kCmf2Y[kGrid1nm] = {
     3.9e-05f, 4.28264e-05f, 4.69146e-05f, 5.15896e-05f, 5.71764e-05f, 6.4e-05f,  // 380 nm
     7.234421e-05f, 8.221224e-05f, 9.350816e-05f, 0.0001061361f, 0.00012f, 0.000134984f,  // 386 nm
@@ -148,7 +151,9 @@ const float kCmf2Y[kGrid1nm] = {
     3e-05f, 2.799125e-05f, 2.611356e-05f, 2.436024e-05f, 2.272461e-05f, 2.12e-05f,  // 770 nm
     1.977855e-05f, 1.845285e-05f, 1.721687e-05f, 1.606459e-05f, 1.499e-05f,  // 776 nm
 };
+// clang-format on
 
+// clang-format off
 const float kCmf2Z[kGrid1nm] = {
     0.006450001f, 0.007083216f, 0.007745488f, 0.008501152f, 0.009414544f, 0.01054999f,  // 380 nm
     0.0119658f, 0.01365587f, 0.01558805f, 0.01773015f, 0.02005001f, 0.02251136f,  // 386 nm
@@ -218,7 +223,9 @@ const float kCmf2Z[kGrid1nm] = {
     0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,  // 770 nm
     0.0f, 0.0f, 0.0f, 0.0f, 0.0f,  // 776 nm
 };
+// clang-format on
 
+// clang-format off
 const float kCmf10X[kGrid1nm] = {
     0.000159952f, 0.00021508f, 0.00028749f, 0.00038199f, 0.00050455f, 0.00066244f,  // 380 nm
     0.0008645f, 0.0011215f, 0.00144616f, 0.00185359f, 0.0023616f, 0.0029906f,  // 386 nm
@@ -288,7 +295,9 @@ const float kCmf10X[kGrid1nm] = {
     6.45258e-05f, 6.0376e-05f, 5.65e-05f, 5.288e-05f, 4.9498e-05f, 4.6339e-05f,  // 770 nm
     4.3389e-05f, 4.0634e-05f, 3.806e-05f, 3.5657e-05f, 3.34117e-05f,  // 776 nm
 };
+// clang-format on
 
+// clang-format off
 const float kCmf10Y[kGrid1nm] = {
     1.7364e-05f, 2.3327e-05f, 3.115e-05f, 4.135e-05f, 5.456e-05f, 7.156e-05f,  // 380 nm
     9.33e-05f, 0.00012087f, 0.00015564f, 0.0001992f, 0.0002534f, 0.0003202f,  // 386 nm
@@ -358,7 +367,9 @@ const float kCmf10Y[kGrid1nm] = {
     2.5486e-05f, 2.38561e-05f, 2.23332e-05f, 2.09104e-05f, 1.95808e-05f, 1.83384e-05f,  // 770 nm
     1.71777e-05f, 1.60934e-05f, 1.508e-05f, 1.41336e-05f, 1.3249e-05f,  // 776 nm
 };
+// clang-format on
 
+// clang-format off
 const float kCmf10Z[kGrid1nm] = {
     0.000704776f, 0.00094823f, 0.0012682f, 0.0016861f, 0.0022285f, 0.0029278f,  // 380 nm
     0.0038237f, 0.0049642f, 0.0064067f, 0.0082193f, 0.0104822f, 0.013289f,  // 386 nm
@@ -428,7 +439,9 @@ const float kCmf10Z[kGrid1nm] = {
     0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,  // 770 nm
     0.0f, 0.0f, 0.0f, 0.0f, 0.0f,  // 776 nm
 };
+// clang-format on
 
+// clang-format off
 const float kScotopicV[kGrid1nm] = {
     0.000589f, 0.000665f, 0.000752f, 0.000854f, 0.000972f, 0.001108f,  // 380 nm
     0.001268f, 0.001453f, 0.001668f, 0.001918f, 0.002209f, 0.002547f,  // 386 nm
@@ -498,10 +511,12 @@ const float kScotopicV[kGrid1nm] = {
     2.413e-07f, 2.282e-07f, 2.159e-07f, 2.042e-07f, 1.932e-07f, 1.829e-07f,  // 770 nm
     1.731e-07f, 1.638e-07f, 1.551e-07f, 1.468e-07f, 1.39e-07f,  // 776 nm
 };
+// clang-format on
 
 // Spectral locus of the 2° observer: x = x̄/(x̄+ȳ+z̄), y = ȳ/(x̄+ȳ+z̄) to nine decimals, and the
 // angle of (x, y) about (1/3, 1/3) in radians, 2π added below -1.5 so the column falls
 // steadily from 380 nm to 780 nm.
+// clang-format off
 const float kLocusX[kGrid1nm] = {
     0.17411223f, 0.17408831f, 0.1740726f, 0.17405702f, 0.17403626f, 0.17400792f,  // 380 nm
     0.17397194f, 0.17393167f, 0.17388904f, 0.17384526f, 0.17380077f, 0.17375444f,  // 386 nm
@@ -571,7 +586,9 @@ const float kLocusX[kGrid1nm] = {
     0.73469f, 0.73469f, 0.73469f, 0.73469f, 0.73469f, 0.73469f,  // 770 nm
     0.73469f, 0.73469f, 0.73469f, 0.73469f, 0.73469f,  // 776 nm
 };
+// clang-format on
 
+// clang-format off
 const float kLocusY[kGrid1nm] = {
     0.004963726f, 0.0049636f, 0.004972543f, 0.004982036f, 0.004985961f, 0.004980549f,  // 380 nm
     0.004964083f, 0.004943407f, 0.004926049f, 0.004916093f, 0.004915412f, 0.004924854f,  // 386 nm
@@ -641,7 +658,9 @@ const float kLocusY[kGrid1nm] = {
     0.26531f, 0.26531f, 0.26531f, 0.26531002f, 0.26531f, 0.26531002f,  // 770 nm
     0.26531f, 0.26531002f, 0.26531f, 0.26531002f, 0.26531002f,  // 776 nm
 };
+// clang-format on
 
+// clang-format off
 const float kLocusAngle[kGrid1nm] = {
     4.260907f, 4.2608485f, 4.260799f, 4.2607493f, 4.2606936f, 4.26063f,  // 380 nm
     4.260561f, 4.2604866f, 4.260402f, 4.2603064f, 4.2601976f, 4.260072f,  // 386 nm
@@ -711,10 +730,12 @@ const float kLocusAngle[kGrid1nm] = {
     -0.16788812f, -0.16788813f, -0.16788815f, -0.1678881f, -0.16788813f, -0.16788809f,  // 770 nm
     -0.16788812f, -0.1678881f, -0.16788813f, -0.1678881f, -0.16788809f,  // 776 nm
 };
+// clang-format on
 
 // Iso-temperature table, 65 rows: reciprocal colour temperature (reciprocal megakelvin),
 // CIE 1960 u, v of the Planckian radiator at 10⁶ / that temperature (Planck's law with
 // c2 = 1.4388·10⁻² m·K and the CIE 1931 observer, 380..780 nm) and t = -dv/du of the locus.
+// clang-format off
 const float kIsoReciprocal[kIsoTemperatureRows] = {
     0.0001f, 1e+01f, 2e+01f, 3e+01f, 4e+01f,  // row 0
     5e+01f, 6e+01f, 7e+01f, 8e+01f, 9e+01f,  // row 5
@@ -730,7 +751,9 @@ const float kIsoReciprocal[kIsoTemperatureRows] = {
     5.5e+02f, 5.6e+02f, 5.7e+02f, 5.8e+02f, 5.9e+02f,  // row 55
     6e+02f, 6.1e+02f, 6.2e+02f, 6.3e+02f, 6.4e+02f,  // row 60
 };
+// clang-format on
 
+// clang-format off
 const float kIsoU[kIsoTemperatureRows] = {
     0.18004085f, 0.18063322f, 0.18130465f, 0.18206286f, 0.18291527f,  // row 0
     0.18386859f, 0.18492861f, 0.18609999f, 0.18738611f, 0.18878898f,  // row 5
@@ -746,7 +769,9 @@ const float kIsoU[kIsoTemperatureRows] = {
     0.3212843f, 0.32450017f, 0.32770354f, 0.3308936f, 0.33406982f,  // row 55
     0.33723152f, 0.34037817f, 0.3435092f, 0.3466241f, 0.34972247f,  // row 60
 };
+// clang-format on
 
+// clang-format off
 const float kIsoV[kIsoTemperatureRows] = {
     0.26359725f, 0.26596746f, 0.2685244f, 0.2712531f, 0.27413458f,  // row 0
     0.2771468f, 0.28026557f, 0.2834656f, 0.28672144f, 0.2900084f,  // row 5
@@ -762,7 +787,9 @@ const float kIsoV[kIsoTemperatureRows] = {
     0.3601153f, 0.3602408f, 0.36034197f, 0.3604203f, 0.36047718f,  // row 55
     0.36051393f, 0.3605318f, 0.36053202f, 0.36051568f, 0.36048388f,  // row 60
 };
+// clang-format on
 
+// clang-format off
 const float kIsoSlope[kIsoTemperatureRows] = {
     -4.092188f, -3.9101744f, -3.7077436f, -3.4926403f, -3.2720215f,  // row 0
     -3.051972f, -2.8372738f, -2.631389f, -2.4365869f, -2.254145f,  // row 5
@@ -778,5 +805,6 @@ const float kIsoSlope[kIsoTemperatureRows] = {
     -0.04287854f, -0.035230905f, -0.028001517f, -0.021167118f, -0.014705803f,  // row 55
     -0.00859692f, -0.0028209954f, 0.0026403398f, 0.0078044184f, 0.012687601f,  // row 60
 };
+// clang-format on
 
 }  // namespace meterlink::tables

@@ -8,6 +8,7 @@
 
 namespace meterlink::tables {
 
+// clang-format off
 const float kTcs[15][kGrid5nm] = {
     // TCS01
     {
@@ -220,7 +221,9 @@ const float kTcs[15][kGrid5nm] = {
         0.611f,  // 780 nm
     },
 };
+// clang-format on
 
+// clang-format off
 const float kCqs[15][kGrid5nm] = {
     // VS1
     {
@@ -433,7 +436,9 @@ const float kCqs[15][kGrid5nm] = {
         0.7399f,  // 780 nm
     },
 };
+// clang-format on
 
+// clang-format off
 const float kDaylightS0[kGrid5nm] = {
     63.4f, 64.6f, 65.8f, 80.3f, 94.8f, 99.8f, 104.8f, 105.35f,  // 380 nm
     105.9f, 101.35f, 96.8f, 105.35f, 113.9f, 119.75f, 125.6f, 125.55f,  // 420 nm
@@ -447,7 +452,9 @@ const float kDaylightS0[kGrid5nm] = {
     77.0f, 71.1f, 65.2f, 56.45f, 47.7f, 58.15f, 68.6f, 66.8f,  // 740 nm
     65.0f,  // 780 nm
 };
+// clang-format on
 
+// clang-format off
 const float kDaylightS1[kGrid5nm] = {
     38.5f, 36.75f, 35.0f, 39.2f, 43.4f, 44.85f, 46.3f, 45.1f,  // 380 nm
     43.9f, 40.5f, 37.1f, 36.9f, 36.7f, 36.3f, 35.9f, 34.25f,  // 420 nm
@@ -461,7 +468,9 @@ const float kDaylightS1[kGrid5nm] = {
     -12.2f, -11.2f, -10.2f, -9.0f, -7.8f, -9.5f, -11.2f, -10.8f,  // 740 nm
     -10.4f,  // 780 nm
 };
+// clang-format on
 
+// clang-format off
 const float kDaylightS2[kGrid5nm] = {
     3.0f, 2.1f, 1.2f, 0.05f, -1.1f, -0.8f, -0.5f, -0.6f,  // 380 nm
     -0.7f, -0.95f, -1.2f, -1.9f, -2.6f, -2.75f, -2.9f, -2.85f,  // 420 nm
@@ -475,7 +484,9 @@ const float kDaylightS2[kGrid5nm] = {
     8.0f, 7.35f, 6.7f, 5.95f, 5.2f, 6.3f, 7.4f, 7.1f,  // 740 nm
     6.8f,  // 780 nm
 };
+// clang-format on
 
+// clang-format off
 const float kTlciCameraR[kTlciGrid] = {
     0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.00045f, 0.001f,  // 380 nm
     0.00123f, 0.0013f, 0.0013f, 0.00119f, 0.00112f, 0.00104f, 0.00093f, 0.00086f,  // 420 nm
@@ -488,7 +499,9 @@ const float kTlciCameraR[kTlciGrid] = {
     0.002f, 0.00134f, 0.00095f, 0.00071f, 0.00053f, 0.00044f, 0.00031f, 0.00019f,  // 700 nm
     6e-05f, 0.0f, 0.0f, 0.0f, 0.0f,  // 740 nm
 };
+// clang-format on
 
+// clang-format off
 const float kTlciCameraG[kTlciGrid] = {
     0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.00011f, 0.000211f,  // 380 nm
     0.000321f, 0.000482f, 0.000562f, 0.000633f, 0.000753f, 0.000934f, 0.001175f, 0.001386f,  // 420 nm
@@ -501,7 +514,9 @@ const float kTlciCameraG[kTlciGrid] = {
     0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,  // 700 nm
     0.0f, 0.0f, 0.0f, 0.0f, 0.0f,  // 740 nm
 };
+// clang-format on
 
+// clang-format off
 const float kTlciCameraB[kTlciGrid] = {
     0.0f, 0.000215f, 0.000649f, 0.001397f, 0.003902f, 0.007905f, 0.014223f, 0.021958f,  // 380 nm
     0.029294f, 0.036253f, 0.042739f, 0.048916f, 0.055513f, 0.061881f, 0.068628f, 0.073179f,  // 420 nm
@@ -514,7 +529,9 @@ const float kTlciCameraB[kTlciGrid] = {
     0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,  // 700 nm
     0.0f, 0.0f, 0.0f, 0.0f, 0.0f,  // 740 nm
 };
+// clang-format on
 
+// clang-format off
 const float kTlciPatches[24][kTlciGrid] = {
     // dark skin
     {
@@ -829,5 +846,6 @@ const float kTlciPatches[24][kTlciGrid] = {
         0.03115f, 0.03112f, 0.03122f, 0.03126f, 0.03122f,  // 740 nm
     },
 };
+// clang-format on
 
 }  // namespace meterlink::tables

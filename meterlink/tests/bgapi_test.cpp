@@ -48,6 +48,7 @@ TEST(BgapiCatalog, HoldsTheMessagesTheLibraryActsOnWithTheirFields) {
     const char* name;
     std::vector<Field> fields;
   };
+  // clang-format off
   const Case cases[] = {
       {MessageType::Response, 6, 2, "gap_discover", {F::U16}},
       {MessageType::Response, 6, 3, "gap_connect_direct", {F::U16, F::U8}},
@@ -62,6 +63,7 @@ TEST(BgapiCatalog, HoldsTheMessagesTheLibraryActsOnWithTheirFields) {
       {MessageType::Event, 6, 0, "gap_scan_response", {F::I8, F::U8, F::Addr, F::U8, F::U8, F::Array}},
       {MessageType::Response, 8, 5, "test_debug", {F::Array}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const MessageInfo* m = FindMessage(c.type, c.cls, c.id);
     ASSERT_NE(m, nullptr) << c.name;
@@ -121,6 +123,7 @@ TEST(BgapiCommands, AreEncodedByteForByte) {
     Bytes head;
     Bytes array;
   };
+  // clang-format off
   const Case cases[] = {
       {ConnectionDisconnect(3), {0x00, 0x01, 0x03, 0x00, 0x03}, {}},
       {AttclientReadByHandle(1, 19), {0x00, 0x03, 0x04, 0x04, 0x01, 0x13, 0x00}, {}},
@@ -133,6 +136,7 @@ TEST(BgapiCommands, AreEncodedByteForByte) {
       {GapEndProcedure(), {0x00, 0x00, 0x06, 0x04}, {}},
       {GapSetScanParameters(107, 82, 1), {0x00, 0x05, 0x06, 0x07, 0x6b, 0x00, 0x52, 0x00, 0x01}, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(c.command.head, c.head);
     EXPECT_EQ(c.command.array, c.array);

@@ -24,11 +24,13 @@ const std::set<std::string> kExports = {
 // The defined global and weak symbols of a 64-bit ELF file's .dynsym.
 std::set<std::string> DefinedDynamicSymbols(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<char> file((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
   std::set<std::string> names;
   if (file.size() < sizeof(Elf64_Ehdr)) return names;
   const auto* eh = reinterpret_cast<const Elf64_Ehdr*>(file.data());
-  if (eh->e_ident[EI_CLASS] != ELFCLASS64 || eh->e_shoff + eh->e_shnum * sizeof(Elf64_Shdr) > file.size()) {
+  if (eh->e_ident[EI_CLASS] != ELFCLASS64 ||
+      eh->e_shoff + eh->e_shnum * sizeof(Elf64_Shdr) > file.size()) {
     return names;
   }
   const auto* sections = reinterpret_cast<const Elf64_Shdr*>(file.data() + eh->e_shoff);

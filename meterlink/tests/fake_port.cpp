@@ -43,7 +43,8 @@ int FakePort::write(const std::uint8_t* bytes, std::size_t n) {
   if (device_->writeFails) return -1;
   if (device_->zeroWrites) return 0;
   std::size_t k = n;
-  if (device_->writeChunk > 0) k = std::min<std::size_t>(n, static_cast<std::size_t>(device_->writeChunk));
+  if (device_->writeChunk > 0)
+    k = std::min<std::size_t>(n, static_cast<std::size_t>(device_->writeChunk));
   device_->writes.emplace_back(bytes, bytes + k);
   if (device_->onWrite) device_->onWrite(*device_, std::span<const std::uint8_t>(bytes, k));
   return static_cast<int>(k);
@@ -87,9 +88,7 @@ void FakeSysfs::addUsbTty(const std::string& tty, std::uint16_t vid, std::uint16
   const fs::path usb = fs::path(root_) / "devices" / "usb1" / port;
   const fs::path iface = usb / (port + ":1.0");
   fs::create_directories(iface);
-  auto put = [](const fs::path& p, const std::string& text) {
-    std::ofstream(p) << text << "\n";
-  };
+  auto put = [](const fs::path& p, const std::string& text) { std::ofstream(p) << text << "\n"; };
   char id[8];
   std::snprintf(id, sizeof id, "%04x", vid);
   put(usb / "idVendor", id);
@@ -124,7 +123,9 @@ void Append(Bytes& out, std::span<const std::uint8_t> bytes) {
   std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-Bytes U16(std::uint16_t v) { return {static_cast<std::uint8_t>(v & 0xff), static_cast<std::uint8_t>(v >> 8)}; }
+Bytes U16(std::uint16_t v) {
+  return {static_cast<std::uint8_t>(v & 0xff), static_cast<std::uint8_t>(v >> 8)};
+}
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
   Bytes out;
@@ -139,7 +140,8 @@ namespace meterlink::testing {
 void PutFloat(Bytes& bytes, std::size_t offset, float v) {
   std::uint32_t bits;
   std::memcpy(&bits, &v, 4);
-  for (std::size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  for (std::size_t i = 0; i < 4; ++i)
+    bytes[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
 Bytes PushArea(const PushFields& f) {
@@ -173,8 +175,15 @@ std::vector<Bytes> PushPackets(const Bytes& area) {
 }
 
 Bytes ChunkReply(std::uint16_t handle, const std::uint8_t* data, std::uint8_t index) {
-  Bytes r{0x80, 0x16, 0x04, 0x05, 0x00, static_cast<std::uint8_t>(handle & 0xff),
-          static_cast<std::uint8_t>(handle >> 8), 0x00, 0x11};
+  Bytes r{0x80,
+          0x16,
+          0x04,
+          0x05,
+          0x00,
+          static_cast<std::uint8_t>(handle & 0xff),
+          static_cast<std::uint8_t>(handle >> 8),
+          0x00,
+          0x11};
   Append(r, std::span<const std::uint8_t>(data, 16));
   r.push_back(index);
   return r;

@@ -33,7 +33,7 @@ struct FakeDevice {
   bool isOpen = false;
   bool present = true;
   bool lineOk = true;
-  int writeChunk = 0;       // > 0: a write call transfers at most this many bytes
+  int writeChunk = 0;  // > 0: a write call transfers at most this many bytes
   bool writeFails = false;
   bool zeroWrites = false;  // writes transfer nothing (a stalled port)
   std::function<void(FakeDevice&, std::span<const std::uint8_t>)> onWrite;
@@ -116,7 +116,8 @@ struct PushFields {
   float nonLinearity[8] = {1.0f, 0.5f, 0, 0, 0, 0, 0, 0.25f};
 };
 Bytes PushArea(const PushFields& fields);
-std::vector<Bytes> PushPackets(const Bytes& area);  // lengths 13, 13, 13, 25, 17, 25, 25, 11, 25, 11, 7
+std::vector<Bytes> PushPackets(
+    const Bytes& area);  // lengths 13, 13, 13, 25, 17, 25, 25, 11, 25, 11, 7
 // 26-byte chunk replies: 16 data bytes at offset 9 and the index at 25.
 Bytes ChunkReply(std::uint16_t handle, const std::uint8_t* data, std::uint8_t index);
 void PutFloat(Bytes& bytes, std::size_t offset, float v);

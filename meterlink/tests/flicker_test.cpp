@@ -19,7 +19,8 @@ std::vector<float> SquareWave(float low, float high, int period, int highSamples
 
 std::vector<float> Ramp(float start) {
   std::vector<float> s(kFlickerSamples);
-  for (int k = 0; k < kFlickerSamples; ++k) s[static_cast<std::size_t>(k)] = start + static_cast<float>(k);
+  for (int k = 0; k < kFlickerSamples; ++k)
+    s[static_cast<std::size_t>(k)] = start + static_cast<float>(k);
   return s;
 }
 

@@ -15,28 +15,39 @@ struct Command {
   Bytes payload;
 };
 
-Bytes Addr(std::uint8_t last, std::uint8_t first = 0x01) { return {first, 0x02, 0x03, 0x04, 0x05, last}; }
+Bytes Addr(std::uint8_t last, std::uint8_t first = 0x01) {
+  return {first, 0x02, 0x03, 0x04, 0x05, last};
+}
 
 Bytes NameAd(const std::string& name) {
   Bytes ad{0x02, 0x01, 0x06, static_cast<std::uint8_t>(name.size() + 1), 0x09};
-  Append(ad, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
+  Append(ad, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(name.data()),
+                                           name.size()));
   return ad;
 }
 
 Bytes ScanReport(const Bytes& addr, const Bytes& ad, std::uint8_t packetType = 4) {
-  return Packet(true, 6, 0, Cat({{0xc4, packetType}, addr, {0x00, 0xff, static_cast<std::uint8_t>(ad.size())}, ad}));
+  return Packet(
+      true, 6, 0,
+      Cat({{0xc4, packetType}, addr, {0x00, 0xff, static_cast<std::uint8_t>(ad.size())}, ad}));
 }
 
-Bytes ConnectResponse(std::uint16_t result, std::uint8_t handle) { return Packet(false, 6, 3, Cat({U16(result), {handle}})); }
+Bytes ConnectResponse(std::uint16_t result, std::uint8_t handle) {
+  return Packet(false, 6, 3, Cat({U16(result), {handle}}));
+}
 Bytes Status(std::uint8_t handle) {
-  return Packet(true, 3, 0, Cat({{handle, 0x05}, Addr(0x88), {0x00}, U16(12), U16(100), U16(0), {0xff}}));
+  return Packet(true, 3, 0,
+                Cat({{handle, 0x05}, Addr(0x88), {0x00}, U16(12), U16(100), U16(0), {0xff}}));
 }
 Bytes Disconnected(std::uint8_t handle) { return Packet(true, 3, 4, Cat({{handle}, U16(0x0208)})); }
 Bytes Completed(std::uint16_t chr) { return Packet(true, 4, 1, Cat({{0x00}, U16(0), U16(chr)})); }
 Bytes Value(std::uint16_t handle, const Bytes& value) {
-  return Packet(true, 4, 5, Cat({{0x00}, U16(handle), {0x00, static_cast<std::uint8_t>(value.size())}, value}));
+  return Packet(true, 4, 5,
+                Cat({{0x00}, U16(handle), {0x00, static_cast<std::uint8_t>(value.size())}, value}));
 }
-Bytes Result(std::uint8_t cls, std::uint8_t id, std::uint16_t r) { return Packet(false, cls, id, U16(r)); }
+Bytes Result(std::uint8_t cls, std::uint8_t id, std::uint16_t r) {
+  return Packet(false, cls, id, U16(r));
+}
 
 // A dongle the test scripts by command: every complete command the library writes goes to
 // `respond`, which queues the dongle's answer.
@@ -55,7 +66,9 @@ class BgapiTest : public SessionTest {
       while (pending.size() >= 4) {
         const std::size_t len = ((pending[0] & 7u) << 8) | pending[1];
         if (pending.size() < 4 + len) break;
-        Command c{pending[2], pending[3], Bytes(pending.begin() + 4, pending.begin() + 4 + static_cast<std::ptrdiff_t>(len))};
+        Command c{
+            pending[2], pending[3],
+            Bytes(pending.begin() + 4, pending.begin() + 4 + static_cast<std::ptrdiff_t>(len))};
         pending.erase(pending.begin(), pending.begin() + 4 + static_cast<std::ptrdiff_t>(len));
         commands.push_back(c);
         if (respond) respond(d, c);
@@ -111,7 +124,8 @@ class BgapiTest : public SessionTest {
   void foundBle(std::initializer_list<Bytes> addresses) {
     std::vector<Bytes> reports;
     int i = 0;
-    for (const Bytes& a : addresses) reports.push_back(ScanReport(a, NameAd("KVX-" + std::to_string(i++))));
+    for (const Bytes& a : addresses)
+      reports.push_back(ScanReport(a, NameAd("KVX-" + std::to_string(i++))));
     scanningDongle(reports);
     session->ScanBleDevices();
     ASSERT_EQ(session->found().bleCount, addresses.size());
@@ -132,6 +146,7 @@ TEST_F(BgapiTest, ReadingAPacketGivesHandledTimeOutOrFailure) {
     int state;
     const char* line;
   };
+  // clang-format off
   const Case cases[] = {
       {"nothing arrives", [](FakeDevice&) {}, -1, 1, "read BT timeout, please check...\n"},
       {"port gone", [](FakeDevice& d) { d.queueFailure(); }, 1, 1, "Reading header failed"},
@@ -144,6 +159,7 @@ TEST_F(BgapiTest, ReadingAPacketGivesHandledTimeOutOrFailure) {
       {"procedure_completed cut short", [](FakeDevice& d) { d.queue(Packet(true, 4, 1, {0x00, 0x00})); }, 0,
        1, ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     openDongle({});
     out.clear();
@@ -172,6 +188,7 @@ TEST_F(BgapiTest, HandlersMoveTheStateWord) {
     Bytes packet;
     int after;
   };
+  // clang-format off
   const Case cases[] = {
       {"discover accepted", kStateScanSent, Result(6, 2, 0), kStateScanSent},
       {"discover refused", kStateScanSent, Result(6, 2, 0x0181), kStateDiscoverRefused},
@@ -188,6 +205,7 @@ TEST_F(BgapiTest, HandlersMoveTheStateWord) {
       {"value of handle 16", kStateReadSent, Value(16, {1, 0}), kStateReadSent},
       {"boot event", kStateReadSent, Packet(true, 0, 0, Bytes(12, 0)), kStateReadSent},
   };
+  // clang-format on
   for (const Case& c : cases) {
     session->setState(c.before);
     dongle->queue(c.packet);
@@ -264,6 +282,7 @@ TEST_F(BgapiTest, ScanKeepsMetersByNameOrAddressOnce) {
     Bytes report;
     bool kept;
   };
+  // clang-format off
   const Case cases[] = {
       {"meter name", ScanReport(Addr(0x12), NameAd("KVX-100 A")), true},
       {"other meter family", ScanReport(Addr(0x12), NameAd("xxKVTyy")), true},
@@ -279,6 +298,7 @@ TEST_F(BgapiTest, ScanKeepsMetersByNameOrAddressOnce) {
       {"truncated report", Packet(true, 6, 0, Cat({{0xc4, 4}, Addr(0x88), {0x00, 0xff, 0x20, 0x02, 0x01, 0x06}})),
        false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     openDongle({});
     commands.clear();
@@ -298,7 +318,8 @@ TEST_F(BgapiTest, ScanSendsItsCommandsAndStoresNamesAfterTheUsbMeters) {
   session->EnumeratePorts();
   ASSERT_EQ(session->found().usbCount, 1);
   const Bytes longName = NameAd("KVX-LONG-NAME-0123456789");
-  scanningDongle({ScanReport(Addr(0x88, 0xaa), longName), ScanReport(Addr(0x88, 0xbb), NameAd("KVQ-2"))});
+  scanningDongle(
+      {ScanReport(Addr(0x88, 0xaa), longName), ScanReport(Addr(0x88, 0xbb), NameAd("KVQ-2"))});
   EXPECT_EQ(session->ScanBleDevices(), 2);
   EXPECT_EQ(foundName(1), "KVX-LONG-NAME-01");  // 16 characters and the zero
   EXPECT_EQ(foundName(2), "KVQ-2");
@@ -330,7 +351,8 @@ TEST_F(BgapiTest, TheScanEndsAfterElevenPackets) {
 
 TEST_F(BgapiTest, ASecondScanFindsTheMetersAgain) {
   // The end of each scan is answered; an answer left unread would end the next scan early.
-  scanningDongle({ScanReport(Addr(0x88, 1), NameAd("KVX-1")), ScanReport(Addr(0x88, 2), NameAd("KVX-2"))});
+  scanningDongle(
+      {ScanReport(Addr(0x88, 1), NameAd("KVX-1")), ScanReport(Addr(0x88, 2), NameAd("KVX-2"))});
   EXPECT_EQ(session->ScanBleDevices(), 2);
   EXPECT_TRUE(dongle->input.empty());
   int count = -1;
@@ -343,7 +365,8 @@ TEST_F(BgapiTest, ABleMeterAlsoOnUsbIsListedOnceAsTheUsbMeter) {
   PushFields f;
   f.name = "KVX-SAME-000001";
   queuePushes(*meter, f);
-  scanningDongle({ScanReport(Addr(0x88), NameAd("KVX-SAME-000001")), ScanReport(Addr(0x88, 9), NameAd("KVX-OTHER"))});
+  scanningDongle({ScanReport(Addr(0x88), NameAd("KVX-SAME-000001")),
+                  ScanReport(Addr(0x88, 9), NameAd("KVX-OTHER"))});
   int count = 0;
   ASSERT_EQ(session->DiscoverDevices(&count), 0);
   EXPECT_EQ(count, 2);
@@ -515,7 +538,8 @@ TEST_F(BgapiTest, AReplyArrivingDuringAReconnectCompletesTheInterruptedExchange)
     session->ConnectBleDevice(1);
     ASSERT_EQ(session->connectedCount(), 2) << k.name;
     commands.clear();
-    const Bytes reply = k.write ? Completed(handle::kIntegrationTime) : Value(handle::kWavelength03, wavelength);
+    const Bytes reply =
+        k.write ? Completed(handle::kIntegrationTime) : Value(handle::kWavelength03, wavelength);
     respond = [k, reply](FakeDevice& d, const Command& c) {
       if (c.cls == 4 && c.payload[0] == 1) {
         if (c.id == 5) d.queue(Packet(false, 4, 5, Cat({{1}, U16(0)})));
@@ -604,7 +628,7 @@ TEST_F(BgapiTest, BleParameterLoadReadsTheAttributesAndTheCalibration) {
   EXPECT_EQ(r.lastPixel, 400);
   EXPECT_FLOAT_EQ(r.wavelengthCoefficients[0], 300.0f);
   EXPECT_FLOAT_EQ(r.wavelengthCoefficients[5], 0.03125f);
-  EXPECT_EQ(countCommands(4, 4), 4);  // 51 is not read after 48 failed
+  EXPECT_EQ(countCommands(4, 4), 4);                     // 51 is not read after 48 failed
   EXPECT_FLOAT_EQ(r.nonLinearityCoefficients[0], 0.0f);  // the staging value stays
   EXPECT_FLOAT_EQ(r.response[0], 2.5f);
   EXPECT_FLOAT_EQ(r.calibrationConstant, 777.0f);
@@ -684,7 +708,8 @@ class TwoBleMetersTest : public BgapiTest {
     auto connectAndWrite = respond;
     respond = [this, connectAndWrite](FakeDevice& d, const Command& c) {
       const std::uint8_t link = c.payload.empty() ? 0 : c.payload[0];
-      const std::uint16_t h = c.payload.size() < 3 ? 0 : static_cast<std::uint16_t>(c.payload[1] | (c.payload[2] << 8));
+      const std::uint16_t h =
+          c.payload.size() < 3 ? 0 : static_cast<std::uint16_t>(c.payload[1] | (c.payload[2] << 8));
       if (c.cls == 6 && c.id == 3 && dropped) {
         d.queue(ConnectResponse(0x0181, 0));
         return;
@@ -732,8 +757,8 @@ class TwoBleMetersTest : public BgapiTest {
 };
 
 TEST_F(TwoBleMetersTest, AMeterLostDuringItsLoadLeavesTheOtherMetersRecordAlone) {
-  for (std::uint16_t attribute : {handle::kPixelRange, handle::kWavelength45, handle::kNonLinearity47,
-                                  handle::kCalibrationRequest}) {
+  for (std::uint16_t attribute : {handle::kPixelRange, handle::kWavelength45,
+                                  handle::kNonLinearity47, handle::kCalibrationRequest}) {
     SetUp();
     ASSERT_EQ(session->LoadDeviceParameters(1), 0);
     ASSERT_FLOAT_EQ(session->record(1).wavelengthCoefficients[0], 222.0f);

@@ -37,8 +37,12 @@ class SessionTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) d.queue(packets[static_cast<std::size_t>(i)]);
   }
 
-  std::string comPath(int i) const { return session->found().comPaths[static_cast<std::size_t>(i)].data(); }
-  std::string foundName(int i) const { return session->found().names[static_cast<std::size_t>(i)].data(); }
+  std::string comPath(int i) const {
+    return session->found().comPaths[static_cast<std::size_t>(i)].data();
+  }
+  std::string foundName(int i) const {
+    return session->found().names[static_cast<std::size_t>(i)].data();
+  }
 
   FakeSysfs sys;
   FakeOpener opener;

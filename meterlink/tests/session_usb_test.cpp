@@ -15,7 +15,8 @@ const Bytes kBoot{0x80, 0x0c, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
 // 4096 calibration bytes with recognisable figures in the fields the load takes.
 Bytes Calibration(const std::string& firmware) {
   Bytes cal(4096, 0);
-  for (std::size_t i = 0; i <= 400; ++i) PutFloat(cal, 4 * i, 1.0f + static_cast<float>(i) / 1000.0f);
+  for (std::size_t i = 0; i <= 400; ++i)
+    PutFloat(cal, 4 * i, 1.0f + static_cast<float>(i) / 1000.0f);
   PutFloat(cal, 401 * 4, 1234.5f);
   PutFloat(cal, 402 * 4, 4.75f);
   PutFloat(cal, 404 * 4, 0.125f);
@@ -68,6 +69,7 @@ TEST_F(UsbTest, FixedPacketsAreBuiltByteForByte) {
     std::uint16_t value;
     Bytes packet;
   };
+  // clang-format off
   const Case cases[] = {
       {kUsbSpectrumTrigger, 0x45, {0x80, 0x08, 0x02, 0x00, 0x00, 0x00, 0x16, 0x00, 0x00, 0x00, 0x01, 0x45}},
       {kUsbCalibrationRequest, 0, {0x80, 0x08, 0x02, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00, 0x01, 0x01}},
@@ -77,7 +79,9 @@ TEST_F(UsbTest, FixedPacketsAreBuiltByteForByte) {
       {kUsbBoot, 0, kBoot},
       {7, 0, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Session::BuildUsbPacket(c.command, c.value), c.packet) << c.command;
+  // clang-format on
+  for (const Case& c : cases)
+    EXPECT_EQ(Session::BuildUsbPacket(c.command, c.value), c.packet) << c.command;
   StringOutput diagnostics;
   EXPECT_TRUE(Session::BuildUsbPacket(0, 0, &diagnostics).empty());
   EXPECT_EQ(diagnostics.text(), "No this handle command, please contact developer\n");
@@ -155,7 +159,8 @@ TEST_F(UsbTest, PushesThatNeverComeLeaveNothingOfTheMeterBefore) {
   EXPECT_STREQ(name.data(), "");
   const Bytes expected = PushArea(second);
   const auto& area = session->pushArea();
-  EXPECT_EQ(Bytes(area.begin(), area.begin() + 142), Bytes(expected.begin(), expected.begin() + 142));
+  EXPECT_EQ(Bytes(area.begin(), area.begin() + 142),
+            Bytes(expected.begin(), expected.begin() + 142));
   EXPECT_EQ(Bytes(area.begin() + 142, area.end()), Bytes(185 - 142, 0));
 }
 
@@ -256,7 +261,9 @@ TEST_F(UsbTest, ABabblingMeterCannotHoldATransferForEver) {
   session->EnumeratePorts();
   ASSERT_EQ(session->OpenMeterPort(0), 0);
   std::uint8_t data[16] = {};
-  meter->onWrite = [&](FakeDevice& d, std::span<const std::uint8_t>) { d.queue(ChunkReply(34, data, 0)); };
+  meter->onWrite = [&](FakeDevice& d, std::span<const std::uint8_t>) {
+    d.queue(ChunkReply(34, data, 0));
+  };
   meter->queue(ChunkReply(34, data, 0));
   session->setExpectedLastChunk(50);
   session->setState(kStateSpectrumTransfer);
@@ -312,12 +319,14 @@ TEST_F(UsbTest, WavelengthTableAndDarkWindowFollowTheCoefficients) {
     std::uint16_t pixelEnd;
     std::uint16_t first, last;
   };
+  // clang-format off
   const Case cases[] = {
       {200.0f, 1.0f, 400, 51, 99},     // 251 nm at pixel 51, 299 nm at pixel 99
       {100.0f, 0.1f, 400, 10, 399},    // never above 250 nm
       {320.0f, 1.0f, 400, 1, 20},      // never below 300 nm
       {200.0f, 1.0f, 9000, 51, 99},    // a claimed range beyond the table is held to 500
   };
+  // clang-format on
   for (const Case& c : cases) {
     DeviceRecord& r = session->record(0);
     r = DeviceRecord{};

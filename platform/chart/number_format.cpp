@@ -67,7 +67,8 @@ QString FormatPicture(double value, const QString& pattern, QChar decimalSeparat
   TrimTrailingZeros(&fraction, static_cast<size_t>(fewestDecimals));
 
   if (static_cast<int>(integer.size()) < minimumIntegerDigits) {
-    integer = std::string(static_cast<size_t>(minimumIntegerDigits) - integer.size(), '0') + integer;
+    integer =
+        std::string(static_cast<size_t>(minimumIntegerDigits) - integer.size(), '0') + integer;
   }
   if (minimumIntegerDigits == 0 && integer == "0") integer.clear();
 

@@ -65,7 +65,9 @@ double NextStep(double step) {
   const double power = std::pow(10.0, std::floor(std::log10(step)));
   const double mantissa = step / power;
   // A tolerance keeps a step of 2 or 5 that carries rounding noise from mapping to itself.
-  double next = mantissa < 2 * (1 - 1e-9) ? 2 * power : mantissa < 5 * (1 - 1e-9) ? 5 * power : 10 * power;
+  double next = mantissa < 2 * (1 - 1e-9)   ? 2 * power
+                : mantissa < 5 * (1 - 1e-9) ? 5 * power
+                                            : 10 * power;
   if (!(next > step)) next = step * 2;
   return next;
 }
@@ -75,7 +77,8 @@ double NextStep(double step) {
 // leaves the plot area. Positions are therefore cut down to a box a little larger than the
 // plot area (the painter's clip then trims them exactly).
 QPointF Bound(QPointF p, const QRectF& box) {
-  return QPointF(std::clamp(p.x(), box.left(), box.right()), std::clamp(p.y(), box.top(), box.bottom()));
+  return QPointF(std::clamp(p.x(), box.left(), box.right()),
+                 std::clamp(p.y(), box.top(), box.bottom()));
 }
 
 bool Finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
@@ -85,7 +88,8 @@ bool ClipSegment(const QRectF& box, QPointF* a, QPointF* b) {
   const double dx = b->x() - a->x();
   const double dy = b->y() - a->y();
   const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a->x() - box.left(), box.right() - a->x(), a->y() - box.top(), box.bottom() - a->y()};
+  const double q[4] = {a->x() - box.left(), box.right() - a->x(), a->y() - box.top(),
+                       box.bottom() - a->y()};
   double t0 = 0;
   double t1 = 1;
   for (int i = 0; i < 4; ++i) {
@@ -113,7 +117,8 @@ double SegmentDistance(QPointF p, QPointF a, QPointF b) {
   const QPointF ab = b - a;
   const double len2 = ab.x() * ab.x() + ab.y() * ab.y();
   double t = 0;
-  if (len2 > 0) t = std::clamp(((p.x() - a.x()) * ab.x() + (p.y() - a.y()) * ab.y()) / len2, 0.0, 1.0);
+  if (len2 > 0)
+    t = std::clamp(((p.x() - a.x()) * ab.x() + (p.y() - a.y()) * ab.y()) / len2, 0.0, 1.0);
   const QPointF q = a + ab * t;
   return std::hypot(p.x() - q.x(), p.y() - q.y());
 }
@@ -170,8 +175,8 @@ void TChart::SetMargins(int left, int top, int right, int bottom) {
 }
 
 void TChart::FixAutomaticRanges() {
-  const bool any = left_.automaticMinimum || left_.automaticMaximum ||
-                   bottom_.automaticMinimum || bottom_.automaticMaximum;
+  const bool any = left_.automaticMinimum || left_.automaticMaximum || bottom_.automaticMinimum ||
+                   bottom_.automaticMaximum;
   if (!any) return;
   Range xs;
   Range ys;
@@ -204,19 +209,23 @@ std::vector<double> TChart::LabelValues(const Axis& axis, bool vertical) const {
     // About ten labels at a round step: 1, 2 or 5 times a power of ten.
     const double raw = span / 10;
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    step = raw <= power ? power : raw <= 2 * power ? 2 * power : raw <= 5 * power ? 5 * power : 10 * power;
+    step = raw <= power       ? power
+           : raw <= 2 * power ? 2 * power
+           : raw <= 5 * power ? 5 * power
+                              : 10 * power;
   }
   // Labels must not crowd: at least a text height apart upright, a text width across.
   const QFontMetrics metrics(PixelFont(axis.labelFontFamily, axis.labelFontPixels));
   double room = metrics.height() * 1.2;
   if (!vertical) {
     room = std::max(metrics.horizontalAdvance(LabelText(axis, axis.minimum)),
-                    metrics.horizontalAdvance(LabelText(axis, axis.maximum))) + 8;
+                    metrics.horizontalAdvance(LabelText(axis, axis.maximum))) +
+           8;
   }
   while (step * pixels / span < room || span / step > kMaxAxisLabels) step = NextStep(step);
 
-  const double first = axis.roundFirstLabel ? std::ceil(axis.minimum / step - 1e-9) * step
-                                            : axis.minimum;
+  const double first =
+      axis.roundFirstLabel ? std::ceil(axis.minimum / step - 1e-9) * step : axis.minimum;
   const double tolerance = step * 1e-9;
   for (int k = 0; k <= kMaxAxisLabels; ++k) {
     const double v = first + k * step;
@@ -246,7 +255,8 @@ void TChart::Layout(QSize size) {
         widest = 0;
         for (const auto& s : series_) {
           if (s->kind() != SeriesKind::HorizontalBar) continue;
-          for (const ChartPoint& p : s->Points()) widest = std::max(widest, m.horizontalAdvance(p.label));
+          for (const ChartPoint& p : s->Points())
+            widest = std::max(widest, m.horizontalAdvance(p.label));
         }
       }
       leftLabelWidth_ = std::max(left_.labelAreaSize, widest) + 4;
@@ -263,7 +273,8 @@ void TChart::Layout(QSize size) {
     }
     if (!bottom_.title.isEmpty()) bottom -= bottom_.titleFontPixels + 6;
   }
-  plot_ = QRect(QPoint(left, top), QPoint(std::max(left + 1, right - 1), std::max(top + 1, bottom - 1)));
+  plot_ = QRect(QPoint(left, top),
+                QPoint(std::max(left + 1, right - 1), std::max(top + 1, bottom - 1)));
 }
 
 double TChart::XPixel(double value) const {
@@ -280,7 +291,8 @@ double TChart::YPixel(double value) const {
 
 double TChart::XValue(double pixelX) const {
   if (plot_.width() <= 0) return bottom_.minimum;
-  return bottom_.minimum + (pixelX - plot_.left()) * (bottom_.maximum - bottom_.minimum) / plot_.width();
+  return bottom_.minimum +
+         (pixelX - plot_.left()) * (bottom_.maximum - bottom_.minimum) / plot_.width();
 }
 
 double TChart::YValue(double pixelY) const {
@@ -298,8 +310,8 @@ bool TChart::HitsSeries(const Series& s, double x, double y, int* index) const {
     case SeriesKind::Area:
     case SeriesKind::Point: {
       // Points are in ascending x: only those near the pointer's column need a look.
-      const double tol = kHitTolerance + s.penWidth / 2.0 +
-                         (s.kind() == SeriesKind::Point ? s.pointerSize : 0);
+      const double tol =
+          kHitTolerance + s.penWidth / 2.0 + (s.kind() == SeriesKind::Point ? s.pointerSize : 0);
       double a = XValue(x - tol);
       double b = XValue(x + tol);
       if (a > b) std::swap(a, b);
@@ -337,7 +349,8 @@ bool TChart::HitsSeries(const Series& s, double x, double y, int* index) const {
           continue;
         }
         if (SegmentDistance(p, pi, pj) <= tol) {
-          *index = static_cast<int>(SegmentDistance(p, pi, pi) <= SegmentDistance(p, pj, pj) ? i : i + 1);
+          *index = static_cast<int>(
+              SegmentDistance(p, pi, pi) <= SegmentDistance(p, pj, pj) ? i : i + 1);
           return true;
         }
       }
@@ -354,9 +367,11 @@ bool TChart::HitsSeries(const Series& s, double x, double y, int* index) const {
         const double shift = gap * s.barOffsetPercent / 100.0;
         QRectF r;
         if (byY) {
-          r = QRectF(QPointF(XPixel(0), YPixel(at + shift + half)), QPointF(XPixel(len), YPixel(at + shift - half)));
+          r = QRectF(QPointF(XPixel(0), YPixel(at + shift + half)),
+                     QPointF(XPixel(len), YPixel(at + shift - half)));
         } else {
-          r = QRectF(QPointF(XPixel(at + shift - half), YPixel(len)), QPointF(XPixel(at + shift + half), YPixel(0)));
+          r = QRectF(QPointF(XPixel(at + shift - half), YPixel(len)),
+                     QPointF(XPixel(at + shift + half), YPixel(0)));
         }
         if (r.normalized().contains(p)) {
           *index = static_cast<int>(i);
@@ -467,7 +482,8 @@ void TChart::PaintArea(QPainter& painter, const Series& s) {
       leftTop = QPointF((XPixel(pts[j - 1].x) + mid.x()) / 2, (YPixel(pts[j - 1].y) + mid.y()) / 2);
     }
     if (j + 1 < pts.size() && std::isfinite(pts[j + 1].y)) {
-      rightTop = QPointF((XPixel(pts[j + 1].x) + mid.x()) / 2, (YPixel(pts[j + 1].y) + mid.y()) / 2);
+      rightTop =
+          QPointF((XPixel(pts[j + 1].x) + mid.x()) / 2, (YPixel(pts[j + 1].y) + mid.y()) / 2);
     }
     // The slice's corners are placed first and bounded after, so a spike far above the plot
     // still fills its whole slice up to the top edge.
@@ -615,8 +631,8 @@ void TChart::PaintAxes(QPainter& painter) {
       painter.rotate(-90);
       const QFontMetrics m(font);
       const int tw = m.horizontalAdvance(left_.title);
-      painter.drawText(QRect(-tw / 2 - 2, -m.height(), tw + 4, m.height()), Qt::AlignCenter | Qt::TextSingleLine,
-                       left_.title);
+      painter.drawText(QRect(-tw / 2 - 2, -m.height(), tw + 4, m.height()),
+                       Qt::AlignCenter | Qt::TextSingleLine, left_.title);
       painter.restore();
     }
   }
@@ -636,7 +652,8 @@ void TChart::PaintAxes(QPainter& painter) {
         const QString text = LabelText(bottom_, v);
         const int w = m.horizontalAdvance(text) + 4;
         const int px = static_cast<int>(std::lround(XPixel(v)));
-        painter.drawText(QRect(px - w / 2, y, w, m.height()), Qt::AlignCenter | Qt::TextSingleLine, text);
+        painter.drawText(QRect(px - w / 2, y, w, m.height()), Qt::AlignCenter | Qt::TextSingleLine,
+                         text);
       }
       y += std::max(bottom_.labelAreaSize, m.height()) + 2;
     }
@@ -645,8 +662,8 @@ void TChart::PaintAxes(QPainter& painter) {
       painter.setFont(titleFont);
       painter.setPen(ToQColor(bottom_.titleColour));
       const QFontMetrics tm(titleFont);
-      painter.drawText(QRect(plot_.left(), y, plot_.width(), tm.height()), Qt::AlignCenter | Qt::TextSingleLine,
-                       bottom_.title);
+      painter.drawText(QRect(plot_.left(), y, plot_.width(), tm.height()),
+                       Qt::AlignCenter | Qt::TextSingleLine, bottom_.title);
     }
   }
 }
@@ -656,7 +673,8 @@ void TChart::PaintLabels(QPainter& painter) {
     if (!label->visible || label->text.isEmpty()) continue;
     painter.setFont(PixelFont(QString(), label->fontPixels));
     painter.setPen(ToQColor(label->colour));
-    const QRect box(label->bounds.topLeft(), label->bounds.size().expandedTo(LabelTextSize(*label)));
+    const QRect box(label->bounds.topLeft(),
+                    label->bounds.size().expandedTo(LabelTextSize(*label)));
     if (!box.intersects(canvas_)) continue;
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, label->text);
   }

@@ -112,8 +112,8 @@ class TChart : public QWidget {
   // Events for the owner; pixel positions are in widget coordinates after a fresh layout.
   std::function<void(int x, int y, Qt::KeyboardModifiers shift)> onMouseMove;
   std::function<void()> onResize;
-  std::function<void(Series* series, int index, Qt::MouseButton button,
-                     Qt::KeyboardModifiers shift, int x, int y)>
+  std::function<void(Series* series, int index, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                     int x, int y)>
       onClickSeries;
 
  protected:

@@ -255,9 +255,9 @@ bool PrintsToPdfFile(QPrinter& printer) {
 bool WritePdf(const std::vector<Page>& pages, const QString& path, QString* error) {
   std::vector<const Page*> all;
   for (const Page& page : pages) all.push_back(&page);
-  return WritePdfPages(
-      all, path, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), 0,
-      error);
+  return WritePdfPages(all, path,
+                       QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), 0,
+                       error);
 }
 
 std::vector<int> PageSequence(int first, int last, int copies, bool collate, bool reverse) {
@@ -267,7 +267,8 @@ std::vector<int> PageSequence(int first, int last, int copies, bool collate, boo
   copies = std::max(copies, 1);
   std::vector<int> sequence;
   if (collate) {
-    for (int copy = 0; copy < copies; ++copy) sequence.insert(sequence.end(), range.begin(), range.end());
+    for (int copy = 0; copy < copies; ++copy)
+      sequence.insert(sequence.end(), range.begin(), range.end());
   } else {
     for (int page : range) sequence.insert(sequence.end(), static_cast<size_t>(copies), page);
   }
@@ -298,7 +299,8 @@ bool PrintPages(const std::vector<Page>& pages, QPrinter& printer, QString* erro
   }
   QPainter painter;
   if (!painter.begin(&printer)) {
-    if (error) *error = QStringLiteral("The printer %1 cannot be opened.").arg(printer.printerName());
+    if (error)
+      *error = QStringLiteral("The printer %1 cannot be opened.").arg(printer.printerName());
     return false;
   }
   for (size_t i = 0; i < sequence.size(); ++i) {
@@ -306,7 +308,9 @@ bool PrintPages(const std::vector<Page>& pages, QPrinter& printer, QString* erro
     PaintPage(painter, *sequence[i]);
   }
   if (!painter.end()) {
-    if (error) *error = QStringLiteral("The printer %1 did not take the whole report.").arg(printer.printerName());
+    if (error)
+      *error = QStringLiteral("The printer %1 did not take the whole report.")
+                   .arg(printer.printerName());
     return false;
   }
   return true;

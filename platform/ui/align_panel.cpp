@@ -155,9 +155,11 @@ void TPanel::Realign() {
     }
   };
   pass(Align::Top, [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
-  pass(Align::Bottom, [](QWidget* a, QWidget* b) { return a->geometry().bottom() > b->geometry().bottom(); });
+  pass(Align::Bottom,
+       [](QWidget* a, QWidget* b) { return a->geometry().bottom() > b->geometry().bottom(); });
   pass(Align::Left, [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
-  pass(Align::Right, [](QWidget* a, QWidget* b) { return a->geometry().right() > b->geometry().right(); });
+  pass(Align::Right,
+       [](QWidget* a, QWidget* b) { return a->geometry().right() > b->geometry().right(); });
   pass(Align::Client, [](QWidget*, QWidget*) { return false; });
   realigning_ = false;
 }

@@ -37,7 +37,8 @@ constexpr const char* kScreenFitName = "fixedWindowScreenFit";
 // The frame the window manager puts around a window: the window's own once it has one,
 // otherwise its owner's, as an estimate; none without a window manager.
 QSize FrameExtent(const QWidget& window) {
-  const QWidget* owner = window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
+  const QWidget* owner =
+      window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
   for (const QWidget* candidate : {&window, owner}) {
     if (candidate == nullptr || candidate->windowHandle() == nullptr) continue;
     const QMargins frame = candidate->windowHandle()->frameMargins();

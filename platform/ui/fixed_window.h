@@ -22,7 +22,7 @@ void FixWindowSize(QWidget* window, int width, int height);
 
 // From the next showing on, a fixed-size window larger than the screen's free area shows its
 // content in a scroll area within a window that fits that area, centred on it (or, when its
-// owner's code placed it, moved onto it); everything the content holds stays reachable. On a screen that holds it the window keeps its design size and
-// its controls their places. Children the window creates are taken along when the scroll area
-// is made, at the first showing that needs it.
+// owner's code placed it, moved onto it); everything the content holds stays reachable. On a screen
+// that holds it the window keeps its design size and its controls their places. Children the window
+// creates are taken along when the scroll area is made, at the first showing that needs it.
 void KeepFixedWindowReachable(QWidget* window);

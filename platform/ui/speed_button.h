@@ -15,11 +15,20 @@ class TSpeedButton : public QAbstractButton {
   void SetGlyph(const QPixmap& glyph);
   const QPixmap& Glyph() const { return glyph_; }
   // Glyph margin -1 centres the glyph; a larger value keeps that distance from the edge.
-  void SetMargin(int margin) { margin_ = margin; update(); }
+  void SetMargin(int margin) {
+    margin_ = margin;
+    update();
+  }
   int Margin() const { return margin_; }
-  void SetGlyphBelowCaption(bool below) { glyphBelow_ = below; update(); }
+  void SetGlyphBelowCaption(bool below) {
+    glyphBelow_ = below;
+    update();
+  }
   bool GlyphBelowCaption() const { return glyphBelow_; }
-  void SetFlat(bool flat) { flat_ = flat; update(); }
+  void SetFlat(bool flat) {
+    flat_ = flat;
+    update();
+  }
   bool Flat() const { return flat_; }
 
   void SetTag(int tag) { tag_ = tag; }

@@ -11,7 +11,8 @@ bool BgapiFramer::next(Packet* packet) {
   packet->event = (buffer_[0] & 0x80) != 0;
   packet->cls = buffer_[2];
   packet->id = buffer_[3];
-  packet->payload.assign(buffer_.begin() + 4, buffer_.begin() + 4 + static_cast<std::ptrdiff_t>(length));
+  packet->payload.assign(buffer_.begin() + 4,
+                         buffer_.begin() + 4 + static_cast<std::ptrdiff_t>(length));
   buffer_.erase(buffer_.begin(), buffer_.begin() + 4 + static_cast<std::ptrdiff_t>(length));
   return true;
 }

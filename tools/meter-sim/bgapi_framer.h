@@ -18,7 +18,9 @@ struct Packet {
 
 class BgapiFramer {
  public:
-  void feed(std::span<const std::uint8_t> bytes) { buffer_.insert(buffer_.end(), bytes.begin(), bytes.end()); }
+  void feed(std::span<const std::uint8_t> bytes) {
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  }
   // The next complete packet, if one has arrived.
   bool next(Packet* packet);
 

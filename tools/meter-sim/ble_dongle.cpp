@@ -95,7 +95,8 @@ std::optional<std::uint8_t> BleDongle::linkHandle(int meter) const {
 
 std::uint8_t BleDongle::freeHandle() const {
   for (std::uint8_t h = 0;; ++h) {
-    if (std::none_of(links_.begin(), links_.end(), [h](const Link& l) { return l.handle == h; })) return h;
+    if (std::none_of(links_.begin(), links_.end(), [h](const Link& l) { return l.handle == h; }))
+      return h;
   }
 }
 

@@ -14,8 +14,8 @@
 namespace metersim {
 
 struct DongleOptions {
-  int refuseDiscover = 0;          // answer this many gap_discover commands with an error
-  bool foreignAdvertiser = true;   // also report a device that is not a meter
+  int refuseDiscover = 0;         // answer this many gap_discover commands with an error
+  bool foreignAdvertiser = true;  // also report a device that is not a meter
 };
 
 class BleDongle {
@@ -33,7 +33,8 @@ class BleDongle {
   std::optional<std::uint8_t> linkHandle(int meter) const;
   const std::vector<MeterProfile>& meters() const { return meters_; }
 
-  static std::vector<std::uint8_t> ScanResponse(const Address& sender, std::span<const std::uint8_t> adData);
+  static std::vector<std::uint8_t> ScanResponse(const Address& sender,
+                                                std::span<const std::uint8_t> adData);
   static std::vector<std::uint8_t> NameAdvertisement(const std::string& name);
 
  private:

@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   std::printf("export METERLINK_SYSFS_ROOT=%s\nexport METERLINK_DEV_DIR=%s\n",
               sim.sysfsRoot().c_str(), sim.devDir().c_str());
   for (int i = 0; i < usbCount; ++i) {
-    std::printf("# USB meter %s on %s\n", config.usbMeters[static_cast<std::size_t>(i)].name.c_str(),
+    std::printf("# USB meter %s on %s\n",
+                config.usbMeters[static_cast<std::size_t>(i)].name.c_str(),
                 sim.usbTtyName(i).c_str());
   }
   if (config.dongle) {

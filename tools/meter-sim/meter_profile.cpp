@@ -21,7 +21,8 @@ void PutFloat(std::vector<std::uint8_t>& out, float v) {
 namespace {
 void StoreFloat(std::array<std::uint8_t, 4096>& blob, std::size_t index, float v) {
   const auto bits = std::bit_cast<std::uint32_t>(v);
-  for (std::size_t i = 0; i < 4; ++i) blob[index * 4 + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  for (std::size_t i = 0; i < 4; ++i)
+    blob[index * 4 + i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 }  // namespace
 
@@ -74,10 +75,14 @@ double SensorCounts(const MeterProfile& meter, double linear) {
 
 double FlickerPeriod(std::uint16_t gain) {
   switch (gain) {
-    case 1: return 0.0008;
-    case 2: return 0.001;
-    case 3: return 0.0015;
-    default: return 0.0023;
+    case 1:
+      return 0.0008;
+    case 2:
+      return 0.001;
+    case 3:
+      return 0.0015;
+    default:
+      return 0.0023;
   }
 }
 }  // namespace
@@ -166,9 +171,9 @@ std::vector<std::uint16_t> MeasurementFrame(const MeterProfile& meter, std::uint
     for (std::size_t k = 0; k < 512 && pe + 9 + k < words.size(); ++k) {
       const double phase = meter.flickerHz * period * static_cast<double>(k);
       const bool highHalf = phase - std::floor(phase) < 0.5;
-      const double value =
-          meter.flickerSquare ? (highHalf ? meter.flickerHigh : meter.flickerLow)
-                              : mid + amplitude * std::sin(2.0 * 3.14159265358979 * phase);
+      const double value = meter.flickerSquare
+                               ? (highHalf ? meter.flickerHigh : meter.flickerLow)
+                               : mid + amplitude * std::sin(2.0 * 3.14159265358979 * phase);
       words[pe + 9 + k] =
           static_cast<std::uint16_t>(std::clamp(std::round(baseline + value), 0.0, 65535.0));
     }
@@ -194,15 +199,34 @@ std::vector<std::uint8_t> AttributeValue(const MeterProfile& meter, std::uint16_
       v.assign(name, name + 16);
       break;
     }
-    case 16: PutU16(v, 1); break;
-    case 19: PutU16(v, meter.firstPixel); PutU16(v, meter.lastPixel); break;
-    case 25: PutU16(v, integrationTime); break;
-    case 28: PutU16(v, 0); break;
-    case 42: for (int i = 0; i < 4; ++i) PutFloat(v, meter.wavelength[static_cast<std::size_t>(i)]); break;
-    case 45: PutFloat(v, meter.wavelength[4]); PutFloat(v, meter.wavelength[5]); break;
-    case 48: for (int i = 0; i < 4; ++i) PutFloat(v, meter.nonLinearity[static_cast<std::size_t>(i)]); break;
-    case 51: for (int i = 4; i < 8; ++i) PutFloat(v, meter.nonLinearity[static_cast<std::size_t>(i)]); break;
-    default: break;
+    case 16:
+      PutU16(v, 1);
+      break;
+    case 19:
+      PutU16(v, meter.firstPixel);
+      PutU16(v, meter.lastPixel);
+      break;
+    case 25:
+      PutU16(v, integrationTime);
+      break;
+    case 28:
+      PutU16(v, 0);
+      break;
+    case 42:
+      for (int i = 0; i < 4; ++i) PutFloat(v, meter.wavelength[static_cast<std::size_t>(i)]);
+      break;
+    case 45:
+      PutFloat(v, meter.wavelength[4]);
+      PutFloat(v, meter.wavelength[5]);
+      break;
+    case 48:
+      for (int i = 0; i < 4; ++i) PutFloat(v, meter.nonLinearity[static_cast<std::size_t>(i)]);
+      break;
+    case 51:
+      for (int i = 4; i < 8; ++i) PutFloat(v, meter.nonLinearity[static_cast<std::size_t>(i)]);
+      break;
+    default:
+      break;
   }
   return v;
 }

@@ -57,9 +57,9 @@ struct MeterProfile {
   std::uint32_t auxHumidity = 45500;
 
   // Faults.
-  int pushPackets = 11;              // USB: parameter pushes sent after the boot packet
+  int pushPackets = 11;                   // USB: parameter pushes sent after the boot packet
   int unplugAfterCalibrationChunks = -1;  // USB: vanish after sending this many chunks
-  int refuseConnects = 0;            // BLE: refuse this many connection attempts first
+  int refuseConnects = 0;                 // BLE: refuse this many connection attempts first
 };
 
 // The 4096 calibration bytes: response 0..400, constant 401, dark type 402, slope 404,

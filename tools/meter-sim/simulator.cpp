@@ -26,7 +26,7 @@ struct Simulator::Endpoint {
   int master = -1;
   int slaveHold = -1;  // keeps the port side open so the master never sees a hang-up
   std::vector<std::uint8_t> outbox;
-  int usb = -1;         // index into usb_, or -1 for the dongle
+  int usb = -1;  // index into usb_, or -1 for the dongle
   bool dongle = false;
   bool decoy = false;
   void close() {

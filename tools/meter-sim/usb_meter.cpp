@@ -105,8 +105,8 @@ void UsbMeter::onPacket(const Packet& p, std::vector<std::uint8_t>& out) {
   } else if (handle == 54 && length >= 1 && value[0] == 1) {
     const auto blob = CalibrationBlob(profile_);
     for (int i = 0; i < 256; ++i) {
-      queue_.push_back(ChunkPacket(kCalibrationChunkHandle, blob.data() + 16 * i,
-                                   static_cast<std::uint8_t>(i)));
+      queue_.push_back(
+          ChunkPacket(kCalibrationChunkHandle, blob.data() + 16 * i, static_cast<std::uint8_t>(i)));
     }
     calibration_ = true;
     chunksSent_ = 0;

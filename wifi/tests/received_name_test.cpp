@@ -32,6 +32,7 @@ TEST(ReceivedName, FolderNamesSplitOnBothSeparators) {
 }
 
 TEST(ReceivedName, HostileNamesAreRefused) {
+  // clang-format off
   const std::vector<std::u16string> names = {
       u"",
       u"..",
@@ -62,6 +63,7 @@ TEST(ReceivedName, HostileNamesAreRefused) {
       std::u16string(256, u'a'),
       std::u16string(86, u'\u6E2C'),  // 258 bytes as UTF-8
   };
+  // clang-format on
   for (const std::u16string& name : names) {
     const ReceivedName folder = CheckFolderName(name);
     EXPECT_FALSE(folder.accepted) << NameForLog(name);

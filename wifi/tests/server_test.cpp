@@ -219,15 +219,16 @@ TEST_F(ServerTest, DoneReplyTellsWhetherTheAnnouncedFoldersArrived) {
       {"two-byte count 300", TransferBuilder().Msg(1, std::string("\x2C\x01", 2)), kReplyMissed});
   cases.push_back({"nothing announced", TransferBuilder(), kReplyMet});
   // Everything announced arrived, but not everything was stored: the phone must keep it.
-  cases.push_back({"refused folder name",
-                   TransferBuilder().TotalTrial(1).FolderName(u"..\\x"), kReplyMissed});
+  cases.push_back(
+      {"refused folder name", TransferBuilder().TotalTrial(1).FolderName(u"..\\x"), kReplyMissed});
   cases.push_back(
       {"files stored",
        TransferBuilder().TotalTrial(1).FolderName(u"A").FileName(u"a.TXT").FileData("a\n"),
        kReplyMet});
-  cases.push_back({"refused file name",
-                   TransferBuilder().TotalTrial(1).FolderName(u"A").FileName(u"..\\a.png").FileData("a"),
-                   kReplyMissed});
+  cases.push_back(
+      {"refused file name",
+       TransferBuilder().TotalTrial(1).FolderName(u"A").FileName(u"..\\a.png").FileData("a"),
+       kReplyMissed});
   cases.push_back({"refused file name without data",
                    TransferBuilder().TotalTrial(1).FolderName(u"A").FileName(u"a/b.png"),
                    kReplyMissed});
@@ -385,7 +386,8 @@ TEST_F(ServerTest, ClientDroppingMidFileKeepsWhatArrivedUnderTheTemporaryName) {
 
 TEST_F(ServerTest, ConnectionEndAndOutcomeAreThoseOfTheLatestConnection) {
   // Done, then Close: ended, all stored, nothing incomplete.
-  Transfer(TransferBuilder().FolderName(u"A").FileName(u"a.png").FileData("a").Done().Close().bytes());
+  Transfer(
+      TransferBuilder().FolderName(u"A").FileName(u"a.png").FileData("a").Done().Close().bytes());
   EXPECT_TRUE(server_.IsDone());
   EXPECT_TRUE(server_.ConnectionEnded());
   EXPECT_TRUE(server_.Outcome().allStored);
@@ -652,8 +654,8 @@ TEST_F(ServerTest, AnEntryIsReplacedOnlyWhenItIsARegularFile) {
     }
     // The entry stands as it was, and nothing else was made beside it.
     const auto status = fs::symlink_status(at);
-    EXPECT_EQ(status.type(), c.planted == Planted::kFolder ? fs::file_type::directory
-                                                            : fs::file_type::symlink);
+    EXPECT_EQ(status.type(),
+              c.planted == Planted::kFolder ? fs::file_type::directory : fs::file_type::symlink);
     if (c.planted == Planted::kFolder) {
       EXPECT_TRUE(fs::is_directory(at / "inner"));
     }

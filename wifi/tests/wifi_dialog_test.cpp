@@ -222,12 +222,11 @@ TEST_F(WifiDialog, APeerCannotWriteHiddenNamesIntoTheDefaultFolder) {
                                           .FolderName(u".config\\autostart")
                                           .FileName(u"x.png.desktop")
                                           .FileData("[Desktop Entry]\nExec=sh\n")});
-  cases.push_back({"python start-up hook",
-                   TransferBuilder()
-                       .TotalTrial(1)
-                       .FolderName(u".local/lib/python3.11/site-packages")
-                       .FileName(u"hook.pth")
-                       .FileData("import os\n")});
+  cases.push_back({"python start-up hook", TransferBuilder()
+                                               .TotalTrial(1)
+                                               .FolderName(u".local/lib/python3.11/site-packages")
+                                               .FileName(u"hook.pth")
+                                               .FileData("import os\n")});
   cases.push_back({"up to the home folder", TransferBuilder()
                                                 .TotalTrial(1)
                                                 .FolderName(u"..\\..\\.ssh")
@@ -373,30 +372,28 @@ TEST_F(WifiDialog, AConnectionEndingWithoutDoneEndsTheTransfer) {
     bool cutInAFile;
   };
   std::vector<Case> cases;
-  cases.push_back({"cut in the middle of a file",
-                   TransferBuilder()
-                       .TotalTrial(1)
-                       .FolderName(u"M1")
-                       .FileName(u"M1.TXT")
-                       .Header(4, 10000)
-                       .Raw(arrived),
-                   true});
   cases.push_back(
-      {"Close without Done",
-       TransferBuilder().TotalTrial(1).FolderName(u"M1").FileName(u"M1.TXT").FileData("whole").Close(),
-       false});
-  cases.push_back(
-      {"dropped between messages",
-       TransferBuilder().TotalTrial(1).FolderName(u"M1").FileName(u"M1.TXT").FileData("whole"),
-       false});
-  cases.push_back({"dropped inside a header",
+      {"cut in the middle of a file",
+       TransferBuilder().TotalTrial(1).FolderName(u"M1").FileName(u"M1.TXT").Header(4, 10000).Raw(
+           arrived),
+       true});
+  cases.push_back({"Close without Done",
                    TransferBuilder()
                        .TotalTrial(1)
                        .FolderName(u"M1")
                        .FileName(u"M1.TXT")
                        .FileData("whole")
-                       .Raw(std::string("\x05\x00\x01", 3)),
+                       .Close(),
                    false});
+  cases.push_back(
+      {"dropped between messages",
+       TransferBuilder().TotalTrial(1).FolderName(u"M1").FileName(u"M1.TXT").FileData("whole"),
+       false});
+  cases.push_back(
+      {"dropped inside a header",
+       TransferBuilder().TotalTrial(1).FolderName(u"M1").FileName(u"M1.TXT").FileData("whole").Raw(
+           std::string("\x05\x00\x01", 3)),
+       false});
   int n = 0;
   for (Case& c : cases) {
     SCOPED_TRACE(c.label);

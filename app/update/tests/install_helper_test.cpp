@@ -178,7 +178,11 @@ TEST_F(InstallHelper, OnlyASignedNewerOrviluxPackageIsInstalledFromTheCopy) {
          ASSERT_EQ(mkfifo(PackagePath().toUtf8().constData(), 0600), 0);
        },
        HelperExit::NotAFile},
-      {"no package", [&] { Place(newer, keys.Sign(newer)); QFile::remove(PackagePath()); },
+      {"no package",
+       [&] {
+         Place(newer, keys.Sign(newer));
+         QFile::remove(PackagePath());
+       },
        HelperExit::NotAFile},
   };
   for (const Case& c : cases) {

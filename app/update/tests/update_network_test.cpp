@@ -33,7 +33,7 @@ TEST_F(UpdateNetwork, VersionFetchIsThreeWay) {
   } cases[] = {
       {Reply(200, "3.2.0\n"), FetchStatus::Version, "3.2.0\n"},
       {Reply(200, " 4.x.9"), FetchStatus::Version, " 4.x.9"},  // reads as 4.0.0
-      {Reply(200, "abcde"), FetchStatus::NotAccepted, ""},         // no number at all
+      {Reply(200, "abcde"), FetchStatus::NotAccepted, ""},     // no number at all
       {Reply(200, "<html>"), FetchStatus::NotAccepted, ""},
       {Reply(200, "3.2"), FetchStatus::NotAccepted, ""},                 // too short
       {Reply(200, "3.2.0.0.0"), FetchStatus::NotAccepted, ""},           // too long

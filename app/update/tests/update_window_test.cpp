@@ -230,7 +230,11 @@ TEST_F(UpdateWindow, EveryBoxOfTheCheckFitsItsLabelInEveryLanguage) {
       QString lastBody;
     } cases[] = {
         {"latest", "1.0.0", "", 0, {1}, F()->versionIsLatestText + "(V1.0.0 )"},
-        {"offer declined", "10.10.10", "", 0, {0},
+        {"offer declined",
+         "10.10.10",
+         "",
+         0,
+         {0},
          F()->downloadLatestVersionText + "( V10.10.10 )"},
         {"not verified", "10.10.10", otherKeys.Sign(package), 0, {1, 1}, F()->updateVerifyFailStr},
         {"not installed", "10.10.10", keys.Sign(package), 8, {1, 1}, F()->updateInstallFailStr},

@@ -48,9 +48,10 @@ TEST(UpdateVersion, VersionTextNeedsTheLengthAndAFirstNumber) {
     const char* text;
     bool version;
   } cases[] = {
-      {"3.2.0", true},   {"3.2.0\n", true}, {" 7.x.x", true}, {"+1.2.3", true}, {"4.x.9.9", true},
-      {"abcde", false},  {"<html>", false}, {"3.2", false},   {"3.2.0.0.0", false}, {"", false},
-      {"- 1.2", false},  // a sign must stand right before its digits
+      {"3.2.0", true},      {"3.2.0\n", true}, {" 7.x.x", true},  {"+1.2.3", true},
+      {"4.x.9.9", true},    {"abcde", false},  {"<html>", false}, {"3.2", false},
+      {"3.2.0.0.0", false}, {"", false},       {"- 1.2", false},  // a sign must stand right before
+                                                                  // its digits
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

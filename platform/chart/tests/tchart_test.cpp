@@ -219,7 +219,8 @@ TEST_F(PlainChart, HitTestFindsTheTopmostShownSeriesAmongThousands) {
   for (Series* s : lines) s->active = false;
   EXPECT_EQ(chart.HitTest(px, py).series, nullptr);
   lines[7]->active = true;
-  EXPECT_EQ(chart.HitTest(px, static_cast<int>(std::lround(chart.YPixel(1 + 7 * 0.004)))).series, lines[7]);
+  EXPECT_EQ(chart.HitTest(px, static_cast<int>(std::lround(chart.YPixel(1 + 7 * 0.004)))).series,
+            lines[7]);
   EXPECT_EQ(chart.HitTest(px, static_cast<int>(chart.YPixel(9))).series, nullptr);
   EXPECT_EQ(chart.HitTest(-5, -5).series, nullptr);
 }
@@ -301,7 +302,8 @@ TEST_F(PlainChart, WildValuesStillDrawAsBarsAndLinesLeavingThePlot) {
   const struct {
     double x, value;
     bool filled;
-  } columns[] = {{1, 1e30, true}, {2, -1e30, false}, {3, 3e9, true}, {4, -3e9, false}, {5, 1e12, true}};
+  } columns[] = {
+      {1, 1e30, true}, {2, -1e30, false}, {3, 3e9, true}, {4, -3e9, false}, {5, 1e12, true}};
   for (const auto& c : columns) bars->Add(c.x, c.value, kRed);
   QImage image = Render();
   for (const auto& c : columns) {
@@ -317,7 +319,8 @@ TEST_F(PlainChart, WildValuesStillDrawAsBarsAndLinesLeavingThePlot) {
   for (const auto& c : columns) across->Add(c.value, c.x, kBlue);
   image = Render();
   for (const auto& c : columns) {
-    EXPECT_EQ(PixelAt(image, chart.XPixel(8), chart.YPixel(c.x)), c.filled ? kBlue : kGrey) << c.value;
+    EXPECT_EQ(PixelAt(image, chart.XPixel(8), chart.YPixel(c.x)), c.filled ? kBlue : kGrey)
+        << c.value;
   }
 
   across->active = false;
@@ -353,6 +356,7 @@ TEST_F(PlainChart, CrowdedLabelsStepOnToOneTwoOrFiveTimesAPowerOfTen) {
     double minimum, maximum, increment;
     bool roundFirst;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 12.6, 0.1, true},       // the absolute spectrum view of a bright lamp
       {0, 4.2e11, 0.1, true},
@@ -360,6 +364,7 @@ TEST_F(PlainChart, CrowdedLabelsStepOnToOneTwoOrFiveTimesAPowerOfTen) {
       {0.3107, 0.3147, 0.001, true},
       {-5, 5, 0.1, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Axis& axis = chart.LeftAxis();
     axis.SetMinMax(c.minimum, c.maximum);
@@ -372,11 +377,13 @@ TEST_F(PlainChart, CrowdedLabelsStepOnToOneTwoOrFiveTimesAPowerOfTen) {
     const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
     const bool round = std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 ||
                        std::abs(mantissa - 5) < 1e-6;
-    EXPECT_TRUE(round || std::abs(step - c.increment) < 1e-9 * step) << c.maximum << " step " << step;
+    EXPECT_TRUE(round || std::abs(step - c.increment) < 1e-9 * step)
+        << c.maximum << " step " << step;
     EXPECT_GE(step * chart.PlotRect().height() / (c.maximum - c.minimum), 12) << c.maximum;
-    EXPECT_NEAR(values.front(), c.roundFirst ? std::ceil(c.minimum / step - 1e-9) * step : c.minimum,
-                1e-9 * step);
-    for (size_t i = 1; i < values.size(); ++i) EXPECT_NEAR(values[i] - values[i - 1], step, 1e-6 * step);
+    EXPECT_NEAR(values.front(),
+                c.roundFirst ? std::ceil(c.minimum / step - 1e-9) * step : c.minimum, 1e-9 * step);
+    for (size_t i = 1; i < values.size(); ++i)
+      EXPECT_NEAR(values[i] - values[i - 1], step, 1e-6 * step);
     EXPECT_LE(values.back(), c.maximum + 1e-9 * step);
   }
 }

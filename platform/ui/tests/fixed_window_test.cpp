@@ -99,8 +99,8 @@ TEST_F(FixedWindowOnScreen, ScrollsItsContentInAWindowThatFitsTheScreen) {
   EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
   EXPECT_FALSE(area->verticalScrollBar()->isVisible());
   // The OK button starts past the window's edge and is brought onto it by scrolling.
-  EXPECT_FALSE(area->viewport()->rect().contains(QRect(ok_->mapTo(area->viewport(), QPoint()),
-                                                       ok_->size())));
+  EXPECT_FALSE(area->viewport()->rect().contains(
+      QRect(ok_->mapTo(area->viewport(), QPoint()), ok_->size())));
   area->ensureWidgetVisible(ok_, 0, 0);
   EXPECT_TRUE(area->viewport()->rect().contains(
       QRect(ok_->mapTo(area->viewport(), QPoint()), ok_->size())));

@@ -24,8 +24,11 @@ TEST(Colour, ModelColoursKeepBlueInTheHighByte) {
   struct Case {
     std::uint32_t model;
     int r, g, b;
-  } cases[] = {{0x0000FF, 255, 0, 0}, {0xFF0000, 0, 0, 255}, {0x262523, 0x23, 0x25, 0x26},
-               {0xF29F4D, 0x4D, 0x9F, 0xF2}, {0xFFFFFF, 255, 255, 255}};
+  } cases[] = {{0x0000FF, 255, 0, 0},
+               {0xFF0000, 0, 0, 255},
+               {0x262523, 0x23, 0x25, 0x26},
+               {0xF29F4D, 0x4D, 0x9F, 0xF2},
+               {0xFFFFFF, 255, 255, 255}};
   for (const Case& c : cases) {
     const QColor q = ToQColor(c.model);
     EXPECT_EQ(q, QColor(c.r, c.g, c.b)) << std::hex << c.model;
@@ -79,7 +82,8 @@ TEST(BrowseFolder, ChosenFolderIsStoredAndCancelLeavesThePathAlone) {
 class Thrower : public QObject {
  protected:
   bool event(QEvent* e) override {
-    if (e->type() == QEvent::User) throw std::runtime_error("'abc' is not a valid floating point value");
+    if (e->type() == QEvent::User)
+      throw std::runtime_error("'abc' is not a valid floating point value");
     return QObject::event(e);
   }
 };
@@ -103,7 +107,8 @@ TEST(Application, AnExceptionFromAHandlerIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(text, QStringLiteral("'abc' is not a valid floating point value"));
   // Events keep flowing afterwards.
   bool ran = false;
-  QMetaObject::invokeMethod(&thrower, [&] { ran = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &thrower, [&] { ran = true; }, Qt::QueuedConnection);
   QCoreApplication::processEvents();
   EXPECT_TRUE(ran);
   ClearScripts();
@@ -122,7 +127,8 @@ TEST(Timer, EnablingTwiceKeepsOneRunningTimerAndDisablingStopsIt) {
   EXPECT_TRUE(timer.Enabled());
   QElapsedTimer clock;
   clock.start();
-  while (ticks < 2 && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  while (ticks < 2 && clock.elapsed() < 2000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   EXPECT_GE(ticks, 2);
   timer.SetEnabled(false);
   EXPECT_FALSE(timer.Enabled());

@@ -136,12 +136,17 @@ TEST_F(Grid, WheelScrollsTheViewAndLeavesTheCurrentRow) {
     int delta;
     int top;
   } steps[] = {
-      {-120, 1 + lines},      {120, 1},         {120, 1},  // nothing above the first row
+      {-120, 1 + lines},
+      {120, 1},
+      {120, 1},  // nothing above the first row
       {-120 * 2, 1 + 2 * lines},
-      {-50, 1 + 2 * lines},   {-50, 1 + 2 * lines},
-      {-50, 1 + 3 * lines},   // a touchpad's small steps add up to a notch
-      {30, 1 + 3 * lines},    // takes back the 30 left over: no move
-      {120, 1 + 2 * lines},   {-120 * 50, last}, {-120, last},
+      {-50, 1 + 2 * lines},
+      {-50, 1 + 2 * lines},
+      {-50, 1 + 3 * lines},  // a touchpad's small steps add up to a notch
+      {30, 1 + 3 * lines},   // takes back the 30 left over: no move
+      {120, 1 + 2 * lines},
+      {-120 * 50, last},
+      {-120, last},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.delta);

@@ -16,7 +16,9 @@ std::vector<Packet> Packets(const Bytes& bytes) {
   return out;
 }
 
-Bytes Command(std::uint8_t cls, std::uint8_t id, Bytes payload) { return EncodePacket(false, cls, id, payload); }
+Bytes Command(std::uint8_t cls, std::uint8_t id, Bytes payload) {
+  return EncodePacket(false, cls, id, payload);
+}
 
 MeterProfile Meter(const std::string& name, std::uint8_t first) {
   MeterProfile m;
@@ -35,8 +37,8 @@ TEST(BleDongle, AdvertisesOnlyWhileDiscovering) {
   ASSERT_EQ(report.size(), 1u);
   EXPECT_TRUE(report[0].event);
   EXPECT_EQ(report[0].cls, 6);
-  EXPECT_EQ(report[0].payload[1], 4);  // a scan response
-  EXPECT_EQ(report[0].payload[2], 1);  // the meter's address
+  EXPECT_EQ(report[0].payload[1], 4);            // a scan response
+  EXPECT_EQ(report[0].payload[2], 1);            // the meter's address
   EXPECT_FALSE(Packets(dongle.tick()).empty());  // the foreign advertiser
   dongle.receive(Command(6, 4, {}));
   EXPECT_TRUE(dongle.tick().empty());
@@ -44,7 +46,8 @@ TEST(BleDongle, AdvertisesOnlyWhileDiscovering) {
 
 TEST(BleDongle, ConnectsServesAttributesAndDisconnects) {
   BleDongle dongle({Meter("KVX-1", 1), Meter("KVQ-2", 2)});
-  auto r = Packets(dongle.receive(Command(6, 3, {2, 2, 3, 4, 5, 0x88, 0, 10, 0, 15, 0, 100, 0, 0, 0})));
+  auto r =
+      Packets(dongle.receive(Command(6, 3, {2, 2, 3, 4, 5, 0x88, 0, 10, 0, 15, 0, 100, 0, 0, 0})));
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[0].payload, (Bytes{0, 0, 0}));  // result 0, handle 0
   EXPECT_TRUE(r[1].event);

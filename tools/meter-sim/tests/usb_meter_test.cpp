@@ -12,8 +12,16 @@ const Bytes kBoot{0x80, 0x0c, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
                   0x00, 0x00, 0x37, 0x00, 0x02, 0x00, 0x01, 0x01};
 
 Bytes Write(std::uint16_t handle, Bytes value) {
-  Bytes p{0x80, static_cast<std::uint8_t>(7 + value.size()), 0x02, 0x00, 0x00, 0x00,
-          static_cast<std::uint8_t>(handle & 0xff), static_cast<std::uint8_t>(handle >> 8), 0x00, 0x00,
+  Bytes p{0x80,
+          static_cast<std::uint8_t>(7 + value.size()),
+          0x02,
+          0x00,
+          0x00,
+          0x00,
+          static_cast<std::uint8_t>(handle & 0xff),
+          static_cast<std::uint8_t>(handle >> 8),
+          0x00,
+          0x00,
           static_cast<std::uint8_t>(value.size())};
   Append(p, value);
   return p;
