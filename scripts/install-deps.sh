@@ -14,6 +14,7 @@ packages=(
   qt6-base-dev
   fonts-dejavu-core
   clang
+  clang-format
   libclang-rt-14-dev
   fonts-wqy-microhei
   qt6-webengine-dev
