@@ -243,8 +243,10 @@ void TProDeviceListForm::ShowSettingsDialog() {
   if (ProSettingForm == nullptr) return;
   settingsOpen_ = true;
   activated_ = false;
-  ui::RunModal(*ProSettingForm);
+  const int result = ui::RunModal(*ProSettingForm);
   settingsOpen_ = false;
+  // The main window takes the choices of an Ok now: the list may stay up after it.
+  if (result == QDialog::Accepted && hooks_.reloadDeviceSettings) hooks_.reloadDeviceSettings();
 }
 
 void TProDeviceListForm::paintEvent(QPaintEvent*) {

@@ -28,7 +28,7 @@ struct DeviceListHooks {
   QPointer<QWidget> mainWindow;
   // Stops (false) or starts (true) the meter presence poll.
   std::function<void(bool)> setPresencePoll;
-  // Reads the device settings again when the list is put away.
+  // Reads the device settings again when the list is put away and after the settings dialog's Ok.
   std::function<void()> reloadDeviceSettings;
   // A meter was connected under this name.
   std::function<void(const std::string&)> meterConnected;

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "app/History.h"
-#include "app/forms.h"
 #include "app/glyphs.h"
 #include "app/pro_config.h"
 #include "app/settings_save_failure.h"
@@ -222,8 +220,6 @@ void TProSettingForm::ok_labClick(QObject*) {
     ShowSettingsSaveFailure(saveFailureTexts, windowTitle(), ok_lab->text(), ProConfigPath(),
                             error);
   }
-  // The main window takes them now: the device list they were opened from may stay up.
-  if (HistoryForm != nullptr) HistoryForm->LoadProSettings();
   accept();
 }
 
