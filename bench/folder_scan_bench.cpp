@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/measurement_scan.h"
+#include "app/core/measurement_scan.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/History.h"
-#include "app/forms.h"
-#include "app/program_paths.h"
+#include "app/main_window/History.h"
+#include "app/forms/forms.h"
+#include "app/core/program_paths.h"
 #include "app/tests/scoped_forms.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"

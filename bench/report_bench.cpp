@@ -8,8 +8,8 @@
 #include <array>
 #include <vector>
 
-#include "app/ReportForm.h"
-#include "app/TimeReport.h"
+#include "app/reports/ReportForm.h"
+#include "app/reports/TimeReport.h"
 #include "bench/widget_bench_main.h"
 #include "platform/report/report.h"
 

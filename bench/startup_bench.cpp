@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/History.h"
-#include "app/forms.h"
-#include "app/program_paths.h"
-#include "app/startup.h"
+#include "app/main_window/History.h"
+#include "app/forms/forms.h"
+#include "app/core/program_paths.h"
+#include "app/program/startup.h"
 #include "language/LanguageChoose.h"
 #include "platform/ui/application.h"
 

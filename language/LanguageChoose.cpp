@@ -1,7 +1,7 @@
 #include "language/LanguageChoose.h"
 
-#include "app/Option.h"
-#include "app/UpdateProgress.h"
+#include "app/dialogs/Option.h"
+#include "app/dialogs/UpdateProgress.h"
 #include "app/update/messages.h"
 #include "app/update/off_gui_thread.h"
 
@@ -16,10 +16,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/History.h"
-#include "app/Option.h"
-#include "app/forms.h"
-#include "app/program_paths.h"
+#include "app/main_window/History.h"
+#include "app/dialogs/Option.h"
+#include "app/forms/forms.h"
+#include "app/core/program_paths.h"
 #include "language/ctype_locale.h"
 #include "language/lang_id.h"
 #include "language/toolkit_translation.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_save_failure.h"
+#include "app/dialogs/settings_save_failure.h"
 #include "app/update/check.h"
 #include "app/update/install.h"
 #include "app/update/settings.h"

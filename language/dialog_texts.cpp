@@ -6,13 +6,13 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "app/DataFilter.h"
-#include "app/FolderSel.h"
-#include "app/History.h"
-#include "app/InfoEditForm.h"
-#include "app/InputLuxForm.h"
-#include "app/Option.h"
-#include "app/forms.h"
+#include "app/dialogs/DataFilter.h"
+#include "app/dialogs/FolderSel.h"
+#include "app/main_window/History.h"
+#include "app/dialogs/InfoEditForm.h"
+#include "app/dialogs/InputLuxForm.h"
+#include "app/dialogs/Option.h"
+#include "app/forms/forms.h"
 #include "dataset/vocabulary.h"
 #include "language/LanguageChoose.h"
 #include "language/text_targets.h"

@@ -1,8 +1,8 @@
 // The device settings dialog's texts.
 #include <QLabel>
 
-#include "app/ProSetting.h"
-#include "app/forms.h"
+#include "app/device/ProSetting.h"
+#include "app/forms/forms.h"
 #include "language/LanguageChoose.h"
 #include "language/text_targets.h"
 

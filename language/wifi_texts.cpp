@@ -1,7 +1,7 @@
 // The Wi-Fi dialog's texts.
 #include <QLabel>
 
-#include "app/forms.h"
+#include "app/forms/forms.h"
 #include "language/LanguageChoose.h"
 #include "language/text_targets.h"
 #include "wifi/Wifi.h"

@@ -14,12 +14,12 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
-#include "app/InfoEditForm.h"
-#include "app/About.h"
-#include "app/InputLuxForm.h"
-#include "app/Option.h"
-#include "app/PrintSet.h"
-#include "app/TCustMessageBox.h"
+#include "app/dialogs/InfoEditForm.h"
+#include "app/dialogs/About.h"
+#include "app/dialogs/InputLuxForm.h"
+#include "app/dialogs/Option.h"
+#include "app/reports/PrintSet.h"
+#include "app/dialogs/TCustMessageBox.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/fonts.h"

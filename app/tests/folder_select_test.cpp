@@ -16,9 +16,9 @@
 #include <functional>
 #include <unistd.h>
 
-#include "app/FolderSel.h"
-#include "app/TCustMessageBox.h"
-#include "app/forms.h"
+#include "app/dialogs/FolderSel.h"
+#include "app/dialogs/TCustMessageBox.h"
+#include "app/forms/forms.h"
 #include "app/tests/scoped_forms.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/dialog_runner.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DataFilter.h"
-#include "app/History.h"
-#include "app/InfoEditForm.h"
-#include "app/forms.h"
+#include "app/dialogs/DataFilter.h"
+#include "app/main_window/History.h"
+#include "app/dialogs/InfoEditForm.h"
+#include "app/forms/forms.h"
 #include "app/tests/scoped_forms.h"
 #include "components/TColorCorTemp.h"
 #include "components/TCIE.h"

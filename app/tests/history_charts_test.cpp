@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "app/History.h"
-#include "app/forms.h"
+#include "app/main_window/History.h"
+#include "app/forms/forms.h"
 #include "app/tests/scoped_forms.h"
 #include "app/tests/warm_white_spectrum.h"
 #include "colour/tm30.h"

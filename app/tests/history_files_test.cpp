@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "app/FolderSel.h"
-#include "app/History.h"
-#include "app/Option.h"
-#include "app/TCustMessageBox.h"
+#include "app/dialogs/FolderSel.h"
+#include "app/main_window/History.h"
+#include "app/dialogs/Option.h"
+#include "app/dialogs/TCustMessageBox.h"
 #include "app/tests/scoped_forms.h"
 #include "components/TCustBtn.h"
-#include "app/export_files.h"
-#include "app/forms.h"
-#include "app/program_paths.h"
+#include "app/main_window/export_files.h"
+#include "app/forms/forms.h"
+#include "app/core/program_paths.h"
 #include "colour/color_result.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"

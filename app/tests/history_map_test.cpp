@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DataFilter.h"
-#include "app/History.h"
-#include "app/forms.h"
-#include "app/program_paths.h"
+#include "app/dialogs/DataFilter.h"
+#include "app/main_window/History.h"
+#include "app/forms/forms.h"
+#include "app/core/program_paths.h"
 #include "app/tests/scoped_forms.h"
 #include "components/TMapBar.h"
 #include "dataset/measure_table.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/layout_metrics.h"
+#include "app/core/layout_metrics.h"
 
 namespace layout {
 namespace {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/History.h"
-#include "app/forms.h"
-#include "app/program_paths.h"
+#include "app/main_window/History.h"
+#include "app/forms/forms.h"
+#include "app/core/program_paths.h"
 #include "app/tests/scoped_forms.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/align_panel.h"

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/History.h"
-#include "app/ProDeviceList.h"
-#include "app/ProSetting.h"
-#include "app/TCustMessageBox.h"
-#include "app/forms.h"
-#include "app/pro_config.h"
-#include "app/program_paths.h"
+#include "app/main_window/History.h"
+#include "app/device/ProDeviceList.h"
+#include "app/device/ProSetting.h"
+#include "app/dialogs/TCustMessageBox.h"
+#include "app/forms/forms.h"
+#include "app/core/pro_config.h"
+#include "app/core/program_paths.h"
 #include "app/tests/measuring_forms.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/click_label.h"

@@ -1,4 +1,4 @@
-#include "app/measurement_scan.h"
+#include "app/core/measurement_scan.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/CMicroSpec.h"
+#include "app/device/CMicroSpec.h"
 #include "meterlink/meterlink.h"
 #include "tools/meter-sim/simulator.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/CMicroSpec.h"
+#include "app/device/CMicroSpec.h"
 #include "meterlink/meterlink.h"
 
 namespace {

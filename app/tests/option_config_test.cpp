@@ -1,4 +1,4 @@
-#include "app/option_config.h"
+#include "app/core/option_config.h"
 
 #include <gtest/gtest.h>
 

@@ -12,14 +12,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/History.h"
-#include "app/InputLuxForm.h"
-#include "app/Option.h"
-#include "app/ProSetting.h"
-#include "app/TCustMessageBox.h"
-#include "app/forms.h"
-#include "app/option_config.h"
-#include "app/program_paths.h"
+#include "app/main_window/History.h"
+#include "app/dialogs/InputLuxForm.h"
+#include "app/dialogs/Option.h"
+#include "app/device/ProSetting.h"
+#include "app/dialogs/TCustMessageBox.h"
+#include "app/forms/forms.h"
+#include "app/core/option_config.h"
+#include "app/core/program_paths.h"
 #include "app/tests/scoped_forms.h"
 #include "app/tests/watched_fifo.h"
 #include "components/TCustBtn.h"

@@ -17,13 +17,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/History.h"
-#include "app/Option.h"
-#include "app/PrintSet.h"
-#include "app/ReportForm.h"
-#include "app/TimeReport.h"
-#include "app/forms.h"
-#include "app/temporary_value.h"
+#include "app/main_window/History.h"
+#include "app/dialogs/Option.h"
+#include "app/reports/PrintSet.h"
+#include "app/reports/ReportForm.h"
+#include "app/reports/TimeReport.h"
+#include "app/forms/forms.h"
+#include "app/main_window/temporary_value.h"
 #include "app/tests/report_fixture.h"
 #include "app/tests/scoped_forms.h"
 #include "app/tests/warm_white_spectrum.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/pro_config.h"
-#include "app/regular_file.h"
+#include "app/core/pro_config.h"
+#include "app/core/regular_file.h"
 #include "app/tests/watched_fifo.h"
 #include "testing/temp_folder.h"
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/ReportForm.h"
-#include "app/TimeReport.h"
+#include "app/reports/ReportForm.h"
+#include "app/reports/TimeReport.h"
 
 namespace report_test {
 

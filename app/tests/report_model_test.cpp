@@ -7,8 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "app/ReportForm.h"
-#include "app/TimeReport.h"
+#include "app/reports/ReportForm.h"
+#include "app/reports/TimeReport.h"
 #include "app/tests/report_fixture.h"
 #include "dataset/data_helpers.h"
 #include "dataset/number_text.h"

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <csignal>
 
-#include "app/ReportForm.h"
-#include "app/TimeReport.h"
+#include "app/reports/ReportForm.h"
+#include "app/reports/TimeReport.h"
 #include "app/tests/report_fixture.h"
 #include "dataset/data_helpers.h"
 #include "platform/report/report.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/forms.h"
+#include "app/forms/forms.h"
 
 namespace app_test {
 

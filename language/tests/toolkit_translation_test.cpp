@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/forms.h"
-#include "app/program_paths.h"
-#include "app/startup.h"
+#include "app/forms/forms.h"
+#include "app/core/program_paths.h"
+#include "app/program/startup.h"
 #include "foundation/errmsg.h"
 #include "foundation/tests/lang_fixture.h"
 #include "foundation/tests/recording_member.h"

@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "app/History.h"
-#include "app/Option.h"
-#include "app/forms.h"
-#include "app/program_paths.h"
-#include "app/startup.h"
-#include "app/welcome_hooks.h"
+#include "app/main_window/History.h"
+#include "app/dialogs/Option.h"
+#include "app/forms/forms.h"
+#include "app/core/program_paths.h"
+#include "app/program/startup.h"
+#include "app/main_window/welcome_hooks.h"
 #include "foundation/errmsg.h"
 #include "foundation/tests/lang_fixture.h"
 #include "foundation/tests/recording_member.h"

@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/History.h"
-#include "app/TCustMessageBox.h"
-#include "app/UpdateProgress.h"
-#include "app/forms.h"
-#include "app/program_paths.h"
+#include "app/main_window/History.h"
+#include "app/dialogs/TCustMessageBox.h"
+#include "app/dialogs/UpdateProgress.h"
+#include "app/forms/forms.h"
+#include "app/core/program_paths.h"
 #include "app/update/tests/update_fixture.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/click_label.h"

@@ -1,0 +1,172 @@
+// The tool bar, its dispatch, the page tabs and the fading notice.
+#include <QFontMetrics>
+#include <QLabel>
+#include <algorithm>
+
+#include "app/main_window/History.h"
+#include "app/core/layout_metrics.h"
+#include "platform/ui/click_label.h"
+#include "platform/ui/colour.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/speed_button.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/window_helpers.h"
+
+namespace {
+
+// Colour of the active tab.
+constexpr std::uint32_t kActiveTab = 0xF29F4D;
+constexpr int kNoticeTicks = 26;
+// The notice label's width as the form has it, and the room kept beside its text.
+constexpr int kNoticeMinWidth = 280;
+constexpr int kNoticePadding = 8;
+constexpr int kVersionLabelWidth = 200;
+
+}  // namespace
+
+void THistoryForm::LayoutToolBar() {
+  const int W = ui::LayoutSize().width();
+  const bool small = IsSmallScreen();
+  ui::SetHeight(Panel_ToolBar, small ? 48 : 79);
+  Panel_ToolBar->repaint();
+  if (toolButtons[kNewFileButton] == nullptr) return;
+  const bool deviceConnected = microSpec.GetConnectDeviceCount() != 0;
+  const std::vector<QPixmap>& glyphList = small ? mainToolBtnS_imgList : mainToolBtn_imgList;
+  for (int tag = 0; tag < layout::kToolButtonCount; ++tag) {
+    ui::TSpeedButton* button = toolButtons[static_cast<size_t>(tag)];
+    button->SetGlyph(glyphList[static_cast<size_t>(tag)]);
+    button->setGeometry(layout::ToolButtonRect(tag, W));
+    if (tag == kMeasureButton || tag == kBackgroundButton) button->setVisible(deviceConnected);
+  }
+  toolButtons[kContinuousMeasureButton]->hide();
+  const int versionLeft = layout::VersionLabelLeft(W);
+  versionCheck_lab->move(versionLeft, versionCheck_lab->y());
+  // The form file's width, cut where the window ends.
+  versionCheck_lab->resize(std::clamp(W - versionLeft, 0, kVersionLabelWidth),
+                           versionCheck_lab->height());
+  msgShowLabel->raise();
+}
+
+void THistoryForm::ToolButtonClick(QObject* sender) {
+  const auto* button = dynamic_cast<ui::TSpeedButton*>(sender);
+  if (button == nullptr) return;
+  const int tag = button->Tag();
+  if (tag < 0 || tag >= layout::kToolButtonCount) return;
+  // The background button shows its own state in its glyph.
+  if (tag != kBackgroundButton) SetToolButtonGlyph(tag, true);
+  if (toolCommands[static_cast<size_t>(tag)]) toolCommands[static_cast<size_t>(tag)]();
+  if (tag != kBackgroundButton) SetToolButtonGlyph(tag, false);
+}
+
+void THistoryForm::SetToolButtonGlyph(int tag, bool focused) {
+  if (tag < 0 || tag >= layout::kToolButtonCount) return;
+  const bool small = IsSmallScreen();
+  const std::vector<QPixmap>& list =
+      focused ? (small ? mainToolBtnSFocus_imgList : mainToolBtnFocus_imgList)
+              : (small ? mainToolBtnS_imgList : mainToolBtn_imgList);
+  ui::TSpeedButton* button = toolButtons[static_cast<size_t>(tag)];
+  button->SetGlyph(list[static_cast<size_t>(tag)]);
+  // Painted at once, so the focused glyph shows while a modal command runs.
+  button->repaint();
+}
+
+void THistoryForm::LayoutTabLabels() {
+  const layout::TabPositions t = layout::TabLabelPositions(
+      limitFlags[kCriShownFlag] != 0, limitFlags[kCqsShownFlag] != 0, specialShown != 0);
+  auto place = [](QWidget* label, QWidget* separator, int x) {
+    label->setVisible(x >= 0);
+    separator->setVisible(x >= 0);
+    if (x >= 0) label->move(x, label->y());
+  };
+  for (int i = 0; i < 3; ++i) title_spilter[static_cast<size_t>(i)]->show();
+  place(lab_cri, title_spilter[4], t.cri);
+  place(lab_cqs, title_spilter[5], t.cqs);
+  place(lab_special, title_spilter[3], t.special);
+  lab_onedata->move(t.oneData, lab_onedata->y());
+  lab_multi->move(t.multi, lab_multi->y());
+}
+
+void THistoryForm::PageTabClick(QObject* sender) {
+  auto* clicked = dynamic_cast<ui::TClickLabel*>(sender);
+  if (clicked == nullptr) return;
+  for (ui::TClickLabel* label : {lab_general, lab_cri, lab_cqs, lab_special}) {
+    label->SetFontColor(label == clicked ? kActiveTab : 0xFFFFFF);
+  }
+  int offset = 0;
+  switch (clicked->Tag()) {
+    case 1:
+      offset = 10;
+      break;
+    case 2:
+      offset = 25;
+      break;
+    case 3:
+      offset = limitFlags[kCqsShownFlag] != 0 ? 41 : 25;
+      break;
+    default:
+      break;
+  }
+  gridLeftColumn = 5 + offset;
+  DataGrid->SetLeftCol(gridLeftColumn);
+}
+
+void THistoryForm::MultiTabClick(QObject*) {
+  if (dataPresent == 0) return;
+  lab_onedata->SetFontColor(0xFFFFFF);
+  lab_multi->SetFontColor(kActiveTab);
+  multiDataMode = 1;
+  DataGrid->viewport()->update();
+  // The chart pages draw the selected rows together from here on.
+  PlotCIEPoints(-1);
+  PlotCCTChart(0);
+  PlotSpectrumRow(0);
+  if (chartBars[3]->GetSpecialMode() == 0) chartBars[3]->specialFunctionClick(chartBars[3]);
+  PlotTM30Chart(0);
+}
+
+void THistoryForm::OneDataTabClick(QObject*) {
+  if (dataPresent == 0 || gridRow > rowCount) return;
+  lab_onedata->SetFontColor(kActiveTab);
+  lab_multi->SetFontColor(0xFFFFFF);
+  multiDataMode = 0;
+  DataGrid->viewport()->update();
+  PlotCIEPoints(-1);
+  PlotCCTChart(gridRow - 1);
+  PlotSpectrumRow(gridRow - 1);
+  if (chartBars[3]->GetSpecialMode() == 0) chartBars[3]->specialFunctionClick(chartBars[3]);
+  PlotTM30Chart(gridRow - 1);
+}
+
+void THistoryForm::ShowNotice(const QString& text, int anchor) {
+  int left = anchor >= 0 && anchor < layout::kToolButtonCount
+                 ? toolButtons[static_cast<size_t>(anchor)]->x()
+                 : 0;
+  // A notice that names a folder can be longer than the label: the label grows to the text,
+  // moves left as far as the tool bar needs, and only a text wider than the tool bar is cut,
+  // in its middle, so that both ends of a path stay readable.
+  const QFontMetrics metrics(msgShowLabel->font());
+  const int room = std::max(Panel_ToolBar->width(), kNoticeMinWidth);
+  const int wanted = metrics.horizontalAdvance(text) + kNoticePadding;
+  const int width = std::clamp(wanted, kNoticeMinWidth, room);
+  left = std::clamp(left, 0, room - width);
+  msgShowLabel->setText(
+      wanted > room ? metrics.elidedText(text, Qt::ElideMiddle, width - kNoticePadding) : text);
+  msgShowLabel->setGeometry(left, 2, width, msgShowLabel->height());
+  noticeTicks = 0;
+  msgShowLabel->show();
+  msgShowLabel->raise();
+  msgTimer->SetEnabled(true);
+}
+
+void THistoryForm::msgTimerTimer() {
+  const int t = noticeTicks + 1;
+  noticeTicks = t;
+  const int level = layout::NoticeLevel(t);
+  QPalette palette = msgShowLabel->palette();
+  palette.setColor(QPalette::WindowText, QColor(level, level, 0));
+  msgShowLabel->setPalette(palette);
+  if (t >= kNoticeTicks) {
+    msgTimer->SetEnabled(false);
+    msgShowLabel->hide();
+  }
+}

@@ -1,0 +1,10 @@
+// The main window's Wi-Fi command.
+#include "app/main_window/History.h"
+#include "app/forms/forms.h"
+#include "platform/ui/dialog_runner.h"
+#include "wifi/Wifi.h"
+
+void THistoryForm::WifiSharing_BtClick() {
+  WifiForm->SetButtonTitles();
+  ui::RunModal(*WifiForm);
+}

@@ -1,0 +1,6 @@
+#include "app/main_window/welcome_hooks.h"
+
+WelcomeHooks& Welcome() {
+  static WelcomeHooks hooks;
+  return hooks;
+}

@@ -1,6 +1,0 @@
-#include "app/welcome_hooks.h"
-
-WelcomeHooks& Welcome() {
-  static WelcomeHooks hooks;
-  return hooks;
-}
