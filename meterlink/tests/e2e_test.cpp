@@ -7,6 +7,7 @@
 #include <string>
 
 #include "meterlink/tests/meterlink_api.h"
+#include "testing/temp_folder.h"
 #include "tools/meter-sim/simulator.h"
 
 namespace meterlink::testing {
@@ -150,16 +151,9 @@ TEST_F(MeterlinkEndToEnd, MeterUnpluggedDuringConnectFailsCleanly) {
 // loaded: the dongle unplugged and plugged in again, on the same port name.
 class DongleReplugged : public MeterlinkEndToEnd {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "meterlink-replug-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    base_ = pattern;
-  }
   void TearDown() override {
     MeterlinkEndToEnd::TearDown();
     sim_.reset();
-    std::error_code ec;
-    fs::remove_all(base_, ec);
   }
   metersim::SimulatorConfig config(bool dongle) const {
     metersim::SimulatorConfig c = metersim::DefaultConfig();
@@ -179,7 +173,8 @@ class DongleReplugged : public MeterlinkEndToEnd {
     std::string error;
     ASSERT_TRUE(sim_->start(&error)) << error;
   }
-  fs::path base_;
+  test_support::TempFolder folder_{"meterlink-replug"};
+  fs::path base_ = folder_.Root();
 };
 
 TEST_F(DongleReplugged, TheNextDiscoveryFindsTheBleMetersAgain) {

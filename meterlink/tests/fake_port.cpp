@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -70,17 +69,7 @@ std::unique_ptr<Port> FakeOpener::open(const std::string& path) {
   return std::make_unique<FakePort>(it->second);
 }
 
-FakeSysfs::FakeSysfs() {
-  std::string pattern = (fs::temp_directory_path() / "meterlink-sysfs-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  root_ = pattern;
-  fs::create_directories(fs::path(root_) / "class" / "tty");
-}
-
-FakeSysfs::~FakeSysfs() {
-  std::error_code ec;
-  fs::remove_all(root_, ec);
-}
+FakeSysfs::FakeSysfs() { fs::create_directories(fs::path(root_) / "class" / "tty"); }
 
 void FakeSysfs::addUsbTty(const std::string& tty, std::uint16_t vid, std::uint16_t pid,
                           const std::string& manufacturer, const std::string& product) {

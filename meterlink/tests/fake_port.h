@@ -12,6 +12,7 @@
 
 #include "meterlink/clock.h"
 #include "meterlink/port.h"
+#include "testing/temp_folder.h"
 
 namespace meterlink::testing {
 
@@ -82,8 +83,8 @@ class FakeClock final : public Clock {
 // A sysfs tree in a temporary folder, removed at the end.
 class FakeSysfs {
  public:
+  // Made in a temporary folder of its own, removed with it.
   FakeSysfs();
-  ~FakeSysfs();
   // A tty on a USB device with these ids and strings (empty strings are left out).
   void addUsbTty(const std::string& tty, std::uint16_t vid, std::uint16_t pid,
                  const std::string& manufacturer, const std::string& product);
@@ -92,7 +93,8 @@ class FakeSysfs {
   std::string root() const { return root_; }
 
  private:
-  std::string root_;
+  test_support::TempFolder folder_{"meterlink-sysfs"};
+  std::string root_ = folder_.path();
   int next_ = 1;
 };
 

@@ -1,6 +1,7 @@
 // The server against a client on 127.0.0.1, writing into a temporary base folder.
 
 #include "wifi/server.h"
+#include "testing/temp_folder.h"
 #include "wifi/tests/test_phone.h"
 #include "wifi/tests/transfer_builder.h"
 #include "wifi/transfer_msg.h"
@@ -93,9 +94,7 @@ const std::string kReplyMissed("\x81\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00", 1
 class ServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/wifi_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = folder_.Root();
     base_ = root_ / "base";
     outside_ = root_ / "outside";
     fs::create_directories(base_);
@@ -108,10 +107,7 @@ class ServerTest : public ::testing::Test {
     ASSERT_GT(port_, 0);
   }
 
-  void TearDown() override {
-    server_.Shutdown();
-    fs::remove_all(root_);
-  }
+  void TearDown() override { server_.Shutdown(); }
 
   // Connects a client and hands its connection to a worker, as the dialog's polls do.
   std::unique_ptr<TestPhone> Connect() {
@@ -151,6 +147,7 @@ class ServerTest : public ::testing::Test {
     return stray;
   }
 
+  test_support::TempFolder folder_{"wifi-test"};
   fs::path root_, base_, outside_;
   MemoryLog log_;
   Server server_;
