@@ -12,10 +12,13 @@ stored); Planck uses the engine's constants. The method, step by step:
   Reference: Planck up to 4500 K, CIE daylight above 5500 K, in between
       ((5500 - T) P4500 / P4500(560) + (T - 4500) D5500 / D5500(560)) / 1000, the two values at
       560 nm held as floats, and the daylight chromaticity and weights held as floats.
-  Tristimulus values: CIE 1964 10° observer at 380, 385, ..., 780 nm, every one a sum over the
-      wavelengths with the 5 nm step, the light and the samples alike: k = 100 / (Δλ Σ S ȳ),
-      white X = k Δλ Σ S x̄ (Y = 100), X_j = k Δλ Σ S R_j x̄, so that a sample of reflectance 1
-      lands exactly on the white.
+  Tristimulus values: CIE 1964 10° observer at 380, 385, ..., 780 nm. The white is integrated
+      by Simpson's 3/8 rule (26 groups of three intervals, then Simpson's rule on the last two):
+      k = 100 / ∫ S ȳ, white X = k ∫ S x̄ (Y = 100). The samples are plain sums with the 5 nm
+      step: X_j = k Δλ Σ S R_j x̄. This is the engine's own definition, kept by its stored
+      results; a sample of reflectance 1 lands a little off the white for a spiky light (about
+      1 % in Y for F7), which the device library, integrating both by Simpson's 3/8 rule, does
+      not share.
   CIECAM02 under La = 100 cd/m², Yb = 20, average surround (F = 1, c = 0.69, Nc = 1), complete
       adaptation (D = 1), with the model's fixed constants in single precision as the engine
       holds them (0.3333 for the cube root in F_L, 0.42, 27.13, 0.1, 3.8, 50000/13, 1.05, 0.9,
@@ -167,15 +170,24 @@ def reference(cct):
 STEP = 5.0  # nm
 
 
+def simpson38(y):
+    """Simpson's 3/8 rule over the 81 samples with the 5 nm step: 26 groups of three
+    intervals (380..770 nm), then Simpson's rule over the last two (770..780 nm)."""
+    groups = sum(y[i] + 3.0 * y[i + 1] + 3.0 * y[i + 2] + y[i + 3] for i in range(0, 78, 3))
+    return 3.0 * STEP / 8.0 * groups + STEP / 3.0 * (y[78] + 4.0 * y[79] + y[80])
+
+
 def tristimulus(light):
-    """The light's white X, Y, Z (Y = 100) and the X, Y, Z of every sample under it, all from
-    the same sum."""
-    k = 100.0 / (STEP * math.fsum(light[i] * YBAR[i] for i in range(81)))
+    """The light's white X, Y, Z (Y = 100) by Simpson's 3/8 rule and the X, Y, Z of every
+    sample under it by the plain sum, on the white's scale."""
+    k = 100.0 / simpson38([light[i] * YBAR[i] for i in range(81)])
+    white = [k * simpson38([light[i] * c[i] for i in range(81)]) for c in (XBAR, YBAR, ZBAR)]
+    white[1] = 100.0
 
     def xyz(r):
         return [k * STEP * math.fsum(light[i] * r[i] * c[i] for i in range(81)) for c in (XBAR, YBAR, ZBAR)]
 
-    return xyz([1.0] * 81), [xyz(r) for r in CES]
+    return white, [xyz(r) for r in CES]
 
 
 # CIECAM02 under the evaluation's viewing conditions.
