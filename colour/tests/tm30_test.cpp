@@ -130,11 +130,12 @@ TEST(Tm30Test, FidelityIndexIsScoreOfTheMeanSampleDifference) {
   for (int k = 0; k < kHueBinCount; ++k) EXPECT_LT(r[kTm30RfHue + k], kPerfect);
 }
 
-// Fluorescent lights against each of the three references (Planck, the 4500..5500 K blend,
-// daylight), as worked out separately from the published method with the constants of this
-// model (a step-by-step evaluation outside this code, from the same sample and observer
-// tables). Identity cases cannot see a wrong constant in the colour appearance model or a wrong
-// bin average, since every difference there is zero; these values do.
+// Planck at 5000 K against the 4500..5500 K blend, and fluorescent lights against each of the
+// three references (Planck, the blend, daylight), worked out separately, step by step, by
+// tm30_golden.py beside this file from the same sample and observer tables (`tm30_golden.py
+// --check` holds these figures against its own). Identity cases cannot see a wrong constant in
+// the colour appearance model, a wrong blend or a wrong bin average, since every difference
+// there is zero; these values do.
 TEST(Tm30Test, FluorescentScoresMatchAStepByStepEvaluation) {
   struct Case {
     int light;
@@ -144,8 +145,27 @@ TEST(Tm30Test, FluorescentScoresMatchAStepByStepEvaluation) {
     double rfCes1, rfCes50, rfCes99;
     double hue1[2], vertex1[2], vertex9[2];
   };
+  constexpr int kPlanck = -1;
   // clang-format off
   const Case cases[] = {
+      {kPlanck, 5000.0f, 98.25024012072004, 100.61739114228814,
+       {98.86750102971752, 99.04276817633907, 98.14215029684152, 97.70418613407281,
+        97.48639210596843, 98.07776152475225, 97.86321485793334, 97.63754217079791,
+        97.89785378092306, 98.03907990765923, 98.54557017923224, 98.99355112599693,
+        98.7917220873821, 98.712380961462, 98.17498329587175, 98.988659234494},
+       99.3335223332265, 98.25144139761807, 98.52284804948886,
+       {0.9808023701354758, 0.195004386454852},
+       {0.9798566641491481, 0.19249597884771227},
+       {-0.9794686072553938, -0.20252854958797528}},
+      {9, 4230.0f, 66.10450289889128, 86.40716524562059,  // F2
+       {53.5846821632666, 52.74627269689087, 43.116762912278475, 58.9504523034255,
+        72.42203825393754, 82.88483739967933, 75.96562497293958, 69.66436718328828,
+        74.43237183445079, 60.945206877075655, 71.17061914284376, 80.33973424079456,
+        81.29840045031123, 70.7837903258885, 60.85441873206094, 60.12993662135343},
+       71.07123959423792, 80.6325767145573, 41.0783273518835,
+       {0.9731467137244058, 0.23018573710677528},
+       {0.7122087381217356, 0.19147832062881887},
+       {-0.8370561851577172, -0.06619497522328183}},
       {18, 4000.0f, 70.33118066199522, 102.73552624856899,  // F11
        {73.10618991470545, 80.07583939555587, 62.60813947894835, 46.583177055554266,
         53.854944133567386, 64.4518101282477, 77.82647680395377, 73.85396640196221,
@@ -177,9 +197,13 @@ TEST(Tm30Test, FluorescentScoresMatchAStepByStepEvaluation) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.light);
-    const std::vector<double> s1 = StandardLight1nm(c.light);
     Spectrum5 s5;
-    for (int i = 0; i < kGrid5nmCount; ++i) s5[i] = s1[5 * i];
+    if (c.light == kPlanck) {
+      s5 = Planck5(c.cct);
+    } else {
+      const std::vector<double> s1 = StandardLight1nm(c.light);
+      for (int i = 0; i < kGrid5nmCount; ++i) s5[i] = s1[5 * i];
+    }
     const Tm30Result r = Evaluate5(s5, c.cct);
     EXPECT_NEAR(r[kTm30Rf], c.rf, 1e-9);
     EXPECT_NEAR(r[kTm30Rg], c.rg, 1e-9);
