@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 #include "app/art/dialog_parts.h"
 #include "app/art/glyphs.h"
 #include "components/TCustBtn.h"
@@ -60,6 +62,11 @@ void TInputLux::SetButtonTitles() {
 
 void TInputLux::showEvent(QShowEvent* event) {
   result_ = 0;
+  // The caption comes in the interface language: the edit starts after its last letter.
+  TntLabel1->adjustSize();
+  constexpr int kEditLeft = 112, kGap = 6;
+  luxValue_Edit->move(std::max(kEditLeft, TntLabel1->geometry().right() + 1 + kGap),
+                      luxValue_Edit->y());
   QDialog::showEvent(event);
 }
 

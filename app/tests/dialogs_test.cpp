@@ -456,6 +456,24 @@ TEST_F(Dialogs, LuxInputReadsAWholeNumberOr1000) {
   EXPECT_EQ(lux.luxValue_Edit->text(), "777");
 }
 
+// The caption comes from the language file: its edit starts after it, however long it is,
+// and stays where it was for a short one.
+TEST_F(Dialogs, LuxInputEditFollowsItsCaption) {
+  TInputLux lux;
+  for (const char* caption : {"lx:", "Illuminance (lx):", "Illuminance value (lx):"}) {
+    SCOPED_TRACE(caption);
+    lux.TntLabel1->setText(QString::fromUtf8(caption));
+    lux.TntLabel1->adjustSize();
+    lux.show();
+    ui_test::ExpectInsideAndApart(lux,
+                                  {lux.TntLabel1, lux.luxValue_Edit, lux.button0, lux.button1});
+    EXPECT_GE(lux.luxValue_Edit->x(), 112);
+    EXPECT_LE(lux.luxValue_Edit->x(), std::max(112, lux.TntLabel1->geometry().right() + 1 + 6));
+    EXPECT_EQ(lux.luxValue_Edit->y(), 32);
+    lux.hide();
+  }
+}
+
 // Enter in the value's edit confirms the value; Escape cancels.
 TEST_F(Dialogs, EnterConfirmsTheLuxInput) {
   struct Case {

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QToolTip>
 #include <cerrno>
@@ -42,6 +43,7 @@
 #include "language/lang_id.h"
 #include "platform/report/report.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/tests/control_layout.h"
 #include "platform/ui/speed_button.h"
 #include "wifi/Wifi.h"
 
@@ -215,6 +217,11 @@ TEST_F(ShippedLayout, EveryShippedTextFitsItsControl) {
     // The dialogs that title their buttons when they are shown.
     WifiForm->SetButtonTitles();
     InputLux->SetButtonTitles();
+    // The lux box places its edit after its caption when it is shown.
+    InputLux->show();
+    ui_test::ExpectInsideAndApart(*InputLux, {InputLux->TntLabel1, InputLux->luxValue_Edit,
+                                              InputLux->button0, InputLux->button1});
+    InputLux->hide();
 
     const std::vector<QWidget*> forms = {HistoryForm,    LanguageForm, PrintForm, DataFilterForm,
                                          FolderSelect,   OptionForm,   InputLux,  WifiForm,
