@@ -208,6 +208,7 @@ void THistoryForm::CreateControls() {
     separator->setGeometry(100 * (i + 1), 12, 1, 24);
     title_spilter[static_cast<size_t>(i)] = separator;
   }
+  Panel2->onResize = [this] { FitTabLabels(); };
 
   auto chartPanels = [this](ui::TPanel** outer, ui::TPanel** inside) {
     *outer = Panel(this);

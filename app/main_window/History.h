@@ -58,6 +58,9 @@ class THistoryForm : public ui::TPanel {
   void ToolButtonClick(QObject* sender);
   void SetToolButtonGlyph(int tag, bool focused);
   void LayoutTabLabels();
+  // Keeps the page tabs on their panel: at their design places where the panel is wide enough,
+  // else in up to three rows, in the largest font in which every caption fits.
+  void FitTabLabels();
   void PageTabClick(QObject* sender);
   void MultiTabClick(QObject* sender);
   void OneDataTabClick(QObject* sender);

@@ -84,6 +84,106 @@ void THistoryForm::LayoutTabLabels() {
   place(lab_special, title_spilter[3], t.special);
   lab_onedata->move(t.oneData, lab_onedata->y());
   lab_multi->move(t.multi, lab_multi->y());
+  FitTabLabels();
+}
+
+namespace {
+
+// The tabs' design: 90 x 48 pixels every 100 from x = 10, captions of 16 pixels, separators
+// of 1 x 24 at y = 12 after each 100 pixels.
+constexpr int kTabLeft = 10, kTabPitch = 100, kTabWidth = 90, kTabHeight = 48;
+constexpr int kTabFontPixels = 16, kSmallestTabFontPixels = 9;
+constexpr int kSeparatorTop = 12, kSeparatorHeight = 24;
+// Where the panel is narrow, the tabs share its height in up to three rows.
+constexpr int kMostTabRows = 3;
+// Room between a caption and the next tab.
+constexpr int kTabGap = 6;
+
+void SetTabFont(QWidget* label, int pixels) {
+  QFont font = label->font();
+  font.setPixelSize(pixels);
+  label->setFont(font);
+}
+
+}  // namespace
+
+void THistoryForm::FitTabLabels() {
+  std::vector<QWidget*> groups;
+  for (QWidget* label : {static_cast<QWidget*>(lab_general), static_cast<QWidget*>(lab_cri),
+                         static_cast<QWidget*>(lab_cqs), static_cast<QWidget*>(lab_special)}) {
+    if (ui::IsShownFlag(label)) groups.push_back(label);
+  }
+  const std::vector<QWidget*> modes = {lab_onedata, lab_multi};
+  const std::vector<QWidget*>* rows[2] = {&groups, &modes};
+  const int tabs = static_cast<int>(groups.size() + modes.size());
+  const int room = Panel2->width();
+  if (kTabLeft + kTabPitch * (tabs - 1) + kTabWidth <= room) {
+    // The design: the shown tabs one pitch apart (the places LayoutTabLabels gives them), each
+    // with its separator.
+    int place = 0;
+    for (const std::vector<QWidget*>* row : rows) {
+      for (QWidget* label : *row) {
+        label->setGeometry(kTabLeft + kTabPitch * place++, 0, kTabWidth, kTabHeight);
+        SetTabFont(label, kTabFontPixels);
+      }
+    }
+    for (int i = 0; i < static_cast<int>(title_spilter.size()); ++i)
+      title_spilter[static_cast<size_t>(i)]->setGeometry(kTabPitch * (i + 1), kSeparatorTop, 1,
+                                                         kSeparatorHeight);
+    ui::SetVisible(title_spilter[3], ui::IsShownFlag(lab_special));
+    ui::SetVisible(title_spilter[4], ui::IsShownFlag(lab_cri));
+    ui::SetVisible(title_spilter[5], ui::IsShownFlag(lab_cqs));
+    for (int i = 0; i < 3; ++i) ui::SetVisible(title_spilter[static_cast<size_t>(i)], true);
+    return;
+  }
+
+  // Packed: the shown tabs in order, in rows of equal shares of the panel's width, in the
+  // largest font in which every caption fits its share and its row; fewer rows first.
+  std::vector<QWidget*> shown = groups;
+  shown.insert(shown.end(), modes.begin(), modes.end());
+  int pixels = kSmallestTabFontPixels;
+  int rowCount = kMostTabRows;
+  auto fits = [&](int tryPixels, int tryRows) {
+    const int columns = (tabs + tryRows - 1) / tryRows;
+    QFont font = shown.front()->font();
+    font.setPixelSize(tryPixels);
+    const QFontMetrics metrics(font);
+    if (metrics.height() > kTabHeight / tryRows) return false;
+    const int width = (room - kTabLeft) / columns - kTabGap;
+    for (const QWidget* label : shown) {
+      const auto* text = dynamic_cast<const QLabel*>(label);
+      if (text != nullptr && metrics.horizontalAdvance(text->text()) > width) return false;
+    }
+    return true;
+  };
+  bool found = false;
+  for (int tryPixels = kTabFontPixels; tryPixels >= kSmallestTabFontPixels && !found; --tryPixels) {
+    for (int tryRows = 1; tryRows <= kMostTabRows && !found; ++tryRows) {
+      if (fits(tryPixels, tryRows)) {
+        pixels = tryPixels;
+        rowCount = tryRows;
+        found = true;
+      }
+    }
+  }
+  const int columns = (tabs + rowCount - 1) / rowCount;
+  const int pitch = (room - kTabLeft) / columns;
+  const int rowHeight = kTabHeight / rowCount;
+  for (QWidget* separator : title_spilter) ui::SetVisible(separator, false);
+  std::size_t nextSeparator = 0;
+  for (int k = 0; k < tabs; ++k) {
+    const int column = k % columns;
+    const int top = (k / columns) * rowHeight;
+    const int x = kTabLeft + column * pitch;
+    shown[static_cast<std::size_t>(k)]->setGeometry(x, top, pitch - kTabGap, rowHeight);
+    SetTabFont(shown[static_cast<std::size_t>(k)], pixels);
+    if (column > 0 && nextSeparator < title_spilter.size()) {
+      QWidget* separator = title_spilter[nextSeparator++];
+      const int height = std::min(kSeparatorHeight, rowHeight - 4);
+      separator->setGeometry(x - kTabGap / 2 - 1, top + (rowHeight - height) / 2, 1, height);
+      ui::SetVisible(separator, true);
+    }
+  }
 }
 
 void THistoryForm::PageTabClick(QObject* sender) {

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include "app/tests/scoped_forms.h"
 #include "components/TCommonBar.h"
 #include "language/LanguageChoose.h"
+#include "platform/ui/click_label.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 #include "wifi/Wifi.h"
@@ -87,6 +89,42 @@ TEST_P(WindowFit, ToolButtonsStayOnTheWindowWithoutOverlapping) {
   EXPECT_FALSE(HistoryForm->toolButtons[kDownloadButton]->isHidden());
   EXPECT_FALSE(HistoryForm->toolButtons[kRenewButton]->isHidden());
   ExpectOnWindow(HistoryForm->versionCheck_lab, "versionCheck_lab");
+}
+
+// With every group tab shown, each page tab lies on the tab panel, apart from the others and
+// from the separators, with its whole caption in a font of at least 9 pixels; where the panel
+// is wide enough they keep their design places.
+TEST_P(WindowFit, PageTabsStayOnTheirPanelApartAndWhole) {
+  THistoryForm* f = HistoryForm;
+  f->limitFlags[kCriShownFlag] = 1;
+  f->limitFlags[kCqsShownFlag] = 1;
+  f->specialShown = 1;
+  f->LayoutTabLabels();
+  const std::vector<const ui::TClickLabel*> tabs = {f->lab_general, f->lab_cri,     f->lab_cqs,
+                                                    f->lab_special, f->lab_onedata, f->lab_multi};
+  const QRect panel = f->Panel2->rect();
+  const bool designFits = panel.width() >= 600;
+  std::vector<QRect> taken;
+  for (std::size_t k = 0; k < tabs.size(); ++k) {
+    const ui::TClickLabel* tab = tabs[k];
+    SCOPED_TRACE(tab->text().toStdString());
+    ASSERT_TRUE(tab->isVisibleTo(f->Panel2));
+    ExpectOnWindow(tab, "tab");
+    EXPECT_TRUE(panel.contains(tab->geometry())) << "panel " << panel.width();
+    EXPECT_GE(tab->font().pixelSize(), 9);
+    EXPECT_LE(QFontMetrics(tab->font()).horizontalAdvance(tab->text()), tab->width());
+    if (designFits) {
+      EXPECT_EQ(tab->geometry(), QRect(10 + 100 * static_cast<int>(k), 0, 90, 48));
+      EXPECT_EQ(tab->font().pixelSize(), 16);
+    }
+    for (const QRect& other : taken) EXPECT_FALSE(other.intersects(tab->geometry()));
+    taken.push_back(tab->geometry());
+  }
+  for (const QWidget* separator : f->title_spilter) {
+    if (!separator->isVisibleTo(f->Panel2)) continue;
+    EXPECT_TRUE(panel.contains(separator->geometry()));
+    for (const QRect& tab : taken) EXPECT_FALSE(tab.intersects(separator->geometry()));
+  }
 }
 
 TEST_P(WindowFit, EveryChartBarButtonStaysOnItsBarWithoutOverlapping) {
