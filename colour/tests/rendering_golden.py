@@ -15,143 +15,28 @@ the standard lights are stored), the observer is CIE 1931 2° at 380, 385, ..., 
       and of 1..8 and 1..15 against the reference, in percent.
 
 Usage: rendering_golden.py [--check] [data folder]
-The tables are read from the engine's table sources in colour/ (the literal data the program
-ships), or from a folder of the published tables as CSV files when one is given. It prints each
-case as C++ initialisers, in the order of the test's Case struct. With --check it also compares
-them with the values in rendering_test.cpp beside it, to the test's 1e-9, and exits with 1 on a
-difference.
+The tables are read (by golden_tables.py beside it) from the engine's table sources in colour/
+(the literal data the program ships), or from a folder of the published tables as CSV files
+when one is given. It prints each case as C++ initialisers, in the order of the test's Case
+struct. With --check it also compares them with the values in rendering_test.cpp beside it, to the
+test's 1e-9, and exits with 1 on a difference.
 """
-import csv
 import math
 import os
 import re
-import struct
 import sys
 
-ARGS = [a for a in sys.argv[1:] if a != "--check"]
-CHECK = "--check" in sys.argv[1:]
-DATA = ARGS[0] if ARGS else None
-COLOUR_SOURCES = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-TOLERANCE = 1e-9
-GRID = [380.0 + 5 * i for i in range(81)]
+from golden_tables import (CHECK, NUMBER, TOLERANCE, FLUORESCENT, daylight, observer, planck,
+                           reflectances, show, simpson38_weights, to_float)
 
-
-def read_columns(name):
-    with open(os.path.join(DATA, name), newline="") as f:
-        rows = [r for r in csv.reader(f) if r and not r[0].startswith("#")]
-    header, body = rows[0], rows[1:]
-    return {h: [float(r[k]) for r in body] for k, h in enumerate(header)}
-
-
-def to_float(v):
-    return struct.unpack("f", struct.pack("f", v))[0]
-
-
-def at_5nm(cols, key):
-    table = dict(zip(cols["nm"], cols[key]))
-    return [table[w] for w in GRID]
-
-
-def read_array(source, name):
-    """The numbers of the array `name` in one of the engine's table sources, row after row."""
-    with open(os.path.join(COLOUR_SOURCES, source)) as f:
-        text = f.read()
-    start = text.index("const double %s[" % name)
-    body = text[text.index("{", start) : text.index("};", start)]
-    body = re.sub(r"//[^\n]*", "", body)
-    return [float(v) for v in re.findall(r"-?\d+(?:\.\d*)?(?:[eE][-+]?\d+)?", body)]
-
-
-def read_rows(source, name, count):
-    """An array of `count` rows at 5 nm from the table sources."""
-    values = read_array(source, name)
-    assert len(values) == count * len(GRID), name
-    return [values[k * len(GRID) : (k + 1) * len(GRID)] for k in range(count)]
-
-
-def read_observer(name):
-    """An observer function at 1 nm from the table sources, taken at every fifth nanometre."""
-    values = read_array("cie1931_table.cpp", name)
-    assert len(values) == 5 * (len(GRID) - 1) + 1, name
-    return values[::5]
-
-
-if DATA is None:
-    XBAR, YBAR, ZBAR = (read_observer(k) for k in ("kCie1931XBar", "kCie1931YBar", "kCie1931ZBar"))
-    TCS = read_rows("tcs_table.cpp", "kTcs", 15)
-    VS = read_rows("cqs_table.cpp", "kCqs", 15)
-    FLUORESCENT = {"F%d" % (k + 1): row
-                   for k, row in enumerate(read_rows("illuminant_tables.cpp", "kIlluminantF", 12))}
-    S0, S1, S2 = (read_rows("daylight_table.cpp", k, 1)[0]
-                  for k in ("kDaylightS0", "kDaylightS1", "kDaylightS2"))
-else:
-    cmf = read_columns("cie1931_2deg_1nm.csv")
-    XBAR, YBAR, ZBAR = (at_5nm(cmf, k) for k in ("xbar", "ybar", "zbar"))
-    tcs = read_columns("cie13_3_tcs01_15_5nm.csv")
-    TCS = [at_5nm(tcs, "TCS%02d" % j) for j in range(1, 16)]
-    cqs = read_columns("nist_cqs_v9_0_vs1_15_5nm.csv")
-    VS = [at_5nm(cqs, "VS%d" % j) for j in range(1, 16)]
-    fl = read_columns("cie_f1_f12_5nm.csv")
-    FLUORESCENT = {"F%d" % j: at_5nm(fl, "F%d" % j) for j in range(1, 13)}
-    day = read_columns("cie_daylight_s0s1s2_5nm.csv")
-    S0, S1, S2 = (at_5nm(day, k) for k in ("S0", "S1", "S2"))
-
-# Planck's law in W/m³ with the engine's constants (8πhc, hc and 1/k).
-EIGHT_PI_HC = 4.992580806119508e-24
-HC = 1.9864847851995999e-25
-INVERSE_BOLTZMANN = 7.242702976750924e22
-
-
-def planck(t):
-    out = []
-    for w in GRID:
-        lam = w * 1e-9
-        lam2 = lam * lam
-        out.append((EIGHT_PI_HC / (lam2 * lam2 * lam)) / (math.exp(HC / lam * INVERSE_BOLTZMANN / t) - 1.0))
-    return out
-
-
-def daylight(t):
-    t2 = t * t
-    t3 = t2 * t
-    if 4000.0 < t < 7000.0:
-        xd = -4.607e9 / t3 + 2.9678e6 / t2 + 99.11 / t + 0.244063
-    else:
-        xd = -2.0064e9 / t3 + 1.9018e6 / t2 + 247.48 / t + 0.23704
-    # The daylight chromaticity and weights are held in single precision.
-    xd = to_float(xd)
-    yd = to_float(-3.0 * xd * xd + 2.87 * xd - 0.275)
-    m = to_float(0.0241 + 0.2562 * xd - 0.7341 * yd)
-    m1 = to_float((-1.3515 - 1.7703 * xd + 5.9114 * yd) / m)
-    m2 = to_float((0.03 - 31.4424 * xd + 30.0717 * yd) / m)
-    return [S0[k] + m1 * S1[k] + m2 * S2[k] for k in range(81)]
+XBAR, YBAR, ZBAR = observer("cie1931_table.cpp", ("kCie1931XBar", "kCie1931YBar", "kCie1931ZBar"),
+                            "cie1931_2deg_1nm.csv", ("xbar", "ybar", "zbar"))
+TCS = reflectances("tcs_table.cpp", "kTcs", 15, "cie13_3_tcs01_15_5nm.csv", "TCS%02d")
+VS = reflectances("cqs_table.cpp", "kCqs", 15, "nist_cqs_v9_0_vs1_15_5nm.csv", "VS%d")
 
 
 def reference(cct):
     return daylight(cct) if cct > 5000.0 else planck(cct)
-
-
-def simpson38_weights(n):
-    w = [0.0] * n
-    left = (n - 1) % 3
-    m = n - left
-    h = (GRID[m - 1] - GRID[0]) / (m - 1)
-    c = 3.0 * h / 8.0
-    for i in range(0, m - 1, 3):
-        w[i] += c
-        w[i + 1] += 3.0 * c
-        w[i + 2] += 3.0 * c
-        w[i + 3] += c
-    if left == 1:
-        h = GRID[n - 1] - GRID[n - 2]
-        w[n - 2] += h / 2.0
-        w[n - 1] += h / 2.0
-    elif left == 2:
-        h = (GRID[n - 1] - GRID[n - 3]) / 2.0
-        w[n - 3] += h / 3.0
-        w[n - 2] += 4.0 * h / 3.0
-        w[n - 1] += h / 3.0
-    return w
 
 
 def lit(weights, light, samples):
@@ -279,10 +164,6 @@ def evaluate(light, cct):
     return ra, r, qa, q, g
 
 
-def show(values):
-    return "{" + ", ".join(repr(v) for v in values) + "}"
-
-
 def values_in_test():
     """The numbers of each case in the test, after the light index and the CCT."""
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "rendering_test.cpp")
@@ -292,7 +173,7 @@ def values_in_test():
     first = text.index("const Case cases[] = {", start)
     block = text[first + len("const Case cases[] = {") : text.index("\n  };", first)]
     block = re.sub(r"//[^\n]*", "", block)
-    numbers = [float(v) for v in re.findall(r"-?\d+(?:\.\d*)?(?:[eE][-+]?\d+)?", block)]
+    numbers = [float(v) for v in re.findall(NUMBER, block)]
     per_case = 2 + 1 + 16 + 1 + 15 + 3
     return [numbers[k + 2 : k + per_case] for k in range(0, len(numbers), per_case)]
 

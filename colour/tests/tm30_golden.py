@@ -33,70 +33,22 @@ stored); Planck uses the engine's constants. The method, step by step:
       r̄ the length of the mean reference (a', b').
 
 Usage: tm30_golden.py [--check] [data folder]
-The tables are read from the engine's table sources in colour/ (the literal data the program
-ships), or from a folder of the published tables as CSV files when one is given. It prints each
-case as C++ initialisers, in the order of the test's Case struct. With --check it also compares
-them with the values in tm30_test.cpp beside it, to the test's 1e-9, and exits with 1 on a
-difference.
+The tables are read (by golden_tables.py beside it) from the engine's table sources in colour/
+(the literal data the program ships), or from a folder of the published tables as CSV files
+when one is given. It prints each case as C++ initialisers, in the order of the test's Case
+struct. With --check it also compares them with the values in tm30_test.cpp beside it, to the
+test's 1e-9, and exits with 1 on a difference.
 """
-import csv
 import decimal
 import math
 import os
 import re
-import struct
 import sys
 
-ARGS = [a for a in sys.argv[1:] if a != "--check"]
-CHECK = "--check" in sys.argv[1:]
-DATA = ARGS[0] if ARGS else None
-COLOUR_SOURCES = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-TOLERANCE = 1e-9
-GRID = [380.0 + 5 * i for i in range(81)]
+from golden_tables import (CHECK, GRID, NUMBER, TOLERANCE, FLUORESCENT, daylight, observer, planck,
+                           reflectances, show, simpson38_weights, to_float)
+
 INDEX_560 = GRID.index(560.0)
-NUMBER = r"-?\d+(?:\.\d*)?(?:[eE][-+]?\d+)?"
-
-
-def to_float(v):
-    return struct.unpack("f", struct.pack("f", v))[0]
-
-
-def read_columns(name):
-    """Columns of a CSV table by header, each value kept as its text."""
-    with open(os.path.join(DATA, name), newline="") as f:
-        rows = [r for r in csv.reader(f) if r and not r[0].startswith("#")]
-    header, body = rows[0], rows[1:]
-    return {h: [r[k] for r in body] for k, h in enumerate(header)}
-
-
-def at_5nm(cols, key):
-    table = dict(zip((float(w) for w in cols["nm"]), cols[key]))
-    return [table[w] for w in GRID]
-
-
-def read_array(source, name):
-    """The numbers of the array `name` in one of the engine's table sources, row after row (a
-    float literal's suffix dropped)."""
-    with open(os.path.join(COLOUR_SOURCES, source)) as f:
-        text = f.read()
-    start = text.index("const double %s[" % name)
-    body = text[text.index("{", start) : text.index("};", start)]
-    body = re.sub(r"//[^\n]*", "", body)
-    return [float(v) for v in re.findall(NUMBER, body)]
-
-
-def read_rows(source, name, count):
-    """An array of `count` rows at 5 nm from the table sources."""
-    values = read_array(source, name)
-    assert len(values) == count * len(GRID), name
-    return [values[k * len(GRID) : (k + 1) * len(GRID)] for k in range(count)]
-
-
-def read_observer(name):
-    """An observer function at 1 nm from the table sources, taken at every fifth nanometre."""
-    values = read_array("cie1964_table.cpp", name)
-    assert len(values) == 5 * (len(GRID) - 1) + 1, name
-    return values[::5]
 
 
 def four_decimals(text):
@@ -104,52 +56,12 @@ def four_decimals(text):
     return float(decimal.Decimal(text).quantize(decimal.Decimal("0.0001"), rounding=decimal.ROUND_HALF_UP))
 
 
-if DATA is None:
-    XBAR, YBAR, ZBAR = (read_observer(k) for k in ("kCie1964XBar", "kCie1964YBar", "kCie1964ZBar"))
-    # The source holds each sample as the float literal of its four-decimal figure.
-    CES = [[to_float(v) for v in row] for row in read_rows("ces_table.cpp", "kCes", 99)]
-    FLUORESCENT = {"F%d" % (k + 1): row
-                   for k, row in enumerate(read_rows("illuminant_tables.cpp", "kIlluminantF", 12))}
-    S0, S1, S2 = (read_rows("daylight_table.cpp", k, 1)[0]
-                  for k in ("kDaylightS0", "kDaylightS1", "kDaylightS2"))
-else:
-    cmf = read_columns("cie1964_10deg_1nm.csv")
-    XBAR, YBAR, ZBAR = ([float(v) for v in at_5nm(cmf, k)] for k in ("xbar10", "ybar10", "zbar10"))
-    ces = read_columns("tm30_ces99_5nm.csv")
-    CES = [[to_float(four_decimals(v)) for v in at_5nm(ces, "CES%d" % j)] for j in range(1, 100)]
-    fl = read_columns("cie_f1_f12_5nm.csv")
-    FLUORESCENT = {"F%d" % j: [float(v) for v in at_5nm(fl, "F%d" % j)] for j in range(1, 13)}
-    day = read_columns("cie_daylight_s0s1s2_5nm.csv")
-    S0, S1, S2 = ([float(v) for v in at_5nm(day, k)] for k in ("S0", "S1", "S2"))
-
+XBAR, YBAR, ZBAR = observer("cie1964_table.cpp", ("kCie1964XBar", "kCie1964YBar", "kCie1964ZBar"),
+                            "cie1964_10deg_1nm.csv", ("xbar10", "ybar10", "zbar10"))
+# The source holds each sample as the float literal of its four-decimal figure.
+CES = [[to_float(v) for v in row]
+       for row in reflectances("ces_table.cpp", "kCes", 99, "tm30_ces99_5nm.csv", "CES%d", four_decimals)]
 assert len(CES) == 99 and all(len(row) == 81 for row in CES)
-
-# Planck's law in W/m³ with the engine's constants (8πhc, hc and 1/k).
-EIGHT_PI_HC = 4.992580806119508e-24
-HC = 1.9864847851995999e-25
-INVERSE_BOLTZMANN = 7.242702976750924e22
-
-
-def planck(t):
-    out = []
-    for w in GRID:
-        lam = w * 1e-9
-        out.append(EIGHT_PI_HC / lam ** 5 / (math.exp(HC * INVERSE_BOLTZMANN / (lam * t)) - 1.0))
-    return out
-
-
-def daylight(t):
-    if 4000.0 < t < 7000.0:
-        xd = 0.244063 + 99.11 / t + 2.9678e6 / t ** 2 - 4.607e9 / t ** 3
-    else:
-        xd = 0.23704 + 247.48 / t + 1.9018e6 / t ** 2 - 2.0064e9 / t ** 3
-    # The daylight chromaticity and weights are held in single precision.
-    xd = to_float(xd)
-    yd = to_float(-3.0 * xd ** 2 + 2.87 * xd - 0.275)
-    m = to_float(0.0241 + 0.2562 * xd - 0.7341 * yd)
-    m1 = to_float((-1.3515 - 1.7703 * xd + 5.9114 * yd) / m)
-    m2 = to_float((0.03 - 31.4424 * xd + 30.0717 * yd) / m)
-    return [S0[k] + m1 * S1[k] + m2 * S2[k] for k in range(81)]
 
 
 BLEND_LOW, BLEND_HIGH = 4500.0, 5500.0
@@ -170,11 +82,13 @@ def reference(cct):
 STEP = 5.0  # nm
 
 
+SIMPSON38 = simpson38_weights(len(GRID))
+
+
 def simpson38(y):
-    """Simpson's 3/8 rule over the 81 samples with the 5 nm step: 26 groups of three
-    intervals (380..770 nm), then Simpson's rule over the last two (770..780 nm)."""
-    groups = sum(y[i] + 3.0 * y[i + 1] + 3.0 * y[i + 2] + y[i + 3] for i in range(0, 78, 3))
-    return 3.0 * STEP / 8.0 * groups + STEP / 3.0 * (y[78] + 4.0 * y[79] + y[80])
+    """Simpson's 3/8 rule over the 81 samples: 26 groups of three intervals (380..770 nm), then
+    Simpson's rule over the last two (770..780 nm)."""
+    return math.fsum(w * v for w, v in zip(SIMPSON38, y))
 
 
 def tristimulus(light):
@@ -281,10 +195,6 @@ def evaluate(light, cct):
     rg = 100.0 * polygon_area(test_mean) / polygon_area(ref_mean)
     rf_ces = [fidelity(d) for d in delta_e]
     return [rf, rg] + rf_hue + [rf_ces[0], rf_ces[49], rf_ces[98]] + list(hue[0]) + list(vertex[0]) + list(vertex[8])
-
-
-def show(values):
-    return "{" + ", ".join(repr(v) for v in values) + "}"
 
 
 # Light (a standard-light name or "Planck"), CCT, and the reference it calls for.
