@@ -150,6 +150,17 @@ def simpson38_weights(n):
     return w
 
 
+def cases_in_test(test):
+    """The initialisers of the case table of FluorescentScoresMatchAStepByStepEvaluation in the
+    test source `test` beside this file, comments taken out."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), test)) as f:
+        text = f.read()
+    start = text.index("FluorescentScoresMatchAStepByStepEvaluation")
+    first = text.index("const Case cases[] = {", start)
+    block = text[first + len("const Case cases[] = {") : text.index("\n  };", first)]
+    return re.sub(r"//[^\n]*", "", block)
+
+
 def show(values):
     """values as a C++ initialiser list."""
     return "{" + ", ".join(repr(v) for v in values) + "}"

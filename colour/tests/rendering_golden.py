@@ -22,12 +22,11 @@ struct. With --check it also compares them with the values in rendering_test.cpp
 test's 1e-9, and exits with 1 on a difference.
 """
 import math
-import os
 import re
 import sys
 
-from golden_tables import (CHECK, NUMBER, TOLERANCE, FLUORESCENT, daylight, observer, planck,
-                           reflectances, show, simpson38_weights, to_float)
+from golden_tables import (CHECK, FLUORESCENT, NUMBER, TOLERANCE, cases_in_test, daylight,
+                           observer, planck, reflectances, show, simpson38_weights, to_float)
 
 XBAR, YBAR, ZBAR = observer("cie1931_table.cpp", ("kCie1931XBar", "kCie1931YBar", "kCie1931ZBar"),
                             "cie1931_2deg_1nm.csv", ("xbar", "ybar", "zbar"))
@@ -166,14 +165,7 @@ def evaluate(light, cct):
 
 def values_in_test():
     """The numbers of each case in the test, after the light index and the CCT."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "rendering_test.cpp")
-    with open(path) as f:
-        text = f.read()
-    start = text.index("FluorescentScoresMatchAStepByStepEvaluation")
-    first = text.index("const Case cases[] = {", start)
-    block = text[first + len("const Case cases[] = {") : text.index("\n  };", first)]
-    block = re.sub(r"//[^\n]*", "", block)
-    numbers = [float(v) for v in re.findall(NUMBER, block)]
+    numbers = [float(v) for v in re.findall(NUMBER, cases_in_test("rendering_test.cpp"))]
     per_case = 2 + 1 + 16 + 1 + 15 + 3
     return [numbers[k + 2 : k + per_case] for k in range(0, len(numbers), per_case)]
 

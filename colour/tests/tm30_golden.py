@@ -41,12 +41,11 @@ test's 1e-9, and exits with 1 on a difference.
 """
 import decimal
 import math
-import os
 import re
 import sys
 
-from golden_tables import (CHECK, GRID, NUMBER, TOLERANCE, FLUORESCENT, daylight, observer, planck,
-                           reflectances, show, simpson38_weights, to_float)
+from golden_tables import (CHECK, FLUORESCENT, GRID, NUMBER, TOLERANCE, cases_in_test, daylight,
+                           observer, planck, reflectances, show, simpson38_weights, to_float)
 
 INDEX_560 = GRID.index(560.0)
 
@@ -210,13 +209,7 @@ PER_CASE = 2 + 16 + 3 + 6
 
 def values_in_test():
     """The cases of the test by (light, CCT): the numbers after the light and the CCT."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tm30_test.cpp")
-    with open(path) as f:
-        text = f.read()
-    start = text.index("FluorescentScoresMatchAStepByStepEvaluation")
-    first = text.index("const Case cases[] = {", start)
-    block = text[first + len("const Case cases[] = {") : text.index("\n  };", first)]
-    block = re.sub(r"//[^\n]*", "", block)
+    block = cases_in_test("tm30_test.cpp")
     cases = {}
     for light, cct, rest in re.findall(r"\{\s*(kPlanck|\d+)\s*,\s*(" + NUMBER + r")f\s*,(.*?)\}\s*\}", block, re.S):
         name = "Planck" if light == "kPlanck" else "F%d" % (int(light) - 7)
