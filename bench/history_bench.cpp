@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -31,7 +32,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
 #include "platform/web/tests/headless_web_engine.h"
-#include "platform/web/web_engine_map_view.h"
+#include "platform/web/map_view_loader.h"
 
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
 extern "C" const char* __lsan_default_suppressions() {
@@ -113,7 +114,7 @@ void BM_AllSpectraAndSixCharts(benchmark::State& state) {
 }
 BENCHMARK(BM_AllSpectraAndSixCharts)->Unit(benchmark::kMillisecond);
 
-int MarkerCount(WebEngineMapView* view) {
+int MarkerCount(QWebEngineView* view) {
   std::optional<int> count;
   view->page()->runJavaScript(QStringLiteral("markers.getLayers().length"),
                               [&](const QVariant& v) { count = v.toInt(); });
@@ -133,9 +134,15 @@ void BM_MapWithHundredFiles(benchmark::State& state) {
       t.SetFileValue(kColLatitude, i, std::u16string(lat.begin(), lat.end()));
       t.SetFileValue(kColLongitude, i, std::u16string(lon.begin(), lon.end()));
     }
+    // The map view module stands beside the program, with the map pages.
+    f->mapViewFactory = [](QWidget* parent) { return web::LoadMapView(parent, DOVO_MAP_DIR); };
     f->GPS_BtnClick();
   }
-  auto* view = dynamic_cast<WebEngineMapView*>(f->tWebBrowser);
+  auto* view = dynamic_cast<QWebEngineView*>(f->tWebBrowser->Widget());
+  if (view == nullptr) {
+    state.SkipWithError("no map view module");
+    return;
+  }
   for (auto _ : state) {
     f->scanState = 0;
     f->Scan_TimerTimer();  // load the page

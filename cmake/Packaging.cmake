@@ -14,6 +14,8 @@ endif()
 if(TARGET meterlink)
   install(TARGETS meterlink LIBRARY DESTINATION ${DOVO_INSTALL_DIR})
 endif()
+# The map view with the web engine, which the program loads when the map is first shown.
+install(TARGETS dovo_map_view LIBRARY DESTINATION ${DOVO_INSTALL_DIR})
 # Made by the build beside the program (the language files and the map pages with Leaflet).
 install(DIRECTORY ${CMAKE_BINARY_DIR}/app/lang ${CMAKE_BINARY_DIR}/app/leaflet
         DESTINATION ${DOVO_INSTALL_DIR})

@@ -1,6 +1,6 @@
 # Makes OrviluxSetup.deb from the built tree with CPack and checks that it holds the program,
-# the update's install helper, the device library, the language files, the map pages, the
-# launcher and the desktop entry.
+# the update's install helper, the device library, the map view module, the language files, the
+# map pages, the launcher and the desktop entry.
 # cmake -DBUILD_DIR=<build tree> -DINSTALL_DIR=opt/orvilux -P check_package.cmake
 set(out ${BUILD_DIR}/package-check)
 file(REMOVE_RECURSE ${out})
@@ -28,6 +28,7 @@ foreach(path
     ${INSTALL_DIR}/Dovozirirure
     ${INSTALL_DIR}/orvilux-update-install
     ${INSTALL_DIR}/libmeterlink.so
+    ${INSTALL_DIR}/libdovo_map_view.so
     ${INSTALL_DIR}/lang/English.lang
     ${INSTALL_DIR}/lang/ChineseTraditional.lang
     ${INSTALL_DIR}/lang/ChineseSimplified.lang
@@ -55,9 +56,10 @@ if(NOT fields MATCHES "Package: orvilux")
   message(FATAL_ERROR "unexpected package fields:\n${fields}")
 endif()
 # Besides the libraries it links: the CJK font and the toolkit's translations, which a machine
-# that never ran the install script lacks.
+# that never ran the install script lacks. The web engine comes in through the map view module.
 string(REGEX MATCH "Depends: [^\n]*" depends "${fields}")
-foreach(package pkexec fonts-wqy-microhei qt6-translations-l10n libqt6widgets6)
+foreach(package pkexec fonts-wqy-microhei qt6-translations-l10n libqt6widgets6
+                libqt6webenginewidgets6)
   if(NOT depends MATCHES "[ ,|]${package}( |,|$)")
     message(FATAL_ERROR "the package does not depend on ${package}:\n${depends}")
   endif()

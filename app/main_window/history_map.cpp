@@ -19,7 +19,7 @@
 #include "dataset/number_text.h"
 #include "platform/ui/timer.h"
 #include "platform/web/map_view.h"
-#include "platform/web/web_engine_map_view.h"
+#include "platform/web/map_view_loader.h"
 
 namespace {
 
@@ -112,8 +112,7 @@ IMapView* THistoryForm::MapView() {
   ui::SetAlign(WebPanel, ui::Align::Right);
   WebPanelInside = new ui::TPanel(WebPanel);
   ui::SetAlign(WebPanelInside, ui::Align::Client);
-  tWebBrowser =
-      mapViewFactory ? mapViewFactory(WebPanelInside) : new WebEngineMapView(WebPanelInside);
+  tWebBrowser = mapViewFactory ? mapViewFactory(WebPanelInside) : web::LoadMapView(WebPanelInside);
   ui::SetAlign(tWebBrowser->Widget(), ui::Align::Client);
   tWebBrowser->onDocumentComplete = [this] { tWebBrowserDocumentComplete(); };
   ui::SetVisible(WebPanel, false);

@@ -3,6 +3,7 @@
 
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <filesystem>
 #include <optional>
 
@@ -17,6 +18,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
 #include "platform/web/tests/headless_web_engine.h"
+#include "platform/web/map_view_loader.h"
 #include "platform/web/web_engine_map_view.h"
 #include "testing/temp_folder.h"
 
@@ -31,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QVariant Evaluate(WebEngineMapView* view, const QString& code) {
+QVariant Evaluate(QWebEngineView* view, const QString& code) {
   std::optional<QVariant> result;
   view->page()->runJavaScript(code, [&](const QVariant& v) { result = v; });
   WaitUntil([&] { return result.has_value(); });
@@ -114,7 +116,8 @@ TEST_F(MapForm, MapOnShowsTheViewWithMarkersAndHostileTextNeverReachesThePage) {
   AddFile(u"1);window.hacked=1;(1", u"2");
   AddFile(u"48.8566", u"2.3522");
   f->GPS_BtnClick();
-  auto* view = dynamic_cast<WebEngineMapView*>(f->tWebBrowser);
+  // The program's own view, made by the map view module beside the test.
+  auto* view = dynamic_cast<QWebEngineView*>(f->tWebBrowser->Widget());
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());
   EXPECT_FALSE(f->TM30Panel->isVisible());
@@ -128,6 +131,24 @@ TEST_F(MapForm, MapOnShowsTheViewWithMarkersAndHostileTextNeverReachesThePage) {
   f->GPS_BtnClick();
   EXPECT_FALSE(view->isVisible());
   EXPECT_TRUE(f->TM30Panel->isVisible());
+}
+
+// Without its module the map is an empty panel: a page "loads" at once and every script fails,
+// as on the error page.
+TEST(MapEngine, MissingModuleGivesAViewThatShowsNothing) {
+  test_support::TempFolder empty("dovo_no_map_module");
+  QWidget parent;
+  IMapView* view = web::LoadMapView(&parent, QString::fromStdString(empty.path()));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Widget()->parentWidget(), &parent);
+  EXPECT_EQ(dynamic_cast<QWebEngineView*>(view->Widget()), nullptr);
+  EXPECT_EQ(view->Document(), nullptr);
+  bool complete = false;
+  view->onDocumentComplete = [&] { complete = true; };
+  view->Navigate(QString::fromStdString((fs::path(DOVO_MAP_DIR) / "mapGoogle.html").string()));
+  EXPECT_TRUE(complete);
+  ASSERT_NE(view->Document(), nullptr);
+  EXPECT_FALSE(view->Document()->RunScript(QStringLiteral("1"), QStringLiteral("JavaScript")));
 }
 
 }  // namespace
