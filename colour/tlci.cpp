@@ -13,12 +13,6 @@
 
 namespace {
 
-// The circle constants of the colour differences, truncated to twelve decimals.
-struct TlciAngles {
-  static constexpr double kPi = 3.141592653589;
-  static constexpr double kTwoPi = 6.283185307178;
-};
-
 constexpr int kColouredPatchCount = 18;  // the neutral patches that follow do not count
 constexpr int k560nm = 36;               // index of 560 nm on the 5 nm grid
 static_assert(kColouredPatchCount == fast::kTlciColouredPatchCount);
@@ -101,7 +95,7 @@ void PatchDifferences(const PatchRows& labTest, const PatchRows& labRef, double*
   for (int p = 0; p < kColouredPatchCount; ++p) {
     const double test[3] = {labTest.v[0][p], labTest.v[1][p], labTest.v[2][p]};
     const double ref[3] = {labRef.v[0][p], labRef.v[1][p], labRef.v[2][p]};
-    dE[p] = kernels::DeltaE2000<double, TlciAngles>(test, ref);
+    dE[p] = kernels::DeltaE2000<double, kernels::TlciAngles>(test, ref);
   }
 }
 
@@ -116,7 +110,7 @@ void XyzToCieLab(double xRatio, double yRatio, double zRatio, double* L, double*
 }
 
 double DeltaE2000(const double lab1[3], const double lab2[3]) {
-  return kernels::DeltaE2000<double, TlciAngles>(lab1, lab2);
+  return kernels::DeltaE2000<double, kernels::TlciAngles>(lab1, lab2);
 }
 
 void ComputeTlci(const double* wavelengths, const double* values, int count, double cct,

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "kernels/matrix3.h"
+#include "kernels/soft_floor.h"
 
 namespace kernels {
 
@@ -180,7 +181,7 @@ T CqsSaturationDifference(const Lab<T>& labRef, const Lab<T>& labTest) {
 // The CQS maps scores onto 0..100 with a soft floor at 0.
 template <typename T>
 T CqsScale(T x) {
-  return T(10) * std::log(std::exp(x / T(10)) + T(1));
+  return SoftFloor(x);
 }
 
 // 100 - 3.2·ΔE: the score of a difference before the scale.

@@ -12,6 +12,13 @@
 
 namespace kernels {
 
+// The circle constants of the colour differences (CIEDE2000 steps of ciede2000.h), truncated to
+// twelve decimals.
+struct TlciAngles {
+  static constexpr double kPi = 3.141592653589;
+  static constexpr double kTwoPi = 6.283185307178;
+};
+
 // The exposure: the camera's white level is this share of a light's own signals.
 template <typename T>
 inline constexpr T kTlciExposure = T(0.9f);

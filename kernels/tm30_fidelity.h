@@ -4,7 +4,7 @@
 // model's other fixed constants.
 #pragma once
 
-#include <cmath>
+#include "kernels/soft_floor.h"
 
 namespace kernels {
 
@@ -20,7 +20,7 @@ T UnscaledFidelity(T deltaE) {
 // 10·ln(e^(x/10) + 1): about x well above 0, about 0 well below it.
 template <typename T>
 T FidelitySoftFloor(T x) {
-  return T(10) * std::log(std::exp(x / T(10)) + T(1));
+  return SoftFloor(x);
 }
 
 template <typename T>

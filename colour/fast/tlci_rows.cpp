@@ -11,12 +11,7 @@
 namespace fast {
 namespace {
 
-// The circle constants of the colour differences, truncated to twelve decimals, as tlci.cpp
-// has them.
-struct TlciAngles {
-  static constexpr double kPi = 3.141592653589;
-  static constexpr double kTwoPi = 6.283185307178;
-};
+using kernels::TlciAngles;
 
 // The coloured patches by wavelength, side by side and padded with zero patches to whole
 // blocks of FilmPatches, so that four patches are filmed in one pass over the wavelengths.

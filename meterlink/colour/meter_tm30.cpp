@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kernels/cam02.h"
+#include "kernels/tm30_fidelity.h"
 #include "meterlink/colour/meter_colour.h"
 #include "meterlink/colour/meter_rendering.h"
 #include "meterlink/colour/meter_tables.h"
@@ -15,7 +16,6 @@ constexpr float kPi = 3.1415927f;
 constexpr float kDegToRad = 0.01745329251993889f;
 constexpr int kHueBins = 16;
 constexpr float kHueBinWidth = 22.5f;
-constexpr float kFidelityScale = 7.54f;
 
 using Viewing = kernels::Cam02Viewing<float>;
 
@@ -63,10 +63,6 @@ void ToUcs(const Viewing& vc, const White& w, const float sample[3], float out[3
   out[0] = kernels::UcsLightness(j);
   out[1] = mPrime * std::cos(h * kDegToRad);
   out[2] = mPrime * std::sin(h * kDegToRad);
-}
-
-float Fidelity(float deltaE) {
-  return 10.0f * std::log(std::exp((100.0f - kFidelityScale * deltaE) / 10.0f) + 1.0f);
 }
 
 // One light's white (Y = 100) and the factor k that scales its samples.
@@ -169,7 +165,7 @@ int MeterTm30(const float* grid, const float* spectrum, int count, float cct, fl
   }
   const float areaTest = GamutArea(sumATest, sumBTest, binCount);
   const float areaRef = GamutArea(sumARef, sumBRef, binCount);
-  *rf = Fidelity(totalDeltaE / static_cast<float>(kCesCount));
+  *rf = kernels::FidelityScore(totalDeltaE / static_cast<float>(kCesCount));
   *rg = areaRef != 0.0f ? areaTest / areaRef * 100.0f : 0.0f;
   return kMeterOk;
 }
