@@ -209,11 +209,11 @@ QString TWifiForm::DefaultBaseFolder() {
 }
 
 void TWifiForm::MakeDefaultBaseFolder() {
-  const QString folder = DefaultBaseFolder();
-  if (folder.isEmpty() || lab_Path->text() != folder) return;  // the user's choice is not made
-  const std::filesystem::path documents = MakeDocumentsFolder();
+  const std::filesystem::path documents = DocumentsFolderPath();
+  // The user's own choice is not made.
+  if (documents.empty() || lab_Path->text() != DefaultBaseFolder()) return;
   std::error_code ec;
-  std::filesystem::create_directory(documents / kOwnFolderName, ec);
+  std::filesystem::create_directories(documents / kOwnFolderName, ec);
 }
 
 void TWifiForm::openConnect_labClick(QObject*) {

@@ -86,19 +86,6 @@ PhotoCopyResult ReadPhoto(const std::string& source, std::string* bytes, std::st
 
 }  // namespace
 
-PhotoCopyResult CopyProductPhoto(const std::string& source,
-                                 const std::filesystem::path& targetWithoutExtension) {
-  std::string bytes;
-  std::string extension;
-  if (const PhotoCopyResult read = ReadPhoto(source, &bytes, &extension);
-      read != PhotoCopyResult::kCopied)
-    return read;
-  std::filesystem::path target = targetWithoutExtension;
-  target += extension;
-  return WriteFileAtomically(target.native(), bytes) ? PhotoCopyResult::kCopied
-                                                     : PhotoCopyResult::kCannotWrite;
-}
-
 PhotoCopyResult CopyProductPhotoInto(const std::string& source, int folder,
                                      const std::string& nameWithoutExtension) {
   std::string bytes;

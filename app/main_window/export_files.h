@@ -36,11 +36,8 @@ enum class PhotoCopyResult {
 // in upper case, when it is one of the image extensions; empty otherwise.
 std::string PhotoExtension(std::string_view path);
 
-// Copies the photo at source to targetWithoutExtension followed by its upper-case extension,
-// replacing an existing copy whole. Opening never blocks (a FIFO is refused, not waited on).
-PhotoCopyResult CopyProductPhoto(const std::string& source,
-                                 const std::filesystem::path& targetWithoutExtension);
-// The same into the open folder `folder`, as nameWithoutExtension (no folder part) followed by the
-// extension.
+// Copies the photo at source into the open folder `folder` as nameWithoutExtension (no folder
+// part) followed by its upper-case extension, replacing an existing copy whole. Opening never
+// blocks (a FIFO is refused, not waited on).
 PhotoCopyResult CopyProductPhotoInto(const std::string& source, int folder,
                                      const std::string& nameWithoutExtension);

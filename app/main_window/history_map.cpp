@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/core/regular_file.h"
 #include "components/TMapBar.h"
 #include "dataset/atomic_file.h"
+#include "dataset/byte_io.h"
 #include "dataset/measure_table.h"
 #include "dataset/number_text.h"
 #include "platform/ui/timer.h"
@@ -78,13 +80,10 @@ void THistoryForm::LoadSetting() {
   const std::optional<std::string> bytes =
       ReadSettingsFile(SettingsFilePath(kSettingFile), kSettingBytes);
   if (!bytes) return;
+  // A file shorter than its one number leaves the mode 0.
   std::int32_t mode = 0;
-  if (bytes->size() == kSettingBytes) {
-    std::uint32_t u = 0;
-    for (std::size_t i = 0; i < kSettingBytes; ++i)
-      u |= static_cast<std::uint32_t>(static_cast<unsigned char>((*bytes)[i])) << (8 * i);
-    mode = static_cast<std::int32_t>(u);
-  }
+  ByteReader(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))
+      .ReadInt32(&mode);
   mapBar->SetMapMode(mode);
   if (mode == 1) {
     mapPagePath = PagePath(kFirstPage);
@@ -96,13 +95,9 @@ void THistoryForm::LoadSetting() {
 }
 
 void THistoryForm::SaveSetting() {
-  const auto u = static_cast<std::uint32_t>(mapBar->GetMapMode());
-  // clang-format off
-  const char bytes[kSettingBytes] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-                         static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
-  // clang-format on
-  WriteFileAtomically(SettingsFilePath(kSettingFile).string(),
-                      std::string_view(bytes, kSettingBytes));
+  std::string bytes;
+  ByteWriter(&bytes).PutInt32(mapBar->GetMapMode());
+  WriteFileAtomically(SettingsFilePath(kSettingFile).string(), bytes);
 }
 
 IMapView* THistoryForm::MapView() {

@@ -2,6 +2,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <algorithm>
+#include <utility>
 
 #include "app/main_window/History.h"
 #include "app/core/layout_metrics.h"
@@ -71,19 +72,9 @@ void THistoryForm::SetToolButtonGlyph(int tag, bool focused) {
 }
 
 void THistoryForm::LayoutTabLabels() {
-  const layout::TabPositions t = layout::TabLabelPositions(
-      limitFlags[kCriShownFlag] != 0, limitFlags[kCqsShownFlag] != 0, specialShown != 0);
-  auto place = [](QWidget* label, QWidget* separator, int x) {
-    label->setVisible(x >= 0);
-    separator->setVisible(x >= 0);
-    if (x >= 0) label->move(x, label->y());
-  };
-  for (int i = 0; i < 3; ++i) title_spilter[static_cast<size_t>(i)]->show();
-  place(lab_cri, title_spilter[4], t.cri);
-  place(lab_cqs, title_spilter[5], t.cqs);
-  place(lab_special, title_spilter[3], t.special);
-  lab_onedata->move(t.oneData, lab_onedata->y());
-  lab_multi->move(t.multi, lab_multi->y());
+  lab_cri->setVisible(limitFlags[kCriShownFlag] != 0);
+  lab_cqs->setVisible(limitFlags[kCqsShownFlag] != 0);
+  lab_special->setVisible(specialShown != 0);
   FitTabLabels();
 }
 
@@ -108,24 +99,26 @@ void SetTabFont(QWidget* label, int pixels) {
 }  // namespace
 
 void THistoryForm::FitTabLabels() {
-  std::vector<QWidget*> groups;
+  // The shown group tabs, then the one-data and multi-data tabs.
+  std::vector<QWidget*> shown;
   for (QWidget* label : {static_cast<QWidget*>(lab_general), static_cast<QWidget*>(lab_cri),
                          static_cast<QWidget*>(lab_cqs), static_cast<QWidget*>(lab_special)}) {
-    if (ui::IsShownFlag(label)) groups.push_back(label);
+    if (ui::IsShownFlag(label)) shown.push_back(label);
   }
-  const std::vector<QWidget*> modes = {lab_onedata, lab_multi};
-  const std::vector<QWidget*>* rows[2] = {&groups, &modes};
-  const int tabs = static_cast<int>(groups.size() + modes.size());
+  shown.insert(shown.end(), {lab_onedata, lab_multi});
+  const int tabs = static_cast<int>(shown.size());
   const int room = Panel2->width();
   if (kTabLeft + kTabPitch * (tabs - 1) + kTabWidth <= room) {
-    // The design: the shown tabs one pitch apart (the places LayoutTabLabels gives them), each
-    // with its separator.
-    int place = 0;
-    for (const std::vector<QWidget*>* row : rows) {
-      for (QWidget* label : *row) {
-        label->setGeometry(kTabLeft + kTabPitch * place++, 0, kTabWidth, kTabHeight);
-        SetTabFont(label, kTabFontPixels);
-      }
+    // The design: the shown tabs one pitch apart, each with its separator.
+    const layout::TabPositions t = layout::TabLabelPositions(
+        ui::IsShownFlag(lab_cri), ui::IsShownFlag(lab_cqs), ui::IsShownFlag(lab_special));
+    const std::pair<QWidget*, int> places[] = {{lab_general, kTabLeft},  {lab_cri, t.cri},
+                                               {lab_cqs, t.cqs},         {lab_special, t.special},
+                                               {lab_onedata, t.oneData}, {lab_multi, t.multi}};
+    for (const auto& [label, x] : places) {
+      if (x < 0) continue;
+      label->setGeometry(x, 0, kTabWidth, kTabHeight);
+      SetTabFont(label, kTabFontPixels);
     }
     for (int i = 0; i < static_cast<int>(title_spilter.size()); ++i)
       title_spilter[static_cast<size_t>(i)]->setGeometry(kTabPitch * (i + 1), kSeparatorTop, 1,
@@ -139,8 +132,6 @@ void THistoryForm::FitTabLabels() {
 
   // Packed: the shown tabs in order, in rows of equal shares of the panel's width, in the
   // largest font in which every caption fits its share and its row; fewer rows first.
-  std::vector<QWidget*> shown = groups;
-  shown.insert(shown.end(), modes.begin(), modes.end());
   int pixels = kSmallestTabFontPixels;
   int rowCount = kMostTabRows;
   auto fits = [&](int tryPixels, int tryRows) {
