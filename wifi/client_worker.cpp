@@ -88,6 +88,9 @@ class Worker {
   void NotStored() { allStored_ = false; }
   // A file whose data never came is left under its temporary name, and is not stored.
   void LeaveUnfinished();
+  // Leaves a file still being received under its .part name, counted as not stored; that name,
+  // or empty when no file was open.
+  std::string AbandonOpenFile();
 
   Server& server_;
   int fd_;
@@ -202,12 +205,16 @@ void Worker::OnFolderName(const TransferMsg& msg) {
   }
 }
 
-void Worker::LeaveUnfinished() {
-  if (!file_.IsOpen()) return;
-  server_.Log("Server: no data came for " + filePath_ + "; it stays as " + filePath_ +
-              ReceivedFile::kPartSuffix);
+std::string Worker::AbandonOpenFile() {
+  if (!file_.IsOpen()) return std::string();
   NotStored();
   file_.Abandon();
+  return filePath_ + ReceivedFile::kPartSuffix;
+}
+
+void Worker::LeaveUnfinished() {
+  const std::string kept = AbandonOpenFile();
+  if (!kept.empty()) server_.Log("Server: no data came for " + filePath_ + "; it stays as " + kept);
 }
 
 void Worker::OnFileName(const TransferMsg& msg) {
@@ -341,13 +348,8 @@ TransferOutcome Worker::Run(const std::function<void()>& markDone) {
       break;
     }
   }
-  std::string incompleteFile;
-  if (file_.IsOpen()) {
-    incompleteFile = filePath_ + ReceivedFile::kPartSuffix;
-    server_.Log("Server: " + incompleteFile + " stayed incomplete");
-    NotStored();
-    file_.Abandon();
-  }
+  const std::string incompleteFile = AbandonOpenFile();
+  if (!incompleteFile.empty()) server_.Log("Server: " + incompleteFile + " stayed incomplete");
   return TransferOutcome{allStored_, incompleteFile};
 }
 

@@ -56,7 +56,7 @@ void DecodeProSettings(std::span<const std::uint8_t> bytes, ProSettings* setting
   settings->flicker = Switch(bytes[kFlickerOffset]);
 }
 
-std::filesystem::path ProConfigPath() { return SettingsFilePath("ConfigPro.dat"); }
+std::filesystem::path ProConfigPath() { return SettingsFilePath(kProConfigFile); }
 
 bool ReadProConfig(const std::filesystem::path& path, ProSettings* settings) {
   // Only the first eight bytes mean anything; a longer file is not read further.

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kSettingsFiles[] = {"Config.dat", "ConfigPro.dat", "Setting.dat"};
+constexpr const char* kSettingsFiles[] = {kConfigFile, kProConfigFile, kSettingFile};
 
 std::optional<std::filesystem::path>& ProgramFolderOverride() {
   static std::optional<std::filesystem::path> folder;

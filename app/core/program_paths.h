@@ -6,6 +6,11 @@
 #include <optional>
 #include <string>
 
+// The program's settings files: the options, the device settings and the map choice.
+inline constexpr char kConfigFile[] = "Config.dat";
+inline constexpr char kProConfigFile[] = "ConfigPro.dat";
+inline constexpr char kSettingFile[] = "Setting.dat";
+
 // The folder of the running executable (read from /proc/self/exe); the current folder when that
 // cannot be read.
 std::filesystem::path ProgramFolder();

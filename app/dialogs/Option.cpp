@@ -238,7 +238,7 @@ void TOptionForm::LoadConfig() {
     config = *unsavedConfig_;
   } else {
     const std::optional<std::string> bytes =
-        ReadSettingsFile(SettingsFilePath("Config.dat"), kMaxConfigBytes);
+        ReadSettingsFile(SettingsFilePath(kConfigFile), kMaxConfigBytes);
     if (!bytes) {
       path_edit->setText(ProgramFolderText());
       return;
@@ -267,7 +267,7 @@ bool TOptionForm::SaveConfig() {
   OptionConfig config = CurrentConfig();
   config.stdLightCount = lstBox_UseStdIllumiant->count();
   const bool saved =
-      WriteFileAtomically(SettingsFilePath("Config.dat").native(), EncodeConfig(config));
+      WriteFileAtomically(SettingsFilePath(kConfigFile).native(), EncodeConfig(config));
   const int error = errno;
   if (saved) {
     unsavedConfig_.reset();
@@ -403,7 +403,7 @@ void TOptionForm::lab_okClick(QObject*) {
   if (!SaveConfig()) {
     const int error = errno;
     ShowSettingsSaveFailure(saveFailureTexts, windowTitle(), buttonTitles[kOkButton],
-                            SettingsFilePath("Config.dat"), error);
+                            SettingsFilePath(kConfigFile), error);
   }
   accept();
 }

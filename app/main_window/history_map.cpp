@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr char kSettingFile[] = "Setting.dat";
 // Setting.dat holds the map mode alone, signed 32-bit little-endian.
 constexpr std::size_t kSettingBytes = 4;
 constexpr char kFirstPage[] = "mapGoogle.html";
