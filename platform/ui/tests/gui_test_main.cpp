@@ -4,11 +4,17 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/dialog_runner.h"
+#include "testing/other_threads_ended.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  ui::TApplication app(argc, argv);
-  ui::SetScriptedMode(true);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  int result = 0;
+  {
+    ui::TApplication app(argc, argv);
+    ui::SetScriptedMode(true);
+    ::testing::InitGoogleTest(&argc, argv);
+    result = RUN_ALL_TESTS();
+  }
+  test_support::AwaitOtherThreadsEnded();
+  return result;
 }
