@@ -3,6 +3,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 
 #include "app/core/history_slots.h"
@@ -259,6 +261,36 @@ std::vector<QPixmap> ViewButtonList(const std::vector<QString>& captions, int wi
     list.push_back(TextPicture(c, width, height, fontPixels, true));
   }
   return list;
+}
+
+int ScaledCaptionPixels(const std::vector<QString>& captions, int cellWidth, int fontPixels,
+                        float scale) {
+  // The caption keeps a pixel clear on either side of the cell.
+  constexpr int kSideMargin = 1;
+  // Below this a caption cannot be read at all; a narrower cell clips it rather.
+  constexpr int kSmallestFittedPixels = 6;
+  int pixels = std::max(static_cast<int>(std::lround(static_cast<float>(fontPixels) * scale)),
+                        kSmallestCaptionPixels);
+  auto fits = [&](int size) {
+    QFont font;
+    font.setPixelSize(size);
+    font.setBold(true);  // the on picture, the wider of the two
+    const QFontMetrics metrics(font);
+    for (const QString& c : captions) {
+      if (metrics.horizontalAdvance(c) > cellWidth - 2 * kSideMargin) return false;
+    }
+    return true;
+  };
+  while (pixels > kSmallestFittedPixels && !fits(pixels)) --pixels;
+  return pixels;
+}
+
+std::vector<QPixmap> ScaledViewButtonList(const std::vector<QString>& captions, int width,
+                                          int height, int fontPixels, float scale) {
+  const int cellWidth = static_cast<int>(static_cast<float>(width) * scale);
+  const int cellHeight = static_cast<int>(static_cast<float>(height) * scale);
+  return ViewButtonList(captions, cellWidth, cellHeight,
+                        ScaledCaptionPixels(captions, cellWidth, fontPixels, scale));
 }
 
 std::vector<QPixmap> RenderingKindList(int width, int height) {

@@ -21,6 +21,15 @@ std::array<QPixmap, 8> ChartBarPictures(bool small);
 // View-button glyphs: per caption an off and an on picture of the cell size.
 std::vector<QPixmap> ViewButtonList(const std::vector<QString>& captions, int width, int height,
                                     int fontPixels);
+// The same glyphs for a bar drawn at `scale` (below 1): the cell and the caption scaled, the
+// caption never below kSmallestCaptionPixels unless the widest caption could not fit the cell.
+// Shrinking the design glyphs instead leaves captions of five pixels on the smallest screens.
+inline constexpr int kSmallestCaptionPixels = 9;
+std::vector<QPixmap> ScaledViewButtonList(const std::vector<QString>& captions, int width,
+                                          int height, int fontPixels, float scale);
+// The pixel size of the captions of a scaled view-button list.
+int ScaledCaptionPixels(const std::vector<QString>& captions, int cellWidth, int fontPixels,
+                        float scale);
 // Two picture buttons: bar chart and radar.
 std::vector<QPixmap> RenderingKindList(int width, int height);
 

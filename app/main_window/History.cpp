@@ -140,16 +140,39 @@ void THistoryForm::CreatePictures() {
   mainToolBtnSFocus_imgList = glyphs::ToolGlyphList(29, true);
   barPictures = glyphs::ChartBarPictures(false);
   barPicturesS = glyphs::ChartBarPictures(true);
-  CIE_imgList = glyphs::ViewButtonList({"CIE1931", "CIE1976"}, 69, 37, 13);
-  CIES_imgList = glyphs::ViewButtonList({"CIE1931", "CIE1976"}, 73, 37, 11);
-  CCT_imgList = glyphs::ViewButtonList({"ANSI", "IEC"}, 73, 37, 13);
-  CCTS_imgList = glyphs::ViewButtonList({"ANSI", "IEC"}, 73, 37, 11);
-  CRI_spImgList = glyphs::ViewButtonList({"CRI", "CQS"}, 73, 37, 13);
-  CRI_spSImgList = glyphs::ViewButtonList({"CRI", "CQS"}, 73, 37, 11);
+  DrawViewTexts(1.0f);
   CRI_imgList = glyphs::RenderingKindList(39, 37);
   CRIS_imgList = glyphs::RenderingKindList(39, 37);
-  TM30_imgList = glyphs::ViewButtonList({"Hue", "CES"}, 73, 37, 13);
   titleImages = glyphs::TitleBackground();
+}
+
+void THistoryForm::DrawViewTexts(float scale) {
+  if (scale == viewTextScale) return;
+  struct TextList {
+    TImageList THistoryForm::*list;
+    std::vector<QString> captions;
+    int width;
+    int height;
+    int fontPixels;
+  };
+  // clang-format off
+  const TextList lists[] = {
+      {&THistoryForm::CIE_imgList,    {"CIE1931", "CIE1976"}, 69, 37, 13},
+      {&THistoryForm::CIES_imgList,   {"CIE1931", "CIE1976"}, 73, 37, 11},
+      {&THistoryForm::CCT_imgList,    {"ANSI", "IEC"},        73, 37, 13},
+      {&THistoryForm::CCTS_imgList,   {"ANSI", "IEC"},        73, 37, 11},
+      {&THistoryForm::CRI_spImgList,  {"CRI", "CQS"},         73, 37, 13},
+      {&THistoryForm::CRI_spSImgList, {"CRI", "CQS"},         73, 37, 11},
+      {&THistoryForm::TM30_imgList,   {"Hue", "CES"},         73, 37, 13},
+  };
+  // clang-format on
+  for (const TextList& t : lists) {
+    this->*t.list =
+        scale < 1.0f
+            ? glyphs::ScaledViewButtonList(t.captions, t.width, t.height, t.fontPixels, scale)
+            : glyphs::ViewButtonList(t.captions, t.width, t.height, t.fontPixels);
+  }
+  viewTextScale = scale;
 }
 
 void THistoryForm::CreateControls() {

@@ -230,6 +230,8 @@ class THistoryForm : public ui::TPanel {
   TImageList CIE_imgList, CCT_imgList, CRI_spImgList, CRI_imgList, TM30_imgList, CIES_imgList,
       CCTS_imgList, CRI_spSImgList, CRIS_imgList;
   std::array<QPixmap, 3> titleImages;
+  // The bar scale the text view buttons' glyphs are drawn for (0: not drawn yet).
+  float viewTextScale = 0.0f;
   QImage img_cctstd_bg, img_cri_bg, img_spectrum_bg, Img1931B, Img1976B;
 
   // The bars' own view-button handlers: 0 CIE 1931, 1 CIE 1976, 2 ANSI, 3 IEC, 4 CRI, 5 CQS,
@@ -376,6 +378,8 @@ class THistoryForm : public ui::TPanel {
  private:
   void CreateControls();
   void CreatePictures();
+  // Draws the text view buttons' glyph lists for bars at `scale`, unless they are drawn for it.
+  void DrawViewTexts(float scale);
   void ConfigureChartBar(int index, ui::TPanel* inside, ui::TPanel* outer, chart::TChart* chart);
   void SetBarPictures(bool small);
 };

@@ -94,6 +94,7 @@ void THistoryForm::ConfigureChartBar(int index, ui::TPanel* inside, ui::TPanel* 
   bar->SetPanel(inside, zoomPanel, FrontPanel, outer, chart);
   bar->SetImage(titleImages[0], titleImages[1], titleImages[2]);
   bar->SetBtnImage(small ? barPicturesS : barPictures);
+  DrawViewTexts(bar->Scale());
   switch (index) {
     case 0:
       if (small) {
@@ -143,6 +144,7 @@ void THistoryForm::SetBarPictures(bool small) {
   for (int index = 0; index < 4; ++index) {
     TCommonBar* bar = chartBars[static_cast<size_t>(index)];
     bar->SetBtnImage(small ? barPicturesS : barPictures);
+    DrawViewTexts(bar->Scale());
     switch (index) {
       case 0:
         if (small) {

@@ -154,6 +154,54 @@ TEST_P(WindowFit, EveryChartBarButtonStaysOnItsBarWithoutOverlapping) {
   }
 }
 
+// The rows and columns of a glyph that carry ink, above the underline of the on picture.
+struct Ink {
+  int top = -1, bottom = -1, left = -1, right = -1;
+  int Height() const { return top < 0 ? 0 : bottom - top + 1; }
+};
+
+Ink InkOf(const QPixmap& glyph) {
+  // The on picture's underline lies in the bottom four rows; full-strength ink only, so that
+  // antialiased edges do not count as height.
+  constexpr int kUnderlineRows = 4;
+  constexpr int kInkAlpha = 128;
+  const QImage image = glyph.toImage().convertToFormat(QImage::Format_ARGB32);
+  Ink ink;
+  for (int y = 0; y < image.height() - kUnderlineRows; ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) < kInkAlpha) continue;
+      if (ink.top < 0) ink.top = y;
+      ink.bottom = y;
+      ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+    }
+  }
+  return ink;
+}
+
+// The captions of the text view buttons (CIE 1931/1976, ANSI/IEC, CRI/CQS, hue bins/CES) are
+// drawn at the size their button has, whole, and with capitals at least six pixels high, which
+// a 9-pixel font gives; on the smallest screens they used to be shrunk to about five pixels.
+TEST_P(WindowFit, ViewButtonCaptionsAreDrawnForTheirButtonAndStayReadable) {
+  constexpr int kSmallestCapitalPixels = 6;
+  HistoryForm->ResetChartBars();  // the first of each pair on, in its bold face
+  for (const int index : {0, 1, 2, 4}) {
+    const TCommonBar* bar = HistoryForm->chartBars[static_cast<size_t>(index)];
+    for (int k = 0; k < 2; ++k) {
+      const ui::TSpeedButton* button = bar->ViewButton(k);
+      SCOPED_TRACE("bar " + std::to_string(index) + " view button " + std::to_string(k));
+      const QSize glyph = button->Glyph().deviceIndependentSize().toSize();
+      EXPECT_LE(glyph.width(), button->width());
+      EXPECT_LE(glyph.height(), button->height());
+      const Ink ink = InkOf(button->Glyph());
+      ASSERT_GE(ink.top, 0) << "no caption";
+      EXPECT_GT(ink.left, 0) << "caption cut on the left";
+      EXPECT_LT(ink.right, glyph.width() - 1) << "caption cut on the right";
+      EXPECT_GE(ink.Height(), kSmallestCapitalPixels);
+    }
+  }
+}
+
 // A window that cannot grow offers no maximise button.
 TEST(FixedSizeWindows, OfferNoMaximiseButton) {
   ui::SetScreenSizeOverride(QSize(1366, 768));
