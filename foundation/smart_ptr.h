@@ -7,9 +7,9 @@
 // Thread-safe reference-counted handles.
 //
 // One SmartCount per shared object keeps the object alive across all typed views
-// (packages) of it. A package is one typed view; it counts its own strong and weak
-// handles and lives while either is above zero. A null handle is a real package
-// with a null payload.
+// (packages) of it. A package is one typed view; it counts its own strong handles
+// and its holders (its weak handles, plus one while a strong handle is left) and
+// lives while it has a holder. A null handle is a real package with a null payload.
 //
 // The counts are atomic rather than guarded by locks: handles are copied and
 // dropped on every read of a language file, and two locks per handle made that
@@ -39,7 +39,7 @@ template <class T>
 class Package {
  public:
   Package(SmartCount* sharedCount, T* object)
-      : count(sharedCount), strong(1), weak(0), holders(1), payload(object) {}
+      : count(sharedCount), strong(1), holders(1), payload(object) {}
   virtual ~Package() {}
   virtual void Release() = 0;
 
@@ -61,19 +61,12 @@ class Package {
     return false;
   }
 
-  void AddWeak() {
-    weak.fetch_add(1, std::memory_order_relaxed);
-    holders.fetch_add(1, std::memory_order_relaxed);
-  }
+  void AddWeak() { holders.fetch_add(1, std::memory_order_relaxed); }
 
-  void ReleaseWeak() {
-    weak.fetch_sub(1, std::memory_order_relaxed);
-    DropHolder();
-  }
+  void ReleaseWeak() { DropHolder(); }
 
   SmartCount* count;  // dangling once strong is 0; never read then
   std::atomic<std::int32_t> strong;
-  std::atomic<std::int32_t> weak;
   // Weak handles plus one while any strong handle is left: the package goes when
   // this reaches 0, decided by one thread only.
   std::atomic<std::int32_t> holders;
