@@ -21,7 +21,6 @@ static_assert(crypto_sign_BYTES == kSignatureBytes);
 static_assert(crypto_sign_PUBLICKEYBYTES == std::tuple_size_v<PublicKey>);
 
 constexpr const char* kPackageCopy = "OrviluxSetup.deb";
-constexpr const char* kSignatureCopy = "OrviluxSetup.deb.sig";
 constexpr const char* kDpkgDeb = "/usr/bin/dpkg-deb";
 constexpr const char* kDpkg = "/usr/bin/dpkg";
 // Written by root alone; readable by the unprivileged user apt reads local packages as.
@@ -62,7 +61,7 @@ class PrivateFolder {
   }
   ~PrivateFolder() {
     if (folder_.Valid()) {
-      for (const char* name : {kPackageCopy, kSignatureCopy}) unlinkat(folder_.Get(), name, 0);
+      unlinkat(folder_.Get(), kPackageCopy, 0);
     }
     if (!path_.empty()) rmdir(path_.c_str());
   }
@@ -131,11 +130,19 @@ Copy CopyInto(const PrivateFolder& folder, const char* name, const Descriptor& s
   return copy;
 }
 
-std::string ReadBack(const Copy& copy) {
-  std::string bytes(copy.size, '\0');
-  const ssize_t n = pread(copy.file.Get(), bytes.data(), bytes.size(), 0);
-  if (n != static_cast<ssize_t>(bytes.size())) return {};
-  return bytes;
+// The caller's signature, read once into memory: nothing reads the caller's file again, so it
+// needs no copy of its own.
+CopyStatus ReadSignature(const Descriptor& source, std::string& bytes) {
+  char piece[kSignatureBytes + 1];
+  bytes.clear();
+  for (;;) {
+    const ssize_t n = read(source.Get(), piece, sizeof piece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return CopyStatus::Failed;
+    if (n == 0) return CopyStatus::Copied;
+    bytes.append(piece, static_cast<std::size_t>(n));
+    if (bytes.size() > kSignatureBytes) return CopyStatus::TooLarge;
+  }
 }
 
 bool SignatureMatches(const Copy& package, const std::string& signature, const PublicKey& key) {
@@ -193,18 +200,20 @@ HelperExit InstallVerifiedCopy(const HelperSteps& steps, const std::string& pack
   const Descriptor signature = OpenRegularFile(signaturePath);
   if (!package.Valid() || !signature.Valid()) return HelperExit::NotAFile;
 
-  // From here on only the copies are read: the caller's files may change, these cannot.
+  // From here on only the copy and the bytes read are used: the caller's files may change,
+  // these cannot.
   const PrivateFolder folder(steps.folderParent);
   if (!folder.Valid()) return HelperExit::CopyFailed;
-  const Copy signatureCopy = CopyInto(folder, kSignatureCopy, signature, kSignatureBytes);
+  std::string signatureBytes;
+  const CopyStatus signatureRead = ReadSignature(signature, signatureBytes);
   const Copy packageCopy =
       CopyInto(folder, kPackageCopy, package, static_cast<std::size_t>(kMaxPackageBytes));
-  for (const Copy* copy : {&signatureCopy, &packageCopy}) {
-    if (copy->status == CopyStatus::Failed) return HelperExit::CopyFailed;
+  for (const CopyStatus status : {signatureRead, packageCopy.status}) {
+    if (status == CopyStatus::Failed) return HelperExit::CopyFailed;
     // Too large for what the program downloads: it cannot be the signed package.
-    if (copy->status == CopyStatus::TooLarge) return HelperExit::BadSignature;
+    if (status == CopyStatus::TooLarge) return HelperExit::BadSignature;
   }
-  if (!SignatureMatches(packageCopy, ReadBack(signatureCopy), *steps.publicKey)) {
+  if (!SignatureMatches(packageCopy, signatureBytes, *steps.publicKey)) {
     return HelperExit::BadSignature;
   }
 

@@ -1,8 +1,8 @@
 // The root half of the update, run through pkexec with the downloaded package and its signature.
 // The program checked both before the password prompt, but in the user's own folder, where any
-// process of the user could swap them while the prompt waits. This copies both into a folder
-// only root can write, checks the copy (signature, package name, a newer version) and hands only
-// that copy to the package tool. Without Qt.
+// process of the user could swap them while the prompt waits. This reads the signature once and
+// copies the package into a folder only root can write, checks the copy (signature, package
+// name, a newer version) and hands only that copy to the package tool. Without Qt.
 #pragma once
 
 #include <functional>
