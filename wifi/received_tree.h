@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "wifi/unique_fd.h"
+#include "foundation/unique_fd.h"
 
 // Opens the base folder itself (the user chose it, so a link there is followed).
 UniqueFd OpenBaseFolder(const std::string& path);

@@ -7,7 +7,7 @@
 // dialog's timer); workers log, read the base folder and set the done flag from their own threads.
 
 #include "wifi/log_sink.h"
-#include "wifi/unique_fd.h"
+#include "foundation/unique_fd.h"
 
 #include <atomic>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "wifi/unique_fd.h"
+#include "foundation/unique_fd.h"
 
 namespace {
 

@@ -42,7 +42,7 @@
 #include "platform/ui/align_panel.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/timer.h"
-#include "wifi/unique_fd.h"
+#include "foundation/unique_fd.h"
 
 namespace {
 

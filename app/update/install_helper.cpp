@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/update/run_program.h"
+#include "foundation/unique_fd.h"
 
 namespace update {
 namespace {
@@ -30,24 +31,6 @@ constexpr mode_t kCopyMode = 0644;
 constexpr std::size_t kMaxFieldBytes = 256;
 constexpr std::size_t kCopyPiece = 64 * 1024;
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int Get() const { return fd_; }
-  bool Valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
 // The folder only root can write, made fresh for each run; removed with the copies in it
 // whatever happens.
 class PrivateFolder {
@@ -56,34 +39,34 @@ class PrivateFolder {
     std::string pattern = parent + "/orvilux-update-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return;
     path_ = pattern;
-    folder_ = Descriptor(open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (folder_.Valid() && fchmod(folder_.Get(), kFolderMode) != 0) folder_ = Descriptor();
+    folder_ = UniqueFd(open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder_.valid() && fchmod(folder_.get(), kFolderMode) != 0) folder_.reset();
   }
   ~PrivateFolder() {
-    if (folder_.Valid()) {
-      unlinkat(folder_.Get(), kPackageCopy, 0);
+    if (folder_.valid()) {
+      unlinkat(folder_.get(), kPackageCopy, 0);
     }
     if (!path_.empty()) rmdir(path_.c_str());
   }
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
 
-  bool Valid() const { return folder_.Valid(); }
-  int Fd() const { return folder_.Get(); }
+  bool Valid() const { return folder_.valid(); }
+  int Fd() const { return folder_.get(); }
   std::string PathOf(const char* name) const { return path_ + "/" + name; }
 
  private:
   std::string path_;
-  Descriptor folder_;
+  UniqueFd folder_;
 };
 
 // The caller's file, opened without following a link at its name and without blocking on a
 // FIFO, and kept only when it is a regular file.
-Descriptor OpenRegularFile(const std::string& path) {
-  Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+UniqueFd OpenRegularFile(const std::string& path) {
+  UniqueFd file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat status {};
-  if (!file.Valid() || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return Descriptor();
+  if (!file.valid() || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return UniqueFd();
   }
   return file;
 }
@@ -92,7 +75,7 @@ enum class CopyStatus { Copied, TooLarge, Failed };
 
 struct Copy {
   CopyStatus status = CopyStatus::Failed;
-  Descriptor file;  // the copy, open for reading
+  UniqueFd file;  // the copy, open for reading
   std::size_t size = 0;
 };
 
@@ -107,15 +90,15 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-Copy CopyInto(const PrivateFolder& folder, const char* name, const Descriptor& source,
+Copy CopyInto(const PrivateFolder& folder, const char* name, const UniqueFd& source,
               std::size_t maxBytes) {
   Copy copy;
-  copy.file = Descriptor(
+  copy.file = UniqueFd(
       openat(folder.Fd(), name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kCopyMode));
-  if (!copy.file.Valid()) return copy;
+  if (!copy.file.valid()) return copy;
   char piece[kCopyPiece];
   for (;;) {
-    const ssize_t n = read(source.Get(), piece, sizeof piece);
+    const ssize_t n = read(source.get(), piece, sizeof piece);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return copy;
     if (n == 0) break;
@@ -124,7 +107,7 @@ Copy CopyInto(const PrivateFolder& folder, const char* name, const Descriptor& s
       copy.status = CopyStatus::TooLarge;
       return copy;
     }
-    if (!WriteAll(copy.file.Get(), piece, static_cast<std::size_t>(n))) return copy;
+    if (!WriteAll(copy.file.get(), piece, static_cast<std::size_t>(n))) return copy;
   }
   copy.status = CopyStatus::Copied;
   return copy;
@@ -132,11 +115,11 @@ Copy CopyInto(const PrivateFolder& folder, const char* name, const Descriptor& s
 
 // The caller's signature, read once into memory: nothing reads the caller's file again, so it
 // needs no copy of its own.
-CopyStatus ReadSignature(const Descriptor& source, std::string& bytes) {
+CopyStatus ReadSignature(const UniqueFd& source, std::string& bytes) {
   char piece[kSignatureBytes + 1];
   bytes.clear();
   for (;;) {
-    const ssize_t n = read(source.Get(), piece, sizeof piece);
+    const ssize_t n = read(source.get(), piece, sizeof piece);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return CopyStatus::Failed;
     if (n == 0) return CopyStatus::Copied;
@@ -151,7 +134,7 @@ bool SignatureMatches(const Copy& package, const std::string& signature, const P
   const unsigned char* bytes = &kEmpty;
   void* mapped = MAP_FAILED;
   if (package.size > 0) {
-    mapped = mmap(nullptr, package.size, PROT_READ, MAP_PRIVATE, package.file.Get(), 0);
+    mapped = mmap(nullptr, package.size, PROT_READ, MAP_PRIVATE, package.file.get(), 0);
     if (mapped == MAP_FAILED) return false;
     bytes = static_cast<const unsigned char*>(mapped);
   }
@@ -196,9 +179,9 @@ bool IsDebianVersion(const std::string& version) {
 HelperExit InstallVerifiedCopy(const HelperSteps& steps, const std::string& packagePath,
                                const std::string& signaturePath) {
   if (!steps.publicKey) return HelperExit::BadSignature;
-  const Descriptor package = OpenRegularFile(packagePath);
-  const Descriptor signature = OpenRegularFile(signaturePath);
-  if (!package.Valid() || !signature.Valid()) return HelperExit::NotAFile;
+  const UniqueFd package = OpenRegularFile(packagePath);
+  const UniqueFd signature = OpenRegularFile(signaturePath);
+  if (!package.valid() || !signature.valid()) return HelperExit::NotAFile;
 
   // From here on only the copy and the bytes read are used: the caller's files may change,
   // these cannot.

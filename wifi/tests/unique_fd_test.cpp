@@ -1,6 +1,6 @@
 // Descriptor ownership: an owned descriptor is closed exactly once, by its last owner, and the
 // server's listening socket goes with the server.
-#include "wifi/unique_fd.h"
+#include "foundation/unique_fd.h"
 
 #include <gtest/gtest.h>
 
