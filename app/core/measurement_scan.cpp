@@ -1,15 +1,11 @@
 #include "app/core/measurement_scan.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <array>
 #include <string_view>
 #include <system_error>
 
+#include "app/core/regular_file.h"
 #include "dataset/measure_table.h"
 
 namespace fs = std::filesystem;
@@ -30,47 +26,6 @@ constexpr std::string_view kManufacturerMarker = "\"manufacturer\":\"";
 constexpr std::size_t kManufacturerWindow = 30;
 // profile.log lines are read with room for this many characters each.
 constexpr std::size_t kProfileLineChars = 299;
-
-// A regular file open for reading. A FIFO or device is never opened for good, and so never
-// blocks the caller: the type is checked on the descriptor, opened without waiting.
-class RegularFile {
- public:
-  explicit RegularFile(const fs::path& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
-    struct stat info {};
-    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) Close();
-    if (fd_ >= 0) size_ = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
-  }
-  ~RegularFile() { Close(); }
-  RegularFile(const RegularFile&) = delete;
-  RegularFile& operator=(const RegularFile&) = delete;
-
-  bool IsOpen() const { return fd_ >= 0; }
-  std::size_t Size() const { return size_; }
-
-  // Appends up to count more bytes to out; fewer at the file's end or on a read error.
-  void Append(std::size_t count, std::string* out) {
-    const std::size_t start = out->size();
-    out->resize(start + count);
-    std::size_t done = 0;
-    while (fd_ >= 0 && done < count) {
-      const ssize_t got = ::read(fd_, out->data() + start + done, count - done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    out->resize(start + done);
-  }
-
- private:
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
-  int fd_;
-  std::size_t size_ = 0;
-};
 
 // The next chunk from position: up to limit characters, ending after the first '\n'.
 std::string_view NextChunk(std::string_view text, std::size_t* position, std::size_t limit) {
@@ -125,7 +80,7 @@ bool IsFolder(const fs::path& path) {
 // Reads profile.log's product (first line) and manufacturer (third line) as a line reader with
 // room for kProfileLineChars characters takes them.
 void ReadProfileLog(const fs::path& path, DataFolder* folder) {
-  RegularFile file(path);
+  RegularFileReader file(path);
   if (!file.IsOpen()) return;
   // Only the first three lines are ever looked at.
   std::string text;
@@ -151,7 +106,7 @@ bool HasTxtExtension(const fs::path& path) {
 
 SniffResult SniffMeasurementFile(const fs::path& path) {
   SniffResult result;
-  RegularFile file(path);
+  RegularFileReader file(path);
   // The meter reader takes nothing larger, and every refresh reads each file to its end.
   if (!file.IsOpen() || file.Size() > kMaxMeterFileBytes) return result;
   // The first chunk decides whether the rest is read at all.

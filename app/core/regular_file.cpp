@@ -7,56 +7,49 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "foundation/unique_fd.h"
-
-namespace {
-
-// Opens path for reading and tells its kind and size from the opened descriptor, so that the
-// file cannot be swapped for a FIFO or a device between the check and the read. O_NONBLOCK:
-// opening a FIFO for reading would otherwise wait for a writer.
-std::optional<RegularFileError> OpenRegular(const char* path, UniqueFd* fd, std::size_t* size) {
-  fd->reset(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd->get() < 0) return RegularFileError::kCannotOpen;
+RegularFileReader::RegularFileReader(const char* path)
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    : fd_(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
   struct stat info {};
-  if (::fstat(fd->get(), &info) != 0) return RegularFileError::kCannotOpen;
-  if (!S_ISREG(info.st_mode)) return RegularFileError::kNotRegular;
-  if (info.st_size < 0) return RegularFileError::kCannotOpen;
-  *size = static_cast<std::size_t>(info.st_size);
-  return std::nullopt;
+  if (!fd_.valid() || ::fstat(fd_.get(), &info) != 0 || info.st_size < 0) {
+    error_ = RegularFileError::kCannotOpen;
+  } else if (!S_ISREG(info.st_mode)) {
+    error_ = RegularFileError::kNotRegular;
+  } else {
+    size_ = static_cast<std::size_t>(info.st_size);
+    return;
+  }
+  fd_.reset();
 }
 
-// Reads up to bytes->size() bytes; a file that shrinks while it is read gives the bytes read so
-// far.
-void ReadUpTo(const UniqueFd& fd, std::string* bytes) {
+void RegularFileReader::Append(std::size_t count, std::string* out) {
+  const std::size_t start = out->size();
+  out->resize(start + count);
   std::size_t done = 0;
-  while (done < bytes->size()) {
-    const ssize_t n = ::read(fd.get(), bytes->data() + done, bytes->size() - done);
+  while (fd_.valid() && done < count) {
+    const ssize_t n = ::read(fd_.get(), out->data() + start + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  bytes->resize(done);
+  out->resize(start + done);
 }
-
-}  // namespace
 
 std::optional<RegularFileError> ReadRegularFile(const char* path, std::size_t maxBytes,
                                                 std::string* bytes) {
-  UniqueFd fd;
-  std::size_t size = 0;
-  if (const std::optional<RegularFileError> error = OpenRegular(path, &fd, &size)) return error;
-  if (size > maxBytes) return RegularFileError::kTooLarge;
-  bytes->resize(size);
-  ReadUpTo(fd, bytes);
+  RegularFileReader file(path);
+  if (!file.IsOpen()) return file.Error();
+  if (file.Size() > maxBytes) return RegularFileError::kTooLarge;
+  bytes->clear();
+  file.Append(file.Size(), bytes);
   return std::nullopt;
 }
 
 std::optional<std::string> ReadSettingsFile(const std::filesystem::path& path,
                                             std::size_t maxBytes) {
-  UniqueFd fd;
-  std::size_t size = 0;
-  if (OpenRegular(path.c_str(), &fd, &size)) return std::nullopt;
-  std::string bytes(std::min(size, maxBytes), '\0');
-  ReadUpTo(fd, &bytes);
+  RegularFileReader file(path);
+  if (!file.IsOpen()) return std::nullopt;
+  std::string bytes;
+  file.Append(std::min(file.Size(), maxBytes), &bytes);
   return bytes;
 }
