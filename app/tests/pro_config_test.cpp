@@ -150,4 +150,56 @@ TEST(SettingsFile, AnythingButARegularFileReadsAsMissing) {
   EXPECT_FALSE(watched.Finish()) << "a reader waited on the FIFO";
 }
 
+// Files whose path came from outside: the whole file when it is regular and within the cap, and
+// the reason otherwise, without waiting on a FIFO.
+TEST(RegularFile, ReadsARegularFileWithinTheCapAndTellsWhyNotOtherwise) {
+  const test_support::TempFolder temp("regular-file");
+  const fs::path dir = temp.Root();
+  const fs::path regular = dir / "regular.txt";
+  std::ofstream(regular, std::ios::binary) << "0123456789";
+  const fs::path empty = dir / "empty.txt";
+  std::ofstream(empty, std::ios::binary).flush();
+  const fs::path folder = dir / "folder";
+  fs::create_directory(folder);
+  const fs::path device = dir / "device";
+  fs::create_symlink("/dev/zero", device);
+  const fs::path fifo = dir / "fifo";
+  WatchedFifo watched(fifo);
+  ASSERT_TRUE(watched.Made());
+
+  struct Case {
+    const char* name;
+    fs::path path;
+    std::size_t cap;
+    std::optional<RegularFileError> error;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"regular", regular, 10, std::nullopt, "0123456789"},
+      {"empty", empty, 10, std::nullopt, ""},
+      {"one byte over the cap", regular, 9, RegularFileError::kTooLarge, "before"},
+      {"missing", dir / "missing", 10, RegularFileError::kCannotOpen, "before"},
+      {"folder", folder, 10, RegularFileError::kNotRegular, "before"},
+      {"character device behind a link", device, 10, RegularFileError::kNotRegular, "before"},
+      {"FIFO", fifo, 10, RegularFileError::kNotRegular, "before"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = "before";
+    EXPECT_EQ(ReadRegularFile(c.path.c_str(), c.cap, &bytes), c.error);
+    EXPECT_EQ(bytes, c.bytes);
+  }
+  EXPECT_FALSE(watched.Finish()) << "a reader waited on the FIFO";
+
+  // Read in steps: the first bytes, then the rest, and nothing past the end.
+  RegularFileReader reader(regular);
+  ASSERT_TRUE(reader.IsOpen());
+  EXPECT_EQ(reader.Size(), 10u);
+  std::string text;
+  reader.Append(4, &text);
+  EXPECT_EQ(text, "0123");
+  reader.Append(reader.Size(), &text);
+  EXPECT_EQ(text, "0123456789");
+}
+
 }  // namespace
