@@ -7,7 +7,7 @@
 // A value that was not measured or could not be read, in every row table, file and statistic.
 inline constexpr float kMissingValue = -999.0f;
 
-// The statistics lines below the measured rows: maximum, minimum, average and range.
+// The statistics lines below the measured rows: maximum, minimum, range and average.
 inline constexpr int kStatisticsRows = 4;
 
 // Plain colours, as 0x00BBGGRR.

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 #include "app/dialogs/DataFilter.h"
@@ -14,6 +13,7 @@
 #include "app/forms/forms.h"
 #include "app/art/grid_pictures.h"
 #include "components/TSpectrum.h"
+#include "dataset/column_statistics.h"
 #include "dataset/data_helpers.h"
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
@@ -226,28 +226,14 @@ void THistoryForm::ComputeStatistics() {
   const int measured = std::min(measuredCount, paramTable.Capacity());
   if (measured > 0) {
     for (int i = 0; i < paramCount && i < paramTable.Width(); ++i) {
-      float maximum = -FLT_MAX;
-      float minimum = FLT_MAX;
-      double sum = 0;
-      int counted = 0;
-      for (int r = 0; r < measured; ++r) {
-        const float v = paramTable.Row(r)[i];
-        // Missing values, and what a file may hold in their place, do not count.
-        if (v == kMissingValue || !std::isfinite(v)) continue;
-        maximum = std::max(maximum, v);
-        minimum = std::min(minimum, v);
-        sum += v;
-        ++counted;
-      }
+      const ColumnStatistics column =
+          StatisticsOfColumn(measured, [&](int r) { return paramTable.Row(r)[i]; });
+      // In the order of the statistics lines.
       float* out = &stats[static_cast<size_t>(4 * i)];
-      if (counted == 0) {
-        std::fill(out, out + 4, kMissingValue);
-      } else {
-        out[0] = maximum;
-        out[1] = minimum;
-        out[2] = maximum - minimum;
-        out[3] = static_cast<float>(sum / counted);
-      }
+      out[0] = column.maximum;
+      out[1] = column.minimum;
+      out[2] = column.range;
+      out[3] = column.average;
     }
   }
   if (statsTable.Width() != 4 * paramCount)

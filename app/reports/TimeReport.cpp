@@ -172,26 +172,15 @@ void TTimeReportForm::ComputeStatistics(const ReportGrid& grid, const std::vecto
   decimals_ = decimals;
   digits_ = digits;
   statistics.assign(ParamColumns(), Statistics{});
-  const int lastDataRow = grid_.RowCount() - 1 - kStatisticsRows;
-  // Computed as the grid computes its own statistics rows (float values, a double sum, the
-  // average stored as a float), so that a report of the rows the grid counts prints the grid's
-  // statistics digit for digit.
+  const int dataRows = grid_.RowCount() - 1 - kStatisticsRows;
+  // The grid's own statistics over the ticked rows, so that a report of the rows the grid counts
+  // prints the grid's statistics digit for digit.
   for (int c = 0; c < ParamColumns(); ++c) {
-    float maximum = 0, minimum = 0;
-    double sum = 0;
-    int count = 0;
-    for (int row = 1; row <= lastDataRow; ++row) {
-      const size_t dataRow = static_cast<size_t>(row - 1);
-      if (dataRow >= selection_.size() || !selection_[dataRow]) continue;
-      const float value = grid_.Value(c, row);
-      if (value == kMissingValue || !std::isfinite(value)) continue;
-      maximum = count == 0 ? value : std::max(maximum, value);
-      minimum = count == 0 ? value : std::min(minimum, value);
-      sum += value;
-      ++count;
-    }
-    if (count == 0) continue;
-    statistics[c] = {maximum, minimum, static_cast<float>(sum / count), maximum - minimum};
+    statistics[c] = StatisticsOfColumn(dataRows, [&](int dataRow) {
+      const auto row = static_cast<size_t>(dataRow);
+      const bool ticked = row < selection_.size() && selection_[row];
+      return ticked ? grid_.Value(c, dataRow + 1) : kMissingValue;
+    });
   }
 }
 

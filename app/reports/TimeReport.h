@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "dataset/column_statistics.h"
 #include "dataset/vocabulary.h"
 #include "platform/report/report.h"
 
@@ -100,10 +101,7 @@ class TTimeReportForm : public QObject {
 
   std::vector<std::uint32_t> rowColours;
   // Per parameter column: maximum, minimum, average, range; kMissingValue when none.
-  struct Statistics {
-    float maximum = kMissingValue, minimum = kMissingValue, average = kMissingValue,
-          range = kMissingValue;
-  };
+  using Statistics = ColumnStatistics;
   std::vector<Statistics> statistics;
 
   // Width of a text in the grid's font, used by LayoutPage.
