@@ -1,6 +1,7 @@
 #include "app/update/install.h"
 
-#include <sodium.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,34 +13,24 @@
 
 #include "app/update/https_get.h"
 #include "app/update/off_gui_thread.h"
+#include "app/update/package_signature.h"
+#include "foundation/unique_fd.h"
 
 namespace update {
 namespace {
-
-static_assert(crypto_sign_BYTES == kSignatureBytes);
-static_assert(crypto_sign_PUBLICKEYBYTES == std::tuple_size_v<PublicKey>);
 
 InstallResult FromDownload(HttpOutcome outcome) {
   return outcome == HttpOutcome::Cancelled ? InstallResult::Cancelled
                                            : InstallResult::DownloadFailed;
 }
 
-bool SignatureMatches(const QString& packagePath, const std::string& signature,
-                      const PublicKey& key) {
-  if (signature.size() != kSignatureBytes || sodium_init() < 0) return false;
-  QFile package(packagePath);
-  if (!package.open(QIODevice::ReadOnly)) return false;
-  const qint64 size = package.size();
-  const uchar* bytes = nullptr;
-  static const uchar kEmpty = 0;
-  if (size == 0) {
-    bytes = &kEmpty;
-  } else {
-    bytes = package.map(0, size);
-    if (bytes == nullptr) return false;
-  }
-  return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
-                                     bytes, static_cast<unsigned long long>(size), key.data()) == 0;
+// The download as it lies in the private folder, checked through one open descriptor.
+bool DownloadMatches(const QString& packagePath, const std::string& signature,
+                     const PublicKey& key) {
+  const UniqueFd package(open(QFile::encodeName(packagePath).constData(), O_RDONLY | O_CLOEXEC));
+  struct stat status {};
+  if (!package.valid() || fstat(package.get(), &status) != 0 || status.st_size < 0) return false;
+  return SignatureMatches(package.get(), static_cast<std::size_t>(status.st_size), signature, key);
 }
 
 int RunPackageTool(const QString& program, const QStringList& arguments) {
@@ -135,7 +126,7 @@ InstallResult DownloadVerifyInstall(const Settings& settings, const Progress& pr
   if (outcome != HttpOutcome::Ok) return FromDownload(outcome);
   if (cancel.load()) return InstallResult::Cancelled;
 
-  if (!SignatureMatches(packagePath, signature, *settings.publicKey)) {
+  if (!DownloadMatches(packagePath, signature, *settings.publicKey)) {
     return InstallResult::VerifyFailed;
   }
   {

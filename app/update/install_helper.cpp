@@ -1,8 +1,6 @@
 #include "app/update/install_helper.h"
 
 #include <fcntl.h>
-#include <sodium.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,14 +10,12 @@
 #include <string_view>
 #include <utility>
 
+#include "app/update/package_signature.h"
 #include "app/update/run_program.h"
 #include "foundation/unique_fd.h"
 
 namespace update {
 namespace {
-
-static_assert(crypto_sign_BYTES == kSignatureBytes);
-static_assert(crypto_sign_PUBLICKEYBYTES == std::tuple_size_v<PublicKey>);
 
 constexpr const char* kPackageCopy = "OrviluxSetup.deb";
 constexpr const char* kDpkgDeb = "/usr/bin/dpkg-deb";
@@ -128,23 +124,6 @@ CopyStatus ReadSignature(const UniqueFd& source, std::string& bytes) {
   }
 }
 
-bool SignatureMatches(const Copy& package, const std::string& signature, const PublicKey& key) {
-  if (signature.size() != kSignatureBytes || sodium_init() < 0) return false;
-  static const unsigned char kEmpty = 0;
-  const unsigned char* bytes = &kEmpty;
-  void* mapped = MAP_FAILED;
-  if (package.size > 0) {
-    mapped = mmap(nullptr, package.size, PROT_READ, MAP_PRIVATE, package.file.get(), 0);
-    if (mapped == MAP_FAILED) return false;
-    bytes = static_cast<const unsigned char*>(mapped);
-  }
-  const bool matches =
-      crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()), bytes,
-                                  package.size, key.data()) == 0;
-  if (mapped != MAP_FAILED) munmap(mapped, package.size);
-  return matches;
-}
-
 // One field of the package's control file, as dpkg-deb reads it; none when the copy is no
 // package or the field is missing or not one line.
 std::optional<std::string> ControlField(const std::string& package, const char* field) {
@@ -196,7 +175,8 @@ HelperExit InstallVerifiedCopy(const HelperSteps& steps, const std::string& pack
     // Too large for what the program downloads: it cannot be the signed package.
     if (status == CopyStatus::TooLarge) return HelperExit::BadSignature;
   }
-  if (!SignatureMatches(packageCopy, signatureBytes, *steps.publicKey)) {
+  if (!SignatureMatches(packageCopy.file.get(), packageCopy.size, signatureBytes,
+                        *steps.publicKey)) {
     return HelperExit::BadSignature;
   }
 
