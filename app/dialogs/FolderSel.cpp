@@ -282,18 +282,19 @@ void TFolderSelect::FillTree(const fs::path& folder) {
   root->setData(0, kPathRole, PathData(folder));
   DirectoryTreeView->addTopLevelItem(root);
   root->setToolTip(0, root->text(0));
-  for (const fs::path& sub : SubFolders(folder)) {
-    if (sub.filename() == kRecycleBin) continue;
-    root->addChild(FolderNode(sub));
-  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  SyncChildren(root);
   DirectoryTreeView->setCurrentItem(root);
-  // Opening the root lists its sub-folders' own sub-folders and refreshes the check list; done
-  // here, since a root without sub-folders reports no expansion.
+  // The root is opened here, with its sub-folders' own sub-folders listed, rather than through
+  // the expansion handler, which would list the root again; a root without sub-folders reports
+  // no expansion anyway.
   {
     const QSignalBlocker blocker(DirectoryTreeView);
     root->setExpanded(true);
   }
-  DirectoryTreeViewExpanded(root);
+  ListGrandchildren(root);
+  QApplication::restoreOverrideCursor();
+  RefreshCheckList();
 }
 
 void TFolderSelect::SyncChildren(QTreeWidgetItem* node) {
@@ -320,10 +321,7 @@ void TFolderSelect::SyncChildren(QTreeWidgetItem* node) {
   }
 }
 
-void TFolderSelect::DirectoryTreeViewExpanded(QTreeWidgetItem* node) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  // Folders made since the node was last opened (by a Wi-Fi transfer, say) show up now.
-  SyncChildren(node);
+void TFolderSelect::ListGrandchildren(QTreeWidgetItem* node) {
   for (int i = 0; i < node->childCount(); ++i) {
     QTreeWidgetItem* child = node->child(i);
     qDeleteAll(child->takeChildren());
@@ -331,6 +329,13 @@ void TFolderSelect::DirectoryTreeViewExpanded(QTreeWidgetItem* node) {
       child->addChild(FolderNode(sub));
     }
   }
+}
+
+void TFolderSelect::DirectoryTreeViewExpanded(QTreeWidgetItem* node) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Folders made since the node was last opened (by a Wi-Fi transfer, say) show up now.
+  SyncChildren(node);
+  ListGrandchildren(node);
   QApplication::restoreOverrideCursor();
   RefreshCheckList();
 }

@@ -105,6 +105,8 @@ class TFolderSelect : public QDialog {
   bool AnyTicked() const;
   // Brings node's child nodes in line with the sub-folders its folder holds now.
   void SyncChildren(QTreeWidgetItem* node);
+  // Lists the sub-folders of each of node's children afresh, so that they show as expandable.
+  void ListGrandchildren(QTreeWidgetItem* node);
   // The row whose tick turned last, until the next press on a name: a click on a box turns
   // the tick before the click is reported, and a press on a box is not reported at all.
   QListWidgetItem* lastTurned_ = nullptr;
