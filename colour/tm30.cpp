@@ -14,8 +14,6 @@ namespace {
 // directions lets a bin's mean hue survive the trip from degrees to radians unchanged.
 constexpr double kPi = 3.141592653589;
 constexpr double kRadToDeg = 180.0 / kPi;
-constexpr double kCos2 = -0.41614683654714241;  // cos(2 rad)
-constexpr double kSin2 = 0.90929742682568170;   // sin(2 rad)
 
 constexpr double kDegreeOfAdaptation = 1.0;  // D, complete adaptation
 
@@ -76,8 +74,7 @@ void SampleToUcs(const Viewing& vc, const AdaptedWhite& w, const double xyz[3], 
   const double sinHue = radius > 0.0 ? b / radius : 0.0;
   const double lightness = 100.0 * std::pow(kernels::AchromaticResponse(vc.nbb, r) / w.aw,
                                             kernels::LightnessExponent(vc));
-  // cos(h + 2 rad) by the angle-sum rule.
-  const double et = kernels::Eccentricity(cosHue * kCos2 - sinHue * kSin2);
+  const double et = kernels::Eccentricity(kernels::CosHuePlus2(cosHue, sinHue));
   const double t = kernels::ChromaBase(vc, et, radius, r);
   const double colourfulness = kernels::Colourfulness(
       vc, std::pow(t, kernels::kChromaPower<double>), std::sqrt(lightness / 100.0));

@@ -140,6 +140,21 @@ template <typename T>
   return (r[0] + r[1] - S(2) * r[2]) / S(9);
 }
 
+// cos 2 and sin 2 for the angle-sum rule below. They belong to the rule, not to the model, so
+// they are written to double precision.
+template <typename T>
+inline constexpr T kCosOf2Rad = T(-0.41614683654714241);
+template <typename T>
+inline constexpr T kSinOf2Rad = T(0.90929742682568170);
+
+// cos(h + 2 rad), the argument of the eccentricity, from cos h and sin h by the angle-sum rule:
+// for a caller that has cos h and sin h from a and b, not the hue angle.
+template <typename T>
+[[gnu::always_inline]] inline T CosHuePlus2(T cosHue, T sinHue) {
+  using S = Cam02ScalarOf<T>;
+  return cosHue * kCosOf2Rad<S> - sinHue * kSinOf2Rad<S>;
+}
+
 // The eccentricity factor e_t from cos(h + 2 rad).
 template <typename T>
 [[gnu::always_inline]] inline T Eccentricity(T cosHuePlus2) {

@@ -25,10 +25,6 @@ namespace {
 
 using Viewing = kernels::Cam02Viewing<double>;
 
-// cos 2 and sin 2: cos(h + 2 rad) by the angle-sum rule from cos h and sin h.
-constexpr double kCos2 = -0.41614683654714241;
-constexpr double kSin2 = 0.90929742682568170;
-
 // Each quantity is a row of values, padded to whole vectors of four. The arithmetic runs four
 // samples per vector on the AVX2 path and two on the baseline path (the kernels are templates
 // on the vector type), and the powers and the logarithm go through vector_math.h a whole row at
@@ -112,7 +108,7 @@ DOVO_VEC_INLINE void HueAndChromaArguments(const Viewing& vc, double aw, int cou
     StoreLanes(rows->cosHue + j, cosHue);
     StoreLanes(rows->sinHue + j, sinHue);
     StoreLanes(rows->lightness + j, kernels::AchromaticResponse(vc.nbb, r) / aw);
-    const V et = kernels::Eccentricity(cosHue * kCos2 - sinHue * kSin2);
+    const V et = kernels::Eccentricity(kernels::CosHuePlus2(cosHue, sinHue));
     StoreLanes(rows->t + j, kernels::ChromaBase(vc, et, radius, r));
   }
 }
