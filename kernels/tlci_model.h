@@ -50,26 +50,58 @@ inline constexpr T kTlciDisplayToXyz[3][3] = {
 template <typename T>
 inline constexpr T kTlciDisplayWhite[3] = {T(0.95047), T(1), T(1.08883)};
 
-// BT.709 camera transfer: linear below the knee, a power above it.
+// BT.709 camera transfer: slope · v below the knee, gain · v^gamma - offset above it.
+template <typename T>
+inline constexpr T kTlciCameraKnee = T(0.018f);
+template <typename T>
+inline constexpr T kTlciCameraSlope = T(4.5f);
+template <typename T>
+inline constexpr T kTlciCameraGain = T(1.099f);
+template <typename T>
+inline constexpr T kTlciCameraGamma = T(0.45f);
+template <typename T>
+inline constexpr T kTlciCameraOffset = T(0.099f);
+
 template <typename T>
 T CameraTransfer(T v) {
-  if (v < T(0.018f)) return T(4.5f) * v;
-  return T(1.099f) * std::pow(v, T(0.45f)) - T(0.099f);
+  if (v < kTlciCameraKnee<T>) return kTlciCameraSlope<T> * v;
+  return kTlciCameraGain<T> * std::pow(v, kTlciCameraGamma<T>) - kTlciCameraOffset<T>;
 }
 
 // Display transfer. A negative camera signal has no real power; the NaN it gives is taken as 0
 // by the CIELAB step.
 template <typename T>
+inline constexpr T kTlciDisplayGamma = T(2.4f);
+
+template <typename T>
 T DisplayTransfer(T v) {
-  return std::pow(v, T(2.4f));
+  return std::pow(v, kTlciDisplayGamma<T>);
 }
 
-// The CIELAB f of a ratio already limited to >= 0: a cube-like root above the knee, a straight
-// line below it.
+// The CIELAB f of a ratio already limited to >= 0: a cube-like root at and above the knee, the
+// straight line TlciLabLine below it.
+template <typename T>
+inline constexpr T kTlciLabKnee = T(0.00885645);
+template <typename T>
+inline constexpr T kTlciLabExponent = T(0.3333);
+
+template <typename T>
+T TlciLabLine(T t) {
+  return T(0.3333333) * T(23.3611111) * t + T(16) / T(116);
+}
+
 template <typename T>
 T TlciLabF(T t) {
-  if (t >= T(0.00885645)) return std::pow(t, T(0.3333));
-  return T(0.3333333) * T(23.3611111) * t + T(16) / T(116);
+  if (t >= kTlciLabKnee<T>) return std::pow(t, kTlciLabExponent<T>);
+  return TlciLabLine(t);
+}
+
+// L*, a*, b* from the f of the three ratios.
+template <typename T>
+void TlciLabFromF(T fx, T fy, T fz, T lab[3]) {
+  lab[0] = T(116) * fy - T(16);
+  lab[1] = T(500) * (fx - fy);
+  lab[2] = T(200) * (fy - fz);
 }
 
 // CIELAB from the three ratios to the white; "!(t >= 0)" takes a negative or NaN ratio as 0.
@@ -78,12 +110,7 @@ void TlciCieLab(T xRatio, T yRatio, T zRatio, T lab[3]) {
   if (!(xRatio >= T(0))) xRatio = T(0);
   if (!(yRatio >= T(0))) yRatio = T(0);
   if (!(zRatio >= T(0))) zRatio = T(0);
-  const T fx = TlciLabF(xRatio);
-  const T fy = TlciLabF(yRatio);
-  const T fz = TlciLabF(zRatio);
-  lab[0] = T(116) * fy - T(16);
-  lab[1] = T(500) * (fx - fy);
-  lab[2] = T(200) * (fy - fz);
+  TlciLabFromF(TlciLabF(xRatio), TlciLabF(yRatio), TlciLabF(zRatio), lab);
 }
 
 // What the model camera and display make of camera signals (already divided by the white

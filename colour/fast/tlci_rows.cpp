@@ -35,33 +35,28 @@ const PatchesByWavelength& ColouredPatchesByWavelength() {
 }
 
 // The camera and display curves and the CIELAB f of kernels/tlci_model.h on whole rows, with
-// the same constants and operations: the powers of a row run as one vector row and the branch
-// picks lane by lane.
-constexpr double kCameraKnee = 0.018f;
-constexpr double kCameraSlope = 4.5f;
-constexpr double kCameraGain = 1.099f;
-constexpr double kCameraGamma = 0.45f;
-constexpr double kCameraOffset = 0.099f;
-constexpr double kDisplayGamma = 2.4f;
-constexpr double kLabKnee = 0.00885645;
-constexpr double kLabExponent = 0.3333;
-
+// the kernel's constants and operations: the powers of a row run as one vector row and the
+// branch picks lane by lane.
 void CameraTransferRow(double* row, int n) {
   double power[kColouredPatchCount];
-  PowRow(row, kCameraGamma, power, n);
+  PowRow(row, kernels::kTlciCameraGamma<double>, power, n);
   for (int j = 0; j < n; ++j) {
-    row[j] = row[j] < kCameraKnee ? kCameraSlope * row[j] : kCameraGain * power[j] - kCameraOffset;
+    row[j] = row[j] < kernels::kTlciCameraKnee<double>
+                 ? kernels::kTlciCameraSlope<double> * row[j]
+                 : kernels::kTlciCameraGain<double> * power[j] - kernels::kTlciCameraOffset<double>;
   }
 }
 
 // A negative camera signal has no real power; its NaN is taken as 0 by the CIELAB step.
-void DisplayTransferRow(double* row, int n) { PowRow(row, kDisplayGamma, row, n); }
+void DisplayTransferRow(double* row, int n) {
+  PowRow(row, kernels::kTlciDisplayGamma<double>, row, n);
+}
 
 // The CIELAB f of n ratios, each already limited to >= 0.
 void LabFRow(const double* t, double* f, int n) {
-  PowRow(t, kLabExponent, f, n);
+  PowRow(t, kernels::kTlciLabExponent<double>, f, n);
   for (int j = 0; j < n; ++j) {
-    if (!(t[j] >= kLabKnee)) f[j] = 0.3333333 * 23.3611111 * t[j] + 16.0 / 116.0;
+    if (!(t[j] >= kernels::kTlciLabKnee<double>)) f[j] = kernels::TlciLabLine(t[j]);
   }
 }
 
@@ -176,10 +171,9 @@ void RenderSignals(const double* const (&camera)[3], int n, double* const (&lab)
   double f[3][kColouredPatchCount];
   for (int c = 0; c < 3; ++c) LabFRow(ratio[c], f[c], n);
   for (int j = 0; j < n; ++j) {
-    const double fx = f[0][j], fy = f[1][j], fz = f[2][j];
-    lab[0][j] = 116.0 * fy - 16.0;
-    lab[1][j] = 500.0 * (fx - fy);
-    lab[2][j] = 200.0 * (fy - fz);
+    double colour[3];
+    kernels::TlciLabFromF(f[0][j], f[1][j], f[2][j], colour);
+    for (int c = 0; c < 3; ++c) lab[c][j] = colour[c];
   }
 }
 
