@@ -5,18 +5,13 @@
 #include <QPainterPath>
 
 #include "platform/ui/colour.h"
+#include "platform/ui/picture_kit.h"
 
 namespace grid_pictures {
 
 namespace {
 
 constexpr std::uint32_t kAccent = 0xE1AB83;
-
-QPixmap Transparent(int width, int height) {
-  QPixmap picture(width, height);
-  picture.fill(Qt::transparent);
-  return picture;
-}
 
 }  // namespace
 
@@ -33,7 +28,7 @@ QPixmap TableTitle() {
 std::array<QPixmap, 2> CheckBoxes() {
   std::array<QPixmap, 2> boxes;
   for (int ticked = 0; ticked < 2; ++ticked) {
-    QPixmap picture = Transparent(16, 16);
+    QPixmap picture = ui::BlankPicture(16, 16);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(ui::ToQColor(kAccent), 1.5));
@@ -58,7 +53,7 @@ std::array<QPixmap, 4> DeviceIcons() {
   const char letters[4] = {'T', 'Q', 'X', 'Z'};
   std::array<QPixmap, 4> icons;
   for (size_t i = 0; i < icons.size(); ++i) {
-    QPixmap picture = Transparent(18, 18);
+    QPixmap picture = ui::BlankPicture(18, 18);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0xC8, 0xC8, 0xC8), 1.2));
@@ -76,7 +71,7 @@ std::array<QPixmap, 4> DeviceIcons() {
 }
 
 QPixmap InfoEdit() {
-  QPixmap picture = Transparent(20, 20);
+  QPixmap picture = ui::BlankPicture(20, 20);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
