@@ -12,6 +12,7 @@
 #include "app/forms/forms.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/picture_kit.h"
 #include "platform/ui/timer.h"
 
 namespace {
@@ -22,6 +23,8 @@ constexpr int kColumnWidth = 300;
 constexpr std::uint32_t kOutline = 0xDBB697;
 constexpr std::uint32_t kGridColour = 0x262523;
 constexpr std::uint32_t kRowLine = 0x6E6764;
+// The window's background fades from this down to the grid's colour.
+const QColor kBackgroundTop(0x3A, 0x39, 0x37);
 const char* const kPrefixes[] = {"KVX", "KVZ"};
 // A discovery count outside this range is not believed.
 constexpr int kMaxBelievedCount = 20;
@@ -90,17 +93,6 @@ std::array<QPixmap, 5> DeviceIcons() {
   return icons;
 }
 
-QPixmap ListBackground() {
-  QPixmap pm(kFormWidth, kFormHeight);
-  QPainter p(&pm);
-  QLinearGradient g(0, 0, 0, kFormHeight);
-  g.setColorAt(0, QColor(0x3A, 0x39, 0x37));
-  g.setColorAt(1, Colour(kGridColour));
-  p.fillRect(pm.rect(), g);
-  p.end();
-  return pm;
-}
-
 }  // namespace
 
 TProDeviceListForm::TProDeviceListForm(QWidget* owner, DeviceListHooks hooks)
@@ -108,7 +100,8 @@ TProDeviceListForm::TProDeviceListForm(QWidget* owner, DeviceListHooks hooks)
   setObjectName(QStringLiteral("ProDeviceListForm"));
   setFixedSize(kFormWidth, kFormHeight);
   setFocusPolicy(Qt::StrongFocus);
-  background_ = ListBackground();
+  background_ =
+      ui::GradientBackground(kFormWidth, kFormHeight, kBackgroundTop, Colour(kGridColour));
   imgList = DeviceIcons();
 
   DataGrid = new ui::TStringGrid(this);
