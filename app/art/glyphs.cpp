@@ -1,6 +1,6 @@
 #include "app/art/glyphs.h"
 
-#include <QLinearGradient>
+#include <QConicalGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QFontMetrics>
@@ -327,14 +327,14 @@ std::vector<QPixmap> RenderingKindList(int width, int height) {
 }
 
 std::array<QPixmap, 3> TitleBackground() {
-  QPixmap middle(4, 64);
-  QPainter p(&middle);
-  QLinearGradient g(0, 0, 0, 64);
-  g.setColorAt(0, QColor(0x3A, 0x3A, 0x3A));
-  g.setColorAt(1, QColor(0x2A, 0x2A, 0x2A));
-  p.fillRect(middle.rect(), g);
-  p.end();
-  QPixmap edge(1, 64);
+  constexpr int kHeight = 64;
+  // The bar stretches the middle over its width, so a few columns are enough; the edges are
+  // one-pixel lines.
+  constexpr int kMiddleWidth = 4;
+  constexpr int kEdgeWidth = 1;
+  const QPixmap middle = ui::GradientBackground(kMiddleWidth, kHeight, QColor(0x3A, 0x3A, 0x3A),
+                                                QColor(0x2A, 0x2A, 0x2A));
+  QPixmap edge(kEdgeWidth, kHeight);
   edge.fill(QColor(0x55, 0x55, 0x55));
   return {edge, middle, edge};
 }
