@@ -1,6 +1,5 @@
 #include "app/art/grid_pictures.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,17 +11,15 @@ namespace grid_pictures {
 namespace {
 
 constexpr std::uint32_t kAccent = 0xE1AB83;
+// The header's picture is tiled across each cell, so one column is enough.
+constexpr int kTitleWidth = 1;
+constexpr int kTitleHeight = 32;
 
 }  // namespace
 
 QPixmap TableTitle() {
-  QPixmap picture(1, 32);
-  QPainter painter(&picture);
-  QLinearGradient gradient(0, 0, 0, 32);
-  gradient.setColorAt(0, QColor(0x3A, 0x39, 0x37));
-  gradient.setColorAt(1, QColor(0x23, 0x25, 0x26));
-  painter.fillRect(picture.rect(), gradient);
-  return picture;
+  return ui::GradientBackground(kTitleWidth, kTitleHeight, QColor(0x3A, 0x39, 0x37),
+                                QColor(0x23, 0x25, 0x26));
 }
 
 std::array<QPixmap, 2> CheckBoxes() {
