@@ -45,6 +45,9 @@ constexpr int kLangIdChineseTaiwan = 1028;
 constexpr int kLangIdChineseChina = 2052;
 const wchar_t* const kTraditionalChineseName = L"繁體中文";
 const wchar_t* const kEnglishName = L"English";
+const QString kLabelFamily = QStringLiteral("微軟正黑體");
+constexpr int kLabelPixels = 16;
+constexpr int kOkPixels = 21;
 
 QString Wide(const Smart_Array<wchar_t>& text) {
   return text.get() != nullptr ? QString::fromWCharArray(text.get()) : QString();
@@ -54,17 +57,10 @@ std::wstring WideString(const Smart_Array<wchar_t>& text) {
   return text.get() != nullptr ? std::wstring(text.get()) : std::wstring();
 }
 
-QFont LabelFont(int pixelSize) {
-  QFont font;
-  font.setFamilies(ui::FamiliesWithCjkFallback({QStringLiteral("微軟正黑體")}));
-  font.setPixelSize(pixelSize);
-  return font;
-}
-
 QLabel* TextLabel(QWidget* parent, const QRect& place) {
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
-  label->setFont(LabelFont(16));
+  label->setFont(ui::FamilyFont(kLabelFamily, kLabelPixels));
   label->setAttribute(Qt::WA_TranslucentBackground);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, Qt::white);
@@ -219,7 +215,7 @@ void TLanguageForm::CreateControls() {
   ListBoxShow = new QListWidget(this);
   ListBoxShow->setGeometry(40, 224, 201, 73);
   ListBoxShow->setFrameShape(QFrame::NoFrame);
-  ListBoxShow->setFont(LabelFont(16));
+  ListBoxShow->setFont(ui::FamilyFont(kLabelFamily, kLabelPixels));
   ListBoxShow->setStyleSheet(QStringLiteral("QListWidget::item { height: 20px; }"));
   ListBoxShow->hide();
   connect(ListBoxShow, &QListWidget::itemClicked, this, [this] { ListBoxShowClick(); });
@@ -256,7 +252,7 @@ void TLanguageForm::CreateControls() {
   btn_OK_label->setTextFormat(Qt::PlainText);
   btn_OK_label->setGeometry(440, 395, 113, 27);
   btn_OK_label->setAlignment(Qt::AlignCenter);
-  btn_OK_label->setFont(LabelFont(21));
+  btn_OK_label->setFont(ui::FamilyFont(kLabelFamily, kOkPixels));
   btn_OK_label->SetFontColor(0xFFFFFF);
   btn_OK_label->setCursor(Qt::PointingHandCursor);
   btn_OK_label->setText(QStringLiteral("OK"));
