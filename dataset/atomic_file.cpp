@@ -22,14 +22,11 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // Writes `prefix + name` relative to `folder`; prefix is the folder part of a path ("" or ending
-// in '/').
-bool WriteAt(int folder, const std::string& prefix, const std::string& name,
-             std::string_view bytes) {
+// in '/'). 0, or the errno of the step that failed.
+int WriteAt(int folder, const std::string& prefix, const std::string& name,
+            std::string_view bytes) {
   static std::atomic<unsigned> counter{0};
-  if (name.empty()) {
-    errno = EINVAL;
-    return false;
-  }
+  if (name.empty()) return EINVAL;
 
   // A hidden name beside the target, so that the rename stays within one file system. O_EXCL
   // never follows or reuses an existing entry; the usual 0666 & ~umask applies.
@@ -40,9 +37,9 @@ bool WriteAt(int folder, const std::string& prefix, const std::string& name,
                 std::to_string(counter.fetch_add(1));
     fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                   0666);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) return errno;
   }
-  if (fd < 0) return false;
+  if (fd < 0) return EEXIST;
 
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   int error = ok ? 0 : errno;
@@ -55,26 +52,20 @@ bool WriteAt(int folder, const std::string& prefix, const std::string& name,
     ok = false;
     error = errno;
   }
-  if (!ok) {
-    ::unlinkat(folder, temporary.c_str(), 0);
-    errno = error;
-  }
-  return ok;
+  if (!ok) ::unlinkat(folder, temporary.c_str(), 0);
+  return ok ? 0 : error;
 }
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+WriteOutcome WriteFileAtomically(const std::string& path, std::string_view bytes) {
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return WriteAt(AT_FDCWD, folder, name, bytes);
+  return {WriteAt(AT_FDCWD, folder, name, bytes)};
 }
 
-bool WriteFileAtomicallyAt(int folder, const std::string& name, std::string_view bytes) {
-  if (name.find('/') != std::string::npos) {
-    errno = EINVAL;
-    return false;
-  }
-  return WriteAt(folder, std::string(), name, bytes);
+WriteOutcome WriteFileAtomicallyAt(int folder, const std::string& name, std::string_view bytes) {
+  if (name.find('/') != std::string::npos) return {EINVAL};
+  return {WriteAt(folder, std::string(), name, bytes)};
 }

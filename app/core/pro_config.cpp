@@ -67,7 +67,7 @@ bool ReadProConfig(const std::filesystem::path& path, ProSettings* settings) {
   return true;
 }
 
-bool WriteProConfig(const std::filesystem::path& path, const ProSettings& settings) {
+WriteOutcome WriteProConfig(const std::filesystem::path& path, const ProSettings& settings) {
   return WriteFileAtomically(path.string(), EncodeProSettings(settings));
 }
 

@@ -6,7 +6,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "app/art/glyphs.h"
 #include "app/core/pro_config.h"
@@ -215,10 +214,9 @@ void TProSettingForm::intTime_editChange() {
 
 void TProSettingForm::ok_labClick(QObject*) {
   // A failed save keeps the old file whole; the choices still apply until the program ends.
-  if (!SaveSettings()) {
-    const int error = errno;
+  if (const WriteOutcome saved = SaveSettings(); !saved) {
     ShowSettingsSaveFailure(saveFailureTexts, windowTitle(), ok_lab->text(), ProConfigPath(),
-                            error);
+                            saved.error);
   }
   accept();
 }
@@ -229,8 +227,8 @@ void TProSettingForm::LoadSettings() {
   ReadProConfig(ProConfigPath(), &settings_);
 }
 
-bool TProSettingForm::SaveSettings() {
-  const bool saved = WriteProConfig(ProConfigPath(), settings_);
+WriteOutcome TProSettingForm::SaveSettings() {
+  const WriteOutcome saved = WriteProConfig(ProConfigPath(), settings_);
   unsaved_ = !saved;
   return saved;
 }

@@ -10,6 +10,7 @@
 
 #include "app/core/ProSettings.h"
 #include "app/dialogs/settings_save_failure.h"
+#include "dataset/atomic_file.h"
 
 class QLabel;
 class QLineEdit;
@@ -29,9 +30,8 @@ class TProSettingForm : public QDialog {
   // Reads ConfigPro.dat over the dialog's fields; nothing changes when it cannot be read, or
   // when the last save failed (the choices of that OK stay in force for this run).
   void LoadSettings();
-  // Writes the fields to ConfigPro.dat whole; false when it could not be written (errno tells
-  // why).
-  bool SaveSettings();
+  // Writes the fields to ConfigPro.dat whole; says why when it could not be written.
+  WriteOutcome SaveSettings();
   void ShowSettings();
 
   const ProSettings& Settings() const { return settings_; }

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -263,18 +262,16 @@ void TOptionForm::LoadConfig() {
   SetLanguageIndex(languageIndex);
 }
 
-bool TOptionForm::SaveConfig() {
+WriteOutcome TOptionForm::SaveConfig() {
   OptionConfig config = CurrentConfig();
   config.stdLightCount = lstBox_UseStdIllumiant->count();
-  const bool saved =
+  const WriteOutcome saved =
       WriteFileAtomically(SettingsFilePath(kConfigFile).native(), EncodeConfig(config));
-  const int error = errno;
   if (saved) {
     unsavedConfig_.reset();
   } else {
     unsavedConfig_ = config;
   }
-  errno = error;
   return saved;
 }
 
@@ -400,10 +397,9 @@ void TOptionForm::BrowseFolderClick(QObject*) {
 
 void TOptionForm::lab_okClick(QObject*) {
   // A failed save keeps the old file whole; the choices still apply until the program ends.
-  if (!SaveConfig()) {
-    const int error = errno;
+  if (const WriteOutcome saved = SaveConfig(); !saved) {
     ShowSettingsSaveFailure(saveFailureTexts, windowTitle(), buttonTitles[kOkButton],
-                            SettingsFilePath(kConfigFile), error);
+                            SettingsFilePath(kConfigFile), saved.error);
   }
   accept();
 }

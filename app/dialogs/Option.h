@@ -11,6 +11,7 @@
 
 #include "app/core/option_config.h"
 #include "app/dialogs/settings_save_failure.h"
+#include "dataset/atomic_file.h"
 
 class QColorDialog;
 class QLabel;
@@ -33,9 +34,9 @@ class TOptionForm : public QDialog {
   // each time a language is applied.
   void LoadAndApplyTexts();
   void LoadConfig();
-  // False when Config.dat could not be written (errno tells why); the old file is then untouched
-  // and LoadConfig gives these choices, not the file's, until a save succeeds.
-  bool SaveConfig();
+  // Says why, when Config.dat could not be written; the old file is then untouched and
+  // LoadConfig gives these choices, not the file's, until a save succeeds.
+  WriteOutcome SaveConfig();
 
   // The chosen lights' ids and lux (20 slots each) and the 12 line flags as the check list shows
   // them; returns the number of chosen lights.

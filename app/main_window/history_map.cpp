@@ -96,7 +96,9 @@ void THistoryForm::LoadSetting() {
 void THistoryForm::SaveSetting() {
   std::string bytes;
   ByteWriter(&bytes).PutInt32(mapBar->GetMapMode());
-  WriteFileAtomically(SettingsFilePath(kSettingFile).string(), bytes);
+  // Written as the program ends, with no window left to tell of a failure: the next start then
+  // shows the map in its first mode.
+  static_cast<void>(WriteFileAtomically(SettingsFilePath(kSettingFile).string(), bytes));
 }
 
 IMapView* THistoryForm::MapView() {

@@ -30,8 +30,8 @@ TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporaryName) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root()), {}), 1);
 }
 
-// A failed write leaves what stood at the name untouched and tells why in errno, so that the
-// caller can say it to the user.
+// A failed write leaves what stood at the name untouched and tells why in its outcome, so that
+// the caller can say it to the user.
 TEST(AtomicFile, FailuresKeepTheOldEntryAndTellWhy) {
   TempFolder dir;
   const fs::path folderAtName = dir.Root() / "taken";
@@ -48,9 +48,9 @@ TEST(AtomicFile, FailuresKeepTheOldEntryAndTellWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    errno = 0;
-    EXPECT_FALSE(WriteFileAtomically(c.path, "bytes"));
-    EXPECT_EQ(errno, c.error);
+    const WriteOutcome outcome = WriteFileAtomically(c.path, "bytes");
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(outcome.error, c.error);
   }
   EXPECT_TRUE(fs::is_directory(folderAtName / "inside"));
   // Only the folder stands in the test folder: no temporary file was left behind.
@@ -69,9 +69,7 @@ TEST(AtomicFile, WritesIntoTheOpenFolderWhateverItsPathNamesLater) {
   EXPECT_TRUE(WriteFileAtomicallyAt(folder, "a.csv", "rows"));
   EXPECT_EQ(Contents(moved / "a.csv"), "rows");
   EXPECT_TRUE(fs::is_empty(first));
-  errno = 0;
-  EXPECT_FALSE(WriteFileAtomicallyAt(folder, "../escape.csv", "rows"));
-  EXPECT_EQ(errno, EINVAL);
+  EXPECT_EQ(WriteFileAtomicallyAt(folder, "../escape.csv", "rows").error, EINVAL);
   EXPECT_FALSE(fs::exists(dir.Root() / "escape.csv"));
   ::close(folder);
 }
