@@ -381,5 +381,8 @@ class THistoryForm : public ui::TPanel {
   // Draws the text view buttons' glyph lists for bars at `scale`, unless they are drawn for it.
   void DrawViewTexts(float scale);
   void ConfigureChartBar(int index, ui::TPanel* inside, ui::TPanel* outer, chart::TChart* chart);
+  // The pictures of chart bar `index`: its tool buttons' and its view buttons', large or small.
+  void SetBarPictures(int index, bool small);
+  // The same for every bar but the TM-30 one, each then re-placing its buttons.
   void SetBarPictures(bool small);
 };

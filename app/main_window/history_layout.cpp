@@ -90,40 +90,25 @@ void THistoryForm::LayoutForScreen() {
 void THistoryForm::ConfigureChartBar(int index, ui::TPanel* inside, ui::TPanel* outer,
                                      chart::TChart* chart) {
   TCommonBar* bar = chartBars[static_cast<size_t>(index)];
-  const bool small = IsSmallScreen() && index != 4;
   bar->SetPanel(inside, zoomPanel, FrontPanel, outer, chart);
   bar->SetImage(titleImages[0], titleImages[1], titleImages[2]);
-  bar->SetBtnImage(small ? barPicturesS : barPictures);
-  DrawViewTexts(bar->Scale());
+  SetBarPictures(index, IsSmallScreen() && index != 4);
   switch (index) {
     case 0:
-      if (small) {
-        bar->SetShowBtnImage(CIES_imgList, 74, kViewCellHeight, 2);
-      } else {
-        bar->SetShowBtnImage(CIE_imgList, 70, kViewCellHeight, 2);
-      }
-      bar->SetShowMode(true, true, true, false);
-      break;
     case 1:
-      bar->SetShowBtnImage(small ? CCTS_imgList : CCT_imgList, 74, kViewCellHeight, 2);
+    case 4:
       bar->SetShowMode(true, true, true, false);
       break;
     case 2:
-      bar->SetShowBtnImage(small ? CRI_spSImgList : CRI_spImgList, 74, kViewCellHeight, 2);
-      bar->SetspShowBtnImage(small ? CRIS_imgList : CRI_imgList, 40, kViewCellHeight, 2);
       bar->SetShowMode(true, true, false, false);
       break;
     case 3:
       bar->SetShowMode(true, true, true, true);
       break;
-    case 4:
-      bar->SetShowBtnImage(TM30_imgList, 74, kViewCellHeight, 2);
-      bar->SetShowMode(true, true, true, false);
-      bar->SetTitle(QStringLiteral("TM30-18"));
-      break;
     default:
       break;
   }
+  if (index == 4) bar->SetTitle(QStringLiteral("TM30-18"));
   // View buttons in the order of viewCommands: CIE 0-1, CCT 2-3, CRI/CQS 4-5, histogram and
   // radar 6-7, TM-30 8-9. The chart pages install the commands.
   static constexpr int kFirstCommand[5] = {0, 2, 4, -1, 8};
@@ -140,30 +125,37 @@ void THistoryForm::ConfigureChartBar(int index, ui::TPanel* inside, ui::TPanel* 
   bar->SetSpeedBtnPos();
 }
 
+void THistoryForm::SetBarPictures(int index, bool small) {
+  TCommonBar* bar = chartBars[static_cast<size_t>(index)];
+  bar->SetBtnImage(small ? barPicturesS : barPictures);
+  DrawViewTexts(bar->Scale());
+  switch (index) {
+    case 0:
+      if (small) {
+        bar->SetShowBtnImage(CIES_imgList, 74, kViewCellHeight, 2);
+      } else {
+        bar->SetShowBtnImage(CIE_imgList, 70, kViewCellHeight, 2);
+      }
+      break;
+    case 1:
+      bar->SetShowBtnImage(small ? CCTS_imgList : CCT_imgList, 74, kViewCellHeight, 2);
+      break;
+    case 2:
+      bar->SetShowBtnImage(small ? CRI_spSImgList : CRI_spImgList, 74, kViewCellHeight, 2);
+      bar->SetspShowBtnImage(small ? CRIS_imgList : CRI_imgList, 40, kViewCellHeight, 2);
+      break;
+    case 4:
+      bar->SetShowBtnImage(TM30_imgList, 74, kViewCellHeight, 2);
+      break;
+    default:
+      break;
+  }
+}
+
 void THistoryForm::SetBarPictures(bool small) {
   for (int index = 0; index < 4; ++index) {
-    TCommonBar* bar = chartBars[static_cast<size_t>(index)];
-    bar->SetBtnImage(small ? barPicturesS : barPictures);
-    DrawViewTexts(bar->Scale());
-    switch (index) {
-      case 0:
-        if (small) {
-          bar->SetShowBtnImage(CIES_imgList, 74, kViewCellHeight, 2);
-        } else {
-          bar->SetShowBtnImage(CIE_imgList, 70, kViewCellHeight, 2);
-        }
-        break;
-      case 1:
-        bar->SetShowBtnImage(small ? CCTS_imgList : CCT_imgList, 74, kViewCellHeight, 2);
-        break;
-      case 2:
-        bar->SetShowBtnImage(small ? CRI_spSImgList : CRI_spImgList, 74, kViewCellHeight, 2);
-        bar->SetspShowBtnImage(small ? CRIS_imgList : CRI_imgList, 40, kViewCellHeight, 2);
-        break;
-      default:
-        break;
-    }
-    bar->SetSpeedBtnPos();
+    SetBarPictures(index, small);
+    chartBars[static_cast<size_t>(index)]->SetSpeedBtnPos();
   }
 }
 
