@@ -111,20 +111,36 @@ TEST(ProConfig, FileRoundTripAndFailures) {
 
 namespace {
 
+// A folder holding what may stand at a name that should be a file: a regular file of ten bytes,
+// an empty one, a folder, a character device behind a link and a FIFO watched so that a reader
+// blocking on it fails the test instead of hanging it.
+struct EntriesOfEveryKind {
+  explicit EntriesOfEveryKind(const char* prefix)
+      : temp(prefix),
+        dir(temp.Root()),
+        regular(dir / "regular"),
+        empty(dir / "empty"),
+        folder(dir / "folder"),
+        device(dir / "device"),
+        fifo(dir / "fifo"),
+        watched(fifo) {
+    std::ofstream(regular, std::ios::binary) << "0123456789";
+    std::ofstream(empty, std::ios::binary).flush();
+    fs::create_directory(folder);
+    fs::create_symlink("/dev/zero", device);
+  }
+
+  const test_support::TempFolder temp;
+  const fs::path dir, regular, empty, folder, device, fifo;
+  WatchedFifo watched;
+};
+
 // Settings readers go on with their defaults when anything but a regular file stands at the name,
 // and never wait on it.
 TEST(SettingsFile, AnythingButARegularFileReadsAsMissing) {
-  const test_support::TempFolder temp("settings-file");
-  const fs::path dir = temp.Root();
-  const fs::path regular = dir / "regular.dat";
-  std::ofstream(regular, std::ios::binary) << "0123456789";
-  const fs::path folder = dir / "folder.dat";
-  fs::create_directory(folder);
-  const fs::path device = dir / "device.dat";
-  fs::create_symlink("/dev/zero", device);
-  const fs::path fifo = dir / "fifo.dat";
-  WatchedFifo watched(fifo);
-  ASSERT_TRUE(watched.Made());
+  EntriesOfEveryKind entries("settings-file");
+  ASSERT_TRUE(entries.watched.Made());
+  auto& [temp, dir, regular, empty, folder, device, fifo, watched] = entries;
 
   struct Case {
     const char* name;
@@ -153,19 +169,9 @@ TEST(SettingsFile, AnythingButARegularFileReadsAsMissing) {
 // Files whose path came from outside: the whole file when it is regular and within the cap, and
 // the reason otherwise, without waiting on a FIFO.
 TEST(RegularFile, ReadsARegularFileWithinTheCapAndTellsWhyNotOtherwise) {
-  const test_support::TempFolder temp("regular-file");
-  const fs::path dir = temp.Root();
-  const fs::path regular = dir / "regular.txt";
-  std::ofstream(regular, std::ios::binary) << "0123456789";
-  const fs::path empty = dir / "empty.txt";
-  std::ofstream(empty, std::ios::binary).flush();
-  const fs::path folder = dir / "folder";
-  fs::create_directory(folder);
-  const fs::path device = dir / "device";
-  fs::create_symlink("/dev/zero", device);
-  const fs::path fifo = dir / "fifo";
-  WatchedFifo watched(fifo);
-  ASSERT_TRUE(watched.Made());
+  EntriesOfEveryKind entries("regular-file");
+  ASSERT_TRUE(entries.watched.Made());
+  auto& [temp, dir, regular, empty, folder, device, fifo, watched] = entries;
 
   struct Case {
     const char* name;
