@@ -437,6 +437,15 @@ void TFolderSelect::ButtonClick(QObject* sender) {
   reject();
 }
 
+void TFolderSelect::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The check list keeps its rows and ticks: an accepted choice stays for the next showing.
+  if (QTreeWidgetItem* root = DirectoryTreeView->topLevelItem(0)) {
+    SyncChildren(root);
+    ListGrandchildren(root);
+  }
+}
+
 void TFolderSelect::reject() {
   // An earlier OK must not stay in force: the new-file command would load its ticks again.
   accepted = false;

@@ -97,6 +97,11 @@ class TFolderSelect : public QDialog {
   ui::TImage* img_select;
   ui::TImage* img_select_focus;
 
+ protected:
+  // The root's sub-folders are listed again: folders may have arrived since the dialog was made
+  // (a Wi-Fi transfer makes its folder meanwhile), and a root that had none cannot be expanded.
+  void showEvent(QShowEvent* event) override;
+
  private:
   void FindRootShortcuts();
   void FillDriveList();

@@ -429,6 +429,28 @@ TEST_F(FolderSelectTest, ExpandingShowsFoldersMadeMeanwhileAndDropsGoneOnes) {
   EXPECT_EQ(children, (QStringList{"m1", "new", "sub"}));
 }
 
+// The tree is filled when the dialog is made; showing it lists the root's folders that arrived
+// since, even where the root had no sub-folder to expand. The check list and its ticks stay.
+TEST_F(FolderSelectTest, ShowingTheDialogListsFoldersThatArrivedMeanwhile) {
+  const test_support::TempFolder bare("pick-bare");
+  form_->FillTree(bare.Root());
+  QTreeWidgetItem* top = form_->DirectoryTreeView->topLevelItem(0);
+  ASSERT_EQ(top->childCount(), 0);
+  std::ofstream(bare.Root() / "first.TXT", std::ios::binary) << MeterFile("Acme");
+  form_->RefreshCheckList();
+  ASSERT_EQ(Rows(), QStringList{"first.TXT"});
+  form_->CheckListBox->item(0)->setCheckState(Qt::Checked);
+  fs::create_directories(bare.Root() / "Orvilux Wi-Fi" / "M1");
+
+  form_->show();
+  ASSERT_EQ(top->childCount(), 1);
+  EXPECT_EQ(top->child(0)->text(0), "Orvilux Wi-Fi");
+  EXPECT_NE(Child(top->child(0), "M1"), nullptr);
+  EXPECT_EQ(Rows(), QStringList{"first.TXT"});
+  EXPECT_EQ(Ticked(), 1);
+  form_->hide();
+}
+
 TEST_F(FolderSelectTest, HiddenFoldersAreNotListedAndLongNamesHaveHints) {
   fs::create_directories(root_ / ".cache");
   fs::create_directories(root_ / "sub/.hidden");
