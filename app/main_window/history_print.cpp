@@ -250,15 +250,6 @@ void THistoryForm::PrintReportClick() {
       }
       grid.rows.push_back(std::move(cells));
     }
-    // The numbers the grid's cells show, so the report's statistics round them once, as the
-    // grid's own statistics rows do.
-    const int valueRows = std::min(dataRows, paramTable.Capacity());
-    for (int row = 0; row < valueRows; ++row) {
-      const float* values = paramTable.Row(row);
-      grid.values.emplace_back();
-      if (values == nullptr) continue;
-      grid.values.back().assign(values, values + std::clamp(paramCount, 0, paramTable.Width()));
-    }
     std::vector<bool> selection(static_cast<size_t>(std::max(dataRows, 0)));
     for (int row = 0; row < dataRows; ++row) {
       selection[static_cast<size_t>(row)] = rowSelected[static_cast<size_t>(row)] != 0;

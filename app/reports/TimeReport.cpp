@@ -45,18 +45,12 @@ QString FormatStatistic(float value, int decimals, int digits, char decimalSepar
   return QString::fromLatin1(FormatValue(value, decimals, digits, decimalSeparator));
 }
 
-float ReportGrid::Value(int paramColumn, int row) const {
-  const size_t dataRow = static_cast<size_t>(row - 1);
-  if (row >= 1 && dataRow < values.size() && paramColumn >= 0 &&
-      static_cast<size_t>(paramColumn) < values[dataRow].size()) {
-    return values[dataRow][static_cast<size_t>(paramColumn)];
-  }
-  // Read with the separator the grid wrote, whatever the process locale is; the grid's numbers
-  // are floats, so the text is read as one.
+double ReportGrid::Number(int paramColumn, int row) const {
+  // Read with the separator the grid wrote, whatever the process locale is. The grid shows
+  // floats, so a text beyond their range is not one of its numbers.
   const double read = ReadNumberOr(Cell(kFirstParamColumn + paramColumn, row).toStdU16String(),
                                    decimalSeparator, kMissingValue);
-  return std::fabs(read) <= std::numeric_limits<float>::max() ? static_cast<float>(read)
-                                                              : kMissingValue;
+  return std::fabs(read) <= std::numeric_limits<float>::max() ? read : kMissingValue;
 }
 
 TTimeReportForm::TTimeReportForm(QObject* owner) : QObject(owner) {
@@ -173,13 +167,13 @@ void TTimeReportForm::ComputeStatistics(const ReportGrid& grid, const std::vecto
   digits_ = digits;
   statistics.assign(ParamColumns(), Statistics{});
   const int dataRows = grid_.RowCount() - 1 - kStatisticsRows;
-  // The grid's own statistics over the ticked rows, so that a report of the rows the grid counts
-  // prints the grid's statistics digit for digit.
+  // Over the numbers the ticked rows print, not the unrounded values behind them: the statistics
+  // under the table are those of the table's own rows.
   for (int c = 0; c < ParamColumns(); ++c) {
     statistics[c] = StatisticsOfColumn(dataRows, [&](int dataRow) {
       const auto row = static_cast<size_t>(dataRow);
       const bool ticked = row < selection_.size() && selection_[row];
-      return ticked ? grid_.Value(c, dataRow + 1) : kMissingValue;
+      return ticked ? grid_.Number(c, dataRow + 1) : double{kMissingValue};
     });
   }
 }

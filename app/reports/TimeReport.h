@@ -21,19 +21,15 @@ inline constexpr int kFirstParamColumn = 5;
 
 // The data grid's texts as shown: row 0 the column titles, then one row per data row, then the
 // four statistics rows; parameter columns start at column 5. The decimal separator is the one
-// the grid wrote its numbers with. values holds the numbers behind the data rows' parameter
-// cells (values[data row][parameter column]), so that the statistics start from what the grid
-// shows rounded; a cell it does not hold is read from its text.
+// the grid wrote its numbers with.
 struct ReportGrid {
   std::vector<QStringList> rows;
-  std::vector<std::vector<float>> values;
   char decimalSeparator = '.';
 
   int RowCount() const { return static_cast<int>(rows.size()); }
   QString Cell(int column, int row) const;
-  // The number of a data row's parameter cell (grid row 1 is data row 0); kMissingValue when the
-  // cell holds none.
-  float Value(int paramColumn, int row) const;
+  // The number a parameter cell's text shows; kMissingValue when the text is not a number.
+  double Number(int paramColumn, int row) const;
 };
 
 class TTimeReportForm : public QObject {
@@ -47,7 +43,8 @@ class TTimeReportForm : public QObject {
   // One colour (0x00BBGGRR) per data row.
   void SetRowColours(const std::vector<std::uint32_t>& colours);
   // Keeps the grid and the selection (one flag per data row) for the table and computes the
-  // statistics of every parameter column over the selected rows.
+  // statistics of every parameter column over the selected rows, from the texts the table prints
+  // for them.
   void ComputeStatistics(const ReportGrid& grid, const std::vector<bool>& selection,
                          const std::array<int, kTimeReportParamCount>& decimals,
                          const std::array<int, kTimeReportParamCount>& digits);

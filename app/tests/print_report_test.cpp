@@ -33,7 +33,9 @@
 #include "components/TRadar.h"
 #include "components/TSpectrum.h"
 #include "dataset/measure_table.h"
+#include "dataset/column_statistics.h"
 #include "dataset/number_text.h"
+#include "dataset/tests/meter_file_writer.h"
 #include "platform/report/report.h"
 #include "platform/ui/click_label.h"
 #include "components/TCustBtn.h"
@@ -365,37 +367,74 @@ TEST_F(ReportCommand, ModesComeBackWhenAScopeIsLeftByAnException) {
 }
 
 // Select, answer the dialog as a user would (typing into the grid), preview, and read the PDF.
-// The statistics records of the multi-measurement report, [maximum, minimum, range, average]
-// by parameter column, as the table prints them.
-std::array<std::vector<QString>, 4> PrintedStatistics(TTimeReportForm& form) {
-  std::array<std::vector<QString>, 4> texts;
-  for (auto& statistic : texts) statistic.assign(57, QStringLiteral("<not printed>"));
+// The table of the multi-measurement report as it prints: per parameter column, the texts of the
+// selected rows' records in order, and the statistics records [maximum, minimum, range, average].
+struct PrintedTable {
+  std::vector<std::vector<QString>> rows;  // rows[column][k], k-th selected row
+  std::array<std::vector<QString>, 4> statistics;
+};
+
+PrintedTable ReadTable(TTimeReportForm& form) {
+  PrintedTable table;
+  table.rows.resize(57);
+  for (auto& statistic : table.statistics) statistic.assign(57, QStringLiteral("<not printed>"));
   static const int kPageColumns[6] = {0, 10, 25, 40, 49, 57};
   form.QuickRep2.beforePrint();
   for (int records = 0; form.QuickRep2NeedData(form.QuickRep2) && records < 10000; ++records) {
     form.QuickRep2.TakeNewPageRequest();
-    const auto title = std::find(form.statisticsTitles.begin(), form.statisticsTitles.end(),
-                                 form.rowNumberLabel.text);
-    if (title == form.statisticsTitles.end()) continue;
-    const auto k = static_cast<size_t>(title - form.statisticsTitles.begin());
     const int page = form.currentPage();
-    for (int c = kPageColumns[page]; c < kPageColumns[page + 1]; ++c)
-      texts[k][static_cast<size_t>(c)] = form.columnLabels[static_cast<size_t>(c)].text;
+    const QString& number = form.rowNumberLabel.text;
+    const auto title =
+        std::find(form.statisticsTitles.begin(), form.statisticsTitles.end(), number);
+    for (int c = kPageColumns[page]; c < kPageColumns[page + 1]; ++c) {
+      const QString& text = form.columnLabels[static_cast<size_t>(c)].text;
+      if (title != form.statisticsTitles.end()) {
+        table.statistics[static_cast<size_t>(title - form.statisticsTitles.begin())]
+                        [static_cast<size_t>(c)] = text;
+      } else if (!number.isEmpty()) {
+        table.rows[static_cast<size_t>(c)].push_back(text);
+      }
+    }
   }
-  return texts;
+  return table;
 }
 
-// Every statistic of the report is the grid's own, digit for digit, over a sweep of values finer
-// than either shows: steps of a quarter of the last shown digit put many averages exactly on a
-// rounding tie (as decimals; as floats a hair to either side), and single-ulp nudges make more
-// near-ties.
-TEST_F(ReportCommand, ReportStatisticsAreTheGridsStatisticsRows) {
+// What a reader works out from a column's printed numbers ('.' decimals): maximum, minimum, range
+// and average of the numbers as printed, each kept as the float the statistics hold and written
+// as the grid writes a value; empty when no row prints a number.
+std::array<QString, 4> StatisticsOfTexts(const std::vector<QString>& texts, int paramId) {
+  std::vector<double> numbers;
+  for (const QString& text : texts) {
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text, &ok);
+    if (ok) numbers.push_back(v);
+  }
+  if (numbers.empty()) return {};
+  const double maximum = *std::max_element(numbers.begin(), numbers.end());
+  const double minimum = *std::min_element(numbers.begin(), numbers.end());
+  double sum = 0;
+  for (double v : numbers) sum += v;
+  const ValueFormat format = ParamValueFormat(paramId);
+  std::array<QString, 4> texts4;
+  const double results[4] = {maximum, minimum, maximum - minimum, sum / numbers.size()};
+  for (size_t k = 0; k < 4; ++k) {
+    texts4[k] = QString::fromStdString(
+        FormatValue(static_cast<float>(results[k]), format.decimals, format.digits, '.'));
+  }
+  return texts4;
+}
+
+// Every statistic the report prints is the one its printed rows give, over a sweep of values
+// finer than the grid shows: steps of a quarter of the last shown digit put many averages of the
+// floats exactly on a rounding tie, and single-ulp nudges make more near-ties, so the rows'
+// floats and their printed texts often lead to different statistics.
+TEST_F(ReportCommand, ReportStatisticsAreThoseOfThePrintedRows) {
   constexpr int kRows = 4;
   constexpr int kRounds = 24;
   AddRows(kRows);
   Select({0, 1, 2, 3});
   std::mt19937 random(20240611);
-  int ties = 0;
+  int differFromFloats = 0;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
     for (int r = 0; r < kRows; ++r) {
@@ -411,27 +450,108 @@ TEST_F(ReportCommand, ReportStatisticsAreTheGridsStatisticsRows) {
       ASSERT_TRUE(F()->paramTable.PutRow(values, r));
     }
     Refresh();
-    for (int j = 0; j < 57; ++j) {
-      double sum = 0;
-      for (int r = 0; r < kRows; ++r) sum += F()->paramTable.Row(r)[j];
-      const double scaled = sum / kRows * std::pow(10.0, ParamValueFormat(j).decimals);
-      if (std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-4) ++ties;
-    }
     Answer(5);
     F()->PrintReportClick();
     ASSERT_EQ(output_.calls, round + 1);
-    const std::array<std::vector<QString>, 4> printed = PrintedStatistics(*TimeReportForm);
+    const PrintedTable printed = ReadTable(*TimeReportForm);
     const int firstStatistics = F()->DataGrid->RowCount() - 4;
-    for (size_t k = 0; k < 4; ++k) {
-      for (int j = 0; j < 57; ++j) {
-        EXPECT_EQ(printed[k][static_cast<size_t>(j)],
-                  F()->DataGrid->Cell(5 + j, firstStatistics + static_cast<int>(k)))
-            << "statistic " << k << " column " << j;
+    for (int j = 0; j < 57; ++j) {
+      const auto c = static_cast<size_t>(j);
+      ASSERT_EQ(printed.rows[c].size(), static_cast<size_t>(kRows));
+      const std::array<QString, 4> expected = StatisticsOfTexts(printed.rows[c], j);
+      for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(printed.statistics[k][c], expected[k]) << "statistic " << k << " column " << j;
+        // The grid's own rows are over the floats.
+        if (F()->DataGrid->Cell(5 + j, firstStatistics + static_cast<int>(k)) != expected[k])
+          ++differFromFloats;
       }
     }
   }
-  // The sweep did reach the rounding ties it is about.
-  EXPECT_GE(ties, 40);
+  // The sweep did reach the cases it is about.
+  EXPECT_GE(differFromFloats, 40);
+}
+
+// Rows whose floats differ while they print the same text: the statistics are those of the
+// equal texts, so the range is 0 and the average the printed number.
+TEST_F(ReportCommand, RowsThatPrintTheSameNumberHaveNoRange) {
+  struct Case {
+    int column;
+    std::array<float, 4> values;
+    std::array<const char*, 4> statistics;  // maximum, minimum, range, average
+  };
+  constexpr int kCct = 2, kRe = 4, kX = 0, kR9 = 18;
+  const Case cases[] = {
+      // Re 91.6 .. 92.4 all print 92; their floats span 0.8, printed as 1.
+      {kRe, {91.6f, 92.0f, 92.3f, 92.4f}, {"92", "92", "0", "92"}},
+      {kX, {0.31246f, 0.31254f, 0.3125f, 0.31249f}, {"0.3125", "0.3125", "0.0000", "0.3125"}},
+      // 7886, 7886, 7885, 7885 average 7885.5, printed 7886; the floats average 7885.3.
+      {kCct, {7885.6f, 7885.6f, 7885.4f, 7884.6f}, {"7886", "7885", "1", "7886"}},
+      // 70.04 and 70.06 print 70.0 and 70.1: a range of 0.1 where the floats give 0.0.
+      {kR9, {70.04f, 70.06f, 70.06f, 70.06f}, {"70.1", "70.0", "0.1", "70.1"}},
+  };
+  AddRows(4);
+  Select({0, 1, 2, 3});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    for (int r = 0; r < 4; ++r) F()->paramTable.Row(r)[c.column] = c.values[static_cast<size_t>(r)];
+    Refresh();
+    Answer(5);
+    F()->PrintReportClick();
+    const PrintedTable printed = ReadTable(*TimeReportForm);
+    for (size_t k = 0; k < 4; ++k)
+      EXPECT_EQ(printed.statistics[k][static_cast<size_t>(c.column)], c.statistics[k]) << k;
+  }
+}
+
+// Ten meter files of lamps with their own spectra and illuminance, loaded as the file command
+// loads them; rows 2 to 5 ticked. Each statistic printed under the table is the one of the
+// printed rows, and the fixture reaches the statistics that the rows' floats make different.
+TEST_F(ReportCommand, StatisticsOfRowsTwoToFiveOfTenMeterFiles) {
+  TempFolder folder;
+  std::vector<std::string> paths;
+  for (int f = 0; f < 10; ++f) {
+    MeterFile file;
+    file.header[0].second = "\"Lamp " + std::to_string(f) + "\"";
+    MeterPoint point;
+    point.lux = Number(312.37 + 41.3 * f);
+    point.spectrum = LampSpectrum(0.8 + 0.17 * f, 470 + 13.7 * f);
+    file.points.push_back(point);
+    paths.push_back(folder.Write("lamp" + std::to_string(f) + ".TXT", file));
+  }
+  CMeasureTable& table = *F()->measureTable;
+  table.SetDecimalSeparator('.');
+  ASSERT_EQ(table.LoadJsonFiles(paths, &F()->paramTable, &F()->spectraTable).loadedFiles, 10);
+  F()->measuredCount = F()->rowCount = table.GetRowCount();
+  ASSERT_EQ(F()->rowCount, 10);
+  F()->dataPresent = 1;
+  Refresh();
+  Select({1, 2, 3, 4});
+  Answer(5);
+  F()->PrintReportClick();
+  ASSERT_EQ(output_.calls, 1);
+
+  const PrintedTable printed = ReadTable(*TimeReportForm);
+  int differFromFloats = 0;
+  for (int j = 0; j < 57; ++j) {
+    SCOPED_TRACE(j);
+    const auto c = static_cast<size_t>(j);
+    // The records print the grid's texts of rows 2 to 5.
+    ASSERT_EQ(printed.rows[c].size(), 4u);
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(printed.rows[c][static_cast<size_t>(k)], F()->DataGrid->Cell(5 + j, k + 2));
+    const std::array<QString, 4> expected = StatisticsOfTexts(printed.rows[c], j);
+    const ColumnStatistics floats =
+        StatisticsOfColumn(4, [&](int k) { return F()->paramTable.Row(k + 1)[j]; });
+    const float fromFloats[4] = {floats.maximum, floats.minimum, floats.range, floats.average};
+    const ValueFormat format = ParamValueFormat(j);
+    for (size_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(printed.statistics[k][c], expected[k]) << "statistic " << k;
+      if (QString::fromStdString(FormatValue(fromFloats[k], format.decimals, format.digits, '.')) !=
+          expected[k])
+        ++differFromFloats;
+    }
+  }
+  EXPECT_GT(differFromFloats, 0);
 }
 
 TEST_F(ReportCommand, WholeRoadToPdf) {

@@ -405,12 +405,13 @@ TEST(TimeReport, StatisticsReadTheGridsSeparatorAndSkipMissingValues) {
   form.ComputeStatistics(grid, {true, true, true, false}, Decimals(), Digits());
   QLocale::setDefault(QLocale::c());
   ASSERT_EQ(form.statistics.size(), 57u);
-  // Column 0: rows 0 and 2 (1,0 and 1,2); row 1 holds -999. The texts are read as the floats
-  // the grid's rows hold.
+  // Column 0: rows 0 and 2 (1,0 and 1,2); row 1 holds -999. The printed numbers are what count:
+  // the range is that of 1.2 and 1.0, not of the floats nearest to them (1.2f - 1.0f is
+  // 0.20000005).
   EXPECT_EQ(form.statistics[0].maximum, 1.2f);
   EXPECT_EQ(form.statistics[0].minimum, 1.0f);
-  EXPECT_EQ(form.statistics[0].average, static_cast<float>((double{1.2f} + 1.0) / 2));
-  EXPECT_EQ(form.statistics[0].range, 1.2f - 1.0f);
+  EXPECT_EQ(form.statistics[0].average, 1.1f);
+  EXPECT_EQ(form.statistics[0].range, 0.2f);
   // Column 1: row 2 is not a number.
   EXPECT_EQ(form.statistics[1].maximum, 2.1f);
   EXPECT_EQ(form.statistics[1].minimum, 2.0f);
@@ -434,23 +435,6 @@ TEST(TimeReport, StatisticsReadTheGridsSeparatorAndSkipMissingValues) {
   for (size_t k = 4; k < 8; ++k) EXPECT_EQ(column3[k], "") << k;
   EXPECT_EQ(column0[4], "1,20");
   EXPECT_EQ(column0[7], "1,10");
-}
-
-TEST(TimeReport, StatisticsStartFromTheNumbersBehindTheCells) {
-  TTimeReportForm form;
-  ReportGrid grid = MakeGrid(3);
-  // Row 0 holds both numbers, row 1 only column 0's, row 2 none: its texts are read.
-  grid.values = {{92.4f, -999.0f}, {92.6f}, {}};
-  form.ComputeStatistics(grid, {true, true, true}, Decimals(), Digits());
-  ASSERT_EQ(form.statistics.size(), 57u);
-  EXPECT_EQ(form.statistics[0].maximum, 92.6f);
-  EXPECT_EQ(form.statistics[0].minimum, 1.2f);
-  EXPECT_EQ(form.statistics[0].average,
-            static_cast<float>((double{92.4f} + double{92.6f} + double{1.2f}) / 3));
-  // Column 1: row 0's number is missing whatever its text says.
-  EXPECT_EQ(form.statistics[1].maximum, 2.2f);
-  EXPECT_EQ(form.statistics[1].minimum, 2.1f);
-  EXPECT_EQ(form.statistics[1].average, static_cast<float>((double{2.1f} + double{2.2f}) / 2));
 }
 
 TEST(TimeReport, FormatStatistic) {
