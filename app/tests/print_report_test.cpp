@@ -236,6 +236,7 @@ TEST_F(ReportCommand, ChartImagesHaveTheirSizesPrintColoursAndLeaveTheModes) {
   F()->multiDataMode = 0;
   QTemporaryDir temp;
   ASSERT_TRUE(temp.isValid());
+  const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
   const QByteArray oldTmp = qgetenv("TMPDIR");
   qputenv("TMPDIR", temp.path().toUtf8());
   Answer(6, [](TPrintForm& dialog) {
@@ -244,7 +245,12 @@ TEST_F(ReportCommand, ChartImagesHaveTheirSizesPrintColoursAndLeaveTheModes) {
     dialog.optionChecks[9]->Click();  // CQS bars
   });
   F()->PrintReportClick();
-  qputenv("TMPDIR", oldTmp);
+  // An empty TMPDIR is no temporary folder for the tests that follow.
+  if (hadTmp) {
+    qputenv("TMPDIR", oldTmp);
+  } else {
+    qunsetenv("TMPDIR");
+  }
   ASSERT_EQ(output_.calls, 1);
   EXPECT_TRUE(QDir(temp.path()).isEmpty());
   EXPECT_EQ(F()->cieMode, 1);
