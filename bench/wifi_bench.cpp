@@ -1,13 +1,12 @@
 // A 50 MB transfer from a client on 127.0.0.1 to the server, written to a temporary folder.
 
 #include "wifi/server.h"
+#include "wifi/tests/loopback.h"
 #include "wifi/tests/transfer_builder.h"
 #include "wifi/transfer_msg.h"
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,16 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kFileSize = 50u * 1000 * 1000;
-
-bool SendAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 void BM_WifiTransfer50MB(benchmark::State& state) {
   char pattern[] = "/tmp/wifi_bench.XXXXXX";
@@ -59,20 +48,14 @@ void BM_WifiTransfer50MB(benchmark::State& state) {
       state.SkipWithError("server did not start");
       break;
     }
-    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(server.BoundPort()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const int client = loopback::Connect(server.BoundPort());
+    if (client < 0) {
       state.SkipWithError("connect failed");
-      ::close(client);
       break;
     }
     server.StartClientThread(server.AcceptClient());
-    bool ok = SendAll(client, head.data(), head.size()) &&
-              SendAll(client, content.data(), content.size()) &&
-              SendAll(client, tail.data(), tail.size());
+    bool ok = loopback::SendAll(client, head) && loopback::SendAll(client, content) &&
+              loopback::SendAll(client, tail);
     char reply[kDoneReplySize];
     std::size_t got = 0;
     while (ok && got < sizeof reply) {

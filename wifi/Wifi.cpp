@@ -102,6 +102,7 @@ TWifiForm::TWifiForm(QWidget* owner) : QDialog(owner) {
   lab_Path = new QLineEdit(DefaultBaseFolder(), this);
   lab_Path->setGeometry(229, 75, 142, 24);
   TntMemo1 = ReadOnlyMemo(this, 24, 192, 393, 121);
+  TntMemo1->setMaximumBlockCount(kMemoLines);
   lab_Note = WhiteLabel(this, 24, 316);
   lab_Note->setWordWrap(true);
   lab_Note->resize(393, 40);

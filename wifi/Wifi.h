@@ -26,6 +26,9 @@ class TWifiForm : public QDialog {
  public:
   // Polls without a connection after which a start gives up.
   static constexpr int kMaxIdlePolls = 40;
+  // Lines the log memo keeps; the oldest go first. Starts, polls and transfers add lines as long
+  // as the dialog lives, and a whole transfer's lines (bounded per connection) fit.
+  static constexpr int kMemoLines = 2000;
   // The folder of the program's own in the user's documents folder that received folders go to
   // unless the user chooses another.
   static constexpr const char* kOwnFolderName = "Orvilux Wi-Fi";

@@ -1,6 +1,7 @@
 // The receiving worker: one per accepted phone connection.
 
 #include "foundation/utf16.h"
+#include "wifi/log_budget.h"
 #include "wifi/received_name.h"
 #include "wifi/received_tree.h"
 #include "wifi/server.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -60,13 +62,19 @@ std::u16string PayloadName(const TransferMsg& msg) {
   return name;
 }
 
+// "60 s", or "250 ms" for a limit that is no whole number of seconds.
+std::string DurationText(std::chrono::milliseconds duration) {
+  const auto ms = duration.count();
+  return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
 class Worker {
  public:
   Worker(Server& server, int fd, const TransferLimits& limits)
       : server_(server),
         fd_(fd),
         limits_(limits),
-        reader_(fd),
+        reader_(fd, limits.idleLimit),
         currentPath_(FolderPath{server.BaseFolder(), {}}) {}
 
   // Receives until the connection ends; what it came to.
@@ -83,6 +91,13 @@ class Worker {
   Step OnFileData(const TransferMsg& msg);
   void OnDone();
   std::optional<std::string> Base();
+  // Logs a line the peer's messages may repeat without end, within its kind's budget.
+  void Report(WorkerLine kind, const std::string& line) {
+    if (budget_.Admit(kind)) server_.Log(line);
+  }
+  // Logs why a receive came to nothing: the peer sent nothing for the idle limit, or the
+  // connection ended (closedLine).
+  void LogReceiveEnd(const std::string& closedLine);
   // Something the phone sent was not stored: a refused name, a folder or file that could not be
   // made, a failed write or data with no file to go to.
   void NotStored() { allStored_ = false; }
@@ -96,6 +111,7 @@ class Worker {
   int fd_;
   TransferLimits limits_;
   SocketReader reader_;
+  LogBudget budget_;
   std::array<std::uint8_t, kReceiveBufferSize> buffer_{};
   std::uint64_t consumed_ = 0;
 
@@ -131,7 +147,7 @@ Worker::Step Worker::ReceiveTransferMsg(TransferMsg& msg) {
   std::array<std::uint8_t, kTransferHeaderSize> header{};
   if (!Consume(header.size())) return Step::End;
   if (!reader_.ReadExact(header.data(), header.size())) {
-    server_.Log("Server: connection closed by the client");
+    LogReceiveEnd("Server: connection closed by the client");
     return Step::End;
   }
   DecodeTransferHeader(header.data(), msg);
@@ -147,7 +163,7 @@ Worker::Step Worker::ReceiveTransferMsg(TransferMsg& msg) {
       if (!Consume(msg.dataLength)) return Step::End;
       buffer_.fill(0);
       if (!reader_.ReadExact(buffer_.data(), msg.dataLength)) {
-        server_.Log("Server: connection closed by the client");
+        LogReceiveEnd("Server: connection closed by the client");
         return Step::End;
       }
       msg.data = buffer_.data();
@@ -157,10 +173,18 @@ Worker::Step Worker::ReceiveTransferMsg(TransferMsg& msg) {
   }
 }
 
+void Worker::LogReceiveEnd(const std::string& closedLine) {
+  if (reader_.TimedOut())
+    server_.Log("Server: nothing received for " + DurationText(limits_.idleLimit) +
+                "; connection ended");
+  else
+    server_.Log(closedLine);
+}
+
 std::optional<std::string> Worker::Base() {
   std::string base = server_.BaseFolder();
   if (base.empty()) {
-    server_.Log("Server: no base folder chosen");
+    Report(WorkerLine::NoBaseFolder, "Server: no base folder chosen");
     NotStored();
     return std::nullopt;
   }
@@ -170,7 +194,7 @@ std::optional<std::string> Worker::Base() {
 void Worker::OnTotalTrial(const TransferMsg& msg) {
   remainingFolders_ =
       std::min(remainingFolders_ + DecodeTrialCount(msg.data, msg.dataLength), kCounterBound);
-  server_.Log("total trial = " + std::to_string(remainingFolders_));
+  Report(WorkerLine::TotalTrial, "total trial = " + std::to_string(remainingFolders_));
   folderMade_ = false;
 }
 
@@ -180,8 +204,8 @@ void Worker::OnFolderName(const TransferMsg& msg) {
   currentName_ = name;
   const ReceivedName checked = CheckFolderName(name);
   if (!checked.accepted) {
-    server_.Log("Server: refused folder name \"" + NameForLog(name) + "\" (" + checked.refusal +
-                "); its files are discarded");
+    Report(WorkerLine::RefusedFolder, "Server: refused folder name \"" + NameForLog(name) + "\" (" +
+                                          checked.refusal + "); its files are discarded");
     NotStored();
     currentPath_.reset();
     folderMade_ = true;  // no file of this folder may make a folder of its own elsewhere
@@ -198,9 +222,9 @@ void Worker::OnFolderName(const TransferMsg& msg) {
   const UniqueFd baseFd = OpenBaseFolder(*base);
   const std::string path = JoinPath(*currentPath_);
   if (baseFd.valid() && MakeFolders(baseFd.get(), checked.components).valid())
-    server_.Log("create folder, name: " + path);
+    Report(WorkerLine::FolderMade, "create folder, name: " + path);
   else {
-    server_.Log("Server: cannot create folder " + path);
+    Report(WorkerLine::FolderFailed, "Server: cannot create folder " + path);
     NotStored();
   }
 }
@@ -214,7 +238,8 @@ std::string Worker::AbandonOpenFile() {
 
 void Worker::LeaveUnfinished() {
   const std::string kept = AbandonOpenFile();
-  if (!kept.empty()) server_.Log("Server: no data came for " + filePath_ + "; it stays as " + kept);
+  if (!kept.empty())
+    Report(WorkerLine::NoData, "Server: no data came for " + filePath_ + "; it stays as " + kept);
 }
 
 void Worker::OnFileName(const TransferMsg& msg) {
@@ -223,8 +248,8 @@ void Worker::OnFileName(const TransferMsg& msg) {
   currentName_ = name;
   const ReceivedName checked = CheckFileName(name);
   if (!checked.accepted) {
-    server_.Log("Server: refused file name \"" + NameForLog(name) + "\" (" + checked.refusal +
-                "); its data is discarded");
+    Report(WorkerLine::RefusedFile, "Server: refused file name \"" + NameForLog(name) + "\" (" +
+                                        checked.refusal + "); its data is discarded");
     NotStored();
     return;
   }
@@ -236,8 +261,9 @@ void Worker::OnFileName(const TransferMsg& msg) {
         name.size() > 4 ? name.substr(0, name.size() - 4) : std::u16string();
     const ReceivedName folderChecked = CheckFileName(folder);
     if (!folderChecked.accepted) {
-      server_.Log("Server: refused folder name \"" + NameForLog(folder) + "\" (" +
-                  folderChecked.refusal + "); the data of " + NameForLog(name) + " is discarded");
+      Report(WorkerLine::RefusedFolder, "Server: refused folder name \"" + NameForLog(folder) +
+                                            "\" (" + folderChecked.refusal + "); the data of " +
+                                            NameForLog(name) + " is discarded");
       NotStored();
       currentPath_.reset();
       return;
@@ -249,12 +275,13 @@ void Worker::OnFileName(const TransferMsg& msg) {
     if (baseFd.valid()) MakeFolders(baseFd.get(), folderChecked.components);
   }
   if (!currentPath_) {
-    server_.Log("Server: file " + NameForLog(name) + " has no folder; its data is discarded");
+    Report(WorkerLine::NoFolder,
+           "Server: file " + NameForLog(name) + " has no folder; its data is discarded");
     NotStored();
     return;
   }
   if (currentPath_->base.empty()) {
-    server_.Log("Server: no base folder chosen");
+    Report(WorkerLine::NoBaseFolder, "Server: no base folder chosen");
     NotStored();
     return;
   }
@@ -263,10 +290,10 @@ void Worker::OnFileName(const TransferMsg& msg) {
       baseFd.valid() ? OpenFolders(baseFd.get(), currentPath_->components) : UniqueFd();
   filePath_ = JoinPath(*currentPath_) + "/" + checked.components.front();
   if (folderFd.valid() && file_.Create(folderFd.get(), checked.components.front(), !binary))
-    server_.Log("create file, name: " + NameForLog(name));
+    Report(WorkerLine::FileMade, "create file, name: " + NameForLog(name));
   else {
-    server_.Log("Server: cannot create file " + JoinPath(*currentPath_) + "/" + NameForLog(name) +
-                "; its data is discarded");
+    Report(WorkerLine::FileFailed, "Server: cannot create file " + JoinPath(*currentPath_) + "/" +
+                                       NameForLog(name) + "; its data is discarded");
     NotStored();
   }
 }
@@ -287,25 +314,26 @@ Worker::Step Worker::OnFileData(const TransferMsg& msg) {
     if (!reader_.Take(static_cast<std::size_t>(std::min<std::uint64_t>(outstanding, SIZE_MAX)),
                       piece, size)) {
       // The phone went away mid-file: what arrived stays under the temporary name.
-      server_.Log("Server: connection closed by the client during a file");
+      LogReceiveEnd("Server: connection closed by the client during a file");
       return Step::End;
     }
     outstanding -= size;
     if (!discard && !writeFailed && !file_.Write(piece, size)) {
       writeFailed = true;
       NotStored();
-      server_.Log("File write failed on server.");
+      Report(WorkerLine::WriteFailed, "File write failed on server.");
     }
   }
   if (discard) {
-    server_.Log("Server: " + std::to_string(msg.dataLength) +
-                " bytes of file data with no open file discarded");
+    Report(WorkerLine::NoOpenFile, "Server: " + std::to_string(msg.dataLength) +
+                                       " bytes of file data with no open file discarded");
     if (msg.dataLength > 0) NotStored();
   } else if (writeFailed) {
     file_.Abandon();
   } else if (!file_.Finish()) {
-    server_.Log("Server: cannot give " + filePath_ + " its name; it stays as " + filePath_ +
-                ReceivedFile::kPartSuffix);
+    Report(WorkerLine::NameNotGiven, "Server: cannot give " + filePath_ +
+                                         " its name; it stays as " + filePath_ +
+                                         ReceivedFile::kPartSuffix);
     NotStored();
   }
   return Step::Continue;
@@ -315,7 +343,7 @@ void Worker::OnDone() {
   LeaveUnfinished();
   const auto reply = BuildDoneReply(remainingFolders_ == 0 && allStored_);
   SendAll(fd_, reply.data(), reply.size());
-  server_.Log("------ Done ------");
+  Report(WorkerLine::Done, "------ Done ------");
 }
 
 TransferOutcome Worker::Run(const std::function<void()>& markDone) {
@@ -331,7 +359,7 @@ TransferOutcome Worker::Run(const std::function<void()>& markDone) {
       // Payloads the worker does not use are skipped whole so the stream stays in step.
       if (!Consume(msg.dataLength)) break;
       if (!reader_.Skip(msg.dataLength)) {
-        server_.Log("Server: connection closed by the client");
+        LogReceiveEnd("Server: connection closed by the client");
         break;
       }
     }
@@ -350,6 +378,7 @@ TransferOutcome Worker::Run(const std::function<void()>& markDone) {
   }
   const std::string incompleteFile = AbandonOpenFile();
   if (!incompleteFile.empty()) server_.Log("Server: " + incompleteFile + " stayed incomplete");
+  for (const std::string& line : budget_.Summary()) server_.Log(line);
   return TransferOutcome{allStored_, incompleteFile};
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/unique_fd.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -20,6 +21,10 @@
 struct TransferLimits {
   std::uint64_t maxFileBytes = 256ull << 20;    // one FileData payload
   std::uint64_t maxTransferBytes = 4ull << 30;  // everything received on the connection
+  // A connection that sends no byte for this long is ended as a cut one is, so a silent peer
+  // cannot keep the one connection of a start to itself. A phone gives up on an unanswered
+  // connection after about as long.
+  std::chrono::milliseconds idleLimit = std::chrono::seconds(60);
 };
 
 // What the connection of one start came to, for the lines the dialog closes a transfer with.

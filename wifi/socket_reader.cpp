@@ -1,16 +1,38 @@
 #include "wifi/socket_reader.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
-SocketReader::SocketReader(int fd, std::size_t bufferSize) : fd_(fd), buffer_(bufferSize) {}
+SocketReader::SocketReader(int fd, std::chrono::milliseconds idleLimit, std::size_t bufferSize)
+    : fd_(fd), idleLimit_(idleLimit), buffer_(bufferSize) {}
+
+bool SocketReader::WaitReadable() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + idleLimit_;
+  while (true) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    pollfd waiting{fd_, POLLIN, 0};
+    const int ready =
+        ::poll(&waiting, 1, static_cast<int>(std::clamp<long long>(left, 0, INT_MAX)));
+    if (ready > 0) return true;
+    if (ready == 0) return false;
+    // Any other failure is left to the receive, which reports it.
+    if (errno != EINTR) return true;
+  }
+}
 
 bool SocketReader::Fill() {
   begin_ = 0;
   end_ = 0;
+  if (!WaitReadable()) {
+    timedOut_ = true;
+    return false;
+  }
   while (true) {
     const ssize_t got = ::recv(fd_, buffer_.data(), buffer_.size(), 0);
     if (got > 0) {

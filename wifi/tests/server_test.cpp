@@ -2,6 +2,7 @@
 
 #include "wifi/server.h"
 #include "testing/temp_folder.h"
+#include "wifi/log_budget.h"
 #include "wifi/tests/test_phone.h"
 #include "wifi/tests/transfer_builder.h"
 #include "wifi/transfer_msg.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <set>
@@ -53,6 +55,16 @@ class MemoryLog : public LogSink {
   int Count(const std::string& line) const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
+  }
+  int CountContaining(const std::string& part) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
+      return l.find(part) != std::string::npos;
+    }));
+  }
+  std::size_t size() const {
+    std::lock_guard lock(mutex_);
+    return lines_.size();
   }
   int clears() const { return clears_; }
 
@@ -117,6 +129,13 @@ class ServerTest : public ::testing::Test {
     EXPECT_NE(socket, Server::kNoClient);
     server_.StartClientThread(socket);
     return client;
+  }
+
+  // Shuts the server down and starts it afresh: one start serves one phone.
+  void Restart() {
+    server_.Shutdown();
+    ASSERT_TRUE(server_.Start());
+    port_ = server_.BoundPort();
   }
 
   // Sends the whole stream (which ends with Close or a drop) and returns what the server
@@ -710,6 +729,162 @@ TEST_F(ServerTest, ConnectionsBreakingABoundAreEnded) {
   EXPECT_FALSE(fs::exists(base_ / "c.png") && fs::file_size(base_ / "c.png") > 0);
 }
 
+// A peer decides how often each line is logged: past its kind's budget a line is only counted,
+// and the count is logged once when the connection ends.
+TEST_F(ServerTest, LinesAPeerRepeatsAreCoalescedPerKind) {
+  struct Kind {
+    const char* label;
+    // Sent once before and once after the repeated messages.
+    TransferBuilder setup, after;
+    // Adds the i-th repeated message.
+    std::function<void(TransferBuilder&, int)> repeat;
+    // Part of each line of the kind, and the count line's words for the kind.
+    std::string line, counted;
+    std::uint64_t budget;
+    // Lines of other kinds that the repeated message logs as well, at most.
+    std::uint64_t alsoLogged;
+  };
+  const auto indexed = [](const char* text, int i) {
+    const std::string s = text + std::to_string(i);
+    return std::u16string(s.begin(), s.end());
+  };
+  const TransferBuilder nothing;
+  std::vector<Kind> kinds;
+  kinds.push_back({"refused folder names", nothing, nothing,
+                   [&](TransferBuilder& t, int i) { t.FolderName(indexed("..\\x", i)); },
+                   "Server: refused folder name", "refused folder names", kProblemLineBudget, 0});
+  // The folder a text file without one would get has no name left.
+  kinds.push_back({"refused folders of text files", nothing, nothing,
+                   [](TransferBuilder& t, int) { t.FileName(u"TXT"); },
+                   "Server: refused folder name \"\"", "refused folder names", kProblemLineBudget,
+                   0});
+  kinds.push_back({"refused file names", TransferBuilder().FolderName(u"P"), nothing,
+                   [&](TransferBuilder& t, int i) { t.FileName(indexed("a/b", i)); },
+                   "Server: refused file name", "refused file names", kProblemLineBudget, 0});
+  kinds.push_back({"file data with no open file", nothing, nothing,
+                   [](TransferBuilder& t, int) { t.FileData("x"); },
+                   "bytes of file data with no open file discarded",
+                   "pieces of file data with no open file", kProblemLineBudget, 0});
+  // Each file is made, and found without data when the next is named (the last one by Done).
+  kinds.push_back(
+      {"files that got no data", TransferBuilder().FolderName(u"N"), TransferBuilder().Done(),
+       [&](TransferBuilder& t, int i) { t.FileName(indexed("n", i)); }, "Server: no data came for",
+       "files that got no data", kProblemLineBudget, kProgressLineBudget});
+  kinds.push_back({"Done", nothing, nothing, [](TransferBuilder& t, int) { t.Done(); },
+                   "------ Done ------", "Done messages", kProblemLineBudget, 0});
+  kinds.push_back({"folders made", nothing, nothing,
+                   [](TransferBuilder& t, int) { t.FolderName(u"A"); },
+                   "create folder, name: ", "created folders", kProgressLineBudget, 0});
+  // Files named without data: a file given data is synced to disk, which would make thousands
+  // of them slow to send.
+  kinds.push_back({"files made", TransferBuilder().FolderName(u"F"), nothing,
+                   [&](TransferBuilder& t, int i) { t.FileName(indexed("f", i)); },
+                   "create file, name: ", "created files", kProgressLineBudget,
+                   kProblemLineBudget});
+
+  for (const Kind& kind : kinds) {
+    for (const std::uint64_t sent :
+         {std::uint64_t{1}, kind.budget, kind.budget + 1, std::uint64_t{3000}}) {
+      SCOPED_TRACE(std::string(kind.label) + " x" + std::to_string(sent));
+      Restart();
+      log_.Clear();
+      TransferBuilder t = kind.setup;
+      for (int i = 0; i < static_cast<int>(sent); ++i) kind.repeat(t, i);
+      Transfer(t.Raw(kind.after.bytes()).Close().bytes());
+      server_.Shutdown();  // joins the worker: its last lines are in
+
+      const std::uint64_t shown = std::min(sent, kind.budget);
+      EXPECT_EQ(log_.CountContaining(kind.line), static_cast<int>(shown));
+      const std::string countLine = " more " + kind.counted + " not logged";
+      if (sent > kind.budget) {
+        EXPECT_EQ(log_.Count("Server: " + std::to_string(sent - kind.budget) + countLine), 1);
+      }
+      EXPECT_EQ(log_.CountContaining(countLine), sent > kind.budget ? 1 : 0);
+      // The lines of the connection: those shown, the count lines and the server's own few.
+      EXPECT_LE(log_.size(), shown + kind.alsoLogged + 8);
+    }
+  }
+
+  // The first lines of a kind are the ones shown.
+  Restart();
+  log_.Clear();
+  TransferBuilder first;
+  for (int i = 0; i < 100; ++i) first.FolderName(indexed("..\\x", i));
+  Transfer(first.Close().bytes());
+  EXPECT_TRUE(log_.Contains("refused folder name \"..\\x0\""));
+  EXPECT_TRUE(log_.Contains("refused folder name \"..\\x9\""));
+  EXPECT_FALSE(log_.Contains("refused folder name \"..\\x10\""));
+
+  // Each connection has budgets of its own.
+  Restart();
+  Transfer(TransferBuilder().FolderName(u"..\\again").Close().bytes());
+  EXPECT_TRUE(log_.Contains("refused folder name \"..\\again\""));
+}
+
+// A peer that connects and then sends nothing would keep the one connection of a start to
+// itself: after the idle limit without a byte its connection ends as a dropped one does.
+TEST_F(ServerTest, AConnectionSilentForTheIdleLimitIsEnded) {
+  struct Case {
+    const char* label;
+    TransferBuilder sent;
+    const char* incomplete;  // the file left under its temporary name, or null
+  };
+  std::vector<Case> cases;
+  cases.push_back({"nothing at all", TransferBuilder(), nullptr});
+  cases.push_back({"after a whole message", TransferBuilder().FolderName(u"S"), nullptr});
+  cases.push_back(
+      {"inside a header", TransferBuilder().Raw(std::string("\x02\x00\x01", 3)), nullptr});
+  cases.push_back({"inside a name", TransferBuilder().Header(2, 8).Raw("S\0"), nullptr});
+  cases.push_back({"inside a file",
+                   TransferBuilder().FolderName(u"S").FileName(u"s.png").Header(4, 100).Raw("abc"),
+                   "S/s.png.part"});
+  cases.push_back(
+      {"inside an unused payload", TransferBuilder().Header(9, 100).Raw("abc"), nullptr});
+  TransferLimits limits;
+  limits.idleLimit = std::chrono::milliseconds(200);
+  server_.SetLimits(limits);
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Restart();
+    log_.Clear();
+    auto phone = Connect();
+    phone->Send(c.sent.bytes());
+    // The phone keeps the connection open and sends nothing more.
+    ASSERT_TRUE(phone->ClosedByServer());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_.ConnectionEnded() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(server_.ConnectionEnded());
+    EXPECT_FALSE(server_.IsDone());
+    EXPECT_EQ(log_.Count("Server: nothing received for 200 ms; connection ended"), 1);
+    EXPECT_FALSE(log_.Contains("connection closed by the client"));
+    if (c.incomplete) {
+      EXPECT_EQ(server_.Outcome().incompleteFile, (base_ / c.incomplete).string());
+      EXPECT_EQ(ReadFile(base_ / c.incomplete), "abc");
+    } else {
+      EXPECT_EQ(server_.Outcome().incompleteFile, "");
+    }
+  }
+}
+
+TEST_F(ServerTest, APeerThatKeepsSendingIsNotCutByTheIdleLimit) {
+  TransferLimits limits;
+  limits.idleLimit = std::chrono::seconds(1);
+  server_.SetLimits(limits);
+  Restart();
+  auto phone = Connect();
+  // Messages a tenth of the limit apart, for more than twice the limit in all.
+  phone->Send(TransferBuilder().TotalTrial(25).bytes());
+  for (int i = 0; i < 25; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    phone->Send(TransferBuilder().FolderName(u"K").bytes());
+  }
+  phone->Send(TransferBuilder().Done().Close().bytes());
+  phone->StopSending();
+  EXPECT_EQ(phone->ReadUntilClosed(), kReplyMet);
+  EXPECT_FALSE(log_.Contains("nothing received"));
+}
+
 TEST_F(ServerTest, ShutdownEndsAndJoinsABlockedWorker) {
   auto client = Connect();
   // The worker waits for the rest of a file that never comes.
@@ -765,6 +940,11 @@ TEST_F(ServerTest, EmptyBaseFolderWritesNothing) {
   EXPECT_TRUE(EntriesOutsideBase().empty());
   EXPECT_TRUE(fs::is_empty(base_));
   EXPECT_TRUE(log_.Contains("no base folder chosen"));
+}
+
+TEST(ServerSettings, AConnectionIsLetGoAfterAMinuteWithoutAByte) {
+  EXPECT_EQ(TransferLimits{}.idleLimit, std::chrono::seconds(60));
+  EXPECT_EQ(Server().Limits().idleLimit, std::chrono::seconds(60));
 }
 
 TEST(ServerSettings, BaseFolderEndsWithOneSeparator) {

@@ -10,10 +10,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,25 +24,14 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
 #include "platform/ui/timer.h"
+#include "wifi/log_budget.h"
+#include "wifi/tests/loopback.h"
 #include "wifi/tests/test_phone.h"
 #include "wifi/tests/transfer_builder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A port nobody listens on right now.
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 // Points the user's home (and so the documents folder) at a folder of the test's own, and puts
 // the real ones back at the end.
@@ -107,7 +92,7 @@ class WifiDialog : public ::testing::Test {
     form_->server->SetAcceptWait(1);
     // The tests drive every poll themselves.
     form_->scanTimer->SetInterval(3600 * 1000);
-    port_ = FreePort();
+    port_ = loopback::FreePort();
     form_->portEdit->setText(QString::number(port_));
     form_->lab_Path->setText(QString::fromStdString(root_.string()));
   }
@@ -184,6 +169,8 @@ TEST_F(WifiDialog, StartsStoppedWithItsOwnFolderAndDefaultPort) {
   EXPECT_FALSE(fresh.running);
   EXPECT_FALSE(fresh.scanTimer->Enabled());
   EXPECT_EQ(fresh.scanTimer->Interval(), 1000);
+  // A phone that connects and sends nothing is let go after a minute.
+  EXPECT_EQ(fresh.server->Limits().idleLimit, std::chrono::seconds(60));
   for (const auto& address : fresh.addressList)
     EXPECT_TRUE(fresh.ipListMemo->toPlainText().contains(QString::fromStdString(address)));
 }
@@ -370,13 +357,15 @@ TEST_F(WifiDialog, AConnectionEndingWithoutDoneEndsTheTransfer) {
     const char* label;
     TransferBuilder stream;
     bool cutInAFile;
+    // The phone keeps the connection open and sends nothing more, instead of closing it.
+    bool goesSilent;
   };
   std::vector<Case> cases;
   cases.push_back(
       {"cut in the middle of a file",
        TransferBuilder().TotalTrial(1).FolderName(u"M1").FileName(u"M1.TXT").Header(4, 10000).Raw(
            arrived),
-       true});
+       true, false});
   cases.push_back({"Close without Done",
                    TransferBuilder()
                        .TotalTrial(1)
@@ -384,16 +373,29 @@ TEST_F(WifiDialog, AConnectionEndingWithoutDoneEndsTheTransfer) {
                        .FileName(u"M1.TXT")
                        .FileData("whole")
                        .Close(),
-                   false});
+                   false, false});
   cases.push_back(
       {"dropped between messages",
        TransferBuilder().TotalTrial(1).FolderName(u"M1").FileName(u"M1.TXT").FileData("whole"),
-       false});
+       false, false});
   cases.push_back(
       {"dropped inside a header",
        TransferBuilder().TotalTrial(1).FolderName(u"M1").FileName(u"M1.TXT").FileData("whole").Raw(
            std::string("\x05\x00\x01", 3)),
-       false});
+       false, false});
+  cases.push_back(
+      {"silent in the middle of a file",
+       TransferBuilder().TotalTrial(1).FolderName(u"M1").FileName(u"M1.TXT").Header(4, 10000).Raw(
+           arrived),
+       true, true});
+  cases.push_back(
+      {"silent between messages",
+       TransferBuilder().TotalTrial(1).FolderName(u"M1").FileName(u"M1.TXT").FileData("whole"),
+       false, true});
+  TransferLimits limits;
+  limits.idleLimit = std::chrono::milliseconds(500);
+  form_->server->SetLimits(limits);
+  const QString idleLine = "Server: nothing received for 500 ms; connection ended";
   int n = 0;
   for (Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -405,7 +407,7 @@ TEST_F(WifiDialog, AConnectionEndingWithoutDoneEndsTheTransfer) {
       TestPhone phone(port_);
       Connect(phone);
       phone.Send(c.stream.bytes());
-      phone.StopSending();
+      if (!c.goesSilent) phone.StopSending();
       ASSERT_TRUE(PollUntilStopped()) << "the dialog went on waiting";
       EXPECT_TRUE(phone.ClosedByServer());
     }
@@ -417,6 +419,13 @@ TEST_F(WifiDialog, AConnectionEndingWithoutDoneEndsTheTransfer) {
     ASSERT_GE(close, 0);
     ASSERT_GT(log.size(), close + 1);
     EXPECT_EQ(log[close + 1], form_->transferCutText);
+    const qsizetype idle = log.indexOf(idleLine);
+    if (c.goesSilent) {
+      EXPECT_GE(idle, 0);
+      EXPECT_LT(idle, close);
+    } else {
+      EXPECT_EQ(idle, -1);
+    }
     const std::string part = (base / "M1" / "M1.TXT.part").string();
     if (c.cutInAFile) {
       // Only the part file, under its temporary name, with what arrived.
@@ -445,6 +454,38 @@ TEST_F(WifiDialog, AConnectionEndingWithoutDoneEndsTheTransfer) {
     EXPECT_EQ(ReadFile(base / "M2" / "M2.TXT"), "next");
     EXPECT_EQ(Log().filter(form_->transferCutText).size(), 0);
   }
+}
+
+// A peer may send refused names without end; the memo shows the first few and how many more came.
+TEST_F(WifiDialog, AFloodOfRefusedNamesLeavesAShortLog) {
+  constexpr int kFlood = 50000;
+  Start();
+  TestPhone phone(port_);
+  Connect(phone);
+  TransferBuilder flood;
+  for (int i = 0; i < kFlood; ++i) flood.FolderName(u"..\\x");
+  phone.Send(flood.Done().bytes());
+  ASSERT_TRUE(PollUntilStopped());
+  EXPECT_EQ(phone.ReadUntilClosed(), kReplyMissed);
+
+  const QStringList log = Log();
+  EXPECT_EQ(log.filter("Server: refused folder name").size(),
+            static_cast<qsizetype>(kProblemLineBudget));
+  EXPECT_EQ(log.count("Server: " + QString::number(kFlood - kProblemLineBudget) +
+                      " more refused folder names not logged"),
+            1);
+  EXPECT_LT(log.size(), 60);
+  EXPECT_EQ(log.last(), form_->notAllStoredText);
+  EXPECT_TRUE(ShowsStopped());
+}
+
+TEST_F(WifiDialog, TheLogMemoKeepsItsLastLines) {
+  const int logged = TWifiForm::kMemoLines + 500;
+  for (int i = 0; i < logged; ++i) form_->server->Log("line " + std::to_string(i));
+  const QStringList log = Log();
+  ASSERT_EQ(log.size(), TWifiForm::kMemoLines);
+  EXPECT_EQ(log.first(), "line 500");
+  EXPECT_EQ(log.last(), "line " + QString::number(logged - 1));
 }
 
 TEST_F(WifiDialog, StopDuringATransferEndsIt) {
