@@ -38,8 +38,9 @@ FetchResult FetchRemoteVersion(const Settings& settings) {
   try {
     TextResult fetched = HttpGetText(settings, VersionUrl(settings));
     if (fetched.status != FetchStatus::Version) return {fetched.status, {}};
-    if (!IsVersionText(fetched.body)) return {FetchStatus::NotAccepted, {}};
-    return {FetchStatus::Version, std::move(fetched.body)};
+    std::optional<std::string> version = RemoteVersionText(fetched.body);
+    if (!version) return {FetchStatus::NotAccepted, {}};
+    return {FetchStatus::Version, std::move(*version)};
   } catch (...) {
     return {FetchStatus::Unreachable, {}};
   }

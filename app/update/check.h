@@ -10,14 +10,14 @@ namespace update {
 constexpr std::size_t kMaxVersionBytes = 64;
 
 enum class FetchStatus {
-  Version,      // the text was fetched and is a version text (IsVersionText)
+  Version,      // the body was fetched and holds a version text (RemoteVersionText)
   Unreachable,  // the server could not be reached, or not safely
   NotAccepted,  // the server answered, but with no usable version text
 };
 
 struct FetchResult {
   FetchStatus status = FetchStatus::Unreachable;
-  std::string text;  // the whole body as fetched, set only with Version
+  std::string text;  // the version text, without the body's line end; set only with Version
 };
 
 // The body of an HTTPS GET of at most kMaxVersionBytes.

@@ -1,13 +1,13 @@
 #include "app/update/version.h"
 
 #include <cctype>
-#include <optional>
 
 namespace update {
 namespace {
 
 constexpr std::size_t kShortestVersionText = 5;
 constexpr std::size_t kLongestVersionText = 8;
+constexpr std::size_t kVersionParts = 3;
 
 // One "%d" conversion: leading blanks, an optional sign, at least one digit. The length rule
 // keeps every accepted text within eight characters, so the value always fits.
@@ -56,9 +56,31 @@ bool ParseVersionText(std::string_view text, VersionTriple& triple) {
 }
 
 bool IsVersionText(std::string_view text) {
-  VersionTriple scratch;
-  std::size_t at = 0;
-  return ParseVersionText(text, scratch) && ReadInteger(text, at).has_value();
+  if (text.size() < kShortestVersionText || text.size() > kLongestVersionText) return false;
+  std::size_t parts = 1;
+  bool digitBefore = false;  // the current part has a digit so far
+  for (const char c : text) {
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      digitBefore = true;
+    } else if (c == '.' && digitBefore) {
+      ++parts;
+      digitBefore = false;
+    } else {
+      return false;
+    }
+  }
+  return parts == kVersionParts && digitBefore;
+}
+
+std::optional<std::string> RemoteVersionText(std::string_view body) {
+  for (const std::string_view lineEnd : {"\r\n", "\n"}) {
+    if (body.ends_with(lineEnd)) {
+      body.remove_suffix(lineEnd.size());
+      break;
+    }
+  }
+  if (!IsVersionText(body)) return std::nullopt;
+  return std::string(body);
 }
 
 bool IsRemoteNewer(std::string_view remote, const VersionTriple& own) {

@@ -3,6 +3,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,9 +31,14 @@ VersionTriple OwnVersion();
 // value. A rejected text leaves the triple untouched.
 bool ParseVersionText(std::string_view text, VersionTriple& triple);
 
-// A text the length rule accepts and from which at least the first number can be read; an error
-// page or other text of the right length is none.
+// Three decimal numbers joined by ".", 5 to 8 characters in all, and nothing else: no sign, no
+// blank, no fourth part, no line end.
 bool IsVersionText(std::string_view text);
+
+// The version text a Version.txt holds: its body less the one line end an editor leaves behind
+// ("\n" or "\r\n"), when the rest is a version text; none for anything else, which no check may
+// take for "latest".
+std::optional<std::string> RemoteVersionText(std::string_view body);
 
 // True only when the remote version ranks above our own: major first, then minor, then build.
 // A rejected remote text reads as 0.0.0 and is never newer.

@@ -31,12 +31,19 @@ TEST_F(UpdateNetwork, VersionFetchIsThreeWay) {
     FetchStatus status;
     std::string text;
   } cases[] = {
-      {Reply(200, "3.2.0\n"), FetchStatus::Version, "3.2.0\n"},
-      {Reply(200, " 4.x.9"), FetchStatus::Version, " 4.x.9"},  // reads as 4.0.0
-      {Reply(200, "abcde"), FetchStatus::NotAccepted, ""},     // no number at all
+      {Reply(200, "3.2.0"), FetchStatus::Version, "3.2.0"},
+      // The file's line end is no part of the version.
+      {Reply(200, "3.2.0\n"), FetchStatus::Version, "3.2.0"},
+      {Reply(200, "3.2.0\r\n"), FetchStatus::Version, "3.2.0"},
+      {Reply(200, "10.10.10\n"), FetchStatus::Version, "10.10.10"},
+      {Reply(200, "-1.0.0"), FetchStatus::NotAccepted, ""},
+      {Reply(200, " 4.x.9"), FetchStatus::NotAccepted, ""},
+      {Reply(200, "abcde"), FetchStatus::NotAccepted, ""},  // no number at all
       {Reply(200, "<html>"), FetchStatus::NotAccepted, ""},
-      {Reply(200, "3.2"), FetchStatus::NotAccepted, ""},                 // too short
-      {Reply(200, "3.2.0.0.0"), FetchStatus::NotAccepted, ""},           // too long
+      {Reply(200, ""), FetchStatus::NotAccepted, ""},
+      {Reply(200, "3.2"), FetchStatus::NotAccepted, ""},        // too short
+      {Reply(200, "3.2.0.0.0"), FetchStatus::NotAccepted, ""},  // too long
+      {Reply(200, "3.2.0\n\n"), FetchStatus::NotAccepted, ""},
       {Reply(200, std::string(65, '9')), FetchStatus::NotAccepted, ""},  // over the cap
       {Reply(404, "3.2.0"), FetchStatus::NotAccepted, ""},
       {Reply(500, "3.2.0"), FetchStatus::NotAccepted, ""},

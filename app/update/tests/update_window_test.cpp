@@ -108,8 +108,12 @@ class UpdateWindow : public update_test::UpdateFixture {
 };
 
 TEST_F(UpdateWindow, CheckTellsWhatTheServerSaid) {
-  const QString offer = "A newer version is available ( V3.2.0\n )";
+  const QString offer = "A newer version is available ( V3.2.0 )";
   const QString latest = "You are using the latest version.(V1.0.0 )";
+  const QString failed = "Internet need check!";
+  const auto version = [this](int status, const char* body) {
+    return [this, status, body] { Serve("Version.txt", Reply(status, body)); };
+  };
   struct Case {
     const char* what;
     std::function<void()> serve;
@@ -117,29 +121,28 @@ TEST_F(UpdateWindow, CheckTellsWhatTheServerSaid) {
     std::vector<QString> bodies;
     bool labelHidden;
   } cases[] = {
-      {"newer, declined",
-       [&] { Serve("Version.txt", Reply(200, "3.2.0\n")); },
-       {0},
-       {offer},
-       false},
-      {"own version", [&] { Serve("Version.txt", Reply(200, "1.0.0")); }, {1}, {latest}, true},
-      {"older version", [&] { Serve("Version.txt", Reply(200, "0.9.9")); }, {1}, {latest}, true},
-      {"no version file",
-       [&] { Serve("Version.txt", Reply(404, "")); },
-       {1},
-       {"Internet need check!"},
-       false},
-      {"not a version text",
-       [&] { Serve("Version.txt", Reply(200, "hello")); },
-       {1},
-       {"Internet need check!"},
-       false},
+      {"newer, declined", version(200, "3.2.0"), {0}, {offer}, false},
+      // The file's line end stays out of the box: the ")" keeps to the version's line.
+      {"newer with a line end", version(200, "3.2.0\n"), {0}, {offer}, false},
+      {"newer with a CR LF line end", version(200, "3.2.0\r\n"), {0}, {offer}, false},
+      {"own version", version(200, "1.0.0"), {1}, {latest}, true},
+      {"own version with a line end", version(200, "1.0.0\n"), {1}, {latest}, true},
+      {"older version", version(200, "0.9.9"), {1}, {latest}, true},
+      {"no version file", version(404, ""), {1}, {failed}, false},
+      // Nothing but a version tells that ours is the latest: a sign, a missing or extra part,
+      // an empty or overlong file all fail the check.
+      {"not a version text", version(200, "hello"), {1}, {failed}, false},
+      {"negative version", version(200, "-1.0.0"), {1}, {failed}, false},
+      {"two numbers", version(200, "1.0\n"), {1}, {failed}, false},
+      {"four numbers", version(200, "1.0.0.0"), {1}, {failed}, false},
+      {"empty file", version(200, ""), {1}, {failed}, false},
+      {"too long", version(200, "100.100.100"), {1}, {failed}, false},
       {"server down",
        [&] {
          settings.baseUrl = "https://127.0.0.1:" + std::to_string(testing_https::ClosedPort());
        },
        {1},
-       {"Internet need check!"},
+       {failed},
        false},
   };
   const std::string base = settings.baseUrl;

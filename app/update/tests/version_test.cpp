@@ -1,6 +1,9 @@
 // The version rules: the own version texts, the length rule and the rank comparison.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "app/update/messages.h"
 #include "app/update/settings.h"
 #include "app/update/version.h"
@@ -43,19 +46,48 @@ TEST(UpdateVersion, LengthRuleAndParsing) {
   }
 }
 
-TEST(UpdateVersion, VersionTextNeedsTheLengthAndAFirstNumber) {
+// What the server's Version.txt must hold for a check to count: three numbers, nothing else
+// but one line end. Everything else is a failed check, never "latest".
+TEST(UpdateVersion, RemoteVersionTextIsThreeNumbersAndAtMostALineEnd) {
   struct Case {
-    const char* text;
-    bool version;
+    const char* body;
+    std::optional<std::string> version;
   } cases[] = {
-      {"3.2.0", true},      {"3.2.0\n", true}, {" 7.x.x", true},  {"+1.2.3", true},
-      {"4.x.9.9", true},    {"abcde", false},  {"<html>", false}, {"3.2", false},
-      {"3.2.0.0.0", false}, {"", false},       {"- 1.2", false},  // a sign must stand right before
-                                                                  // its digits
+      {"3.2.0", "3.2.0"},
+      {"3.1.10", "3.1.10"},
+      {"10.10.10", "10.10.10"},
+      {"0.0.0", "0.0.0"},
+      {"1.0.0\n", "1.0.0"},
+      {"1.0.0\r\n", "1.0.0"},
+      {"10.10.10\n", "10.10.10"},  // the line end is no part of the eight characters
+      {"-1.0.0", std::nullopt},
+      {"+1.2.3", std::nullopt},
+      {"1.-2.3", std::nullopt},
+      {"1.0", std::nullopt},
+      {"1.0\n", std::nullopt},
+      {"1.0.0.0", std::nullopt},
+      {"1..0.0", std::nullopt},
+      {".1.0.0", std::nullopt},
+      {"1.0.0.", std::nullopt},
+      {"", std::nullopt},
+      {"\n", std::nullopt},
+      {"abcde", std::nullopt},
+      {"<html>", std::nullopt},
+      {"4.x.9.9", std::nullopt},
+      {" 1.0.0", std::nullopt},
+      {"1.0.0 ", std::nullopt},
+      {"1.0.0\n\n", std::nullopt},
+      {"1.0.0\r", std::nullopt},
+      {"1.0.0\n\r", std::nullopt},
+      {"1.0.0\nx", std::nullopt},
+      {"100.100.100", std::nullopt},  // too long
+      {"1.2.", std::nullopt},         // too short
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(update::IsVersionText(c.text), c.version);
+    SCOPED_TRACE(c.body);
+    EXPECT_EQ(update::RemoteVersionText(c.body), c.version);
+    // The text itself is a version text only as it stands, with no line end.
+    EXPECT_EQ(update::IsVersionText(c.body), c.version.has_value() && *c.version == c.body);
   }
 }
 
@@ -104,7 +136,7 @@ TEST(UpdateVersion, RemoteIsNewerOnlyByRank) {
 }
 
 TEST(UpdateVersion, BodiesAndStatusLine) {
-  EXPECT_EQ(update::RemoteVersionBody("New ", "3.2.0\n"), "New ( V3.2.0\n )");
+  EXPECT_EQ(update::RemoteVersionBody("New ", "3.2.0"), "New ( V3.2.0 )");
   EXPECT_EQ(update::RemoteVersionBody("Latest ", ""), "Latest ( V )");
   EXPECT_EQ(update::OwnVersionBody("Latest"), "Latest(V1.0.0 )");
   EXPECT_EQ(update::DownloadStatusText(429, 1000), "Download Status:42");
