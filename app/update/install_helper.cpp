@@ -6,10 +6,12 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
 
+#include "app/update/open_as_user.h"
 #include "app/update/package_signature.h"
 #include "app/update/run_program.h"
 #include "foundation/unique_fd.h"
@@ -20,14 +22,16 @@ namespace {
 constexpr const char* kPackageCopy = "OrviluxSetup.deb";
 constexpr const char* kDpkgDeb = "/usr/bin/dpkg-deb";
 constexpr const char* kDpkg = "/usr/bin/dpkg";
-// Written by root alone; readable by the unprivileged user apt reads local packages as.
-constexpr mode_t kFolderMode = 0755;
-constexpr mode_t kCopyMode = 0644;
+// The copy is root's alone from its first byte on: no other user may read what the caller handed
+// over before it is checked (mkdtemp makes the folder with kFolderMode). apt then reads the copy
+// as root, with a notice that its unprivileged download user could not.
+constexpr mode_t kFolderMode = 0700;
+constexpr mode_t kCopyMode = 0600;
 // A control field's value is one short line.
 constexpr std::size_t kMaxFieldBytes = 256;
 constexpr std::size_t kCopyPiece = 64 * 1024;
 
-// The folder only root can write, made fresh for each run; removed with the copies in it
+// The folder only root can enter, made fresh for each run; removed with the copies in it
 // whatever happens.
 class PrivateFolder {
  public:
@@ -36,7 +40,12 @@ class PrivateFolder {
     if (mkdtemp(pattern.data()) == nullptr) return;
     path_ = pattern;
     folder_ = UniqueFd(open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (folder_.valid() && fchmod(folder_.get(), kFolderMode) != 0) folder_.reset();
+    struct stat status {};
+    // mkdtemp's promise, held to: anything wider would show the copy to others.
+    if (folder_.valid() &&
+        (fstat(folder_.get(), &status) != 0 || (status.st_mode & 07777 & ~kFolderMode) != 0)) {
+      folder_.reset();
+    }
   }
   ~PrivateFolder() {
     if (folder_.valid()) {
@@ -56,10 +65,11 @@ class PrivateFolder {
   UniqueFd folder_;
 };
 
-// The caller's file, opened without following a link at its name and without blocking on a
-// FIFO, and kept only when it is a regular file.
-UniqueFd OpenRegularFile(const std::string& path) {
-  UniqueFd file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+// The caller's file, opened as the caller, without following a link at its name and without
+// blocking on a FIFO, and kept only when it is a regular file.
+UniqueFd OpenRegularFile(const UserIdentity& caller, const std::string& path) {
+  UniqueFd file =
+      OpenAsUser(caller, path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   struct stat status {};
   if (!file.valid() || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return UniqueFd();
@@ -143,6 +153,20 @@ bool IsNewer(const std::string& version, const std::string& installed) {
 
 }  // namespace
 
+std::optional<uid_t> CallerUidOf(const char* pkexecUid) {
+  if (pkexecUid == nullptr) return std::nullopt;
+  const std::string_view text(pkexecUid);
+  uid_t uid = 0;
+  // from_chars takes no sign and no blank for an unsigned type, and reports a value too large.
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), uid);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  // (uid_t)-1 stands for "no user" wherever an id is passed.
+  if (uid == static_cast<uid_t>(-1)) return std::nullopt;
+  return uid;
+}
+
 bool IsDebianVersion(const std::string& version) {
   if (version.empty() || version.size() > kMaxFieldBytes) return false;
   if (!std::isdigit(static_cast<unsigned char>(version[0]))) return false;
@@ -157,9 +181,14 @@ bool IsDebianVersion(const std::string& version) {
 
 HelperExit InstallVerifiedCopy(const HelperSteps& steps, const std::string& packagePath,
                                const std::string& signaturePath) {
+  // pkexec names its caller; without that, nothing says whose files these are.
+  if (!steps.callerUid) return HelperExit::Usage;
   if (!steps.publicKey) return HelperExit::BadSignature;
-  const UniqueFd package = OpenRegularFile(packagePath);
-  const UniqueFd signature = OpenRegularFile(signaturePath);
+  // A caller the user database does not know may read nothing for sure.
+  const std::optional<UserIdentity> caller = LookUpUser(*steps.callerUid);
+  if (!caller) return HelperExit::NotAFile;
+  const UniqueFd package = OpenRegularFile(*caller, packagePath);
+  const UniqueFd signature = OpenRegularFile(*caller, signaturePath);
   if (!package.valid() || !signature.valid()) return HelperExit::NotAFile;
 
   // From here on only the copy and the bytes read are used: the caller's files may change,

@@ -3,6 +3,8 @@
 // version to compare with or the package tool.
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "app/update/install_helper.h"
 #include "app/update/run_program.h"
 
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
   if (argc != kExpectedArguments) return static_cast<int>(update::HelperExit::Usage);
   umask(kOwnerOnlyWrites);
   update::HelperSteps steps;
+  // pkexec puts its caller's uid there; missing or not a uid, every run is refused.
+  steps.callerUid = update::CallerUidOf(std::getenv("PKEXEC_UID"));
   steps.folderParent = kFolderParent;
   steps.publicKey = update::ParsePublicKey(DOVO_UPDATE_PUBLIC_KEY);
   // The helper comes with the package, so its own version is the installed package's.

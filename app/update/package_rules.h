@@ -18,8 +18,10 @@ constexpr const char* kPackageName = "orvilux";
 // here, as is 1, which a crashing run-time may give.
 enum class HelperExit : int {
   Installed = 0,
-  Usage = 2,            // not exactly a package path and a signature path
-  NotAFile = 3,         // a path is no regular file (a link, a folder, a FIFO) or cannot be read
+  Usage = 2,            // not exactly a package path and a signature path, or no PKEXEC_UID naming
+                        // the caller (not started through pkexec)
+  NotAFile = 3,         // a path is no regular file (a link, a folder, a FIFO), or the user who ran
+                        // pkexec cannot read it
   BadSignature = 4,     // no key built in, or the signature does not match the copy
   WrongPackage = 5,     // the copy is no package named kPackageName with a readable version
   NotNewer = 6,         // its version is not newer than the installed one

@@ -1,16 +1,27 @@
-// The install helper that runs as root: its checks on its own copy, with the folder, the key,
-// the installed version and the package tool given by the test, and real packages made with
-// dpkg-deb. Then the whole road: the program's check, a swap while the password prompt waits,
-// and the helper.
+// The install helper that runs as root: its checks on its own copy, with the caller, the folder,
+// the key, the installed version and the package tool given by the test, and real packages made
+// with dpkg-deb. Then the whole road: the program's check, a swap while the password prompt
+// waits, and the helper. The tests run as root, as the helper does; the caller is an
+// unprivileged user.
 #include <gtest/gtest.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
+#include <pwd.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +33,62 @@ namespace {
 
 using update::HelperExit;
 using update::InstallResult;
+
+// The user who ran pkexec in these tests: "nobody", who owns nothing of the test's.
+constexpr uid_t kCaller = 65534;
+constexpr gid_t kCallerGroup = 65534;
+// A uid with no entry in the user database.
+constexpr uid_t kUnknownUser = 4000000;
+// Folders the caller may enter and read, files the caller may read.
+constexpr mode_t kOpenFolder = 0755;
+constexpr mode_t kRootOnly = 0600;
+constexpr mode_t kRootOnlyFolder = 0700;
+
+void ChangeMode(const QString& path, mode_t mode) {
+  ASSERT_EQ(chmod(path.toUtf8().constData(), mode), 0) << path.toStdString();
+}
+
+void ChangeOwner(const QString& path, uid_t uid, gid_t gid) {
+  ASSERT_EQ(chown(path.toUtf8().constData(), uid, gid), 0) << path.toStdString();
+}
+
+// An access ACL that lets one more user read the file, whatever its mode says for others.
+void GrantRead(const QString& path, uid_t uid) {
+  struct Entry {
+    std::uint16_t tag, perm;
+    std::uint32_t id;
+  };
+  constexpr std::uint32_t kNoId = static_cast<std::uint32_t>(ACL_UNDEFINED_ID);
+  // Ordered by tag, as the kernel wants them (little-endian, like the machine).
+  const Entry entries[] = {{ACL_USER_OBJ, ACL_READ | ACL_WRITE, kNoId},
+                           {ACL_USER, ACL_READ, uid},
+                           {ACL_GROUP_OBJ, 0, kNoId},
+                           {ACL_MASK, ACL_READ, kNoId},
+                           {ACL_OTHER, 0, kNoId}};
+  std::string acl(sizeof(posix_acl_xattr_header), '\0');
+  const std::uint32_t version = POSIX_ACL_XATTR_VERSION;
+  std::memcpy(acl.data(), &version, sizeof version);
+  acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
+  ASSERT_EQ(
+      setxattr(path.toUtf8().constData(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0)
+      << path.toStdString();
+}
+
+// The file-system identity of the calling thread, which the helper borrows for the caller and
+// must give back.
+struct FileIdentity {
+  uid_t fsuid;
+  gid_t fsgid;
+  std::vector<gid_t> groups;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity FileIdentityNow() {
+  std::vector<gid_t> groups(static_cast<std::size_t>(getgroups(0, nullptr)));
+  groups.resize(
+      static_cast<std::size_t>(getgroups(static_cast<int>(groups.size()), groups.data())));
+  return {static_cast<uid_t>(setfsuid(static_cast<uid_t>(-1))),
+          static_cast<gid_t>(setfsgid(static_cast<gid_t>(-1))), groups};
+}
 
 QByteArray ReadFile(const QString& path) {
   QFile file(path);
@@ -69,7 +136,12 @@ class InstallHelper : public update_test::UpdateFixture {
     ASSERT_TRUE(QDir().mkpath(BuildFolder()));
     ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
     settings.workFolderParent = ProgramFolder();
+    // The caller reaches the user's folder and the build folder the links point into.
+    for (const QString& folder : {work.path(), UserFolder(), BuildFolder()}) {
+      ChangeMode(folder, kOpenFolder);
+    }
     newer = BuildPackage(BuildFolder(), "orvilux", "1.1.0");
+    steps.callerUid = kCaller;
     steps.folderParent = RootFolder().toStdString();
     steps.publicKey = keys.publicKey;
     steps.installedVersion = "1.0.0";
@@ -123,6 +195,13 @@ TEST_F(InstallHelper, OnlyASignedNewerOrviluxPackageIsInstalledFromTheCopy) {
   WriteFile(elsewhere, newer);
   const auto placeSigned = [this](const std::string& package) {
     return [this, package] { Place(package, keys.Sign(package)); };
+  };
+  // The signed newer package, then a change to it or to the surroundings.
+  const auto placeGoodThen = [this](std::function<void()> change) {
+    return [this, change] {
+      Place(newer, keys.Sign(newer));
+      change();
+    };
   };
 
   struct Case {
@@ -184,15 +263,50 @@ TEST_F(InstallHelper, OnlyASignedNewerOrviluxPackageIsInstalledFromTheCopy) {
          QFile::remove(PackagePath());
        },
        HelperExit::NotAFile},
+      // What the caller may read is the kernel's word for the caller: ownership, ACLs and the
+      // folders on the way count, not the mode bits alone.
+      {"package readable by root alone",
+       placeGoodThen([&] { ChangeMode(PackagePath(), kRootOnly); }), HelperExit::NotAFile},
+      {"signature readable by root alone",
+       placeGoodThen([&] { ChangeMode(SignaturePath(), kRootOnly); }), HelperExit::NotAFile},
+      {"readable files in a folder the caller cannot enter",
+       placeGoodThen([&] { ChangeMode(UserFolder(), kRootOnlyFolder); }), HelperExit::NotAFile},
+      {"root's files that an ACL lets the caller read", placeGoodThen([&] {
+         for (const QString& path : {PackagePath(), SignaturePath()}) {
+           ChangeMode(path, kRootOnly);
+           GrantRead(path, kCaller);
+         }
+       }),
+       HelperExit::Installed},
+      {"the caller's own private files in the caller's private folder", placeGoodThen([&] {
+         for (const QString& path : {UserFolder(), PackagePath(), SignaturePath()}) {
+           ChangeOwner(path, kCaller, kCallerGroup);
+           ChangeMode(path, path == UserFolder() ? kRootOnlyFolder : kRootOnly);
+         }
+       }),
+       HelperExit::Installed},
+      {"caller unknown to the user database", placeGoodThen([&] {
+         ASSERT_EQ(getpwuid(kUnknownUser), nullptr);
+         steps.callerUid = kUnknownUser;
+       }),
+       HelperExit::NotAFile},
+      {"no caller named by pkexec", placeGoodThen([&] { steps.callerUid.reset(); }),
+       HelperExit::Usage},
   };
+  const FileIdentity helpersOwn = FileIdentityNow();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    ChangeOwner(UserFolder(), getuid(), getgid());
+    ChangeMode(UserFolder(), kOpenFolder);
     QDir(PackagePath()).removeRecursively();
     QFile::remove(PackagePath());
     steps.publicKey = keys.publicKey;
+    steps.callerUid = kCaller;
     helperInstalls.clear();
     c.prepare();
     EXPECT_EQ(Run(), c.exit);
+    // Whatever became of the run, the helper is root again before it makes its folder.
+    EXPECT_EQ(FileIdentityNow(), helpersOwn);
     if (c.exit == HelperExit::Installed) {
       ASSERT_EQ(helperInstalls.size(), 1u);
       // The package tool gets the helper's own copy, never the user's file.
@@ -206,7 +320,7 @@ TEST_F(InstallHelper, OnlyASignedNewerOrviluxPackageIsInstalledFromTheCopy) {
   }
 }
 
-TEST_F(InstallHelper, CopyFolderIsWrittenByItsOwnerAloneAndGoesAfterwards) {
+TEST_F(InstallHelper, CopyFolderIsRootsAloneAndGoesAfterwards) {
   Place(newer, keys.Sign(newer));
   struct stat folder {};
   struct stat copy {};
@@ -216,8 +330,8 @@ TEST_F(InstallHelper, CopyFolderIsWrittenByItsOwnerAloneAndGoesAfterwards) {
     ASSERT_EQ(stat(path.c_str(), &copy), 0);
   };
   EXPECT_EQ(Run(), HelperExit::Installed);
-  EXPECT_EQ(folder.st_mode & 0777, 0755u);
-  EXPECT_EQ(copy.st_mode & 0777, 0644u);
+  EXPECT_EQ(folder.st_mode & 07777, 0700u);
+  EXPECT_EQ(copy.st_mode & 07777, 0600u);
   EXPECT_EQ(folder.st_uid, geteuid());
   EXPECT_TRUE(RootFolderEmpty());
 }
@@ -234,14 +348,73 @@ TEST_F(InstallHelper, FailingPackageToolAndUnusableFolderAreInstallFailures) {
   EXPECT_EQ(helperInstalls.size(), 1u);
 }
 
-TEST_F(InstallHelper, InstalledHelperTakesExactlyTwoPaths) {
-  for (const QStringList& arguments :
-       {QStringList{}, QStringList{"one"}, QStringList{"one", "two", "three"}}) {
+// The installed helper, as pkexec starts it: two paths, and the caller's uid in PKEXEC_UID.
+TEST_F(InstallHelper, InstalledHelperTakesTwoPathsFromACallerNamedByPkexec) {
+  const QString missing = work.path() + "/missing";
+  const QStringList twoPaths{missing + ".deb", missing + ".sig"};
+  struct Case {
+    QStringList arguments;
+    const char* pkexecUid;  // null: not set
+    bool usage;
+  } cases[] = {
+      {{}, "1000", true},
+      {{"one"}, "1000", true},
+      {{"one", "two", "three"}, "1000", true},
+      {twoPaths, nullptr, true},
+      {twoPaths, "", true},
+      {twoPaths, "nobody", true},
+      {twoPaths, "-1", true},
+      {twoPaths, "65534", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString() +
+                 " PKEXEC_UID=" + (c.pkexecUid != nullptr ? c.pkexecUid : "(none)"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("PKEXEC_UID");
+    if (c.pkexecUid != nullptr) environment.insert("PKEXEC_UID", c.pkexecUid);
     QProcess helper;
-    helper.start(DOVO_INSTALL_HELPER_BINARY, arguments);
+    helper.setProcessEnvironment(environment);
+    helper.start(DOVO_INSTALL_HELPER_BINARY, c.arguments);
     ASSERT_TRUE(helper.waitForFinished(30000));
     EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(helper.exitCode(), static_cast<int>(HelperExit::Usage)) << arguments.size();
+    if (c.usage) {
+      EXPECT_EQ(helper.exitCode(), static_cast<int>(HelperExit::Usage));
+    } else {
+      // Past the caller: refused for the missing files, or before them when the build has no
+      // key; either way nothing was made.
+      EXPECT_TRUE(helper.exitCode() == static_cast<int>(HelperExit::NotAFile) ||
+                  helper.exitCode() == static_cast<int>(HelperExit::BadSignature))
+          << helper.exitCode();
+    }
+  }
+}
+
+TEST(InstallHelperCaller, PkexecUidIsADecimalUserId) {
+  struct Case {
+    const char* text;
+    std::optional<uid_t> uid;
+  } cases[] = {
+      {"1000", 1000},
+      {"0", 0},
+      {"65534", 65534},
+      {"4294967294", 4294967294u},
+      {nullptr, std::nullopt},
+      {"", std::nullopt},
+      {"-1", std::nullopt},
+      {"+1000", std::nullopt},
+      {" 1000", std::nullopt},
+      {"1000 ", std::nullopt},
+      {"1000\n", std::nullopt},
+      {"0x3e8", std::nullopt},
+      {"1e3", std::nullopt},
+      {"nobody", std::nullopt},
+      {"4294967295", std::nullopt},  // (uid_t)-1, no user
+      {"4294967296", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
+    EXPECT_EQ(update::CallerUidOf(c.text), c.uid);
   }
 }
 
@@ -265,6 +438,8 @@ TEST_F(InstallHelper, SwapWhileThePasswordPromptWaitsIsRefused) {
       {"older signed release swapped in", older, keys.Sign(older), InstallResult::VerifyFailed},
   };
   ServePackage(newer, keys.Sign(newer));
+  // The program runs as the user who then runs pkexec: here, the test's own.
+  steps.callerUid = getuid();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     helperInstalls.clear();
