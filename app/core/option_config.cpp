@@ -88,13 +88,13 @@ ConfigFolder DecodeFields(ByteReader& reader, OptionConfig* config) {
   if (!reader.ReadInt32(&config->reservedValue)) return ConfigFolder::kUnchanged;
   if (reader.Left() == 0) return ConfigFolder::kUnchanged;
   std::int32_t units = 0;
-  if (!reader.ReadInt32(&units)) return ConfigFolder::kProgramFolder;
+  if (!reader.ReadInt32(&units)) return ConfigFolder::kDefaultFolder;
   if (units <= 0 || static_cast<std::size_t>(units) > kMaxExportFolderUnits) {
-    return ConfigFolder::kProgramFolder;
+    return ConfigFolder::kDefaultFolder;
   }
   std::u16string folder;
   if (!reader.ReadUtf16(static_cast<std::size_t>(units), &folder)) {
-    return ConfigFolder::kProgramFolder;
+    return ConfigFolder::kDefaultFolder;
   }
   config->exportFolder = std::move(folder);
   return ConfigFolder::kRead;

@@ -40,7 +40,7 @@ std::string EncodeConfig(const OptionConfig& config);
 // What became of the export folder when the file was read.
 enum class ConfigFolder {
   kUnchanged,      // the file ended before the folder's length
-  kProgramFolder,  // no usable folder in the file: the caller puts the program's folder
+  kDefaultFolder,  // no usable folder in the file: the caller puts the default export folder
   kRead,           // config->exportFolder holds the file's folder
 };
 

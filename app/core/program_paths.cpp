@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QFile>
 #include <QStandardPaths>
 #include <system_error>
 
@@ -31,6 +32,22 @@ bool IsWritableFolder(const std::filesystem::path& folder) {
   return std::filesystem::is_directory(folder, ec) && access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+// Where a settings file goes, and the error of making the per-user folder (0 when it is there or
+// not needed).
+struct SettingsFileTarget {
+  std::filesystem::path path;
+  int folderError = 0;
+};
+
+SettingsFileTarget FindSettingsFile(const std::string& name) {
+  const std::filesystem::path program = ProgramFolder();
+  if (IsWritableFolder(program)) return {program / name, 0};
+  const std::filesystem::path user = UserConfigFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(user, ec);
+  return {user / name, ec.value()};
+}
+
 }  // namespace
 
 std::filesystem::path ProgramFolder() {
@@ -42,12 +59,26 @@ std::filesystem::path ProgramFolder() {
 }
 
 std::filesystem::path SettingsFilePath(const std::string& name) {
+  return FindSettingsFile(name).path;
+}
+
+WriteOutcome WriteSettingsFile(const std::string& name, std::string_view bytes) {
+  const SettingsFileTarget target = FindSettingsFile(name);
+  if (target.folderError != 0) return {target.folderError};
+  return WriteFileAtomically(target.path.native(), bytes);
+}
+
+std::filesystem::path DefaultExportFolder() {
   const std::filesystem::path program = ProgramFolder();
-  if (IsWritableFolder(program)) return program / name;
-  const std::filesystem::path user = UserConfigFolder();
+  if (IsWritableFolder(program)) return program;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (documents.isEmpty()) return program;
+  const std::filesystem::path folder(QFile::encodeName(documents).toStdString());
+  // Unlike a folder named in the options, this one is the program's choice, so it is made
+  // rather than reported missing.
   std::error_code ec;
-  std::filesystem::create_directories(user, ec);
-  return user / name;
+  std::filesystem::create_directories(folder, ec);
+  return folder;
 }
 
 bool IsSettingsFile(const std::filesystem::path& path) {

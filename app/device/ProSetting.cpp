@@ -9,6 +9,7 @@
 
 #include "app/art/glyphs.h"
 #include "app/core/pro_config.h"
+#include "app/core/program_paths.h"
 #include "app/dialogs/settings_save_failure.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
@@ -228,7 +229,7 @@ void TProSettingForm::LoadSettings() {
 }
 
 WriteOutcome TProSettingForm::SaveSettings() {
-  const WriteOutcome saved = WriteProConfig(ProConfigPath(), settings_);
+  const WriteOutcome saved = WriteSettingsFile(kProConfigFile, EncodeProSettings(settings_));
   unsaved_ = !saved;
   return saved;
 }

@@ -210,8 +210,8 @@ void TOptionForm::LoadAndApplyTexts() {
   }
 }
 
-QString TOptionForm::ProgramFolderText() const {
-  return QFile::decodeName(QByteArray::fromStdString(ProgramFolder().native()));
+QString TOptionForm::DefaultFolderText() {
+  return QFile::decodeName(QByteArray::fromStdString(DefaultExportFolder().native()));
 }
 
 OptionConfig TOptionForm::CurrentConfig() const {
@@ -239,7 +239,7 @@ void TOptionForm::LoadConfig() {
     const std::optional<std::string> bytes =
         ReadSettingsFile(SettingsFilePath(kConfigFile), kMaxConfigBytes);
     if (!bytes) {
-      path_edit->setText(ProgramFolderText());
+      path_edit->setText(DefaultFolderText());
       return;
     }
     folder = DecodeConfig({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()},
@@ -255,8 +255,8 @@ void TOptionForm::LoadConfig() {
   reservedValue = config.reservedValue;
   if (folder == ConfigFolder::kRead)
     path_edit->setText(QString::fromStdU16String(config.exportFolder));
-  if (folder == ConfigFolder::kProgramFolder) path_edit->setText(ProgramFolderText());
-  if (!QFileInfo(path_edit->text()).isDir()) path_edit->setText(ProgramFolderText());
+  if (folder == ConfigFolder::kDefaultFolder) path_edit->setText(DefaultFolderText());
+  if (!QFileInfo(path_edit->text()).isDir()) path_edit->setText(DefaultFolderText());
   RebuildChosenList();
   ShowChecksFromFlags();
   SetLanguageIndex(languageIndex);
@@ -265,8 +265,7 @@ void TOptionForm::LoadConfig() {
 WriteOutcome TOptionForm::SaveConfig() {
   OptionConfig config = CurrentConfig();
   config.stdLightCount = lstBox_UseStdIllumiant->count();
-  const WriteOutcome saved =
-      WriteFileAtomically(SettingsFilePath(kConfigFile).native(), EncodeConfig(config));
+  const WriteOutcome saved = WriteSettingsFile(kConfigFile, EncodeConfig(config));
   if (saved) {
     unsavedConfig_.reset();
   } else {
@@ -391,7 +390,7 @@ void TOptionForm::BrowseFolderClick(QObject*) {
     }
     path_edit->setText(QString::fromStdU16String(chosen));
   } else if (path_edit->text().isEmpty()) {
-    path_edit->setText(ProgramFolderText());
+    path_edit->setText(DefaultFolderText());
   }
 }
 

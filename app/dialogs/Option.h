@@ -113,7 +113,8 @@ class TOptionForm : public QDialog {
   OptionConfig CurrentConfig() const;
   void RebuildChosenList();
   void ShowChecksFromFlags();
-  QString ProgramFolderText() const;
+  // Where exports go when no folder was chosen or the chosen one is gone (DefaultExportFolder).
+  static QString DefaultFolderText();
 
   // The choices of the last OK whose save failed.
   std::optional<OptionConfig> unsavedConfig_;

@@ -1,16 +1,12 @@
 #include "app/main_window/export_files.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <ctime>
 
-#include "app/core/program_paths.h"
 #include "app/core/regular_file.h"
 #include "dataset/atomic_file.h"
-#include "platform/ui/user_folders.h"
 
 namespace {
 
@@ -37,15 +33,6 @@ std::string ExportFolderName(bool multiple, double secondsSince1970) {
   char stamp[32];
   if (std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local) == 0) return std::string();
   return std::string(multiple ? "multiple-" : "single-") + stamp;
-}
-
-std::filesystem::path DefaultExportFolder() {
-  const std::filesystem::path program = ProgramFolder();
-  if (::access(program.c_str(), W_OK) == 0) return program;
-  // Unlike a folder named in the options, this one is the program's choice, so it is made
-  // rather than reported missing.
-  const std::filesystem::path documents = MakeDocumentsFolder();
-  return documents.empty() ? program : documents;
 }
 
 std::string PhotoExtension(std::string_view path) {

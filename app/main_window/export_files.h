@@ -1,10 +1,9 @@
-// The files an export writes beside its CSV text: the export folder's name and place, and the
-// copies of the product photos. A photo path comes from any project file or information edit, so
-// only a regular image file of bounded size is ever copied.
+// The files an export writes beside its CSV text: the export folder's name and the copies of
+// the product photos. A photo path comes from any project file or information edit, so only a
+// regular image file of bounded size is ever copied.
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,11 +14,6 @@ inline constexpr std::size_t kMaxPhotoBytes = 32u * 1024u * 1024u;
 // time always two digits, so that two different times never give the same name. Empty when the
 // time cannot be converted.
 std::string ExportFolderName(bool multiple, double secondsSince1970);
-
-// The folder exports go to when the options name none: the program's folder when it can be
-// written, else the user's documents folder, made when missing (an installed program's folder
-// is read-only).
-std::filesystem::path DefaultExportFolder();
 
 // Why a photo was not copied.
 enum class PhotoCopyResult {

@@ -26,6 +26,7 @@
 #include "app/dialogs/Option.h"
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/tests/scoped_forms.h"
+#include "app/tests/scoped_home.h"
 #include "components/TCustBtn.h"
 #include "app/main_window/export_files.h"
 #include "app/forms/forms.h"
@@ -908,30 +909,26 @@ TEST_F(FileCommands, ExportFolderMissingOrAFileGivesABox) {
   Confirm();
   Press(2);
   EXPECT_TRUE(fs::is_directory(tmp_ / "program" / ExportFolderName(false, now_)));
-  ::chmod((tmp_ / "program").c_str(), 0500);
-  if (::access((tmp_ / "program").c_str(), W_OK) != 0) {
-    EXPECT_NE(DefaultExportFolder(), tmp_ / "program");
-  }
-  ::chmod((tmp_ / "program").c_str(), 0700);
+}
 
-  // A program folder that cannot be written: the user's documents folder, made when missing.
-  const std::string home = getenv("HOME") != nullptr ? getenv("HOME") : "";
-  const char* configHome = getenv("XDG_CONFIG_HOME");
-  const std::string savedConfigHome = configHome != nullptr ? configHome : "";
-  setenv("HOME", (tmp_ / "home").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (tmp_ / "home" / ".config").c_str(), 1);
-  SetProgramFolderForTest(tmp_ / "not-there");
+// An installed program's folder cannot be written by its user. Started with no Config.dat, the
+// options dialog takes the user's documents folder (made, as a fresh account has none), and the
+// first export lands there.
+TEST_F(FileCommands, FirstExportOfAProgramInAFolderTheUserCannotWriteLandsInDocuments) {
+  ASSERT_NE(::access(app_test::kUnwritableFolder.c_str(), W_OK), 0);
+  const app_test::ScopedHome home(tmp_ / "home");
+  SetProgramFolderForTest(app_test::kUnwritableFolder);
+  OptionForm->LoadAndApplyTexts();
+  const fs::path documents = tmp_ / "home" / "Documents";
+  EXPECT_EQ(OptionForm->path_edit->text().toStdString(), documents.string());
+  LoadMeasured(1);
+  SelectAll();
+  const int boxes = ui::UnscriptedShowings();
   Confirm();
   Press(2);
-  const fs::path documents = tmp_ / "home" / "Documents";
-  EXPECT_EQ(DefaultExportFolder(), documents);
-  EXPECT_TRUE(fs::is_directory(documents / ExportFolderName(false, now_)));
-  setenv("HOME", home.c_str(), 1);
-  if (configHome != nullptr) {
-    setenv("XDG_CONFIG_HOME", savedConfigHome.c_str(), 1);
-  } else {
-    unsetenv("XDG_CONFIG_HOME");
-  }
+  EXPECT_EQ(ui::UnscriptedShowings(), boxes) << "an error box was shown";
+  const std::string name = ExportFolderName(false, now_);
+  EXPECT_TRUE(fs::is_regular_file(documents / name / (name + ".csv")));
 }
 
 TEST_F(FileCommands, NewLoadsTheGoodFilesAndNamesTheBad) {

@@ -95,7 +95,7 @@ TEST(OptionConfig, SlotsBeyondTheCountAreWrittenAsZeroAndAnEmptyFolderAsNoUnits)
   EXPECT_EQ(written.substr(84, 4), std::string(4, '\0'));
   EXPECT_EQ(written.substr(4188, 4), std::string(4, '\0'));
   OptionConfig read;
-  EXPECT_EQ(DecodeConfig(Bytes(written), &read), ConfigFolder::kProgramFolder);
+  EXPECT_EQ(DecodeConfig(Bytes(written), &read), ConfigFolder::kDefaultFolder);
 }
 
 // A file cut anywhere reads the fields it holds whole and leaves the others as they were.
@@ -123,7 +123,7 @@ TEST(OptionConfig, FileCutAtEveryLengthKeepsTheFieldsItHas) {
     EXPECT_EQ(config.seriesColors[999], n >= 4184 ? 0x8000E9u : 0x123456u);
     EXPECT_EQ(config.reservedValue, n >= 4188 ? 0 : 99);
     const ConfigFolder expected = n <= 4188           ? ConfigFolder::kUnchanged
-                                  : n < golden.size() ? ConfigFolder::kProgramFolder
+                                  : n < golden.size() ? ConfigFolder::kDefaultFolder
                                                       : ConfigFolder::kRead;
     EXPECT_EQ(folder, expected);
     EXPECT_EQ(config.exportFolder, expected == ConfigFolder::kRead ? u"/srv/Fotos \u00e9" : u"old");
@@ -183,15 +183,15 @@ TEST(OptionConfig, HostileValuesAreMadeSafe) {
          EXPECT_EQ(c.fileTitleMode, 0);
        }},
       {"L = 2^30", [](std::string* b) { PatchInt32(b, 4188, 1 << 30); },
-       [](const OptionConfig&, ConfigFolder f) { EXPECT_EQ(f, ConfigFolder::kProgramFolder); }},
+       [](const OptionConfig&, ConfigFolder f) { EXPECT_EQ(f, ConfigFolder::kDefaultFolder); }},
       {"L = -1", [](std::string* b) { PatchInt32(b, 4188, -1); },
-       [](const OptionConfig&, ConfigFolder f) { EXPECT_EQ(f, ConfigFolder::kProgramFolder); }},
+       [](const OptionConfig&, ConfigFolder f) { EXPECT_EQ(f, ConfigFolder::kDefaultFolder); }},
       {"L = 513 with its units present",
        [](std::string* b) {
          PatchInt32(b, 4188, 513);
          b->resize(4192 + 2 * 513, 'a');
        },
-       [](const OptionConfig&, ConfigFolder f) { EXPECT_EQ(f, ConfigFolder::kProgramFolder); }},
+       [](const OptionConfig&, ConfigFolder f) { EXPECT_EQ(f, ConfigFolder::kDefaultFolder); }},
       {"L = 512 with its units present is read",
        [](std::string* b) {
          PatchInt32(b, 4188, 512);
@@ -208,7 +208,7 @@ TEST(OptionConfig, HostileValuesAreMadeSafe) {
          EXPECT_EQ(c.exportFolder, u"/srv/Fotos \u00e9");
        }},
       {"an odd byte short of the path", [](std::string* b) { b->pop_back(); },
-       [](const OptionConfig&, ConfigFolder f) { EXPECT_EQ(f, ConfigFolder::kProgramFolder); }},
+       [](const OptionConfig&, ConfigFolder f) { EXPECT_EQ(f, ConfigFolder::kDefaultFolder); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

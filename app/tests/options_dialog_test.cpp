@@ -7,10 +7,13 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/main_window/History.h"
 #include "app/dialogs/InputLuxForm.h"
@@ -21,6 +24,7 @@
 #include "app/core/option_config.h"
 #include "app/core/program_paths.h"
 #include "app/tests/scoped_forms.h"
+#include "app/tests/scoped_home.h"
 #include "app/tests/watched_fifo.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/click_label.h"
@@ -407,12 +411,18 @@ TEST_F(OptionsDialog, AFifoAtConfigDatReadsAsNoFile) {
   EXPECT_EQ(form_->GetLanguageIndex(), 2);
 }
 
-// The message box's body of the next showing; its confirming button is pressed.
-void AnswerMessage(QString* body) {
-  ui::PushModalScript([body](QDialog&) {
-    *body = MessageForm->messageLabel->text();
+// Shows the dialog and presses its OK (pressOk); returns the body of the message box shown then,
+// whose confirming button is pressed, or an empty text when none was shown.
+QString MessageAfterOk(QDialog& dialog, const std::function<void()>& pressOk) {
+  QString body;
+  ui::PushModalScript([&pressOk](QDialog&) { pressOk(); });
+  ui::PushModalScript([&body](QDialog&) {
+    body = MessageForm->messageLabel->text();
     MessageForm->button1->titleLabel()->Click();
   });
+  ui::RunModal(dialog);
+  if (ui::PendingScripts() > 0) ui::ClearScripts();
+  return body;
 }
 
 TEST_F(OptionsDialog, AFailedSaveIsToldAndItsChoicesStayInForce) {
@@ -420,12 +430,8 @@ TEST_F(OptionsDialog, AFailedSaveIsToldAndItsChoicesStayInForce) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Config.dat")));
   Use(5, "500");
   form_->SetLanguageIndex(2);
-  QString body;
-  ui::PushModalScript(
-      [this](QDialog&) { form_->buttons[TOptionForm::kOkButton]->titleLabel()->Click(); });
-  AnswerMessage(&body);
-  ui::RunModal(*form_);
-  EXPECT_EQ(ui::PendingScripts(), 0) << "no message was shown";
+  const QString body = MessageAfterOk(
+      *form_, [this] { form_->buttons[TOptionForm::kOkButton]->titleLabel()->Click(); });
   EXPECT_TRUE(body.contains(QStringLiteral("Config.dat"))) << body.toStdString();
   EXPECT_TRUE(body.contains(form_->saveFailureTexts.folderAtName)) << body.toStdString();
   EXPECT_TRUE(QFileInfo(ConfigPath()).isDir());
@@ -450,15 +456,83 @@ TEST_F(OptionsDialog, DeviceSettingsThatCannotBeSavedAreToldAndStayInForce) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("ConfigPro.dat")));
   settings.radioClick(settings.radio_img[1]);  // manual integration time
   ASSERT_EQ(settings.Settings().automaticIntegration, 0);
-  QString body;
-  ui::PushModalScript([&settings](QDialog&) { settings.ok_lab->Click(); });
-  AnswerMessage(&body);
-  ui::RunModal(settings);
-  EXPECT_EQ(ui::PendingScripts(), 0) << "no message was shown";
+  const QString body = MessageAfterOk(settings, [&settings] { settings.ok_lab->Click(); });
   EXPECT_TRUE(body.contains(QStringLiteral("ConfigPro.dat"))) << body.toStdString();
   EXPECT_TRUE(body.contains(settings.saveFailureTexts.folderAtName)) << body.toStdString();
   settings.LoadSettings();
   EXPECT_EQ(settings.Settings().automaticIntegration, 0);
+}
+
+// An installed program's folder cannot be written by its user: wherever the dialog falls back to
+// a default export folder, it is the user's documents folder, made when missing, so that the
+// first export succeeds.
+TEST_F(OptionsDialog, WithAProgramFolderTheUserCannotWriteTheDefaultFolderIsDocuments) {
+  ASSERT_NE(::access(app_test::kUnwritableFolder.c_str(), W_OK), 0);
+  const fs::path root(dir_.path().toStdString());
+  const app_test::ScopedHome home(root / "home");
+  const fs::path documents = root / "home" / "Documents";
+  const fs::path config = root / "user" / "Config.dat";
+  SetProgramFolderForTest(app_test::kUnwritableFolder);
+  const auto saveWithFolder = [&config](const std::u16string& folder) {
+    OptionConfig saved;
+    saved.seriesColors = DefaultRowColors();
+    saved.exportFolder = folder;
+    fs::create_directories(config.parent_path());
+    std::ofstream(config, std::ios::binary) << EncodeConfig(saved);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool browse;  // Browse, nothing chosen, over an empty edit; else a reload of Config.dat
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"no Config.dat", [] {}, false},
+      {"Config.dat cannot be read", [&config] { fs::create_directories(config); }, false},
+      {"an empty saved folder", [&] { saveWithFolder(u""); }, false},
+      {"a saved folder that is gone", [&] { saveWithFolder((root / "gone").u16string()); }, false},
+      {"Browse with nothing chosen", [] {}, true},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(config);
+    fs::remove_all(documents);
+    c.make();
+    form_->path_edit->setText(c.browse ? QString() : QStringLiteral("elsewhere"));
+    if (c.browse) {
+      ui::PushFileScript([](const ui::FileRequest&) { return QString(); });
+      form_->BrowseFolderClick(nullptr);
+    } else {
+      form_->LoadConfig();
+    }
+    EXPECT_EQ(form_->path_edit->text().toStdString(), documents.string());
+    EXPECT_TRUE(fs::is_directory(documents));
+  }
+}
+
+// With the program's folder and the home folder closed to the user, the per-user folder cannot
+// be made: the box gives that step's reason, not the later write's "No such file or directory".
+TEST_F(OptionsDialog, ASaveThatCannotMakeTheUserFolderGivesThatReason) {
+  ASSERT_NE(::access(app_test::kUnwritableFolder.c_str(), W_OK), 0);
+  std::error_code made;
+  fs::create_directories(app_test::kUnmakeableFolder, made);
+  ASSERT_TRUE(made && made.value() != ENOENT) << made.message();
+  SetProgramFolderForTest(app_test::kUnwritableFolder);
+  SetUserConfigFolderForTest(app_test::kUnmakeableFolder);
+  const QString missing = QString::fromLocal8Bit(std::strerror(ENOENT));
+
+  const QString body = MessageAfterOk(
+      *form_, [this] { form_->buttons[TOptionForm::kOkButton]->titleLabel()->Click(); });
+  EXPECT_TRUE(body.contains(QStringLiteral("Config.dat"))) << body.toStdString();
+  EXPECT_TRUE(body.contains(form_->saveFailureTexts.noAccess)) << body.toStdString();
+  EXPECT_FALSE(body.contains(missing)) << body.toStdString();
+
+  TProSettingForm settings;
+  const QString deviceBody = MessageAfterOk(settings, [&settings] { settings.ok_lab->Click(); });
+  EXPECT_TRUE(deviceBody.contains(QStringLiteral("ConfigPro.dat"))) << deviceBody.toStdString();
+  EXPECT_TRUE(deviceBody.contains(settings.saveFailureTexts.noAccess)) << deviceBody.toStdString();
+  EXPECT_FALSE(deviceBody.contains(missing)) << deviceBody.toStdString();
 }
 
 TEST_F(OptionsDialog, SaveFailureReasonsAndLinesFitTheBox) {
