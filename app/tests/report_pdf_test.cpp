@@ -7,12 +7,15 @@
 #include <QPrinter>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "app/reports/ReportForm.h"
 #include "app/reports/TimeReport.h"
@@ -392,8 +395,9 @@ TEST(ReportOutputs, PrintedPdfFollowsCollationAndReverseOrder) {
 }
 
 // A PDF that cannot be written whole is not left behind, an earlier file at the path stays,
-// and the print dialog says so in the error box. The full disk is a file size limit below the
-// report's size: writes past it fail as on a full disk.
+// and the print dialog says so in the error box, with the system's reason. The full disk is a
+// file size limit below the report's size: writes past it fail as on a full disk, with their own
+// reason, "File too large".
 TEST(ReportOutputs, APdfThatCannotBeWrittenWholeIsNotLeftAndIsReported) {
   QTemporaryDir dir;
   auto job = MakeTimeJob(7, {1, 4});
@@ -425,23 +429,28 @@ TEST(ReportOutputs, APdfThatCannotBeWrittenWholeIsNotLeftAndIsReported) {
     printer.setOutputFileName(path);
     dialog.done(QDialog::Accepted);
   });
-  const int boxes = ui::UnscriptedShowings();
+  QString boxText;
+  ui::PushModalScript([&boxText](QDialog& dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) boxText = box->text();
+  });
   const bool printed = report::RunPrintDialog(job->pages, nullptr);
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, savedSignal);
 
+  const std::string told = (path + "\ncannot be written: ").toStdString() + std::strerror(EFBIG);
   EXPECT_FALSE(written);
-  EXPECT_TRUE(error.contains(path)) << error.toStdString();
+  EXPECT_EQ(error.toStdString(), told);
   EXPECT_FALSE(printed);
-  EXPECT_EQ(ui::UnscriptedShowings(), boxes + 1);  // the error box
+  EXPECT_EQ(ui::PendingScripts(), 0) << "no error box was shown";
+  EXPECT_EQ(boxText.toStdString(), told);
   ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
   EXPECT_EQ(earlier.readAll(), QByteArray("an earlier report"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);  // no part of a file left
 
-  // A folder that is not there: refused at once, and reported.
+  // A folder that is not there: refused at once, and reported with its reason.
   error.clear();
   EXPECT_FALSE(report::WritePdf(job->pages, dir.filePath("missing/report.pdf"), &error));
-  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(error.endsWith(QString::fromLocal8Bit(std::strerror(ENOENT)))) << error.toStdString();
 }
 
 TEST(ReportOutputs, PrintDialogPrintsTheChosenRange) {

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,11 +12,13 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
+#include "dataset/atomic_file.h"
 #include "platform/ui/dialog_runner.h"
 
 namespace report {
@@ -214,7 +217,8 @@ namespace {
 // Renders the pages, in the order given, into a PDF held in memory, then puts it in place at
 // path through a temporary file beside it that is renamed only when every byte was written. The
 // PDF writer itself reports no failed write, so a file it wrote directly could be left cut short
-// on a full disk and look printed.
+// on a full disk and look printed. A failed write names the system's reason for the step that
+// failed ("No space left on device").
 bool WritePdfPages(const std::vector<const Page*>& pages, const QString& path,
                    const QPageLayout& layout, int resolution, QString* error) {
   auto fail = [&](const QString& why) {
@@ -236,10 +240,11 @@ bool WritePdfPages(const std::vector<const Page*>& pages, const QString& path,
     }
     if (!painter.end()) return fail(QStringLiteral("the PDF writer did not finish"));
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
   const QByteArray& bytes = buffer.data();
-  if (file.write(bytes) != bytes.size() || !file.commit()) return fail(file.errorString());
+  const WriteOutcome written = WriteFileAtomically(
+      QFile::encodeName(path).toStdString(),
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!written) return fail(QString::fromLocal8Bit(std::strerror(written.error)));
   return true;
 }
 
