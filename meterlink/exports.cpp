@@ -38,7 +38,11 @@ void ApplyPortRoots(Session& s) {
 template <class F>
 int Guarded(int fallback, F&& body) noexcept {
   try {
-    return body(Lib().session);
+    Session& s = Lib().session;
+    // A dongle unplugged since the last call takes its BLE connections with it, so that no
+    // call counts or uses a link that is gone.
+    s.ReleaseLostDongle();
+    return body(s);
   } catch (...) {
     return fallback;
   }

@@ -33,6 +33,8 @@ class Port {
   virtual bool configureLine() = 0;
   // Throws away whatever has arrived and not been read.
   virtual void discardInput() = 0;
+  // The device behind the port went away (the port hung up), seen without reading from it.
+  virtual bool hungUp() = 0;
 };
 
 class PortOpener {

@@ -115,6 +115,13 @@ class PosixPort final : public Port {
 
   void discardInput() override { tcflush(fd_, TCIFLUSH); }
 
+  bool hungUp() override {
+    // An unplugged USB serial device, like a pseudo-terminal whose other side closed, hangs up
+    // its tty: polling reports it at once, with nothing read.
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  }
+
  private:
   int fd_;
   PortTimeouts timeouts_{};

@@ -124,6 +124,9 @@ class Session {
   void CloseMeterPort(std::size_t c);
   // Lets the dongle's port go, and with it the BLE connections it held.
   void CloseDonglePort();
+  // Closes the dongle's port, with its BLE connections, once it failed a read or a write or
+  // hung up: the dongle was unplugged. A dongle that is only silent stays.
+  void ReleaseLostDongle();
   void ConnectFoundDevice(int foundIndex);
   void DisconnectDevice(std::size_t c);
   void SetPortTimeout(std::size_t c, std::uint32_t ms);

@@ -359,7 +359,10 @@ bool Session::WaitForConnect(const BdAddr& address, bool retryRefusal) {
 }
 
 void Session::ConnectBleDevice(int bleIndex) {
-  if (!dongle_ || bleIndex < 0 || bleIndex >= found_.bleCount) return;
+  if (bleIndex < 0 || bleIndex >= found_.bleCount) return;
+  // A dongle let go since the discovery (unplugged, and maybe plugged in again) is looked for
+  // under its name: the meters' addresses found through it hold for the dongle that is back.
+  if (!dongle_ && OpenDonglePort() == 0) return;
   const int slot = FreeBleSlot();
   if (slot < 0 || connections_.size() >= kMaxConnections) return;
   const BdAddr address = found_.bleAddresses[static_cast<std::size_t>(bleIndex)];

@@ -246,6 +246,10 @@ void Session::CloseDonglePort() {
   dongleFailed_ = false;
 }
 
+void Session::ReleaseLostDongle() {
+  if (dongle_ && (dongleFailed_ || dongle_->hungUp())) CloseDonglePort();
+}
+
 void Session::CloseMeterPort(std::size_t c) {
   if (c >= connections_.size() || connections_[c].type != Transport::Usb) return;
   RemoveConnection(c);

@@ -1,9 +1,12 @@
 // The built libmeterlink.so against simulated meters on pseudo-terminals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <ostream>
 #include <string>
 
 #include "meterlink/tests/meterlink_api.h"
@@ -164,14 +167,8 @@ class DongleReplugged : public MeterlinkEndToEnd {
   // Unplugs everything and plugs in what `config` holds; the ports the library still has
   // open hang up.
   void restart(metersim::SimulatorConfig c) {
-    sim_->stop();
-    sim_.reset();
-    std::error_code ec;
-    fs::remove_all(base_ / "sys", ec);
-    fs::remove_all(base_ / "dev", ec);
-    sim_ = std::make_unique<metersim::Simulator>(std::move(c));
     std::string error;
-    ASSERT_TRUE(sim_->start(&error)) << error;
+    ASSERT_TRUE(sim_->replug(std::move(c), &error)) << error;
   }
   test_support::TempFolder folder_{"meterlink-replug"};
   fs::path base_ = folder_.Root();
@@ -211,6 +208,69 @@ TEST_F(DongleReplugged, ADongleStillAwayIsFoundOnceItIsBack) {
   ASSERT_EQ(api_.ConnectDevice(2), 0);
   EXPECT_EQ(api_.GetConnectDeviceCount(), 1);
 }
+
+// The dongle pulled out and plugged in again on the same port name while one of its meters is
+// connected; the library stays loaded and notices it at its next call.
+struct ReplugCase {
+  const char* name;
+  bool countFirst;  // the host asks the connected count first (its presence poll), not a spectrum
+  bool rediscover;  // the host runs a discovery before connecting (the list opened again)
+};
+void PrintTo(const ReplugCase& c, std::ostream* out) { *out << c.name; }
+
+class DongleRepluggedUnderAMeter : public DongleReplugged,
+                                   public ::testing::WithParamInterface<ReplugCase> {
+ protected:
+  // The peak of a spectrum from connection 0, -1 when the call failed.
+  float measure() {
+    float spectrum[METERLINK_SPECTRUM_POINTS] = {};
+    float result[METERLINK_RESULT_SLOTS] = {};
+    if (api_.GetSpectrumPro(0, 0, 0, 0, 0, spectrum, result) != 0) return -1;
+    return *std::max_element(std::begin(spectrum), std::end(spectrum));
+  }
+};
+
+TEST_P(DongleRepluggedUnderAMeter, TheLinkIsLetGoAndTheMeterConnectsAgain) {
+  const ReplugCase& c = GetParam();
+  start(config(true));
+  ASSERT_EQ(discover(), 0);
+  ASSERT_EQ(api_.ConnectDevice(1), 0);
+  ASSERT_EQ(api_.GetConnectDeviceCount(), 1);
+  ASSERT_GT(measure(), 0.0f);
+  restart(config(true));
+  if (c.countFirst) {
+    EXPECT_EQ(api_.GetConnectDeviceCount(), 0);
+    EXPECT_EQ(measure(), -1.0f);
+  } else {
+    // The link is gone with the old dongle: the call fails, and no connection is left.
+    EXPECT_EQ(measure(), -1.0f);
+    EXPECT_EQ(api_.GetConnectDeviceCount(), 0);
+  }
+  // Letting go of a connection that is gone does nothing.
+  EXPECT_EQ(api_.DisconnectDevice(0), 255);
+  if (c.rediscover) {
+    ASSERT_EQ(discover(), 0);
+    ASSERT_EQ(count_, 3);
+    EXPECT_EQ(name(1), "KVX-B1 SIM00002");
+  }
+  // Found index 1 is the same meter either way; the new dongle's port is opened for it.
+  ASSERT_EQ(api_.ConnectDevice(1), 0);
+  ASSERT_EQ(api_.GetConnectDeviceCount(), 1);
+  EXPECT_EQ(sim_->dongleLinkCount(), 1);
+  EXPECT_GT(measure(), 0.0f);
+  // And a discovery afterwards keeps the new dongle and its link.
+  ASSERT_EQ(discover(), 0);
+  EXPECT_EQ(count_, 3);
+  EXPECT_EQ(api_.GetConnectDeviceCount(), 1);
+  EXPECT_GT(measure(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HowTheHostComesBack, DongleRepluggedUnderAMeter,
+    ::testing::Values(ReplugCase{"MeasuredThenConnectedFromTheList", false, false},
+                      ReplugCase{"PolledThenDiscoveredAgain", true, true},
+                      ReplugCase{"MeasuredThenDiscoveredAgain", false, true}),
+    [](const ::testing::TestParamInfo<ReplugCase>& info) { return info.param.name; });
 
 TEST_F(MeterlinkEndToEnd, OutOfRangeArgumentsGive255AndTouchNothing) {
   start(metersim::DefaultConfig());

@@ -37,6 +37,7 @@ struct FakeDevice {
   int writeChunk = 0;  // > 0: a write call transfers at most this many bytes
   bool writeFails = false;
   bool zeroWrites = false;  // writes transfer nothing (a stalled port)
+  bool hungUp = false;      // the port reports a hang-up (the device was unplugged)
   std::function<void(FakeDevice&, std::span<const std::uint8_t>)> onWrite;
 
   void queue(const Bytes& bytes) { input.push_back({Kind::Data, bytes}); }
@@ -55,6 +56,7 @@ class FakePort final : public Port {
   void setTimeouts(const PortTimeouts& t) override { device_->timeouts = t; }
   bool configureLine() override { return device_->lineOk; }
   void discardInput() override;
+  bool hungUp() override { return device_->hungUp; }
 
  private:
   std::shared_ptr<FakeDevice> device_;

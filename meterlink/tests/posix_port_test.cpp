@@ -67,8 +67,14 @@ TEST_F(PosixPortTest, AVanishedDeviceIsAFailureNotATimeOut) {
   auto port = opener_.open(path_);
   ASSERT_NE(port, nullptr);
   port->setTimeouts({0, 0, 5000, 0, 100});
+  // Live, with bytes waiting or none, the port has not hung up.
+  EXPECT_FALSE(port->hungUp());
+  send("ab");
+  EXPECT_FALSE(port->hungUp());
   ::close(master_);
   master_ = -1;
+  // Gone: seen before anything is read, and reads and writes fail.
+  EXPECT_TRUE(port->hungUp());
   std::uint8_t buf[4];
   EXPECT_EQ(port->read(buf, 4), -1);
   EXPECT_EQ(port->write(buf, 4), -1);

@@ -467,6 +467,57 @@ TEST_F(BgapiTest, OnlyAFailedDongleIsLetGoAndItsBleLinksWithIt) {
   EXPECT_TRUE(session->dongleFailed());
 }
 
+TEST_F(BgapiTest, ALostDongleIsReleasedWithItsLinksAndAConnectOpensItAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(Session&, FakeDevice&)> lose;
+    bool released;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a read failed", [](Session& s, FakeDevice& d) { d.queueFailure(); s.ReadBgapiPacket(); }, true},
+      {"a write failed", [](Session& s, FakeDevice& d) {
+         d.writeFails = true;
+         s.SendBgapiMessage(bgapi::GapEndProcedure());
+         d.writeFails = false;
+       }, true},
+      {"the port hung up, nothing read yet", [](Session&, FakeDevice& d) { d.hungUp = true; }, true},
+      {"the dongle is only silent", [](Session& s, FakeDevice& d) { d.queueTimeout(); s.ReadBgapiPacket(); }, false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openDongle({});
+    foundBle({Addr(0x88)});
+    connectingDongle({4, 6});
+    session->ConnectBleDevice(0);
+    ASSERT_EQ(session->connectedCount(), 1);
+    c.lose(*session, *dongle);
+    session->ReleaseLostDongle();
+    EXPECT_EQ(session->dongleOpen(), !c.released);
+    EXPECT_EQ(dongle->isOpen, !c.released);
+    EXPECT_EQ(session->connectedCount(), c.released ? 0 : 1);
+    if (!c.released) continue;
+    // While the dongle is away, a connect finds no port to open and sends nothing.
+    dongle->input.clear();
+    dongle->hungUp = false;
+    dongle->present = false;
+    commands.clear();
+    session->ConnectBleDevice(0);
+    EXPECT_EQ(session->connectedCount(), 0);
+    EXPECT_FALSE(session->dongleOpen());
+    EXPECT_TRUE(commands.empty());
+    // Back: the found list stays, and a connect to the meter opens the dongle's port again.
+    dongle->present = true;
+    session->ConnectBleDevice(0);
+    EXPECT_EQ(dongle->opens, 2);
+    EXPECT_FALSE(session->dongleFailed());
+    ASSERT_EQ(session->connectedCount(), 1);
+    EXPECT_EQ(session->bleHandle(0), 6);
+    EXPECT_EQ(countCommands(6, 3), 1);
+  }
+}
+
 TEST_F(BgapiTest, DisconnectingTheFirstConnectionLeavesTheOthersHandle) {
   foundBle({Addr(0x88, 0xa1), Addr(0x88, 0xa2)});
   connectingDongle({0, 1, 0});

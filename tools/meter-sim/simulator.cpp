@@ -245,6 +245,18 @@ void Simulator::unplugUsbMeter(int meter) {
   }
 }
 
+bool Simulator::replug(SimulatorConfig config, std::string* error) {
+  stop();
+  for (std::size_t i = 0; i < endpoints_.size(); ++i) unplugLocked(i);
+  endpoints_.clear();
+  usb_.clear();
+  dongle_.reset();
+  nextUsbDevice_ = 1;
+  config_ = std::move(config);
+  config_.baseDir = base_;
+  return start(error);
+}
+
 void Simulator::dropBleLink(int meter) {
   {
     std::lock_guard lock(mutex_);

@@ -45,6 +45,9 @@ class Simulator {
 
   // Pulls a USB meter's plug: its port vanishes from the trees and its pty hangs up.
   void unplugUsbMeter(int meter);
+  // Pulls every plug and plugs in what `config` holds, in the same folders: the ports still open
+  // elsewhere hang up, and the devices come back under the same names on new ptys.
+  bool replug(SimulatorConfig config, std::string* error);
   // Drops a BLE meter's link without being asked (the dongle reports the disconnect).
   void dropBleLink(int meter);
   int usbBootCount(int meter);
