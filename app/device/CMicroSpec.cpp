@@ -132,6 +132,8 @@ void CMicroSpec::DisconnectDevice() {
   currentRow_ = -1;
 }
 
+bool CMicroSpec::ConnectionLost() { return currentRow_ >= 0 && GetConnectDeviceCount() == 0; }
+
 unsigned char CMicroSpec::IsDevicePresent() {
   unsigned char present = 0;
   GetDeviceUSBComLoss(comPath_.c_str(), &present);

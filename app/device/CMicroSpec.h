@@ -50,6 +50,9 @@ class CMicroSpec {
   void SetUseBGSpectrum(int flag, int device);
   void CloseHandle();
   int GetCurrentDevice() const { return currentRow_; }
+  // A row is current but the library holds no connection any more: the meter went away under
+  // it (an unplugged BLE dongle takes its meters' links with it). The row is still to be let go.
+  bool ConnectionLost();
 
   bool IsLoaded() const { return library_ != nullptr; }
   const std::string& ComPath() const { return comPath_; }

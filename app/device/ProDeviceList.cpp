@@ -162,6 +162,12 @@ void TProDeviceListForm::FormActivate() {
   activated_ = true;
   if (hooks_.meter == nullptr) return;
   CMicroSpec& spec = *hooks_.meter;
+  if (spec.ConnectionLost()) {
+    // The meter went away while the list was put away: its row is let go, and the meters are
+    // looked for again below, so that it can be connected once it is back.
+    spec.DisconnectDevice();
+    if (hooks_.connectionChanged) hooks_.connectionChanged();
+  }
   if (spec.GetCurrentDevice() < 0) {
     spec.DiscoverDevice(&count_, &names_[0][0], 2, kPrefixes, types_);
     if (count_ < 0 || count_ > kMaxBelievedCount) {

@@ -50,8 +50,8 @@ class TProDeviceListForm : public QWidget {
 
   explicit TProDeviceListForm(QWidget* owner = nullptr, DeviceListHooks hooks = {});
 
-  // Each time the list gets the focus: discovers meters while none is connected and stops the
-  // presence poll while the list is in use.
+  // Each time the list gets the focus: lets go of a meter whose connection was lost, discovers
+  // meters while none is connected and stops the presence poll while the list is in use.
   void FormActivate();
   // When the list is put away: the main window reads the settings, and the presence poll runs
   // again while a meter is connected.

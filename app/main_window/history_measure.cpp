@@ -39,6 +39,15 @@ constexpr float kLowestFlickerHz = 5.0f;
 // A reading the data set can judge: a value that is no number at all counts as missing.
 float Reading(float value) { return std::isfinite(value) ? value : kMissingValue; }
 
+// Lets go of a connected meter that is gone: the presence poll stops and tool buttons 8 and 9
+// hide until a meter is connected again.
+void DropMeter(THistoryForm& f) {
+  f.microSpec.DisconnectDevice();
+  f.deviceTimer->SetEnabled(false);
+  f.toolButtons[kMeasureButton]->hide();
+  f.toolButtons[kBackgroundButton]->hide();
+}
+
 double SecondsSince1970() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
@@ -66,6 +75,8 @@ void THistoryForm::MeasureClick() {
       std::all_of(spectrum.begin(), spectrum.end(), [](float v) { return v == 0; });
   if (code != 0 || noLight) {
     ShowNotice(msgDeviceNoCtrlText, kMeasureButton);
+    // A meter whose link went with its dongle is let go, so that the list offers it again.
+    if (microSpec.ConnectionLost()) DropMeter(*this);
     return;
   }
 
@@ -143,6 +154,7 @@ void THistoryForm::measureBG_btnClick() {
     // The mode is on only with a captured background, so no row claims one that was not taken.
     if (microSpec.GetBGSpectrumPro(0) != 0) {
       ShowNotice(msgDeviceNoCtrlText, kBackgroundButton);
+      if (microSpec.ConnectionLost()) DropMeter(*this);
       return;
     }
     backgroundMode = 1;
@@ -156,14 +168,12 @@ void THistoryForm::measureBG_btnClick() {
 }
 
 void THistoryForm::deviceTimerTimer() {
-  // Only a USB meter has a port to look for; a BLE meter's link is held by the dongle, whose
-  // port stays.
-  if (microSpec.GetCurrentDevice() < 0 || microSpec.ComPath().empty()) return;
-  if (microSpec.IsDevicePresent() != 0) return;
-  microSpec.DisconnectDevice();
-  deviceTimer->SetEnabled(false);
-  toolButtons[kMeasureButton]->hide();
-  toolButtons[kBackgroundButton]->hide();
+  if (microSpec.GetCurrentDevice() < 0) return;
+  // A USB meter has a port to look for. A BLE meter's link is held by the dongle: it is gone
+  // when the library let the dongle's port go, which it does once the port failed or hung up.
+  const bool present =
+      microSpec.ComPath().empty() ? !microSpec.ConnectionLost() : microSpec.IsDevicePresent() != 0;
+  if (!present) DropMeter(*this);
 }
 
 DeviceListHooks THistoryForm::MakeDeviceListHooks() {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "app/main_window/History.h"
 #include "app/device/ProDeviceList.h"
@@ -189,5 +191,90 @@ TEST_F(MeasuringWithMeters, BleMeterStaysConnectedAcrossPolls) {
   f->toolCommands[kMeasureButton]();
   EXPECT_EQ(f->measuredCount, 1);
 }
+
+// The BLE dongle pulled out and plugged in again while its meter is connected: the program
+// finds the meter gone in one of three ways, lets it go, and connects and measures it again.
+struct ReplugCase {
+  const char* name;
+  // What notices the loss first: the presence poll, a measurement, or the list opened again.
+  enum class Notice { Poll, Measurement, ListOpened } notice;
+};
+
+void PrintTo(const ReplugCase& c, std::ostream* out) { *out << c.name; }
+
+class DongleReplugged : public MeasuringWithMeters,
+                        public ::testing::WithParamInterface<ReplugCase> {};
+
+TEST_P(DongleReplugged, TheMeterIsLetGoAndConnectsAndMeasuresAgain) {
+  using Notice = ReplugCase::Notice;
+  const Notice notice = GetParam().notice;
+  THistoryForm* f = HistoryForm;
+  ProDeviceListForm->FormActivate();
+  ASSERT_EQ(ProDeviceListForm->DeviceName(1), QStringLiteral("KVX-B1 SIM00002"));
+  ClickConnect(1);
+  ASSERT_EQ(f->microSpec.GetConnectDeviceCount(), 1);
+  ProDeviceListForm->FormDeactivate();
+  ASSERT_TRUE(f->deviceTimer->Enabled());
+  f->toolCommands[kMeasureButton]();
+  ASSERT_EQ(f->measuredCount, 1);
+
+  std::string error;
+  ASSERT_TRUE(sim_->replug(metersim::DefaultConfig(), &error)) << error;
+  f->msgShowLabel->clear();
+  switch (notice) {
+    case Notice::Poll:
+      f->deviceTimerTimer();
+      EXPECT_TRUE(f->msgShowLabel->text().isEmpty());
+      break;
+    case Notice::Measurement:
+      f->toolCommands[kMeasureButton]();
+      EXPECT_EQ(f->measuredCount, 1);
+      EXPECT_EQ(f->msgShowLabel->text(), f->msgDeviceNoCtrlText);
+      break;
+    case Notice::ListOpened:
+      ProDeviceListForm->FormActivate();
+      break;
+  }
+  // Not connected any more, in the binding, the library and the tool bar.
+  EXPECT_EQ(f->microSpec.GetCurrentDevice(), -1);
+  EXPECT_EQ(f->microSpec.GetConnectDeviceCount(), 0);
+  EXPECT_TRUE(ProDeviceListForm->GetCurrentDeviceName().isEmpty());
+  EXPECT_TRUE(f->toolButtons[kMeasureButton]->isHidden());
+  EXPECT_TRUE(f->toolButtons[kBackgroundButton]->isHidden());
+  // The list's rows: found again when it was opened, else those it showed before.
+  ASSERT_EQ(ProDeviceListForm->DeviceCount(), 2);
+  ASSERT_EQ(ProDeviceListForm->DeviceName(1), QStringLiteral("KVX-B1 SIM00002"));
+  if (notice != Notice::ListOpened) {
+    EXPECT_FALSE(f->deviceTimer->Enabled());
+    // Put away while nothing is connected, the poll stays off.
+    ProDeviceListForm->FormDeactivate();
+    EXPECT_FALSE(f->deviceTimer->Enabled());
+  }
+
+  // The list's connect icon connects it through the dongle that is back.
+  f->msgShowLabel->clear();
+  ClickConnect(1);
+  ASSERT_EQ(f->microSpec.GetConnectDeviceCount(), 1);
+  EXPECT_EQ(f->microSpec.GetCurrentDevice(), 1);
+  EXPECT_TRUE(f->msgShowLabel->text().isEmpty());
+  EXPECT_EQ(sim_->dongleLinkCount(), 1);
+  EXPECT_FALSE(f->toolButtons[kMeasureButton]->isHidden());
+  ProDeviceListForm->FormDeactivate();
+  EXPECT_TRUE(f->deviceTimer->Enabled());
+  f->deviceTimerTimer();
+  EXPECT_EQ(f->microSpec.GetCurrentDevice(), 1);
+  f->toolCommands[kMeasureButton]();
+  ASSERT_EQ(f->measuredCount, 2);
+  const float* params = f->paramTable.Row(1);
+  ASSERT_NE(params, nullptr);
+  EXPECT_NEAR(params[kCctColumn], 2856.0, 2856.0 * 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhatNoticesIt, DongleReplugged,
+    ::testing::Values(ReplugCase{"ThePresencePoll", ReplugCase::Notice::Poll},
+                      ReplugCase{"AMeasurement", ReplugCase::Notice::Measurement},
+                      ReplugCase{"TheListOpenedAgain", ReplugCase::Notice::ListOpened}),
+    [](const ::testing::TestParamInfo<ReplugCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -115,6 +115,15 @@ class Measuring : public ::testing::Test {
   static QPoint OnRow(int x, int row) {
     return QPoint(x, row * TProDeviceListForm::kRowHeight + TProDeviceListForm::kRowHeight / 2);
   }
+  // As the main window shows the meter: list row `row` connected, with the presence poll running
+  // and tool buttons 8 and 9 shown; or, for row -1, none, the poll stopped and both hidden.
+  void ExpectMeterRow(int row) const {
+    const bool none = row < 0;
+    EXPECT_EQ(F()->microSpec.GetCurrentDevice(), row);
+    EXPECT_EQ(F()->deviceTimer->Enabled(), !none);
+    EXPECT_EQ(F()->toolButtons[kMeasureButton]->isHidden(), none);
+    EXPECT_EQ(F()->toolButtons[kBackgroundButton]->isHidden(), none);
+  }
   void ListMeters() {
     fake_->Add("KVZ-U1 SIM00001", METERLINK_TYPE_USB);
     fake_->SetComPath(0, "ttyACM0");
@@ -560,7 +569,7 @@ TEST_F(Measuring, BackgroundModeCapturesOnEveryTurnOn) {
   EXPECT_EQ(Entry(*F()->measureTable, kColWithBackground, 1), u"");
 }
 
-TEST_F(Measuring, PollDropsAGoneUsbMeterAndKeepsABleMeter) {
+TEST_F(Measuring, PollDropsAGoneUsbMeterAndABleMeterWhoseLinkIsGone) {
   ListMeters();
   // The USB meter.
   L()->DataGridMouseDown(Qt::LeftButton, OnRow(35, 0));
@@ -580,20 +589,58 @@ TEST_F(Measuring, PollDropsAGoneUsbMeterAndKeepsABleMeter) {
   fake_->ClearLog();
   F()->deviceTimerTimer();
   EXPECT_EQ(fake_->Log(), "loss 'ttyACM0'\ndisconnect 0\n");
-  EXPECT_EQ(F()->microSpec.GetCurrentDevice(), -1);
-  EXPECT_FALSE(F()->deviceTimer->Enabled());
-  EXPECT_TRUE(F()->toolButtons[kMeasureButton]->isHidden());
-  EXPECT_TRUE(F()->toolButtons[kBackgroundButton]->isHidden());
+  ExpectMeterRow(-1);
   EXPECT_EQ(F()->deviceName, "KVZ-U1 SIM00001");
 
-  // The BLE meter has no port to look for, so the poll leaves it connected.
+  // The BLE meter has no port to look for: the poll keeps it while the library counts its link,
+  // and lets it go once the library no longer does (its dongle was unplugged).
   L()->FormActivate();
   L()->DataGridMouseDown(Qt::LeftButton, OnRow(35, 1));
   ASSERT_EQ(F()->microSpec.GetCurrentDevice(), 1);
+  L()->FormDeactivate();
   fake_->ClearLog();
   for (int i = 0; i < 3; ++i) F()->deviceTimerTimer();
-  EXPECT_EQ(fake_->Log(), "");
-  EXPECT_EQ(F()->microSpec.GetCurrentDevice(), 1);
+  EXPECT_EQ(fake_->Log(), "count\ncount\ncount\n");
+  ExpectMeterRow(1);
+  fake_->SetConnectCount(0);
+  fake_->ClearLog();
+  F()->deviceTimerTimer();
+  EXPECT_EQ(fake_->Log(), "count\ndisconnect 0\n");
+  ExpectMeterRow(-1);
+}
+
+TEST_F(Measuring, AFailedCallLetsGoOfAMeterOnlyWhenTheLibraryLostItsLink) {
+  struct Case {
+    const char* name;
+    int button;
+    int countAfter;  // the library's connected count after the failed call
+  };
+  const Case cases[] = {
+      {"measurement, link still counted", kMeasureButton, 1},
+      {"measurement, link gone", kMeasureButton, 0},
+      {"background capture, link still counted", kBackgroundButton, 1},
+      {"background capture, link gone", kBackgroundButton, 0},
+  };
+  ListMeters();
+  fake_->SetSpectrumResult(255);
+  fake_->SetBackgroundResult(255);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_->SetConnectCount(1);
+    if (F()->microSpec.GetCurrentDevice() < 0) {
+      L()->DataGridMouseDown(Qt::LeftButton, OnRow(35, 1));
+      L()->FormDeactivate();
+    }
+    ASSERT_EQ(F()->microSpec.GetCurrentDevice(), 1);
+    ASSERT_FALSE(F()->toolButtons[kMeasureButton]->isHidden());
+    F()->msgShowLabel->hide();
+    fake_->SetConnectCount(c.countAfter);
+    F()->toolCommands[static_cast<size_t>(c.button)]();
+    EXPECT_EQ(Notice(), QStringLiteral("no answer"));
+    ExpectMeterRow(c.countAfter == 0 ? -1 : 1);
+    EXPECT_EQ(F()->measuredCount, 0);
+    EXPECT_EQ(F()->backgroundMode, 0);
+  }
 }
 
 TEST_F(Measuring, ListClicksByPosition) {
