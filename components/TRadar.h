@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QString>
 #include <cstdint>
 
@@ -31,6 +32,8 @@ class TRadar : public chart::TChart {
 
   // The point at radius r in direction k (k x 24 degrees clockwise from the top).
   static void DirectionPoint(int k, double r, double* x, double* y);
+  // Half the span of both axes: 130, or more where the labels need the room.
+  double HalfSpan() const { return halfSpan_; }
 
   int Mode() const { return mode_; }
   std::uint32_t PolygonColour() const { return polygonColour_; }
@@ -43,6 +46,17 @@ class TRadar : public chart::TChart {
   const chart::ChartLabel& Caption() const { return *caption_; }
 
  private:
+  // Places the value labels for the chart's size: each on its spoke, out of the names' and the
+  // other values' way, within the chart and clear of the caption, shrinking the diagram where
+  // the labels need the room.
+  void PlaceLabels();
+  // Finds each value label's place at the axes' present span (its point goes to places[k]) and
+  // counts the labels that found none: a text over another one, over the caption or cut at the
+  // chart's edge.
+  int MisplacedLabels(QPointF* places) const;
+  void SetHalfSpan(double halfSpan);
+  void SetLabelFontPixels(int pixels);
+
   int mode_ = 0;
   std::uint32_t polygonColour_ = 0xE1AB83;
   std::uint32_t gridColour_ = 0x646464;
@@ -52,4 +66,6 @@ class TRadar : public chart::TChart {
   chart::Series* spokeLabels_ = nullptr;
   chart::Series* valueLabels_ = nullptr;
   chart::ChartLabel* caption_ = nullptr;
+  QString valueTexts_[kRadarValueCount];
+  double halfSpan_ = 130;
 };

@@ -1,5 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSize>
 #include <algorithm>
 #include <cmath>
@@ -7,18 +9,24 @@
 #include <vector>
 
 #include "app/main_window/History.h"
+#include "app/reports/ReportForm.h"
+#include "app/dialogs/TCustMessageBox.h"
 #include "app/forms/forms.h"
 #include "app/tests/scoped_forms.h"
 #include "app/tests/warm_white_spectrum.h"
 #include "colour/tm30.h"
 #include "components/TCIE.h"
+#include "components/TCustBtn.h"
 #include "components/TColorCorTemp.h"
 #include "components/THistogram.h"
 #include "components/TRadar.h"
 #include "components/TSpectrum.h"
 #include "components/TTM30Histogram.h"
+#include "components/tests/radar_label_faults.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/align_panel.h"
+#include "platform/ui/click_label.h"
+#include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 
@@ -330,6 +338,49 @@ TEST_F(ChartPages, EqualizedCctAxesHaveOneScaleAndKeepTheirCentre) {
   EXPECT_FALSE(F()->cctChart->BottomAxis().automaticMinimum);
 }
 
+// The radar's labels as the program draws them on screen, laid out at 1366 x 768 and at
+// 800 x 600, and on the one-page report: every sample at 0, 50, 100 or below 0, and a mix, with
+// the widest captions. No label lies over another one or the caption, and none is cut.
+TEST(RenderingChartLabels, StandClearOnScreenAndOnTheReport) {
+  for (const QSize screen : {QSize(1366, 768), QSize(800, 600)}) {
+    ui::SetScreenSizeOverride(screen);
+    app_test::ScopedForms forms;
+    forms.Make(HistoryForm);
+    forms.Make(ReportForm);
+    THistoryForm* f = HistoryForm;
+    f->show();
+    QCoreApplication::processEvents();
+    for (const radar_test::ValueCase& c : radar_test::kValueCases) {
+      std::vector<float> p(57, 100.0f);
+      std::copy(c.values.begin(), c.values.end(), p.begin() + 10);
+      std::copy(c.values.begin(), c.values.end(), p.begin() + 25);
+      ASSERT_TRUE(f->paramTable.PutRow(p, 0));
+      f->rowCount = f->measuredCount = 1;
+      f->dataPresent = 1;
+      f->gridRow = 1;
+      for (int mode : {0, 1}) {
+        const std::string where = std::to_string(screen.width()) + " x " +
+                                  std::to_string(screen.height()) + ", " + c.name + ", mode " +
+                                  std::to_string(mode);
+        f->SetCRIMode(mode);
+        f->SetRadarOrHistogram(0);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(f->radar->isVisible());
+        EXPECT_THAT(radar_test::LabelFaults(*f->radar), ::testing::IsEmpty())
+            << where << " on screen at " << f->radar->width() << " x " << f->radar->height();
+        // Rendering options 0 and 2: the R and the Q radar.
+        const std::unique_ptr<chart::TChart> image = f->MakeCRIImageChart(2 * mode, 0);
+        auto* radar = dynamic_cast<TRadar*>(image.get());
+        ASSERT_NE(radar, nullptr);
+        EXPECT_THAT(radar_test::LabelFaults(*radar), ::testing::IsEmpty())
+            << where << " on the report at " << radar->width() << " x " << radar->height();
+      }
+    }
+    forms.FreeAll();
+    ui::ClearScreenSizeOverride();
+  }
+}
+
 TEST_F(ChartPages, ResetChartBarsSetsHintsAndDefaultModes) {
   AddMeasured(4000);
   F()->gridRow = 1;
@@ -354,6 +405,33 @@ TEST_F(ChartPages, ResetChartBarsSetsHintsAndDefaultModes) {
     EXPECT_EQ(bar->ZoomButton()->Hint(), QStringLiteral("zoom in"));
   }
   EXPECT_EQ(F()->chartBars[4]->ButtonHint(1), QString());
+}
+
+// Rows bring the options' choice of lines to the CIE diagram (none by default); clearing every
+// row through tool button 16 gives the empty diagram back its locus, as the start shows it.
+TEST_F(ChartPages, ClearingAllRowsShowsTheLocusAgain) {
+  forms_.Make(MessageForm);
+  TCIE& cie = *F()->cieChart;
+  ASSERT_TRUE(cie.LocusSeries()->active);
+  AddMeasured(4000);
+  F()->AddStandardLightRows();
+  F()->ResetChartBars();
+  ASSERT_FALSE(cie.LocusSeries()->active);
+  bool isoShown[kIsoLineCount] = {};
+  isoShown[6] = true;
+  cie.SetSeriesStatus(false, isoShown);
+
+  ui::PushModalScript([](QDialog&) { MessageForm->button1->titleLabel()->Click(); });
+  F()->ToolButtonClick(F()->toolButtons[kRenewButton]);
+  ASSERT_EQ(ui::PendingScripts(), 0);
+  ASSERT_EQ(F()->measuredCount, 0);
+  EXPECT_TRUE(cie.LocusSeries()->active);
+  EXPECT_EQ(cie.LocusSeries()->Count(), kLocusPointCount);
+  for (int k = 0; k < kIsoLineCount; ++k) {
+    EXPECT_FALSE(cie.IsoLine(k)->active) << k;
+    EXPECT_FALSE(cie.IsoLabel(k)->active) << k;
+  }
+  EXPECT_EQ(cie.DataSeries()->Count(), 0);
 }
 
 TEST_F(ChartPages, PointerButtonsToggleTheirChartsReadOut) {

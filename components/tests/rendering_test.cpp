@@ -1,26 +1,27 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QResizeEvent>
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "components/THistogram.h"
 #include "components/TRadar.h"
+#include "components/tests/radar_label_faults.h"
 #include "dataset/data_helpers.h"
 #include "platform/chart/chart_colour.h"
+#include "platform/chart/number_format.h"
 
 namespace {
 
-double Radius(const chart::ChartPoint& p) { return std::hypot(p.x, p.y); }
+using radar_test::Direction;
 
-// Direction of a point: k where the angle k x 24 degrees clockwise from the top matches.
-int Direction(const chart::ChartPoint& p) {
-  double degrees = std::atan2(p.x, p.y) * 180 / M_PI;
-  if (degrees < 0) degrees += 360;
-  return static_cast<int>(std::lround(degrees / 24)) % 15;
-}
+double Radius(const chart::ChartPoint& p) { return std::hypot(p.x, p.y); }
 
 const float kValues[15] = {97, 95, 88, 96, 94, 92, 93, 85, 5, 82, 95, 70, 97, 98, -5.2f};
 
@@ -192,6 +193,75 @@ TEST_F(RadarChart, AWildValueStillDrawsItsSpokeOutOfTheChart) {
               GetSampleColor(0, 3))
         << r;
   }
+}
+
+struct LabelSize {
+  const char* name;
+  QSize size;
+};
+// The one-page report's rendering image (its 160 x 161 field drawn 1.8 times as large), charts
+// a little wider or much narrower than high, as the main window's panel makes them, and a chart
+// with room to spare.
+const LabelSize kLabelSizes[] = {{"report", {288, 289}},
+                                 {"wide", {353, 323}},
+                                 {"short", {276, 246}},
+                                 {"narrow", {183, 237}},
+                                 {"roomy", {640, 600}}};
+
+// No label lies over another one or the caption, and none is cut, whatever the values, the mode
+// and the size; each value stays on its own spoke, further out than its name.
+TEST(RadarLabels, StandClearOfEachOtherTheCaptionAndTheEdgeForEveryValueAndSize) {
+  for (const LabelSize& size : kLabelSizes) {
+    for (int mode : {0, 1}) {
+      TRadar chart;
+      chart.resize(size.size);
+      chart.SetMode(mode);
+      chart.RadarInit();
+      const QString caption = mode == 0 ? "Ra = 100.0\nRe = 100.0" : "CQS-Qa = 100";
+      for (const radar_test::ValueCase& c : radar_test::kValueCases) {
+        chart.PlotRadar(c.values.data(), caption);
+        EXPECT_THAT(radar_test::LabelFaults(chart), ::testing::IsEmpty())
+            << size.name << ", mode " << mode << ", " << c.name;
+        // Each value stays on its own spoke, outside its name.
+        ASSERT_EQ(chart.ValueLabels()->Count(), 15);
+        for (const chart::ChartPoint& p : chart.ValueLabels()->Points()) {
+          const int k = Direction(p);
+          const chart::ChartPoint& name = chart.SpokeLabels()->Point(k);
+          EXPECT_EQ(p.label, chart::FormatFixed(c.values[static_cast<size_t>(k)], 4, 1));
+          EXPECT_GT(Radius(p), Radius(name)) << size.name << " " << c.name << " " << k;
+        }
+      }
+    }
+  }
+}
+
+// With room to spare the labels stand where the grid's own figures put them; where they do not
+// fit the diagram shrinks, its labels staying with it.
+TEST(RadarLabels, KeepTheirOwnPlacesWhereTheyFit) {
+  TRadar chart;
+  chart.resize(640, 600);
+  chart.SetMode(0);
+  chart.RadarInit();
+  const std::array<float, 15> hundreds = radar_test::All(100);
+  chart.PlotRadar(hundreds.data(), "Ra = 100.0\nRe = 100.0");
+  EXPECT_EQ(chart.HalfSpan(), 130);
+  EXPECT_EQ(chart.BottomAxis().maximum, 130);
+  for (const chart::ChartPoint& p : chart.ValueLabels()->Points()) {
+    const int k = Direction(p);
+    EXPECT_NEAR(Radius(p), k <= 7 ? 118 + 2 * k : 118 + 2 * (15 - k), 1e-9) << k;
+  }
+
+  chart.resize(288, 289);
+  chart.OnResizeChart();
+  EXPECT_GT(chart.HalfSpan(), 130);
+  EXPECT_EQ(chart.LeftAxis().maximum, chart.HalfSpan());
+  EXPECT_EQ(chart.BottomAxis().minimum, -chart.HalfSpan());
+  // The names keep their radii; the diagram is smaller in pixels.
+  for (const chart::ChartPoint& p : chart.SpokeLabels()->Points()) {
+    const int k = Direction(p);
+    EXPECT_NEAR(Radius(p), k <= 7 ? 100 + 2 * k : 100 + 2 * (15 - k), 1e-9) << k;
+  }
+  EXPECT_THAT(radar_test::LabelFaults(chart), ::testing::IsEmpty());
 }
 
 // The report draws these charts without ever showing them: the caption stands where the size

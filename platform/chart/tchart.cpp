@@ -167,6 +167,10 @@ QSize TChart::LabelTextSize(const ChartLabel& label) {
   return m.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, label.text).size() + QSize(2, 0);
 }
 
+QRect TChart::LabelRect(const ChartLabel& label) {
+  return QRect(label.bounds.topLeft(), label.bounds.size().expandedTo(LabelTextSize(label)));
+}
+
 void TChart::SetMargins(int left, int top, int right, int bottom) {
   marginLeft_ = left;
   marginTop_ = top;
@@ -519,17 +523,26 @@ void TChart::PaintPoints(QPainter& painter, const Series& s) {
   painter.setBrush(Qt::NoBrush);
 }
 
+QSize TChart::MarkTextSize(const Series& s, const QString& text) {
+  const QFontMetrics m(PixelFont(QString(), s.marksFontPixels));
+  return QSize(m.horizontalAdvance(text), m.height());
+}
+
+QRectF TChart::MarkRect(const Series& s, double x, double y, QSize textSize) const {
+  const int lift = s.pointer == PointerStyle::Hidden ? 0 : s.pointerSize;
+  return QRectF(XPixel(x) - textSize.width() / 2.0, YPixel(y) - lift - textSize.height(),
+                textSize.width(), textSize.height());
+}
+
 void TChart::PaintMarks(QPainter& painter, const Series& s) {
   if (!s.marksVisible) return;
   const QFont font = PixelFont(QString(), s.marksFontPixels);
   const QFontMetrics m(font);
   painter.setFont(font);
   painter.setPen(ToQColor(s.marksColour));
-  const int lift = s.pointer == PointerStyle::Hidden ? 0 : s.pointerSize;
   for (const ChartPoint& p : s.Points()) {
     if (p.label.isEmpty()) continue;
-    const int width = m.horizontalAdvance(p.label);
-    const QRectF box(XPixel(p.x) - width / 2.0, YPixel(p.y) - lift - m.height(), width, m.height());
+    const QRectF box = MarkRect(s, p.x, p.y, QSize(m.horizontalAdvance(p.label), m.height()));
     if (!Finite(box.topLeft()) || !box.intersects(QRectF(canvas_))) continue;
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, p.label);
   }
@@ -673,8 +686,7 @@ void TChart::PaintLabels(QPainter& painter) {
     if (!label->visible || label->text.isEmpty()) continue;
     painter.setFont(PixelFont(QString(), label->fontPixels));
     painter.setPen(ToQColor(label->colour));
-    const QRect box(label->bounds.topLeft(),
-                    label->bounds.size().expandedTo(LabelTextSize(*label)));
+    const QRect box = LabelRect(*label);
     if (!box.intersects(canvas_)) continue;
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, label->text);
   }

@@ -43,6 +43,8 @@ class TChart : public QWidget {
   ChartLabel* AddLabel();
   // The room a label's text takes in its font; a line break in the text starts a new line.
   static QSize LabelTextSize(const ChartLabel& label);
+  // Where a label's text is drawn: from its box's top left corner, at least the text's size.
+  static QRect LabelRect(const ChartLabel& label);
 
   Axis& LeftAxis() { return left_; }
   Axis& BottomAxis() { return bottom_; }
@@ -93,6 +95,12 @@ class TChart : public QWidget {
   // inside a bar. Clicks and the hand cursor look only at clickable series, so a figure drawn
   // over a clickable point does not swallow the click on it.
   SeriesHit HitTest(int x, int y, bool clickableOnly = false) const;
+
+  // The room a mark's text takes in the series' marks font.
+  static QSize MarkTextSize(const Series& series, const QString& text);
+  // Where a mark's text of that size is drawn for a point of the series at (x, y) for the last
+  // layout: centred over the point and standing on it, above its pointer when one is drawn.
+  QRectF MarkRect(const Series& series, double x, double y, QSize textSize) const;
 
   // Values the axis labels (and grid lines) stand at for the last layout: multiples of the
   // increment, which grows through 1, 2 and 5 times a power of ten while labels would crowd.
