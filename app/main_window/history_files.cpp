@@ -578,6 +578,9 @@ void THistoryForm::reNew_btnClick() {
   histogram->PlotChartInit();
   tm30Chart->PlotChartInit();
   PlotCIEPoints(-1);
+  // The empty diagram shows its fixed lines as at the start: the locus, which the options' line
+  // choice may have hidden for the rows, and no iso-CCT lines.
+  cieChart->SetSeriesAllHide();
   // No rows to refresh: the grid is emptied as a delete of every row empties it.
   BuildGrid(0);
   spectrumChart->SetAllVisible(false);
