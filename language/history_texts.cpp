@@ -90,6 +90,7 @@ void TLanguageForm::ApplyHistoryFormTexts() {
   form->barHintTexts[THistoryForm::kZoomInHint] = Tag(L"strZoomIn");
   form->barHintTexts[THistoryForm::kZoomOutHint] = Tag(L"strZoomOut");
   form->barHintTexts[THistoryForm::kNormalizedHint] = Tag(L"strNormalized");
+  form->SetChartBarHints();
 
   ui::TClickLabel* const tabLabels[] = {form->lab_general, form->lab_cri,     form->lab_cqs,
                                         form->lab_special, form->lab_onedata, form->lab_multi};

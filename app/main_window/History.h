@@ -257,6 +257,9 @@ class THistoryForm : public ui::TPanel {
   void SetTM30Mode(int m);
   void SetRadarOrHistogram(int m);
   void ResetChartBars();
+  // Bars 0 to 3 take their buttons' hints from barHintTexts; the language's applier calls it
+  // too, so the empty charts' buttons have their hints before any row arrives.
+  void SetChartBarHints();
   void CIE1931_BtClick();
   void CIE1976_BtClick();
   void ANSI_BtClick();

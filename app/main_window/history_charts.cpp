@@ -296,7 +296,7 @@ void THistoryForm::SetRadarOrHistogram(int m) {
   bar->zoomChartAction();
 }
 
-void THistoryForm::ResetChartBars() {
+void THistoryForm::SetChartBarHints() {
   // The bar takes two hints per button: save (twice), zoom while not zoomed and while zoomed,
   // pointer (both states), special (both states).
   // clang-format off
@@ -306,6 +306,10 @@ void THistoryForm::ResetChartBars() {
       barHintTexts[kNormalizedHint], barHintTexts[kNormalizedHint]};
   // clang-format on
   for (int i = 0; i < 4; ++i) chartBars[static_cast<std::size_t>(i)]->SetBtnHint(hints);
+}
+
+void THistoryForm::ResetChartBars() {
+  SetChartBarHints();
   SetCIEMode(0);
   SetCCTChartMode(0);
   SetCRIMode(0);

@@ -640,13 +640,15 @@ TEST_F(FormTexts, EnglishTargets) {
 }
 
 // The shipped English hints reach the chart bars' buttons they describe, on every bar and in
-// both zoom states.
+// both zoom states, as soon as OK applies the language: a new user pointing at the empty charts'
+// buttons reads them before any row is loaded.
 TEST_F(FormTexts, ChartBarHintsFromTheShippedFileSitOnTheirButtons) {
   CopyShipped("English.lang");
   Start();
-  LanguageForm->ApplyLanguage();
+  LanguageForm->btn_OK_label->Click();
+  ASSERT_TRUE(HistoryForm->isEnabled());
+  ASSERT_EQ(HistoryForm->measuredCount, 0);
   Reference en("English.lang");
-  HistoryForm->ResetChartBars();
   for (int i = 0; i < 4; ++i) {
     TCommonBar* bar = HistoryForm->chartBars[static_cast<std::size_t>(i)];
     EXPECT_EQ(bar->SaveButton()->Hint(), en(L"strSaveBmp")) << i;
