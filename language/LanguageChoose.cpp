@@ -305,20 +305,37 @@ void TLanguageForm::ShowOkFace() {
 }
 
 void TLanguageForm::btn_select_Click(QObject*) {
-  listShown = !listShown;
-  ListBoxShow->setVisible(listShown);
-  if (listShown) ListBoxShow->raise();
-  btn_select_up->setPixmap(listShown ? img_btn_select_focus->Picture() : img_btn_select->Picture());
+  if (listShown) {
+    CloseList();
+    return;
+  }
+  listShown = true;
+  ListBoxShow->show();
+  ListBoxShow->raise();
+  // The list opens on the chosen language, with the keys: the arrows move through it, Enter
+  // takes the highlighted language and Escape leaves it as it was.
+  ListBoxShow->setCurrentRow(ListBox1->currentRow());
+  ListBoxShow->setFocus();
+  btn_select_up->setPixmap(img_btn_select_focus->Picture());
+}
+
+void TLanguageForm::CloseList() {
+  listShown = false;
+  ListBoxShow->hide();
+  btn_select_up->setPixmap(img_btn_select->Picture());
+  // The keys go back to the window, where Enter is OK.
+  setFocus();
 }
 
 void TLanguageForm::ListBoxShowClick() {
   const int index = ListBoxShow->currentRow();
-  ListBox1->setCurrentRow(index);
-  ListBox1Click();
-  listShown = !listShown;
-  ListBoxShow->hide();
-  btn_select_up->setPixmap(img_btn_select->Picture());
-  if (index >= 0) btn_select_label->setText(ListBoxShow->item(index)->text());
+  // Without a highlighted entry the choice stays: taking "none" would leave OK nothing to apply.
+  if (index >= 0) {
+    ListBox1->setCurrentRow(index);
+    ListBox1Click();
+    btn_select_label->setText(ListBoxShow->item(index)->text());
+  }
+  CloseList();
 }
 
 void TLanguageForm::ListBox1Click() {
@@ -390,12 +407,17 @@ void TLanguageForm::closeEvent(QCloseEvent* event) {
 
 void TLanguageForm::keyPressEvent(QKeyEvent* event) {
   // OK is an image label, so the window has no default button of its own. Enter takes the
-  // language highlighted in the open list; with the list closed it is OK.
+  // language highlighted in the open list; with the list closed it is OK, whatever has the
+  // focus. Escape closes the open list and keeps the choice.
   if (ui::IsEnterKey(*event)) {
     if (listShown)
       ListBoxShowClick();
     else
       btn_OK_labelClick(btn_OK_label);
+    return;
+  }
+  if (listShown && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    CloseList();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -145,6 +145,8 @@ class TLanguageForm : public QWidget {
   SettingsSaveTexts SaveFailureTexts();
   void SetWelcomeTexts();
   void ShowOkFace();
+  // Hides the drop-down list and gives the keys back to the window.
+  void CloseList();
 };
 
 // Receives the language files the manager lists: keeps each record and adds its display name,

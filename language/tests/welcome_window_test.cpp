@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -341,6 +342,36 @@ TEST_F(WelcomeWindow, EnterIsOk) {
   EXPECT_TRUE(HistoryForm->isEnabled());
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(WifiForm->ipList_lab->text(), "ChooseIP Deutsch");
+}
+
+// The list opened with the arrow takes the keys: Down highlights the next language, Escape
+// closes the list and keeps the chosen one, and Enter is OK again afterwards.
+TEST_F(WelcomeWindow, EscapeClosesTheListKeepingTheChoiceAndEnterIsOkAgain) {
+  WriteLanguages({kEnglish, kGerman});
+  TLanguageForm* form = Build(1033);
+  ASSERT_EQ(form->btn_select_label->text(), Q(kEnglish));
+  const int english = form->ListBox1->currentRow();
+  const QPointF arrow(form->btn_select_up->width() / 2.0, form->btn_select_up->height() / 2.0);
+  QMouseEvent release(QEvent::MouseButtonRelease, arrow, form->btn_select_up->mapToGlobal(arrow),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(form->btn_select_up, &release);
+  ASSERT_TRUE(form->listShown);
+  ASSERT_TRUE(form->ListBoxShow->isVisibleTo(form));
+
+  Press(*form, Qt::Key_Down);
+  const QListWidgetItem* highlighted = form->ListBoxShow->currentItem();
+  EXPECT_TRUE(highlighted != nullptr && highlighted->text() == Q(kGerman));
+  Press(*form, Qt::Key_Escape);
+  EXPECT_FALSE(form->listShown);
+  EXPECT_FALSE(form->ListBoxShow->isVisibleTo(form));
+  EXPECT_EQ(form->ListBox1->currentRow(), english);
+  EXPECT_EQ(form->btn_select_label->text(), Q(kEnglish));
+  EXPECT_TRUE(form->isVisible());
+
+  Press(*form, Qt::Key_Return);
+  EXPECT_TRUE(HistoryForm->isEnabled());
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(WifiForm->ipList_lab->text(), "ChooseIP English");
 }
 
 TEST_F(WelcomeWindow, PickingALanguageChangesTheTextsAtOnceButNotTheCaption) {
