@@ -1,7 +1,11 @@
 #include "app/art/grid_pictures.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/ui/colour.h"
 #include "platform/ui/picture_kit.h"
@@ -14,6 +18,25 @@ constexpr std::uint32_t kAccent = 0xE1AB83;
 // The header's picture is tiled across each cell, so one column is enough.
 constexpr int kTitleWidth = 1;
 constexpr int kTitleHeight = 32;
+// The grid's dark cell colour, which a number takes on a light marker.
+constexpr std::uint32_t kNumberDark = 0x262523;
+// Room kept around a number's glyphs inside its marker, in the device's pixels.
+constexpr double kNumberPadding = 1;
+// A number is never drawn smaller than this, whatever its marker.
+constexpr double kSmallestNumberPoints = 5;
+constexpr double kNumberPointStep = 0.5;
+
+// Relative luminance of an sRGB colour (0 black .. 1 white).
+double Luminance(const QColor& colour) {
+  auto linear = [](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+         0.0722 * linear(colour.blueF());
+}
+
+// Contrast ratio of two luminances, 1 (none) to 21 (black on white).
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 }  // namespace
 
@@ -78,6 +101,45 @@ QPixmap InfoEdit() {
   painter.drawEllipse(QRectF(9, 5, 2.4, 2.4));
   painter.drawRect(QRectF(9, 9, 2.4, 6.5));
   return picture;
+}
+
+double EllipseWidthAround(QSizeF box, double height) {
+  // A corner (w/2, h/2) lies on the ellipse with semi-axes a and b = height/2 when
+  // (w/2a)^2 + (h/2b)^2 = 1.
+  const double heightShare = box.height() / height;
+  if (heightShare >= 1) return std::numeric_limits<double>::infinity();
+  return box.width() / std::sqrt(1 - heightShare * heightShare);
+}
+
+QColor NumberColourOn(const QColor& marker) {
+  const QColor dark = ui::ToQColor(kNumberDark);
+  const double background = Luminance(marker);
+  return Contrast(background, Luminance(dark)) > Contrast(background, 1.0) ? dark
+                                                                           : QColor(Qt::white);
+}
+
+NumberMarker FitNumberMarker(const QString& number, const QFont& font, const QRectF& preferred,
+                             const QRectF& widest, const QColor& fill, const QPaintDevice* device) {
+  NumberMarker marker;
+  marker.font = font;
+  marker.textColour = NumberColourOn(fill);
+  double width = preferred.width();
+  QRectF ink;
+  for (double points = font.pointSizeF();; points -= kNumberPointStep) {
+    marker.font.setPointSizeF(std::max(points, kSmallestNumberPoints));
+    // Bounds of the glyphs themselves, relative to the baseline's start.
+    ink = QFontMetricsF(marker.font, device).tightBoundingRect(number);
+    const QSizeF room = ink.size() + QSizeF(2 * kNumberPadding, 2 * kNumberPadding);
+    width = std::max(preferred.width(), EllipseWidthAround(room, preferred.height()));
+    if (width <= widest.width() || points <= kSmallestNumberPoints) break;
+  }
+  width = std::min(width, widest.width());
+  const double left =
+      std::clamp(preferred.center().x() - width / 2, widest.left(), widest.right() - width);
+  marker.ellipse = QRectF(left, preferred.top(), width, preferred.height());
+  marker.baseline = marker.ellipse.center() - ink.center();
+  marker.ink = ink.translated(marker.baseline);
+  return marker;
 }
 
 }  // namespace grid_pictures

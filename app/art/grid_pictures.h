@@ -1,9 +1,16 @@
 // The pictures the data grid and the data filter draw: the header background, the row check
-// boxes, the device icons and the info-editor icon.
+// boxes, the device icons and the info-editor icon; and the row-number marker that the grid's
+// multi-data mode and the printed table share.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QPixmap>
+#include <QRectF>
+#include <QString>
 #include <array>
+
+class QPaintDevice;
 
 namespace grid_pictures {
 
@@ -15,5 +22,31 @@ std::array<QPixmap, 2> CheckBoxes();
 std::array<QPixmap, 4> DeviceIcons();
 // The info editor's icon (20 x 20).
 QPixmap InfoEdit();
+
+// A row number stands on an ellipse in the row's colour. A number with more digits than the
+// ellipse holds widens it, and the number is drawn in whichever of dark and white stands out on
+// the row's colour, so it stays readable on pale colours.
+
+// Width of the narrowest ellipse of the given height that holds a box of the given size centred
+// in it (the box's corners on the ellipse); infinite when the box is at least as high.
+double EllipseWidthAround(QSizeF box, double height);
+
+// The colour of a number on a marker of the given colour: the grid's dark on a light colour,
+// white on a dark one.
+QColor NumberColourOn(const QColor& marker);
+
+// A number's marker in a grid cell, as drawn on the given device.
+struct NumberMarker {
+  QRectF ellipse;
+  QFont font;
+  QPointF baseline;  // where the number's text starts
+  QRectF ink;        // the number's glyphs, where they are drawn
+  QColor textColour;
+};
+// The ellipse keeps `preferred`'s height and is centred on it; it is `preferred` itself when the
+// number fits there, wider when it does not, and never wider than `widest`: a number too wide for
+// that is drawn smaller than `font`.
+NumberMarker FitNumberMarker(const QString& number, const QFont& font, const QRectF& preferred,
+                             const QRectF& widest, const QColor& fill, const QPaintDevice* device);
 
 }  // namespace grid_pictures

@@ -56,6 +56,18 @@ std::u16string WithoutFolders(const std::u16string& path) {
   return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
+// The row number's marker in a cell of column 1: the ellipse (L + 5, T + 2, R - 5, B - 2),
+// widened up to the cell's inner width (its right edge is a grid line) for a longer number.
+grid_pictures::NumberMarker NumberMarkerInCell(const QString& number, const QFont& font,
+                                               const QRect& cell, const QColor& fill,
+                                               const QPaintDevice* device) {
+  const QRectF preferred(QPointF(cell.left() + 5, cell.top() + 2),
+                         QPointF(cell.right() - 5 + 1, cell.bottom() - 2 + 1));
+  const QRectF widest(QPointF(cell.left() + 1, preferred.top()),
+                      QPointF(cell.right(), preferred.bottom()));
+  return grid_pictures::FitNumberMarker(number, font, preferred, widest, fill, device);
+}
+
 void SetFontSize(QPainter& painter, int points) {
   QFont font = painter.font();
   font.setPointSize(points);
@@ -333,14 +345,16 @@ void THistoryForm::OnDrawCell(QPainter& painter, int col, int row, const QRect& 
           const bool selected = rowSelected[static_cast<size_t>(r)] != 0;
           const QColor circle =
               ui::ToQColor(selected ? rowColors[static_cast<size_t>(r)] : kCircleGrey);
+          const grid_pictures::NumberMarker marker =
+              NumberMarkerInCell(text, painter.font(), rect, circle, painter.device());
           painter.setRenderHint(QPainter::Antialiasing);
           painter.setPen(circle);
           painter.setBrush(circle);
-          painter.drawEllipse(
-              QRect(QPoint(L + 5, T + 2), QPoint(rect.right() - 5, rect.bottom() - 2)));
+          painter.drawEllipse(marker.ellipse);
+          painter.setFont(marker.font);
+          painter.setPen(marker.textColour);
+          painter.drawText(marker.baseline, text);
           painter.setRenderHint(QPainter::Antialiasing, false);
-          painter.setPen(Qt::white);
-          painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
           break;
         }
         if (marks && measured) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/art/grid_pictures.h"
 #include "app/reports/report_art.h"
 #include "app/reports/report_items.h"
 #include "dataset/number_text.h"
@@ -26,7 +27,14 @@ constexpr int kPageColumns[kPages][2] = {{0, 9}, {10, 24}, {25, 39}, {40, 48}, {
 constexpr int kTableWidth = 540;
 constexpr int kTableLeft = 35;
 constexpr int kTableValueTop = 12;
-constexpr int kMarkerSide = 10;
+// The row marker: a circle 24 units across inside the record's 28, left of the first column,
+// with the row's number on it; a longer number widens it up to the first column.
+constexpr int kMarkerSide = 24;
+constexpr QPoint kMarkerCentre(18, 16);
+constexpr int kMarkerWidest = 2 * (kTableLeft - 1 - kMarkerCentre.x());
+// Room kept between the number's box and the marker's edge.
+constexpr double kNumberPadding = 0.5;
+constexpr double kRowNumberPoints = 9;
 constexpr int kSpectrumTitle = 3;
 // Header lines stand this far apart; their boxes are as high, so one line's white does not
 // cover the descenders of the line above.
@@ -71,13 +79,7 @@ TTimeReportForm::TTimeReportForm(QObject* owner) : QObject(owner) {
   QRImage2.box = QRect(429, 3, 140, 30);
   QRImage2.image = QRImage1.image;
 
-  // Marker inside its 28-unit record, so the markers of consecutive rows never overlap, and
-  // left of the row number, which ends just before the first column: a number up to 1000
-  // stands clear of the marker.
-  rowMarker.box = QRect(0, kTableValueTop + 1, kMarkerSide, kMarkerSide);
-  rowMarker.fill = rowMarker.outline = Qt::white;
-  PlaceLabel(rowNumberLabel, 9, 4, 0, 0, kTableValueTop, kTableLeft - 2, {});
-  rowNumberLabel.align = Align::Right;
+  PlaceRecordTitle({});
 
   QuickRep1.topMargin = 30;
   QuickRep1.bottomMargin = 0;  // 0.02 mm
@@ -91,6 +93,13 @@ TTimeReportForm::TTimeReportForm(QObject* owner) : QObject(owner) {
   QuickRep2.beforePrint = [this] {
     gridRow_ = 0;
     page_ = 0;
+  };
+  // A group that runs onto another page starts it with its column titles again.
+  QuickRep2.continuationHeader = [this] {
+    FillRecord(0);
+    report::Band titles = QuickRep2.detail;
+    titles.items = RecordItems();
+    return titles;
   };
 
   gridTextWidth = [this](const QString& text) {
@@ -216,21 +225,19 @@ void TTimeReportForm::FillRecord(int gridRow) {
       label.transparent = true;
     }
   }
-  rowMarker.fill = rowMarker.outline = Qt::white;
-  rowNumberLabel.text.clear();
+  PlaceRecordTitle({});
   if (IsDataRow(gridRow)) {
     const size_t dataRow = static_cast<size_t>(gridRow - 1);
     const QColor colour =
         dataRow < rowColours.size() ? ui::ToQColor(rowColours[dataRow]) : Qt::black;
-    rowMarker.fill = rowMarker.outline = colour;
-    rowNumberLabel.text = QString::number(gridRow);
+    PlaceRowNumber(QString::number(gridRow), colour);
     for (int c = first; c <= last; ++c)
       columnLabels[c].text = grid_.Cell(kFirstParamColumn + c, gridRow);
   } else if (gridRow == 0) {
     for (int c = first; c <= last; ++c) columnLabels[c].text = grid_.Cell(kFirstParamColumn + c, 0);
   } else {
     const int which = gridRow - (rows - kStatisticsRows);  // maximum, minimum, range, average
-    rowNumberLabel.text = statisticsTitles[which];
+    PlaceRecordTitle(statisticsTitles[which]);
     for (int c = first; c <= last; ++c) {
       const Statistics& s = statistics[c];
       const float values[4] = {s.maximum, s.minimum, s.range, s.average};
@@ -268,15 +275,48 @@ bool TTimeReportForm::QuickRep2NeedData(report::Report& table) {
   }
   FillRecord(gridRow_);
   Advance();
+  table.detail.items = RecordItems();
+  return true;
+}
 
-  std::vector<report::Item>& items = table.detail.items;
-  items.clear();
-  items.push_back(rowMarker);
-  items.push_back(rowNumberLabel);
+std::vector<report::Item> TTimeReportForm::RecordItems() const {
+  std::vector<report::Item> items = {rowMarker, rowNumberLabel};
   for (int c = kPageColumns[page_][0]; c <= std::min(kPageColumns[page_][1], ParamColumns() - 1);
        ++c)
     items.push_back(columnLabels[c]);
-  return true;
+  return items;
+}
+
+void TTimeReportForm::PlaceRecordTitle(const QString& text) {
+  rowMarker.box = QRect(kMarkerCentre.x() - kMarkerSide / 2, kMarkerCentre.y() - kMarkerSide / 2,
+                        kMarkerSide, kMarkerSide);
+  rowMarker.fill = rowMarker.outline = Qt::white;
+  // A statistics title ends just before the first column.
+  PlaceLabel(rowNumberLabel, kRowNumberPoints, 4, 1, 0, kTableValueTop, kTableLeft - 2, text);
+  rowNumberLabel.transparent = true;
+}
+
+void TTimeReportForm::PlaceRowNumber(const QString& number, const QColor& colour) {
+  TextItem& label = rowNumberLabel;
+  label.text = number;
+  label.align = Align::Center;
+  label.left = kMarkerCentre.x();
+  label.height = static_cast<int>(std::ceil(report::TextLineHeight(label.families, label.points)));
+  label.top = kMarkerCentre.y() - label.height / 2;
+  label.colour = grid_pictures::NumberColourOn(colour);
+  rowMarker.fill = rowMarker.outline = colour;
+  // The circle, or the ellipse of its height that holds the number's box with room around it.
+  const QRect box = report::TextBox(label);
+  const int halfWidth =
+      std::max(kMarkerCentre.x() - box.left(), box.right() + 1 - kMarkerCentre.x());
+  const int halfHeight =
+      std::max(kMarkerCentre.y() - box.top(), box.bottom() + 1 - kMarkerCentre.y());
+  const double needed = grid_pictures::EllipseWidthAround(
+      QSizeF(2 * (halfWidth + kNumberPadding), 2 * (halfHeight + kNumberPadding)), kMarkerSide);
+  const int width = std::clamp(2 * static_cast<int>(std::ceil(std::min(needed, 1e6) / 2)),
+                               kMarkerSide, kMarkerWidest);
+  rowMarker.box.setLeft(kMarkerCentre.x() - width / 2);
+  rowMarker.box.setWidth(width);
 }
 
 void TTimeReportForm::QRCompRepAddReports() {

@@ -82,7 +82,8 @@ class TTimeReportForm : public QObject {
   std::array<report::TextItem, 3> chartTitleLabels;
   std::array<report::TextItem, 8> headerNameLabels;
   std::array<report::TextItem, 8> headerValueLabels;
-  // The table record.
+  // The table record. A selected row's number stands on its marker, in the row's colour; a
+  // statistics record has a white marker and its title in the number's place.
   std::array<report::TextItem, kTimeReportParamCount> columnLabels;
   report::CircleItem rowMarker;
   report::TextItem rowNumberLabel;
@@ -111,6 +112,10 @@ class TTimeReportForm : public QObject {
  private:
   void SetChartTitles(double size);
   void FillRecord(int gridRow);
+  // The current record's items: the marker, the number and the current page's columns.
+  std::vector<report::Item> RecordItems() const;
+  void PlaceRecordTitle(const QString& text);
+  void PlaceRowNumber(const QString& number, const QColor& colour);
   void Advance();
   bool IsDataRow(int gridRow) const;
   int ParamColumns() const;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/art/grid_pictures.h"
 #include "app/dialogs/DataFilter.h"
 #include "app/main_window/History.h"
 #include "app/dialogs/InfoEditForm.h"
@@ -492,6 +493,129 @@ TEST_F(Grid, MultiDataRowNumbersSitOnCirclesInTheRowColour) {
   EXPECT_EQ(At(image, selected.left() + 7, selected.center().y()), 0x00C800u);
   EXPECT_EQ(At(image, other.left() + 7, other.center().y()), 0x969696u);
   EXPECT_EQ(At(image, selected.left() + 2, selected.center().y()), 0x262523u);
+}
+
+// A row number fits its marker: the glyphs of numbers of one to four digits lie inside the
+// ellipse, which is the cell's (L + 5, T + 2, R - 5, B - 2) while the number fits there (one
+// digit) and widens within the cell (its right edge is a grid line) when it does not.
+TEST(RowNumberMarker, NumberGlyphsLieInsideTheEllipse) {
+  QImage device(100, 100, QImage::Format_RGB32);
+  QFont font;
+  font.setPointSize(8);  // the fixed columns' size
+  const QRectF preferred(5, 2, 15, 18);
+  const QRectF widest(1, 2, 23, 18);
+  for (const char* number : {"7", "42", "98", "103", "999", "1000"}) {
+    SCOPED_TRACE(number);
+    const grid_pictures::NumberMarker marker = grid_pictures::FitNumberMarker(
+        number, font, preferred, widest, QColor(0xFF, 0xF0, 0xE0), &device);
+    ASSERT_FALSE(marker.ink.isEmpty());
+    EXPECT_GE(marker.ellipse.left(), widest.left());
+    EXPECT_LE(marker.ellipse.right(), widest.right());
+    EXPECT_EQ(marker.ellipse.top(), preferred.top());
+    EXPECT_EQ(marker.ellipse.height(), preferred.height());
+    if (QString(number).size() == 1) {
+      EXPECT_EQ(marker.ellipse, preferred);
+    }
+    const QPointF centre = marker.ellipse.center();
+    for (const QPointF corner : {marker.ink.topLeft(), marker.ink.topRight(),
+                                 marker.ink.bottomLeft(), marker.ink.bottomRight()}) {
+      const double dx = (corner.x() - centre.x()) / (marker.ellipse.width() / 2);
+      const double dy = (corner.y() - centre.y()) / (marker.ellipse.height() / 2);
+      EXPECT_LE(dx * dx + dy * dy, 1.0) << corner.x() << ", " << corner.y();
+    }
+    // Drawn where it was measured: the ink is centred on the ellipse.
+    EXPECT_NEAR(marker.ink.center().x(), centre.x(), 0.01);
+    EXPECT_NEAR(marker.ink.center().y(), centre.y(), 0.01);
+  }
+}
+
+TEST(RowNumberMarker, NumberIsDarkOnALightColourAndWhiteOnADarkOne) {
+  struct Case {
+    QColor marker;
+    bool dark;
+  };
+  const Case cases[] = {{Qt::white, true},
+                        {QColor(0xFF, 0xF0, 0xE0), true},  // pale row colours
+                        {QColor(0xFF, 0xC0, 0xD0), true},
+                        {QColor(0xFF, 0xFF, 0x00), true},
+                        {QColor(0x00, 0xFF, 0x00), true},
+                        {QColor(0x96, 0x96, 0x96), true},  // an unselected row's grey
+                        {Qt::black, false},
+                        {QColor(0x00, 0x00, 0xFF), false},
+                        {QColor(0xC0, 0x00, 0x00), false},
+                        {QColor(0x00, 0x00, 0x80), false},
+                        {QColor(0x50, 0x50, 0x50), false}};
+  for (const Case& c : cases) {
+    const QColor text = grid_pictures::NumberColourOn(c.marker);
+    if (c.dark) {
+      EXPECT_EQ(text, ui::ToQColor(0x262523)) << c.marker.name().toStdString();
+    } else {
+      EXPECT_EQ(text, QColor(Qt::white)) << c.marker.name().toStdString();
+    }
+  }
+}
+
+// As the grid draws them in multi-data mode: rows 98, 102 and 103 with a pale and a dark colour.
+// On the pale colour the number is dark; white digits on the dark colour stay inside its
+// ellipse, none next to the cell's own dark.
+TEST_F(Grid, MultiDataRowNumbersStayOnTheirMarkersAndCanBeRead) {
+  struct Case {
+    int row;  // data row; its number is row + 1
+    std::uint32_t colour;
+    bool pale;
+  };
+  const Case cases[] = {{97, 0xFFF0E0, true},  {101, 0xD0C0FF, true},  {102, 0xE0FFFF, true},
+                        {97, 0x800000, false}, {101, 0x0000A0, false}, {102, 0x404040, false}};
+  Load({103});
+  F()->RefreshRows();
+  F()->multiDataMode = 1;
+  F()->DataGrid->SetTopRow(95);
+  const QColor cellDark = ui::ToQColor(0x262523);
+  auto near = [](const QColor& a, const QColor& b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.row + 1 << " on " << std::hex << c.colour);
+    F()->rowSelected[static_cast<size_t>(c.row)] = 1;
+    F()->rowColors[static_cast<size_t>(c.row)] = c.colour;
+    const QImage image = Paint();
+    const QRect cell = F()->DataGrid->CellRect(1, c.row + 1);
+    ASSERT_TRUE(cell.isValid());
+    ASSERT_EQ(Cell(1, c.row + 1), QString::number(c.row + 1));
+    int darkInk = 0;
+    int lightInk = 0;
+    // The cell without its right grid line and its bottom line.
+    for (int y = cell.top(); y < cell.bottom() - 1; ++y) {
+      for (int x = cell.left(); x < cell.right(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        // Around the cell's middle, inside any marker, away from the ellipse's blended edge.
+        const QPoint fromMiddle = QPoint(x, y) - cell.center();
+        if (std::abs(fromMiddle.x()) <= 3 && std::abs(fromMiddle.y()) <= 3 &&
+            pixel.lightness() < 90)
+          ++darkInk;
+        if (!c.pale && pixel.lightness() > 200) {
+          ++lightInk;
+          for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint next = QPoint(x, y) + step;
+            if (cell.contains(next)) {
+              EXPECT_FALSE(near(image.pixelColor(next), cellDark, 12))
+                  << "light ink at " << x - cell.left() << ", " << y - cell.top()
+                  << " next to the cell's dark";
+            }
+          }
+        }
+      }
+    }
+    if (c.pale) {
+      // Dark digits across the marker's middle.
+      EXPECT_GT(darkInk, 3);
+    } else {
+      EXPECT_GT(lightInk, 8);
+    }
+    F()->rowSelected[static_cast<size_t>(c.row)] = 0;
+  }
 }
 
 // The grid asks the charts only for rows that exist: a statistics line, a standard-light row's

@@ -257,6 +257,43 @@ TEST(ReportLayer, PaginationTitleOnceRecordsOverflowAndNewPage) {
   EXPECT_EQ(pages[2].size(), 5u);
 }
 
+// The continuation header heads the pages that records run onto because a page was full, not
+// a page a record asked for, and takes its own height from the page.
+TEST(ReportLayer, ContinuationHeaderHeadsOverflowPagesOnly) {
+  report::Report table;
+  table.title.height = 100;
+  table.detail.height = 28;
+  int record = 0;
+  table.needData = [&](report::Report& r) {
+    if (record == 70) return false;
+    if (record == 35) r.NewPage();
+    ++record;
+    return true;
+  };
+  int asked = 0;
+  table.continuationHeader = [&] {
+    ++asked;
+    report::Band header;
+    header.height = 40;
+    header.items.push_back(report::TextItem{.text = QStringLiteral("titles")});
+    return header;
+  };
+  const std::vector<report::Page> pages = report::Paginate({&table});
+  // Page 1: title, 26 records; page 2: header, records 27..35 (the page was full); page 3:
+  // records 36..64 from the top (record 36 asked for it); page 4: header, records 65..70.
+  ASSERT_EQ(pages.size(), 4u);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(pages[0].size(), 27u);
+  ASSERT_EQ(pages[1].size(), 10u);
+  EXPECT_EQ(pages[1][0].top, 30);
+  EXPECT_EQ(pages[1][0].band.height, 40);
+  EXPECT_EQ(pages[1][1].top, 70);
+  EXPECT_EQ(pages[2].size(), 29u);
+  EXPECT_EQ(pages[2][0].band.height, 28);
+  ASSERT_EQ(pages[3].size(), 7u);
+  EXPECT_EQ(pages[3][0].band.height, 40);
+}
+
 TEST(TimeReport, LayoutAndHeader) {
   TTimeReportForm form;
   FillTexts(form);
@@ -384,14 +421,70 @@ TEST(TimeReport, RecordsOfRowsTwoAndFiveOfSeven) {
     EXPECT_EQ(r[2].marker, ui::ToQColor(colours[4]));
     EXPECT_EQ(r[3].marker, QColor(Qt::white));
   }
-  // The marker lies inside its 28-unit record and left of the row number's right end.
-  EXPECT_EQ(form.rowMarker.box, QRect(0, 13, 10, 10));
+  // The last record, the average, has its title where the number stands, ending before the
+  // first column.
+  EXPECT_EQ(form.rowNumberLabel.text, "Average");
   EXPECT_EQ(report::TextBox(form.rowNumberLabel).right() + 1, 33);
   // Every page of the table starts its own sheet; the table's title band prints once.
   const std::vector<report::Page> pages = report::Paginate({&form.QuickRep2});
   ASSERT_EQ(pages.size(), 5u);
   EXPECT_EQ(pages[0].size(), 8u);
   EXPECT_EQ(pages[1].size(), 7u);
+}
+
+// A selected row's number stands on its marker: the number's box lies inside the marker's
+// ellipse for numbers of one to four digits, the marker inside its record and left of the first
+// column; the number is dark on a light row colour and white on a dark one.
+TEST(TimeReport, RowNumberFitsOnItsMarkerInAColourThatStandsOut) {
+  struct Colour {
+    std::uint32_t bgr;
+    bool light;
+  };
+  const Colour colours[] = {{0xFFFFFF, true},  {0xC0FFFF, true},  {0xD0C0FF, true},
+                            {0x00FF00, true},  {0xC8C8C8, true},  {0x000000, false},
+                            {0xFF0000, false}, {0x800000, false}, {0x0000C0, false},
+                            {0x606060, false}};
+  for (int number : {7, 42, 104, 999, 1000}) {
+    TTimeReportForm form;
+    FillTexts(form);
+    std::vector<bool> selection(static_cast<size_t>(number), false);
+    selection.back() = true;
+    form.ComputeStatistics(MakeGrid(number), selection, Decimals(), Digits());
+    form.LayoutPage(0);
+    for (const Colour& colour : colours) {
+      SCOPED_TRACE(::testing::Message() << number << " on " << std::hex << colour.bgr);
+      form.SetRowColours(std::vector<std::uint32_t>(static_cast<size_t>(number), colour.bgr));
+      form.QRCompRepAddReports();
+      form.QuickRep2.beforePrint();
+      ASSERT_TRUE(form.QuickRep2NeedData(form.QuickRep2));  // the column titles
+      ASSERT_TRUE(form.QuickRep2NeedData(form.QuickRep2));  // the selected row
+      ASSERT_EQ(form.rowNumberLabel.text, QString::number(number));
+      EXPECT_EQ(form.rowMarker.fill, ui::ToQColor(colour.bgr));
+
+      const QRectF marker(form.rowMarker.box);
+      EXPECT_GE(marker.top(), 0);
+      EXPECT_LE(marker.bottom(), form.QuickRep2.detail.height);
+      EXPECT_GE(marker.left(), 0);
+      EXPECT_LT(marker.right(), form.columnLabels[0].left);
+      const QRectF text(report::TextBox(form.rowNumberLabel));
+      EXPECT_GE(text.height(),
+                report::TextLineHeight(form.rowNumberLabel.families, form.rowNumberLabel.points));
+      for (const QPointF corner :
+           {text.topLeft(), text.topRight(), text.bottomLeft(), text.bottomRight()}) {
+        const double dx = (corner.x() - marker.center().x()) / (marker.width() / 2);
+        const double dy = (corner.y() - marker.center().y()) / (marker.height() / 2);
+        EXPECT_LE(dx * dx + dy * dy, 1.0) << corner.x() << ", " << corner.y();
+      }
+      const QColor ink = form.rowNumberLabel.colour;
+      if (colour.light) {
+        EXPECT_LT(ink.lightness(), 64) << ink.name().toStdString();
+      } else {
+        EXPECT_EQ(ink, QColor(Qt::white));
+      }
+      // Nothing paints a box over the marker.
+      EXPECT_TRUE(form.rowNumberLabel.transparent);
+    }
+  }
 }
 
 TEST(TimeReport, StatisticsReadTheGridsSeparatorAndSkipMissingValues) {

@@ -32,6 +32,9 @@ namespace {
 // Band origins on the page: the title band at (30, 30); the one-page detail band at (30, 128).
 constexpr int kBandLeft = 30;
 constexpr int kDetailTop = 128;
+// A point of a table record's marker clear of the number on it: above the number, on the
+// marker's middle line.
+constexpr QPoint kMarkerProbe(18, 7);
 
 void LoadPictures(TReportForm& form, const Pictures& p, bool withLogo) {
   form.Product_QRImage.image = p.photo;
@@ -262,14 +265,14 @@ TEST(TimeReportPdf, RowsTwoAndFiveOfSeven) {
   for (int page : {2, 4}) {
     const QImage pixels = PdfPagePixels(path, page);
     const int firstRecord = page == 2 ? 130 : 30;
-    // The marker's middle: 5 units in, 18 units down its record.
-    EXPECT_TRUE(
-        ColourNear(pixels, kBandLeft + 5, firstRecord + 28 + 18, ui::ToQColor(job->colours[1])));
-    EXPECT_TRUE(
-        ColourNear(pixels, kBandLeft + 5, firstRecord + 56 + 18, ui::ToQColor(job->colours[4])));
-    EXPECT_TRUE(ColourNear(pixels, kBandLeft + 5, firstRecord + 18, Qt::white));
+    EXPECT_TRUE(ColourNear(pixels, kBandLeft + kMarkerProbe.x(),
+                           firstRecord + 28 + kMarkerProbe.y(), ui::ToQColor(job->colours[1])));
+    EXPECT_TRUE(ColourNear(pixels, kBandLeft + kMarkerProbe.x(),
+                           firstRecord + 56 + kMarkerProbe.y(), ui::ToQColor(job->colours[4])));
+    EXPECT_TRUE(ColourNear(pixels, kBandLeft + kMarkerProbe.x(), firstRecord + kMarkerProbe.y(),
+                           Qt::white));
     // Inside its record: the line between two records stays white.
-    EXPECT_TRUE(ColourNear(pixels, kBandLeft + 5, firstRecord + 56 + 1, Qt::white));
+    EXPECT_TRUE(ColourNear(pixels, kBandLeft + kMarkerProbe.x(), firstRecord + 56 + 1, Qt::white));
   }
 }
 
@@ -279,21 +282,78 @@ TEST(TimeReportPdf, FortyRowsOverflowTheirPages) {
   for (int r = 0; r < 40; ++r) all[r] = r;
   auto job = MakeTimeJob(40, all);
   const QString path = Write(dir, job->pages, "forty.pdf");
-  // Each group: 45 records, 26 under the title or 29 on a page of their own, so two pages.
+  // Each group: 45 records, 26 under the title, the rest after the titles on a page of their
+  // own, so two pages.
   EXPECT_EQ(PdfPageCount(path), 11);
   // More rows than a page holds: every marker has its own row's colour.
   const QImage first = PdfPagePixels(path, 2);
   for (int row = 0; row < 25; ++row) {
-    EXPECT_TRUE(ColourNear(first, kBandLeft + 5, 130 + 28 * (row + 1) + 18,
+    EXPECT_TRUE(ColourNear(first, kBandLeft + kMarkerProbe.x(),
+                           130 + 28 * (row + 1) + kMarkerProbe.y(),
                            ui::ToQColor(job->colours[row])))
         << row;
   }
-  // The third page continues the first group with data row 25, in its own colour.
+  // The third page continues the first group, after its column titles, with data row 25 in its
+  // own colour.
   const QImage pixels = PdfPagePixels(path, 3);
-  EXPECT_TRUE(ColourNear(pixels, kBandLeft + 5, 30 + 18, ui::ToQColor(job->colours[25])));
-  EXPECT_TRUE(ColourNear(pixels, kBandLeft + 5, 30 + 28 + 18, ui::ToQColor(job->colours[26])));
+  EXPECT_TRUE(ColourNear(pixels, kBandLeft + kMarkerProbe.x(), 30 + kMarkerProbe.y(), Qt::white));
+  EXPECT_TRUE(ColourNear(pixels, kBandLeft + kMarkerProbe.x(), 30 + 28 + kMarkerProbe.y(),
+                         ui::ToQColor(job->colours[25])));
+  EXPECT_TRUE(ColourNear(pixels, kBandLeft + kMarkerProbe.x(), 30 + 56 + kMarkerProbe.y(),
+                         ui::ToQColor(job->colours[26])));
   EXPECT_TRUE(PdfText(path, 3).contains("Average"));
   EXPECT_FALSE(PdfText(path, 2).contains("Average"));
+}
+
+// 104 rows: each group runs over four pages, and every page that holds rows of a group starts
+// with that group's column titles, under the table's title on the table's first page.
+TEST(TimeReportPdf, EveryPageOfAGroupStartsWithItsColumnTitles) {
+  QTemporaryDir dir;
+  constexpr int kRows = 104;
+  std::vector<int> all(kRows);
+  for (int r = 0; r < kRows; ++r) all[r] = r;
+  auto job = MakeTimeJob(kRows, all);
+  static const int firstColumn[5] = {0, 10, 25, 40, 49};
+  ASSERT_EQ(job->pages.size(), 21u);
+  // The page model: the first record of every table page is the titles record.
+  for (size_t p = 1; p < job->pages.size(); ++p) {
+    SCOPED_TRACE(p);
+    const int group = static_cast<int>((p - 1) / 4);
+    const report::Page& page = job->pages[p];
+    const size_t first = p == 1 ? 1 : 0;  // after the table's title band
+    ASSERT_GT(page.size(), first + 1);
+    std::vector<QString> texts;
+    for (const report::Item& item : page[first].band.items) {
+      if (const auto* text = std::get_if<report::TextItem>(&item)) texts.push_back(text->text);
+    }
+    for (int c = firstColumn[group]; c < (group < 4 ? firstColumn[group + 1] : 57); ++c) {
+      EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("P%1").arg(c)), texts.end())
+          << c;
+    }
+    // Only there: the other records of the page print no titles.
+    for (size_t b = first + 1; b < page.size(); ++b) {
+      for (const report::Item& item : page[b].band.items) {
+        if (const auto* text = std::get_if<report::TextItem>(&item)) {
+          EXPECT_FALSE(text->text.startsWith('P')) << b;
+        }
+      }
+    }
+  }
+  // The PDF read back: each table page prints its group's titles once, and its rows.
+  const QString path = Write(dir, job->pages, "hundred.pdf");
+  ASSERT_EQ(PdfPageCount(path), 21);
+  for (int p = 2; p <= 21; ++p) {
+    SCOPED_TRACE(p);
+    const int group = (p - 2) / 4;
+    const QString text = PdfText(path, p);
+    const QString title = QStringLiteral("P%1").arg(firstColumn[group]);
+    EXPECT_TRUE(HasWord(text, title));
+    EXPECT_EQ(text.count(QRegularExpression("(^|\\s)" + title + "(\\s|$)")), 1);
+  }
+  // Rows 26 to 54 of the first group are on its second page, after the titles.
+  const QString second = PdfText(path, 3);
+  EXPECT_LT(second.indexOf(QRegularExpression("(^|\\s)P0(\\s|$)")),
+            second.indexOf(QRegularExpression("(^|\\s)1\\.25(\\s|$)")));
 }
 
 TEST(TimeReportPdf, HostileGridTexts) {

@@ -363,7 +363,8 @@ TEST_F(ShippedLayout, MultiReportItemsStayApart) {
     ASSERT_TRUE(table.needData(table));  // the column titles
     ASSERT_TRUE(table.needData(table));  // the selected row, number 120
     EXPECT_EQ(TimeReportForm->rowNumberLabel.text, QString::number(kRows));
-    ExpectApart(table.detail.items, language + " table record");
+    // The number stands on its marker; the marker keeps apart from the columns.
+    ExpectApart(table.detail.items, language + " table record", {&TimeReportForm->rowNumberLabel});
     for (const Placed& p : Covered(table.detail.items))
       EXPECT_LE(p.box.bottom(), table.detail.height) << language << ": " << Where(p);
   }

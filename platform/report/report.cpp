@@ -180,6 +180,10 @@ std::vector<Page> Paginate(const CompositeReport& reports) {
       if ((newPage || overflows) && !pages.back().empty()) {
         pages.emplace_back();
         y = report->topMargin;
+        if (!newPage && report->continuationHeader) {
+          pages.back().push_back({y, report->continuationHeader()});
+          y += pages.back().back().band.height;
+        }
       }
       pages.back().push_back({y, report->detail});
       y += report->detail.height;

@@ -99,6 +99,10 @@ class Report {
   Band detail;
   NeedData needData;                  // none: the detail band prints once
   std::function<void()> beforePrint;  // runs before every pagination
+  // Printed at the top of a page that the records run onto because the previous page was full
+  // (not one a record asked for), before the record that did not fit: a table's column titles.
+  // Asked for when that page begins. None: the records simply go on.
+  std::function<Band()> continuationHeader;
 
   // The record being asked for starts a new page.
   void NewPage() { newPageRequested_ = true; }
@@ -119,7 +123,8 @@ using Page = std::vector<PlacedBand>;
 using CompositeReport = std::vector<Report*>;
 
 // Lays the reports out one after the other: each starts a page, prints its title band once at
-// its start and its records below, and a record that does not fit starts a new page.
+// its start and its records below, and a record that does not fit starts a new page, headed by
+// the report's continuation header when it has one.
 std::vector<Page> Paginate(const CompositeReport& reports);
 
 // Paints one page onto a painter whose device is a whole page: the page's 635 x 898 units are
