@@ -19,10 +19,14 @@ elseif(DOVO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# No fused multiply-add contraction and never fast-math in numeric code: the colour engine's
-# plain path (SimdPath::kScalar) gives the same digits on every machine. The fast paths, chosen
-# per processor, use vector functions and fused sums of their own; they stay within 1e-12 of the
-# plain path, and the floats that measurement rows store from them are the same.
+# No fused multiply-add contraction and never fast-math in numeric code: the compiler keeps the
+# colour engine's arithmetic in the order the code writes it. Its last digits still follow the C
+# library, which picks its pow, exp, log, atan2, cos and sin per processor, so even the plain path
+# (SimdPath::kScalar) can give another last digit on another machine. The fast paths, chosen per
+# processor, use vector functions and fused sums of their own and agree with the plain path to
+# within 1e-12 (relative, or absolute below 1), which the agreement tests check. A float that a
+# measurement row stores can therefore differ in its last bit between paths and between machines,
+# where the result lies next to a float's rounding boundary.
 function(dovo_strict_fp target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
 endfunction()

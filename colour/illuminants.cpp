@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "colour/fast/fast.h"
 #include "colour/numeric.h"
 #include "colour/table_data.h"
 #include "colour/tables.h"
-#include "colour/fast/vector_math.h"
 
 namespace {
 
@@ -46,12 +46,13 @@ void FillPlanckFactors(const double* wavelengths, int n, PlanckFactors* f) {
   }
 }
 
-// Planck's law at T for the first n points of f. Three passes keep the exponentials, one vector
-// row, apart from the divisions around them.
+// Planck's law at T for the first n points of f.
 void PlanckFromFactors(const PlanckFactors& f, int n, double T, double* out) {
-  for (int k = 0; k < n; ++k) out[k] = f.exponent[k] / T;
-  ExpRow(out, out, n);
-  for (int k = 0; k < n; ++k) out[k] = f.radiance[k] / (out[k] - 1.0);
+  if (fast::RowsActive()) {
+    fast::PlanckRow(f.radiance, f.exponent, n, T, out);
+    return;
+  }
+  for (int k = 0; k < n; ++k) out[k] = f.radiance[k] / (std::exp(f.exponent[k] / T) - 1.0);
 }
 
 const PlanckFactors* CachedPlanckFactors(const double* wavelengths, int n) {

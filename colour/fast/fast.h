@@ -5,6 +5,7 @@
 #pragma once
 
 #include "colour/fast/cam02_rows.h"
+#include "colour/fast/planck_rows.h"
 #include "colour/fast/rendering_rows.h"
 #include "colour/fast/simd_path.h"
 #include "colour/fast/tlci_rows.h"

@@ -1,17 +1,18 @@
 // Which instruction set the engine's vector kernels run on.
 //
 // The vector paths differ from the plain evaluation (kScalar) and from each other in the last
-// digits only: the vector functions of vector_math.h stay within a few ULP, and the AVX2 path
-// fuses the multiply-adds of its large sums (vec4.h). Each kernel comes in one variant per
-// vector path, and the engine calls the active one.
+// digits only, within 1e-12 relative (absolute below 1): the vector functions of vector_math.h
+// stay within a few ULP, and the AVX2 path fuses the multiply-adds of its large sums (vec4.h). Each
+// kernel comes in one variant per vector path, and the engine calls the active one.
 #pragma once
 
 enum class SimdPath {
   kBaseline,  // SSE2, present on every x86-64 processor (and the plain build elsewhere)
   kAvx2,      // 256-bit vectors and fused multiply-add
   // The plain evaluation of colour/, one sample at a time with the C library's scalar pow,
-  // exp, log, atan2, cos and sin: the reference that the vector paths are checked against, with
-  // the same digits on every machine. Never chosen by default.
+  // exp, log, atan2, cos and sin: the reference that the vector paths are checked against. The C
+  // library picks those functions per processor, so its last digits, too, can differ from one
+  // machine to another. Never chosen by default.
   kScalar,
 };
 

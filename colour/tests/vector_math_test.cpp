@@ -302,11 +302,14 @@ TEST_F(VectorMathTest, VectorPathsAgreeWithThePlainEvaluationOnTheAgreementLight
 
 }  // namespace
 
-// What a measurement row keeps of a result is its fields as floats. The paths part in the last
-// bits of the doubles, never in the floats that the rows store: on every agreement light each
+// What a measurement row keeps of a result is its fields as floats. On every agreement light each
 // ColorResult field, and the TM-30 fields at its CCT, stored as a float has the same bits on
-// every path as from the plain evaluation.
-TEST_F(VectorMathTest, StoredFloatParametersAreTheSameOnEveryPath) {
+// every path as from the plain evaluation: the paths' differences in the doubles stay clear of
+// these floats' rounding boundaries. That is a property of these lights, not of every spectrum:
+// a result that lies within the paths' difference of a boundary (a mix of two spectra may land
+// there) rounds to the neighbouring float on one path, so a stored float can differ in its last
+// bit between paths, and between machines.
+TEST_F(VectorMathTest, StoredFloatsOfTheAgreementLightsMatchThePlainEvaluation) {
   ASSERT_TRUE(SetSimdPath(SimdPath::kScalar));
   const std::vector<agreement::Light> lights = agreement::Lights();
   std::vector<std::vector<float>> plain;
