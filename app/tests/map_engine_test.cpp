@@ -20,6 +20,7 @@
 #include "platform/web/tests/headless_web_engine.h"
 #include "platform/web/map_view_loader.h"
 #include "platform/web/web_engine_map_view.h"
+#include "testing/private_config_folder.h"
 #include "testing/temp_folder.h"
 
 // The engine's own code frees some objects through a base without a virtual destructor, and
@@ -155,6 +156,7 @@ TEST(MapEngine, MissingModuleGivesAViewThatShowsNothing) {
 
 int main(int argc, char** argv) {
   PrepareHeadlessWebEngine();
+  const test_support::PrivateConfigFolder config;
   ui::TApplication app(argc, argv);
   ui::SetScriptedMode(true);
   ::testing::InitGoogleTest(&argc, argv);
