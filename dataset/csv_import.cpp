@@ -1,13 +1,10 @@
 // The CSV import: reads an export of this program back as a new data set, one source file per
 // exported row, with every parameter computed again from the stored spectra.
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <optional>
@@ -20,6 +17,7 @@
 #include "dataset/measure_table.h"
 #include "dataset/number_text.h"
 #include "dataset/row_table_staging.h"
+#include "dataset/whole_file.h"
 #include "foundation/utf16.h"
 
 namespace {
@@ -27,39 +25,6 @@ namespace {
 constexpr std::string_view kSpectrumMark = "Spectrum Data";
 constexpr std::string_view kIlluminanceMark = "lx";
 constexpr std::string_view kPhotoExtensions[] = {"bmp", "png", "jpg"};
-
-// Reads a regular file whole, refusing anything larger than the cap. Opened without blocking so
-// that a FIFO or a device cannot stall the program.
-std::optional<CsvImportError> ReadFileWhole(const std::string& path, std::string* bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return CsvImportError::kCannotOpen;
-  struct stat info {};
-  std::optional<CsvImportError> error;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = CsvImportError::kCannotOpen;
-  } else if (static_cast<unsigned long long>(info.st_size) > kMaxCsvFileBytes) {
-    error = CsvImportError::kTooLarge;
-  } else {
-    bytes->clear();
-    char chunk[65536];
-    for (;;) {
-      const ssize_t got = ::read(fd, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        error = CsvImportError::kCannotOpen;
-        break;
-      }
-      if (got == 0) break;
-      bytes->append(chunk, static_cast<std::size_t>(got));
-      if (bytes->size() > kMaxCsvFileBytes) {  // the file grew while it was read
-        error = CsvImportError::kTooLarge;
-        break;
-      }
-    }
-  }
-  ::close(fd);
-  return error;
-}
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -185,7 +150,7 @@ std::optional<CsvImportError> CMeasureTable::ImportCsv(const std::string& path,
                                                        std::vector<Text>* fileNames,
                                                        FloatRowTable* params) {
   std::string text;
-  if (auto error = ReadFileWhole(path, &text)) return error;
+  if (auto error = ReadWholeFile<CsvImportError>(path, kMaxCsvFileBytes, &text)) return error;
   return ImportCsvText(text, path, spectra, fileNames, params);
 }
 

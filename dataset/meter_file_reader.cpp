@@ -1,12 +1,7 @@
 // The meter measurement file reader: a forgiving scanner of "key":value pairs, not a full JSON
 // parser. The meters write the pairs without blanks around the colon; text between pairs
 // (braces, brackets, commas, blanks, line ends) is skipped.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cfloat>
 #include <numeric>
 
@@ -17,6 +12,7 @@
 #include "dataset/measure_table.h"
 #include "dataset/number_text.h"
 #include "dataset/vocabulary.h"
+#include "dataset/whole_file.h"
 
 namespace {
 
@@ -139,40 +135,6 @@ std::string WithoutFieldBreaks(std::string_view value) {
   std::replace_if(
       clean.begin(), clean.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
   return clean;
-}
-
-// Reads a regular file whole, refusing anything larger than the cap. Opened without blocking so
-// that a FIFO or device in a received folder cannot stall the program.
-std::optional<MeterFileError> ReadFileWhole(const std::string& path, std::string* bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return MeterFileError::kCannotOpen;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return MeterFileError::kCannotOpen;
-  }
-  if (static_cast<unsigned long long>(info.st_size) > kMaxMeterFileBytes) {
-    ::close(fd);
-    return MeterFileError::kTooLarge;
-  }
-  bytes->clear();
-  char chunk[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      return MeterFileError::kCannotOpen;
-    }
-    if (got == 0) break;
-    bytes->append(chunk, static_cast<size_t>(got));
-    if (bytes->size() > kMaxMeterFileBytes) {  // the file grew while it was read
-      ::close(fd);
-      return MeterFileError::kTooLarge;
-    }
-  }
-  ::close(fd);
-  return std::nullopt;
 }
 
 float ToFloat(double value) {
@@ -474,7 +436,7 @@ MeterLoadResult CMeasureTable::LoadJsonFiles(const std::vector<std::string>& pat
   std::vector<PointRows> rows;
   std::string bytes;
   for (const std::string& path : paths) {
-    auto error = ReadFileWhole(path, &bytes);
+    auto error = ReadWholeFile<MeterFileError>(path, kMaxMeterFileBytes, &bytes);
     if (!error) error = next.LoadOneFile(path, bytes, &rows);
     if (error) {
       result.failed.push_back({path, *error});

@@ -1,13 +1,10 @@
 // The project file: the header here, the body in CMeasureTable::WriteDat and ReadDat.
 #include "dataset/project_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "dataset/atomic_file.h"
@@ -16,6 +13,7 @@
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
 #include "dataset/row_table_staging.h"
+#include "dataset/whole_file.h"
 
 namespace {
 
@@ -48,41 +46,6 @@ std::optional<ProjectFileError> ReadText(ByteReader* in, std::u16string* text) {
     return ProjectFileError::kTruncated;
   }
   return std::nullopt;
-}
-
-// Reads a regular file whole, refusing anything larger than the cap. Opened without blocking so
-// that a FIFO or a device cannot stall the program.
-std::optional<ProjectFileError> ReadFileWhole(const std::string& path,
-                                              std::vector<std::uint8_t>* bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return ProjectFileError::kCannotOpen;
-  struct stat info {};
-  std::optional<ProjectFileError> error;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = ProjectFileError::kCannotOpen;
-  } else if (static_cast<unsigned long long>(info.st_size) > kMaxProjectFileBytes) {
-    error = ProjectFileError::kTooLarge;
-  } else {
-    bytes->resize(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t got = 0;
-    for (;;) {
-      if (got == bytes->size()) {  // the file grew while it was read
-        error = ProjectFileError::kTooLarge;
-        break;
-      }
-      const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = ProjectFileError::kCannotOpen;
-        break;
-      }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    bytes->resize(got);
-  }
-  ::close(fd);
-  return error;
 }
 
 }  // namespace
@@ -243,7 +206,11 @@ std::optional<ProjectFileError> SaveProjectFile(const std::string& path,
 std::optional<ProjectFileError> LoadProjectFile(const std::string& path, ProjectHeader* header,
                                                 CMeasureTable* table, FloatRowTable* spectra,
                                                 FloatRowTable* params) {
-  std::vector<std::uint8_t> bytes;
-  if (auto error = ReadFileWhole(path, &bytes)) return error;
-  return ReadProjectBytes(bytes, header, table, spectra, params);
+  std::string bytes;
+  if (auto error = ReadWholeFile<ProjectFileError>(path, kMaxProjectFileBytes, &bytes)) {
+    return error;
+  }
+  return ReadProjectBytes(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), header, table,
+      spectra, params);
 }

@@ -25,7 +25,7 @@
 #include "app/core/program_paths.h"
 #include "app/tests/scoped_forms.h"
 #include "app/tests/scoped_home.h"
-#include "app/tests/watched_fifo.h"
+#include "testing/watched_fifo.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/dialog_runner.h"

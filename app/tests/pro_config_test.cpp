@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/pro_config.h"
 #include "app/core/regular_file.h"
-#include "app/tests/watched_fifo.h"
+#include "testing/entries_of_every_kind.h"
 #include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -107,38 +105,10 @@ TEST(ProConfig, FileRoundTripAndFailures) {
   EXPECT_EQ(s.integrationTime, 1234);
 }
 
-}  // namespace
-
-namespace {
-
-// A folder holding what may stand at a name that should be a file: a regular file of ten bytes,
-// an empty one, a folder, a character device behind a link and a FIFO watched so that a reader
-// blocking on it fails the test instead of hanging it.
-struct EntriesOfEveryKind {
-  explicit EntriesOfEveryKind(const char* prefix)
-      : temp(prefix),
-        dir(temp.Root()),
-        regular(dir / "regular"),
-        empty(dir / "empty"),
-        folder(dir / "folder"),
-        device(dir / "device"),
-        fifo(dir / "fifo"),
-        watched(fifo) {
-    std::ofstream(regular, std::ios::binary) << "0123456789";
-    std::ofstream(empty, std::ios::binary).flush();
-    fs::create_directory(folder);
-    fs::create_symlink("/dev/zero", device);
-  }
-
-  const test_support::TempFolder temp;
-  const fs::path dir, regular, empty, folder, device, fifo;
-  WatchedFifo watched;
-};
-
 // Settings readers go on with their defaults when anything but a regular file stands at the name,
 // and never wait on it.
 TEST(SettingsFile, AnythingButARegularFileReadsAsMissing) {
-  EntriesOfEveryKind entries("settings-file");
+  test_support::EntriesOfEveryKind entries("settings-file");
   ASSERT_TRUE(entries.watched.Made());
   auto& [temp, dir, regular, empty, folder, device, fifo, watched] = entries;
 
@@ -164,48 +134,6 @@ TEST(SettingsFile, AnythingButARegularFileReadsAsMissing) {
     }
   }
   EXPECT_FALSE(watched.Finish()) << "a reader waited on the FIFO";
-}
-
-// Files whose path came from outside: the whole file when it is regular and within the cap, and
-// the reason otherwise, without waiting on a FIFO.
-TEST(RegularFile, ReadsARegularFileWithinTheCapAndTellsWhyNotOtherwise) {
-  EntriesOfEveryKind entries("regular-file");
-  ASSERT_TRUE(entries.watched.Made());
-  auto& [temp, dir, regular, empty, folder, device, fifo, watched] = entries;
-
-  struct Case {
-    const char* name;
-    fs::path path;
-    std::size_t cap;
-    std::optional<RegularFileError> error;
-    std::string bytes;
-  };
-  const Case cases[] = {
-      {"regular", regular, 10, std::nullopt, "0123456789"},
-      {"empty", empty, 10, std::nullopt, ""},
-      {"one byte over the cap", regular, 9, RegularFileError::kTooLarge, "before"},
-      {"missing", dir / "missing", 10, RegularFileError::kCannotOpen, "before"},
-      {"folder", folder, 10, RegularFileError::kNotRegular, "before"},
-      {"character device behind a link", device, 10, RegularFileError::kNotRegular, "before"},
-      {"FIFO", fifo, 10, RegularFileError::kNotRegular, "before"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string bytes = "before";
-    EXPECT_EQ(ReadRegularFile(c.path.c_str(), c.cap, &bytes), c.error);
-    EXPECT_EQ(bytes, c.bytes);
-  }
-  EXPECT_FALSE(watched.Finish()) << "a reader waited on the FIFO";
-
-  // Read in steps: the first bytes, then the rest, and nothing past the end.
-  RegularFileReader reader(regular);
-  ASSERT_TRUE(reader.IsOpen());
-  EXPECT_EQ(reader.Size(), 10u);
-  std::string text;
-  reader.Append(4, &text);
-  EXPECT_EQ(text, "0123");
-  reader.Append(reader.Size(), &text);
-  EXPECT_EQ(text, "0123456789");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// A FIFO standing at a settings file's name, for tests that the program never waits on one. If the
-// code under test is still blocked opening it after the grace time, the watchdog opens the
-// writing end, which releases the reader, so a faulty build fails its test instead of hanging.
+// A FIFO standing where a file is expected (a settings file's name, a file from outside), for
+// tests that the program never waits on one. If the code under test is still blocked opening it
+// after the grace time, the watchdog opens the writing end, which releases the reader, so a faulty
+// build fails its test instead of hanging.
 #pragma once
 
 #include <fcntl.h>
