@@ -48,6 +48,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/timer.h"
+#include "testing/pinned_time_zone.h"
 #include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -805,8 +806,7 @@ TEST_F(FileCommands, ExportedValuesStayWithTheirRowsThroughTheCsv) {
 
 TEST_F(FileCommands, ExportFolderNamesPadMonthAndDay) {
   // 2024-01-11 and 2024-11-01 gave the same name without padding.
-  setenv("TZ", "UTC", 1);
-  tzset();
+  const test_support::PinnedTimeZone utc("UTC");
   EXPECT_EQ(ExportFolderName(false, 1704967502), "single-20240111-100502");
   EXPECT_EQ(ExportFolderName(true, 1730419200), "multiple-20241101-000000");
   EXPECT_EQ(ExportFolderName(true, std::nan("")), "");
