@@ -16,6 +16,8 @@ constexpr double kStepRadians = 0.4188790204785333;  // 24 degrees
 constexpr std::uint32_t kLabelColour = 0x646464;
 constexpr double kPlotHalfSpan = 130;
 constexpr int kSideMarginPercent = 3;
+// The outer ring, which no text reaches into, and the labels' own radii.
+constexpr double kRingRadius = 100;
 constexpr double kNameRadius = 100;
 constexpr double kValueRadius = 118;
 // Where the labels do not fit, both axes widen by this factor at a time, which shrinks the
@@ -147,13 +149,16 @@ void TRadar::RadarInit() {
   update();
 }
 
+QString TRadar::NameText(int k) const {
+  return (mode_ == 0 ? QStringLiteral("R") : QStringLiteral("Q")) + QString::number(k + 1);
+}
+
 void TRadar::PlotRadarLabel() {
   spokeLabels_->Clear();
-  const QString prefix = mode_ == 0 ? QStringLiteral("R") : QStringLiteral("Q");
   for (int k = 0; k < kRadarValueCount; ++k) {
     double x = 0, y = 0;
     DirectionPoint(k, LabelRadius(kNameRadius, k), &x, &y);
-    spokeLabels_->Add(x, y, kLabelColour, prefix + QString::number(k + 1));
+    spokeLabels_->Add(x, y, kLabelColour, NameText(k));
   }
 }
 
@@ -205,7 +210,17 @@ void TRadar::SetHalfSpan(double halfSpan) {
   for (chart::Axis* axis : {&LeftAxis(), &BottomAxis()}) axis->SetMinMax(-halfSpan, halfSpan);
 }
 
-int TRadar::MisplacedLabels(QPointF* places) const {
+double TRadar::DistanceFromCentre(const QRectF& box) const {
+  const double left = XValue(box.left());
+  const double right = XValue(box.right());
+  const double top = YValue(box.top());
+  const double bottom = YValue(box.bottom());
+  const double x = std::clamp(0.0, std::min(left, right), std::max(left, right));
+  const double y = std::clamp(0.0, std::min(top, bottom), std::max(top, bottom));
+  return std::hypot(x, y);
+}
+
+int TRadar::MisplacedLabels(QPointF* names, QPointF* values) const {
   const QRectF chartBox =
       QRectF(QPointF(0, 0), QSizeF(size())).adjusted(kLabelGap, kLabelGap, -kLabelGap, -kLabelGap);
   const QRectF caption = caption_->text.isEmpty() ? QRectF() : Padded(QRectF(caption_->bounds));
@@ -213,52 +228,64 @@ int TRadar::MisplacedLabels(QPointF* places) const {
     return chartBox.contains(box) && (caption.isNull() || !caption.intersects(box));
   };
   int misplaced = 0;
-  // The names stand where the grid puts them; they only move with the diagram.
   std::vector<QRectF> taken;
-  for (const chart::ChartPoint& p : spokeLabels_->Points()) {
-    const QRectF box = MarkRect(*spokeLabels_, p.x, p.y, MarkTextSize(*spokeLabels_, p.label));
+  // A name stands where the grid puts it, or further out along its spoke where the outer ring
+  // would run through its text.
+  for (int k = 0; k < kRadarValueCount; ++k) {
+    const QSize text = MarkTextSize(*spokeLabels_, NameText(k));
+    double r = LabelRadius(kNameRadius, k);
+    QRectF box;
+    for (;; r += kRadiusStep) {
+      names[k] = PolarPoint(k * kStepRadians, r);
+      box = MarkRect(*spokeLabels_, names[k].x(), names[k].y(), text);
+      if (DistanceFromCentre(box) >= kRingRadius || !box.intersects(chartBox)) break;
+    }
     if (!placeable(box) || TouchesAny(box, taken)) ++misplaced;
     taken.push_back(box);
   }
   for (int k = 0; k < kRadarValueCount; ++k) {
-    const double own = LabelRadius(kValueRadius, k);
-    places[k] = PolarPoint(k * kStepRadians, own);
+    values[k] = PolarPoint(k * kStepRadians, LabelRadius(kValueRadius, k));
     if (valueTexts_[k].isEmpty()) continue;
     const QSize text = MarkTextSize(*valueLabels_, valueTexts_[k]);
     auto boxAt = [&](const QPointF& p) { return MarkRect(*valueLabels_, p.x(), p.y(), text); };
-    // Without a free place the label stays on its spoke, out of the other labels' way.
+    // Out along the spoke, and at each radius turned a little to either side of it, clear of the
+    // ring; without a free place the label stays on its spoke, out of the other labels' way.
+    const double nameRadius = std::hypot(names[k].x(), names[k].y());
     bool found = false;
     bool fallback = false;
-    for (double r = own; !found; r += kRadiusStep) {
-      const QPointF onSpoke = PolarPoint(k * kStepRadians, r);
+    for (double r = std::max(LabelRadius(kValueRadius, k), nameRadius + kRadiusStep); !found;
+         r += kRadiusStep) {
       // Further out it only leaves the chart more.
-      if (!boxAt(onSpoke).intersects(chartBox)) break;
+      if (!boxAt(PolarPoint(k * kStepRadians, r)).intersects(chartBox)) break;
       for (int turn = 0; turn <= 2 * kTurnSteps && !found; ++turn) {
         const int side = turn % 2 == 0 ? turn / 2 : -(turn + 1) / 2;  // 0, -1, 1, -2, 2...
         const QPointF p = PolarPoint(k * kStepRadians + side * kTurnStep, r);
         const QRectF box = boxAt(p);
-        if (TouchesAny(box, taken)) continue;
+        if (TouchesAny(box, taken) || DistanceFromCentre(box) < kRingRadius) continue;
         if (!fallback) {
-          places[k] = p;
+          values[k] = p;
           fallback = true;
         }
         if (placeable(box)) {
-          places[k] = p;
+          values[k] = p;
           found = true;
         }
       }
     }
     if (!found) ++misplaced;
-    taken.push_back(boxAt(places[k]));
+    taken.push_back(boxAt(values[k]));
   }
   return misplaced;
 }
 
 void TRadar::PlaceLabels() {
-  std::array<QPointF, kRadarValueCount> places{};
-  for (int k = 0; k < kRadarValueCount; ++k)
-    places[static_cast<std::size_t>(k)] =
-        PolarPoint(k * kStepRadians, LabelRadius(kValueRadius, k));
+  std::array<QPointF, kRadarValueCount> names{};
+  std::array<QPointF, kRadarValueCount> values{};
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const int direction = static_cast<int>(k);
+    names[k] = PolarPoint(direction * kStepRadians, LabelRadius(kNameRadius, direction));
+    values[k] = PolarPoint(direction * kStepRadians, LabelRadius(kValueRadius, direction));
+  }
   SetHalfSpan(kPlotHalfSpan);
   SetLabelFontPixels(kLabelFontPixels);
   if (width() > 0 && height() > 0) {
@@ -278,13 +305,15 @@ void TRadar::PlaceLabels() {
       SetLabelFontPixels(font);
       for (double span = kPlotHalfSpan; span <= kMaxHalfSpan; span *= kSpanGrowth) {
         SetHalfSpan(span);
-        std::array<QPointF, kRadarValueCount> tried{};
-        const int misplaced = MisplacedLabels(tried.data());
+        std::array<QPointF, kRadarValueCount> triedNames{};
+        std::array<QPointF, kRadarValueCount> triedValues{};
+        const int misplaced = MisplacedLabels(triedNames.data(), triedValues.data());
         if (misplaced < fewest) {
           fewest = misplaced;
           bestSpan = span;
           bestFont = font;
-          places = tried;
+          names = triedNames;
+          values = triedValues;
         }
         if (misplaced == 0) break;
       }
@@ -292,10 +321,13 @@ void TRadar::PlaceLabels() {
     SetHalfSpan(bestSpan);
     SetLabelFontPixels(bestFont);
   }
+  spokeLabels_->Clear();
   valueLabels_->Clear();
-  for (int k = 0; k < kRadarValueCount; ++k) {
-    const QPointF& p = places[static_cast<std::size_t>(k)];
-    if (!valueTexts_[k].isEmpty()) valueLabels_->Add(p.x(), p.y(), kLabelColour, valueTexts_[k]);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const int direction = static_cast<int>(k);
+    spokeLabels_->Add(names[k].x(), names[k].y(), kLabelColour, NameText(direction));
+    if (!valueTexts_[k].isEmpty())
+      valueLabels_->Add(values[k].x(), values[k].y(), kLabelColour, valueTexts_[k]);
   }
 }
 

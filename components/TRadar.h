@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <cstdint>
 
@@ -50,10 +51,14 @@ class TRadar : public chart::TChart {
   // other values' way, within the chart and clear of the caption, shrinking the diagram where
   // the labels need the room.
   void PlaceLabels();
-  // Finds each value label's place at the axes' present span (its point goes to places[k]) and
-  // counts the labels that found none: a text over another one, over the caption or cut at the
-  // chart's edge.
-  int MisplacedLabels(QPointF* places) const;
+  // Finds each name's and value label's place at the axes' present span (the points of
+  // direction k go to names[k] and values[k]) and counts the labels that found none: a text over
+  // another one, over the caption or cut at the chart's edge.
+  int MisplacedLabels(QPointF* names, QPointF* values) const;
+  // How far a box of pixels lies from the centre, in axis units: 0 when it holds the centre.
+  double DistanceFromCentre(const QRectF& box) const;
+  // The sample name of direction k: R1..R15 in mode 0, Q1..Q15 otherwise.
+  QString NameText(int k) const;
   void SetHalfSpan(double halfSpan);
   void SetLabelFontPixels(int pixels);
 

@@ -1,11 +1,12 @@
 // The radar's texts as the chart draws them: each label's box from the chart's own font metrics
 // at the size it was drawn at, and what is wrong among them: a text over another one, over the
-// caption, or cut at the chart's edge.
+// caption or the diagram, or cut at the chart's edge.
 #pragma once
 
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -63,6 +64,17 @@ inline std::vector<TextBox> LabelBoxes(const TRadar& chart) {
   return boxes;
 }
 
+// The radar's outer ring: no text reaches inside it.
+inline constexpr double kRingRadius = 100;
+
+// How far a box of pixels lies from the diagram's centre, in axis units.
+inline double DistanceFromCentre(const TRadar& chart, const QRectF& box) {
+  const double x0 = chart.XValue(box.left()), x1 = chart.XValue(box.right());
+  const double y0 = chart.YValue(box.bottom()), y1 = chart.YValue(box.top());
+  return std::hypot(std::clamp(0.0, std::min(x0, x1), std::max(x0, x1)),
+                    std::clamp(0.0, std::min(y0, y1), std::max(y0, y1)));
+}
+
 // Paints the chart at its size, as the screen and the reports do, and lists every fault.
 inline std::vector<std::string> LabelFaults(TRadar& chart) {
   chart.RenderImage(chart.size());
@@ -76,6 +88,9 @@ inline std::vector<std::string> LabelFaults(TRadar& chart) {
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const TextBox& a = boxes[i];
     if (!chartBox.contains(a.box)) fault(a.what + " is cut at the chart's edge");
+    // A hair's breadth: the texts may stand on the ring, as the top name does.
+    if (DistanceFromCentre(chart, a.box) < kRingRadius - 1e-6)
+      fault(a.what + " lies on the diagram");
     if (!caption.isNull() && caption.intersects(a.box)) fault(a.what + " runs into the caption");
     for (std::size_t j = i + 1; j < boxes.size(); ++j) {
       if (a.box.intersects(boxes[j].box)) fault(a.what + " lies over " + boxes[j].what);

@@ -62,15 +62,21 @@ TEST_F(RadarChart, GridHasFiveRingsAndFifteenSpokes) {
   ASSERT_EQ(chart.GridSeries(17)->Count(), 2);
 }
 
+// The names stand further out toward the bottom; at the sides, where the ring would run through
+// their text, they move out along their spokes.
 TEST_F(RadarChart, SpokeLabelsFollowTheModeAndStandFurtherOutBelow) {
   const chart::Series* labels = chart.SpokeLabels();
   ASSERT_EQ(labels->Count(), 15);
   EXPECT_EQ(labels->pointer, chart::PointerStyle::Hidden);
   for (const chart::ChartPoint& p : labels->Points()) {
     const int k = p.label.mid(1).toInt() - 1;
+    const double own = k <= 7 ? 100 + 2 * k : 100 + 2 * (15 - k);
     EXPECT_EQ(p.label.left(1), "R");
     EXPECT_EQ(Direction(p), k);
-    EXPECT_NEAR(Radius(p), k <= 7 ? 100 + 2 * k : 100 + 2 * (15 - k), 1e-9) << k;
+    if (k == 0 || k == 7 || k == 8)
+      EXPECT_NEAR(Radius(p), own, 1e-9) << k;
+    else
+      EXPECT_GE(Radius(p), own - 1e-9) << k;
   }
   chart.SetMode(1);
   chart.RadarInit();
@@ -222,21 +228,25 @@ TEST(RadarLabels, StandClearOfEachOtherTheCaptionAndTheEdgeForEveryValueAndSize)
         chart.PlotRadar(c.values.data(), caption);
         EXPECT_THAT(radar_test::LabelFaults(chart), ::testing::IsEmpty())
             << size.name << ", mode " << mode << ", " << c.name;
-        // Each value stays on its own spoke, outside its name.
+        // Each value stays on its own spoke, further out than its name.
         ASSERT_EQ(chart.ValueLabels()->Count(), 15);
+        ASSERT_EQ(chart.SpokeLabels()->Count(), 15);
+        std::array<double, 15> nameRadius{};
+        for (const chart::ChartPoint& name : chart.SpokeLabels()->Points())
+          nameRadius[static_cast<size_t>(Direction(name))] = Radius(name);
         for (const chart::ChartPoint& p : chart.ValueLabels()->Points()) {
-          const int k = Direction(p);
-          const chart::ChartPoint& name = chart.SpokeLabels()->Point(k);
-          EXPECT_EQ(p.label, chart::FormatFixed(c.values[static_cast<size_t>(k)], 4, 1));
-          EXPECT_GT(Radius(p), Radius(name)) << size.name << " " << c.name << " " << k;
+          const auto k = static_cast<size_t>(Direction(p));
+          EXPECT_EQ(p.label, chart::FormatFixed(c.values[k], 4, 1));
+          EXPECT_GT(Radius(p), nameRadius[k]) << size.name << " " << c.name << " " << k;
         }
       }
     }
   }
 }
 
-// With room to spare the labels stand where the grid's own figures put them; where they do not
-// fit the diagram shrinks, its labels staying with it.
+// With room to spare the labels stand where the grid's own figures put them, those at the sides
+// only moved out along their spokes until the ring no longer runs through their text, and the
+// axes keep their span; where they do not fit the diagram shrinks.
 TEST(RadarLabels, KeepTheirOwnPlacesWhereTheyFit) {
   TRadar chart;
   chart.resize(640, 600);
@@ -246,9 +256,17 @@ TEST(RadarLabels, KeepTheirOwnPlacesWhereTheyFit) {
   chart.PlotRadar(hundreds.data(), "Ra = 100.0\nRe = 100.0");
   EXPECT_EQ(chart.HalfSpan(), 130);
   EXPECT_EQ(chart.BottomAxis().maximum, 130);
-  for (const chart::ChartPoint& p : chart.ValueLabels()->Points()) {
-    const int k = Direction(p);
-    EXPECT_NEAR(Radius(p), k <= 7 ? 118 + 2 * k : 118 + 2 * (15 - k), 1e-9) << k;
+  for (const chart::Series* labels : {chart.SpokeLabels(), chart.ValueLabels()}) {
+    const double base = labels == chart.SpokeLabels() ? 100 : 118;
+    for (const chart::ChartPoint& p : labels->Points()) {
+      const int k = Direction(p);
+      const double own = k <= 7 ? base + 2 * k : base + 2 * (15 - k);
+      const bool topOrBottom = k == 0 || k == 7 || k == 8;
+      if (topOrBottom)
+        EXPECT_NEAR(Radius(p), own, 1e-9) << p.label.toStdString() << " " << k;
+      else
+        EXPECT_GE(Radius(p), own - 1e-9) << p.label.toStdString() << " " << k;
+    }
   }
 
   chart.resize(288, 289);
@@ -256,11 +274,6 @@ TEST(RadarLabels, KeepTheirOwnPlacesWhereTheyFit) {
   EXPECT_GT(chart.HalfSpan(), 130);
   EXPECT_EQ(chart.LeftAxis().maximum, chart.HalfSpan());
   EXPECT_EQ(chart.BottomAxis().minimum, -chart.HalfSpan());
-  // The names keep their radii; the diagram is smaller in pixels.
-  for (const chart::ChartPoint& p : chart.SpokeLabels()->Points()) {
-    const int k = Direction(p);
-    EXPECT_NEAR(Radius(p), k <= 7 ? 100 + 2 * k : 100 + 2 * (15 - k), 1e-9) << k;
-  }
   EXPECT_THAT(radar_test::LabelFaults(chart), ::testing::IsEmpty());
 }
 
