@@ -46,6 +46,10 @@ TCommonBar::TCommonBar(QWidget* owner) : ui::TPanel(owner) {
   ComputeScale();
   groups_[1].count = 0;
   SetChartForm();
+  // The bar's width follows its chart panel, which the main window's layout may still change
+  // after the window's own resize (a panel sized to its height, a splitter): the buttons are
+  // placed again for every width the bar takes, so none is left beyond its right edge.
+  onResize = [this] { SetSpeedBtnPos(); };
 }
 
 TCommonBar::~TCommonBar() = default;

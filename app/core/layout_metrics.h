@@ -9,6 +9,9 @@ namespace layout {
 
 inline constexpr int kToolButtonCount = kToolButtonEnd;
 inline constexpr int kDesignScreenWidth = 1366;
+// The smallest window the layout is made for, where the screen's free area holds it.
+inline constexpr int kSmallestWindowWidth = 800;
+inline constexpr int kSmallestWindowHeight = 600;
 
 // Tool bar and chart bars shrink with screens narrower than the design width, never grow.
 float ToolBarScale(int screenWidth);

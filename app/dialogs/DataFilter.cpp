@@ -1,6 +1,7 @@
 #include "app/dialogs/DataFilter.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/string_grid.h"
 
 namespace {
@@ -30,11 +32,19 @@ constexpr int kCriFirst = 11;
 constexpr int kCqsFirst = 26;
 constexpr int kSpecialFirst = 42;
 
-ui::TClickLabel* ButtonLabel(QWidget* parent, const char* caption, QRect rect, bool blue) {
-  auto* face = new ui::TImage(parent);
-  face->setGeometry(rect);
-  face->SetStretch(true);
-  face->SetPicture(glyphs::ButtonFace(rect.width(), rect.height(), blue));
+constexpr QRect kResetRect(587, 261, 73, 32);
+constexpr QRect kApplyRect(685, 261, 100, 32);
+// The limit grid keeps this much of the dialog's width for its margins.
+constexpr int kGridMargins = 10;
+// The data grid's width less this is the dialog's width.
+constexpr int kDialogInset = 25;
+
+ui::TClickLabel* ButtonLabel(QWidget* parent, const char* caption, QRect rect, bool blue,
+                             ui::TImage** face) {
+  *face = new ui::TImage(parent);
+  (*face)->setGeometry(rect);
+  (*face)->SetStretch(true);
+  (*face)->SetPicture(glyphs::ButtonFace(rect.width(), rect.height(), blue));
   auto* label = new ui::TClickLabel(parent);
   label->setGeometry(rect);
   label->setText(QString::fromUtf8(caption));
@@ -92,9 +102,9 @@ TDataFilterForm::TDataFilterForm(QWidget* owner) : QDialog(owner) {
     DrawCell(painter, col, row, rect);
   };
 
-  lab_reset = ButtonLabel(this, "Reset", QRect(587, 261, 73, 32), false);
+  lab_reset = ButtonLabel(this, "Reset", kResetRect, false, &resetFace_);
   lab_reset->onClick = [this](QObject* sender) { CondiReset_BtClick(sender); };
-  lab_apply = ButtonLabel(this, "Apply", QRect(685, 261, 100, 32), true);
+  lab_apply = ButtonLabel(this, "Apply", kApplyRect, true, &applyFace_);
   lab_apply->onClick = [this](QObject* sender) { CondiApply_BtClick(sender); };
 }
 
@@ -135,8 +145,27 @@ void TDataFilterForm::BuildGrid(const std::int32_t* paramIds, const int* widths,
   FilterGrid->SetColWidth(0, kLabelColumnWidth);
   FilterGrid->SetCell(0, 1, upperLabel);
   FilterGrid->SetCell(0, 2, lowerLabel);
-  FilterGrid->resize(gridWidth - 35, FilterGrid->height());
-  setFixedSize(gridWidth - 25, kClientHeight);
+  const int width = DialogWidth(gridWidth);
+  FilterGrid->resize(width - kGridMargins, FilterGrid->height());
+  setFixedSize(width, kClientHeight);
+  PlaceButtons(width);
+}
+
+int TDataFilterForm::DialogWidth(int gridWidth) const {
+  // As wide as the data grid, but at least as wide as the design, which shows the group labels,
+  // the first columns and both buttons (a narrow grid on a small screen would leave a dialog too
+  // narrow for them); never wider than the screen holds, the limit grid scrolling sideways.
+  return std::min(std::max(gridWidth - kDialogInset, kClientWidth), ui::ClientRoom(*this).width());
+}
+
+void TDataFilterForm::PlaceButtons(int width) {
+  // The buttons keep their design places where the dialog has the design width or more; in a
+  // narrower one they keep their distance from its right edge.
+  const int shift = std::min(0, width - kClientWidth);
+  resetFace_->setGeometry(kResetRect.translated(shift, 0));
+  lab_reset->setGeometry(kResetRect.translated(shift, 0));
+  applyFace_->setGeometry(kApplyRect.translated(shift, 0));
+  lab_apply->setGeometry(kApplyRect.translated(shift, 0));
 }
 
 void TDataFilterForm::GroupLabelClick(QObject* sender) {

@@ -9,6 +9,7 @@
 
 namespace ui {
 class TClickLabel;
+class TImage;
 class TStringGrid;
 }  // namespace ui
 
@@ -21,7 +22,8 @@ class TDataFilterForm : public QDialog {
   void TabbedInit();
   void SetShownColumns(const std::uint8_t* shown);
   // paramIds: the ParamId of each data-grid parameter column; widths: those columns' widths;
-  // gridWidth: the data grid's width (with the map's while the map is shown).
+  // gridWidth: the data grid's width (with the map's while the map is shown), which the dialog
+  // follows within the design width and the screen's.
   void BuildGrid(const std::int32_t* paramIds, const int* widths, int gridWidth);
   void GetLimits(float* upper, float* lower, std::uint8_t* enabled, std::uint8_t* any) const;
 
@@ -54,9 +56,13 @@ class TDataFilterForm : public QDialog {
 
  private:
   void DrawCell(QPainter& painter, int col, int row, const QRect& rect);
+  int DialogWidth(int gridWidth) const;
+  void PlaceButtons(int width);
   // Reads one limit text; false when it is not a whole number.
   bool ReadLimit(const QString& text, float* value) const;
 
+  ui::TImage* resetFace_ = nullptr;
+  ui::TImage* applyFace_ = nullptr;
   QPixmap headerPicture_;
   char decimalSeparator_ = '.';
 };

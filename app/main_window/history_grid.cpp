@@ -359,7 +359,7 @@ void THistoryForm::OnDrawCell(QPainter& painter, int col, int row, const QRect& 
         }
         if (marks && measured) {
           bool any = false;
-          for (int j = 0; j < 57 && !any; ++j) any = IsOutOfLimits(j, r);
+          for (int j = 0; j < kParamCount && !any; ++j) any = IsOutOfLimits(j, r);
           if (any) {
             painter.fillRect(rect, ui::ToQColor(kMarkRed));
             painter.setPen(Qt::white);
@@ -424,7 +424,7 @@ void THistoryForm::DataGridMouseDown(Qt::MouseButton button, QPoint at) {
     InfoEdit->LoadFields(Utf16ToUtf8(measureTable->GetRowInfoText(r)));
     ui::RunModal(*InfoEdit);
     if (InfoEdit->WasSaved()) {
-      for (int i = 0; i < TInfoEdit::kFieldCount; ++i) {
+      for (int i = 0; i < kMetaColumnCount; ++i) {
         if (InfoEdit->FieldEdited(i))
           measureTable->SetFileValue(i, r, Utf8ToUtf16(InfoEdit->GetField(i)));
       }
@@ -497,7 +497,13 @@ void THistoryForm::SelectGridRow(int row) {
 }
 
 void THistoryForm::SetParamClick() {
-  if (dataPresent == 0 || DataFilterForm == nullptr) return;
+  if (DataFilterForm == nullptr) return;
+  // Without rows there is nothing to limit: the user is told so, as the export and the delete
+  // tell that no row is selected, rather than the button doing nothing.
+  if (dataPresent == 0 || rowCount <= 0) {
+    ShowNotice(uiTexts[kNoSelectionText], kSetParamButton);
+    return;
+  }
   std::vector<int> widths(static_cast<size_t>(std::max(paramCount, 0)));
   for (int j = 0; j < paramCount; ++j)
     widths[static_cast<size_t>(j)] = DataGrid->ColWidth(kFixedCols + j);

@@ -29,7 +29,11 @@ void THistoryForm::LayoutForScreen() {
   const int H = screen.height();
   const bool small = IsSmallScreen();
 
-  resize(W, H);
+  // The window takes the screen, but with its frame it keeps to the screen's free area, also at
+  // its smallest size: a title bar over a window of the screen's height would push its bottom
+  // off the screen.
+  ui::KeepOnFreeArea(this, QSize(layout::kSmallestWindowWidth, layout::kSmallestWindowHeight));
+  resize(QSize(W, H).boundedTo(ui::ClientRoom(*this)));
   // From here on the layout follows this window where it is smaller than the screen.
   ui::SetLayoutWindow(this);
   // A hidden window gets no resize event; its panels are placed here.

@@ -117,10 +117,6 @@ TEST_F(MainWindow, LayoutFollowsTheScreen) {
       EXPECT_EQ(f->CIEChartPanel->geometry().right(), c.w - 1);
       EXPECT_EQ(f->TM30Panel->geometry().right() + 1, f->CIEChartPanel->x());
       EXPECT_EQ(f->SpectrumPanel->x(), 2 * c.side);
-      // Once on screen the bottom panel reports its size and the CIE chart becomes square.
-      f->show();
-      EXPECT_EQ(f->CIEChartPanel->width(), f->CIEChartPanel->height());
-      EXPECT_EQ(f->CIEChartPanel->height(), f->TopPanel->height());
     } else {
       EXPECT_EQ(f->CIEChartPanel->parentWidget(), f->BotPanel);
       EXPECT_EQ(f->CIEChartPanel->geometry(), QRect(2 * c.side, 0, c.cieWidth, c.bot));
@@ -150,6 +146,15 @@ TEST_F(MainWindow, LayoutFollowsTheScreen) {
     EXPECT_EQ(f->chartBars[0]->ButtonPicture(2).cacheKey(),
               (c.small ? f->barPicturesS : f->barPictures)[1].cacheKey());
     EXPECT_EQ(f->chartBars[4]->ButtonPicture(2).cacheKey(), f->barPictures[1].cacheKey());
+    // Once on screen the window and its frame keep to the screen (the platform's frame makes
+    // the window smaller than the screen); on a small screen the bottom panel reports its size
+    // and the CIE chart becomes square.
+    f->show();
+    EXPECT_TRUE(ui::AvailableScreenArea().contains(f->frameGeometry()));
+    if (c.small) {
+      EXPECT_EQ(f->CIEChartPanel->width(), f->CIEChartPanel->height());
+      EXPECT_EQ(f->CIEChartPanel->height(), f->TopPanel->height());
+    }
     forms_.FreeAll();
   }
 }
@@ -224,7 +229,8 @@ TEST_F(MainWindow, ToolButtonsDispatchByTagWithTheFocusedGlyphDuringTheCommand) 
 TEST_F(MainWindow, MeasureButtonsStayHiddenWithoutAMeterAfterEveryResize) {
   Create(QSize(1366, 768));
   F()->show();
-  for (QSize size : {QSize(1000, 700), QSize(1200, 760), QSize(1366, 768)}) {
+  // The largest size is the screen's less the frame the platform puts around the window.
+  for (QSize size : {QSize(1000, 700), QSize(1200, 760), ui::ClientRoom(*F())}) {
     // A height set with the splitter gives way to the screen's share at every resize, taken of
     // the window's height where the window is lower than the screen.
     ui::SetHeight(F()->BotPanel, 200);

@@ -1,6 +1,8 @@
 // Every control of the tool bar and of the five chart bars stays on the main window, for
 // screens from 1920 pixels wide down to the smallest size the window allows, and for a window
-// made smaller than its screen.
+// made smaller than its screen; the window with its frame stays on the screen's free area, and
+// the limit dialog opened from it can be used. The main window is started as the program starts
+// it, in the shipped languages.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QListWidget>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -32,19 +37,89 @@
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/forms/forms.h"
 #include "app/core/layout_metrics.h"
+#include "app/core/program_paths.h"
+#include "app/program/startup.h"
 #include "app/tests/scoped_forms.h"
 #include "components/TCommonBar.h"
+#include "components/TCustBtn.h"
+#include "dataset/tests/meter_file_writer.h"
 #include "language/LanguageChoose.h"
+#include "language/lang_id.h"
 #include "platform/ui/click_label.h"
+#include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
+#include "platform/ui/string_grid.h"
+#include "testing/temp_folder.h"
 #include "wifi/Wifi.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
+const char* const kEnglish = "English";
+const char* const kTraditionalChinese = "繁體中文";
+const char* const kSimplifiedChinese = "简体中文";
+
+// The program started as main() starts it, over the shipped language files in a program folder
+// of its own: the forms made and the main window shown maximised by the start-up, on a screen of
+// the given size, then the language chosen in the welcome window applied. The offscreen platform
+// maximises onto a screen of its own, so the window manager's part is played here for the
+// screen the test stands in for.
+class StartedProgram {
+ public:
+  StartedProgram(QSize screen, const std::string& language) {
+    fs::create_directories(folder_.Root() / "lang");
+    for (const char* file : {"ChineseSimplified.lang", "ChineseTraditional.lang", "English.lang"}) {
+      fs::copy_file(fs::path(DOVO_SHIPPED_LANG_DIR) / file, folder_.Root() / "lang" / file);
+    }
+    SetProgramFolderForTest(folder_.Root());
+    SetUserLangIdSourceForTest([] { return 1033; });
+    ui::SetScreenSizeOverride(screen);
+    StartProgram();
+    QCoreApplication::processEvents();
+    Maximise();
+    const QList<QListWidgetItem*> rows =
+        LanguageForm->ListBox1->findItems(QString::fromStdString(language), Qt::MatchExactly);
+    if (!rows.isEmpty()) LanguageForm->ListBox1->setCurrentItem(rows.front());
+    chosen_ = !rows.isEmpty();
+    LanguageForm->ApplyLanguage();
+    QCoreApplication::processEvents();
+  }
+  ~StartedProgram() {
+    EndProgram();
+    ui::ClearScreenSizeOverride();
+    ui::ClearScripts();
+    SetUserLangIdSourceForTest({});
+    SetProgramFolderForTest(std::nullopt);
+  }
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  bool LanguageChosen() const { return chosen_; }
+  const test_support::TempFolder& Folder() const { return folder_; }
+
+  // A window manager maximises a window to fill the screen's free area with its frame, but no
+  // smaller than the window's minimum size.
+  static void Maximise() {
+    const QRect free = ui::AvailableScreenArea();
+    const QSize frame = HistoryForm->frameGeometry().size() - HistoryForm->size();
+    const QSize size = (free.size() - frame).expandedTo(HistoryForm->minimumSize());
+    HistoryForm->setGeometry(QRect(free.topLeft() + (HistoryForm->geometry().topLeft() -
+                                                     HistoryForm->frameGeometry().topLeft()),
+                                   size));
+    QCoreApplication::processEvents();
+  }
+
+ private:
+  test_support::TempFolder folder_{"dovo-window-fit"};
+  bool chosen_ = false;
+};
+
 struct FitCase {
   QSize screen;
-  QSize window;  // empty: the window keeps the screen's size
+  QSize window;  // empty: the window keeps the size the program and the window manager give it
+  const char* language = kEnglish;
 };
 
 std::string Name(const QWidget* w) {
@@ -52,27 +127,28 @@ std::string Name(const QWidget* w) {
                                    : w->objectName().toStdString();
 }
 
+// r, in the window's coordinates, lies inside the window.
+void ExpectOnWindow(const QWidget* w, const std::string& what) {
+  const QRect r(w->mapTo(HistoryForm, QPoint(0, 0)), w->size());
+  EXPECT_TRUE(HistoryForm->rect().contains(r))
+      << what << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height()
+      << " outside the window of " << HistoryForm->width() << "x" << HistoryForm->height();
+}
+
 class WindowFit : public ::testing::TestWithParam<FitCase> {
  protected:
   void SetUp() override {
-    ui::SetScreenSizeOverride(GetParam().screen);
-    forms_.Make(HistoryForm);
-    HistoryForm->show();
-    if (!GetParam().window.isEmpty()) HistoryForm->resize(GetParam().window);
-    QCoreApplication::processEvents();
+    program_.emplace(GetParam().screen, GetParam().language);
+    ASSERT_TRUE(program_->LanguageChosen()) << GetParam().language;
+    if (!GetParam().window.isEmpty()) {
+      // The user restores the window and makes it smaller.
+      HistoryForm->showNormal();
+      HistoryForm->resize(GetParam().window);
+      QCoreApplication::processEvents();
+    }
   }
-  void TearDown() override {
-    forms_.FreeAll();
-    ui::ClearScreenSizeOverride();
-  }
-  app_test::ScopedForms forms_;
-  // r, in the window's coordinates, lies inside the window.
-  static void ExpectOnWindow(const QWidget* w, const std::string& what) {
-    const QRect r(w->mapTo(HistoryForm, QPoint(0, 0)), w->size());
-    EXPECT_TRUE(HistoryForm->rect().contains(r))
-        << what << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height()
-        << " outside the window of " << HistoryForm->width() << "x" << HistoryForm->height();
-  }
+  void TearDown() override { program_.reset(); }
+  std::optional<StartedProgram> program_;
 };
 
 TEST_P(WindowFit, ToolButtonsStayOnTheWindowWithoutOverlapping) {
@@ -127,24 +203,39 @@ TEST_P(WindowFit, PageTabsStayOnTheirPanelApartAndWhole) {
   }
 }
 
-TEST_P(WindowFit, EveryChartBarButtonStaysOnItsBarWithoutOverlapping) {
+// Every bar shows its buttons whole on itself and apart: each bar's save, zoom and pointer
+// buttons (the rendering bar has no pointer, the spectrum bar a special button too) and its view
+// buttons.
+void ExpectEveryChartBarButtonOnItsBar() {
   for (int index = 0; index < 5; ++index) {
-    SCOPED_TRACE(index);
+    SCOPED_TRACE("chart bar " + std::to_string(index));
     const TCommonBar* bar = HistoryForm->chartBars[static_cast<size_t>(index)];
     ASSERT_TRUE(bar->isVisibleTo(HistoryForm));
     ExpectOnWindow(bar, "chart bar " + std::to_string(index));
-    std::vector<const ui::TSpeedButton*> buttons = {bar->SaveButton(), bar->ZoomButton(),
-                                                    bar->PointerButton(), bar->SpecialButton()};
+    struct Tool {
+      const ui::TSpeedButton* button;
+      bool shown;
+    };
+    const Tool tools[] = {{bar->SaveButton(), true},
+                          {bar->ZoomButton(), true},
+                          {bar->PointerButton(), index != 2},
+                          {bar->SpecialButton(), index == 3}};
+    std::vector<const ui::TSpeedButton*> buttons;
+    for (const Tool& tool : tools) {
+      EXPECT_EQ(tool.button->isVisibleTo(bar), tool.shown) << Name(tool.button);
+      if (tool.shown) buttons.push_back(tool.button);
+    }
     const int views = bar->GroupCount(1) + bar->GroupCount(2);
     // CIE 1931/1976, ANSI/IEC, CRI/CQS with histogram/radar, none, hue bins/CES.
     const int expectedViews[5] = {2, 2, 4, 0, 2};
     EXPECT_EQ(views, expectedViews[index]);
-    for (int k = 0; k < views; ++k) buttons.push_back(bar->ViewButton(k));
+    for (int k = 0; k < views; ++k) {
+      EXPECT_TRUE(bar->ViewButton(k)->isVisibleTo(bar)) << "view button " << k;
+      buttons.push_back(bar->ViewButton(k));
+    }
     std::vector<QRect> taken;
     for (const ui::TSpeedButton* button : buttons) {
-      if (button->isHidden()) continue;
-      const std::string what = "chart bar " + std::to_string(index) + " " + Name(button) +
-                               " at x " + std::to_string(button->x());
+      const std::string what = Name(button) + " at x " + std::to_string(button->x());
       EXPECT_TRUE(bar->rect().contains(button->geometry())) << what << ", bar " << bar->width();
       EXPECT_GT(button->width(), 0) << what;
       ExpectOnWindow(button, what);
@@ -152,6 +243,36 @@ TEST_P(WindowFit, EveryChartBarButtonStaysOnItsBarWithoutOverlapping) {
       taken.push_back(button->geometry());
     }
   }
+}
+
+TEST_P(WindowFit, EveryChartBarButtonStaysOnItsBarWithoutOverlapping) {
+  ExpectEveryChartBarButtonOnItsBar();
+}
+
+// The bars follow the window as the user makes it as small as it goes and large again.
+TEST_P(WindowFit, ChartBarButtonsFollowTheWindowDownToItsSmallestAndBack) {
+  const QSize start = HistoryForm->size();
+  HistoryForm->showNormal();
+  for (const QSize size : {HistoryForm->minimumSize(), start}) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    HistoryForm->resize(size);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(HistoryForm->size(), size);
+    ExpectEveryChartBarButtonOnItsBar();
+  }
+}
+
+// With its frame the main window lies on the screen's free area, and it may be made as small as
+// the layout is made for wherever that area holds it.
+TEST_P(WindowFit, TheWindowWithItsFrameLiesOnTheScreensFreeArea) {
+  const QRect free = ui::AvailableScreenArea();
+  EXPECT_TRUE(free.contains(HistoryForm->frameGeometry()))
+      << "frame at " << HistoryForm->frameGeometry().x() << "," << HistoryForm->frameGeometry().y()
+      << " " << HistoryForm->frameGeometry().width() << "x" << HistoryForm->frameGeometry().height()
+      << " on " << free.width() << "x" << free.height();
+  const QSize frame = HistoryForm->frameGeometry().size() - HistoryForm->size();
+  const QSize smallest(layout::kSmallestWindowWidth, layout::kSmallestWindowHeight);
+  EXPECT_EQ(HistoryForm->minimumSize(), smallest.boundedTo(free.size() - frame));
 }
 
 // The rows and columns of a glyph that carry ink, above the underline of the on picture.
@@ -200,6 +321,158 @@ TEST_P(WindowFit, ViewButtonCaptionsAreDrawnForTheirButtonAndStayReadable) {
       EXPECT_GE(ink.Height(), kSmallestCapitalPixels);
     }
   }
+}
+
+// The limit dialog as tool button 6 opens it from the main window the program laid out.
+struct LimitDialogCase {
+  QSize screen;
+  const char* language;
+};
+
+class LimitDialog : public ::testing::TestWithParam<LimitDialogCase> {
+ protected:
+  void SetUp() override {
+    program_.emplace(GetParam().screen, GetParam().language);
+    ASSERT_TRUE(program_->LanguageChosen()) << GetParam().language;
+  }
+  void TearDown() override { program_.reset(); }
+
+  // The user presses tool button tag.
+  static void Press(int tag) {
+    HistoryForm->ToolButtonClick(HistoryForm->toolButtons[static_cast<size_t>(tag)]);
+  }
+  // Two meter files, ticked in the folder picker that tool button 0 opens.
+  void LoadRows() const {
+    const fs::path meters = program_->Folder().Root() / "meters";
+    fs::create_directories(meters);
+    for (int f = 0; f < 2; ++f) {
+      MeterFile file;
+      file.lineEnd = "";  // a meter writes its file on one line
+      MeterPoint point;
+      point.spectrum = LampSpectrum(1.0 + f, 500 + 40 * f);
+      file.points.push_back(point);
+      program_->Folder().WriteBytes("meters/lamp" + std::to_string(f) + ".txt",
+                                    MeterFileText(file));
+    }
+    FolderSelect->FillTree(meters);
+    for (int i = 0; i < FolderSelect->CheckListBox->count(); ++i)
+      FolderSelect->CheckListBox->item(i)->setCheckState(Qt::Checked);
+    ui::PushModalScript([](QDialog&) { FolderSelect->buttons[1]->titleLabel()->Click(); });
+    Press(kNewFileButton);
+  }
+
+  std::optional<StartedProgram> program_;
+};
+
+TEST_P(LimitDialog, WithoutRowsTheButtonSaysWhyInsteadOfOpeningNothing) {
+  const int before = ui::UnscriptedShowings();
+  Press(kSetParamButton);
+  EXPECT_EQ(ui::UnscriptedShowings(), before);
+  EXPECT_FALSE(DataFilterForm->isVisible());
+  const QString& why = HistoryForm->uiTexts[kNoSelectionText];
+  EXPECT_FALSE(why.isEmpty());
+  EXPECT_TRUE(HistoryForm->msgShowLabel->isVisibleTo(HistoryForm));
+  EXPECT_EQ(HistoryForm->msgShowLabel->text(), why);
+  EXPECT_EQ(HistoryForm->limitFlags[kLimitMarksFlag], 0);
+}
+
+// The dialog fits the screen and shows its group labels, the label column with the first
+// parameter columns and both buttons; the other columns scroll sideways, and what is typed is
+// applied.
+TEST_P(LimitDialog, ShowsItsGroupsFirstColumnsAndBothButtonsOnTheScreen) {
+  LoadRows();
+  ASSERT_GT(HistoryForm->rowCount, 0);
+  constexpr int kCctColumn = 3;  // ParamId 2 behind the label column
+  constexpr int kFirstSpecialColumn = 42;
+  bool shown = false;
+  ui::PushModalScript([&](QDialog& dialog) {
+    shown = true;
+    TDataFilterForm& d = *DataFilterForm;
+    ASSERT_EQ(&dialog, &d);
+    QCoreApplication::processEvents();
+    const QRect free = ui::AvailableScreenArea();
+    EXPECT_LE(d.frameGeometry().width(), free.width());
+    EXPECT_LE(d.frameGeometry().height(), free.height());
+    const QRect inside = d.rect();
+    for (const ui::TClickLabel* group : {d.lab_general, d.lab_cri, d.lab_cqs, d.lab_special}) {
+      EXPECT_TRUE(group->isVisibleTo(&d)) << group->text().toStdString();
+      EXPECT_TRUE(inside.contains(group->geometry())) << group->text().toStdString();
+    }
+    for (const ui::TClickLabel* button : {d.lab_reset, d.lab_apply}) {
+      EXPECT_TRUE(button->isVisibleTo(&d)) << button->text().toStdString();
+      EXPECT_TRUE(inside.contains(button->geometry()))
+          << button->text().toStdString() << " at x " << button->x() << " in " << d.width();
+    }
+    EXPECT_FALSE(d.lab_reset->geometry().intersects(d.lab_apply->geometry()));
+    EXPECT_TRUE(inside.contains(d.FilterGrid->geometry()));
+    const QRect view = d.FilterGrid->viewport()->rect();
+    for (int col : {0, 1, 2, kCctColumn}) {
+      const QRect cell = d.FilterGrid->CellRect(col, 1);
+      EXPECT_FALSE(cell.isEmpty()) << "column " << col;
+      EXPECT_TRUE(view.contains(cell)) << "column " << col;
+    }
+    d.lab_special->Click();
+    EXPECT_EQ(d.FilterGrid->LeftCol(), kFirstSpecialColumn);
+    EXPECT_TRUE(view.contains(d.FilterGrid->CellRect(kFirstSpecialColumn, 1)));
+    d.FilterGrid->SetCell(kCctColumn, 1, QStringLiteral("6500"));
+    d.FilterGrid->SetCell(kCctColumn, 2, QStringLiteral("2700"));
+    d.lab_apply->Click();
+  });
+  Press(kSetParamButton);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(ui::PendingScripts(), 0);
+  EXPECT_EQ(HistoryForm->limitFlags[kCctColumn - 1], 1);
+  EXPECT_EQ(HistoryForm->upperLimits[kCctColumn - 1], 6500.0f);
+  EXPECT_EQ(HistoryForm->lowerLimits[kCctColumn - 1], 2700.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreensAndLanguages, LimitDialog,
+                         ::testing::Values(LimitDialogCase{QSize(800, 600), kEnglish},
+                                           LimitDialogCase{QSize(800, 600), kTraditionalChinese},
+                                           LimitDialogCase{QSize(800, 600), kSimplifiedChinese},
+                                           LimitDialogCase{QSize(1024, 768), kEnglish},
+                                           LimitDialogCase{QSize(1366, 768), kEnglish}),
+                         [](const ::testing::TestParamInfo<LimitDialogCase>& info) {
+                           const std::string language = info.param.language == kEnglish ? "English"
+                                                        : info.param.language == kTraditionalChinese
+                                                            ? "Traditional"
+                                                            : "Simplified";
+                           return std::to_string(info.param.screen.width()) + "x" +
+                                  std::to_string(info.param.screen.height()) + "_" + language;
+                         });
+
+// The dialog is as wide as the width it is given (the data grid's less 25 pixels), but no
+// narrower than its design and no wider than the screen; its buttons keep their design places
+// where the design width fits and their distance from the right edge where the screen is
+// narrower.
+TEST(LimitDialogWidth, FollowsTheGridWithinTheDesignAndTheScreen) {
+  struct Case {
+    QSize screen;
+    int given;
+    int width;
+    int applyX;  // the reset button stays 98 pixels left of it
+  } const cases[] = {
+      {QSize(1366, 768), 1200, 1175, 685}, {QSize(1366, 768), 826, 801, 685},
+      {QSize(1366, 768), 196, 801, 685},   {QSize(1366, 768), 5000, 1366, 685},
+      {QSize(800, 600), 196, 800, 684},    {QSize(800, 600), 1200, 800, 684},
+      {QSize(640, 480), 196, 640, 524},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.width()) + " given " + std::to_string(c.given));
+    ui::SetScreenSizeOverride(c.screen);
+    const app_test::ProgramForms forms;
+    TDataFilterForm& d = *DataFilterForm;
+    std::vector<std::int32_t> ids(TDataFilterForm::kParamCount);
+    for (int i = 0; i < TDataFilterForm::kParamCount; ++i) ids[static_cast<size_t>(i)] = i;
+    const std::vector<int> widths(ids.size(), 60);
+    d.SetShownColumns(std::vector<std::uint8_t>(ids.size(), 1).data());
+    d.BuildGrid(ids.data(), widths.data(), c.given);
+    EXPECT_EQ(d.width(), c.width);
+    EXPECT_EQ(d.FilterGrid->width(), c.width - 10);
+    EXPECT_EQ(d.lab_apply->geometry(), QRect(c.applyX, 261, 100, 32));
+    EXPECT_EQ(d.lab_reset->geometry(), QRect(c.applyX - 98, 261, 73, 32));
+  }
+  ui::ClearScreenSizeOverride();
 }
 
 // A window that cannot grow offers no maximise button.
@@ -404,7 +677,9 @@ INSTANTIATE_TEST_SUITE_P(
     ScreensAndWindows, WindowFit,
     ::testing::Values(FitCase{QSize(1920, 1080), QSize()}, FitCase{QSize(1366, 768), QSize()},
                       FitCase{QSize(1024, 768), QSize()}, FitCase{QSize(1024, 700), QSize()},
-                      FitCase{QSize(800, 600), QSize()},
+                      FitCase{QSize(900, 600), QSize()}, FitCase{QSize(800, 600), QSize()},
+                      FitCase{QSize(800, 600), QSize(), kTraditionalChinese},
+                      FitCase{QSize(800, 600), QSize(), kSimplifiedChinese},
                       // A window made smaller than its screen.
                       FitCase{QSize(1920, 1080), QSize(1366, 768)},
                       FitCase{QSize(1920, 1080), QSize(1024, 700)},
@@ -418,6 +693,8 @@ INSTANTIATE_TEST_SUITE_P(
         name +=
             "_window" + std::to_string(c.window.width()) + "x" + std::to_string(c.window.height());
       }
+      if (c.language == kTraditionalChinese) name += "_Traditional";
+      if (c.language == kSimplifiedChinese) name += "_Simplified";
       return name;
     });
 

@@ -148,6 +148,23 @@ TEST_F(CommonBar, SecondGroupFillsTowardsTheToolButtonsFirstButtonRightmost) {
   EXPECT_EQ(page.bar->ViewButton(1)->x(), L - 74 - 1 - 2 * 40);
 }
 
+// The bar's width follows its chart panel, also when the panel changes after the buttons were
+// placed: the buttons follow every width the bar takes.
+TEST_F(CommonBar, ButtonsFollowEveryWidthTheBarTakes) {
+  Page page(0);
+  page.bar->SetShowBtnImage({Picture(11), Picture(12), Picture(13), Picture(14)}, 75, 38, 2);
+  page.bar->SetShowMode(true, true, true, false);
+  page.bar->SetSpeedBtnPos();
+  for (int width : {250, 700, 600}) {
+    SCOPED_TRACE(width);
+    ui::SetWidth(page.chartPanel, width);
+    ASSERT_EQ(page.bar->width(), width);
+    EXPECT_EQ(page.bar->SaveButton()->x(), width - 40);
+    EXPECT_EQ(page.bar->PointerButton()->x(), width - 3 * 40);
+    EXPECT_EQ(page.bar->ViewButton(0)->x(), width - 3 * 40 - 2 * 74 - 1);
+  }
+}
+
 TEST_F(CommonBar, ViewButtonStatusPicksOnOrOffPictureWithinEachGroup) {
   Page page(2);
   TImageList g1 = {Picture(11), Picture(12), Picture(13), Picture(14)};

@@ -34,19 +34,6 @@ namespace {
 constexpr const char* kScrollAreaName = "fixedWindowScrollArea";
 constexpr const char* kScreenFitName = "fixedWindowScreenFit";
 
-// The frame the window manager puts around a window: the window's own once it has one,
-// otherwise its owner's, as an estimate; none without a window manager.
-QSize FrameExtent(const QWidget& window) {
-  const QWidget* owner =
-      window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
-  for (const QWidget* candidate : {&window, owner}) {
-    if (candidate == nullptr || candidate->windowHandle() == nullptr) continue;
-    const QMargins frame = candidate->windowHandle()->frameMargins();
-    if (!frame.isNull()) return {frame.left() + frame.right(), frame.top() + frame.bottom()};
-  }
-  return {};
-}
-
 // Sizes the watched window for the screen each time it is shown, before the dialog places
 // itself, so that the placement works from the fitted size.
 class ScreenFit : public QObject {
@@ -67,7 +54,7 @@ class ScreenFit : public QObject {
   void Fit() {
     const QRect free = AvailableScreenArea();
     const QSize frame = FrameExtent(*window_);
-    const QSize room = (free.size() - frame).expandedTo(QSize(1, 1));
+    const QSize room = ClientRoom(*window_);
     const QSize design = DesignSize();
     const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window_);
     const QSize fitted = ScrolledWindowSize(design, room, bar);

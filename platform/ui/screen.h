@@ -1,5 +1,6 @@
-// The screen size the layout code works from. Layout follows the screen, bounded by the main
-// window's size; tests put a size in place of the real screen's.
+// The screen size the layout code works from, and the room windows have on it with their frames.
+// Layout follows the screen, bounded by the main window's size; tests put a size in place of the
+// real screen's.
 #pragma once
 
 #include <QRect>
@@ -23,6 +24,19 @@ QSize LayoutSize();
 // The window LayoutSize is bounded by; nullptr for none. The window unregisters itself when it
 // is destroyed.
 void SetLayoutWindow(QWidget* window);
+
+// The frame the window manager draws around a window: the window's own once it has one,
+// otherwise, as an estimate, its owner's or the active window's; none without a window manager.
+QSize FrameExtent(const QWidget& window);
+
+// The client size a window may take with its frame on the screen's free area.
+QSize ClientRoom(const QWidget& window);
+
+// Keeps a resizable window, frame included, on the screen's free area: it can be made no smaller
+// than smallest, or than the free area holds where that is less; shown, moved, resized or framed
+// beyond the area, it is made smaller and moved onto it, unless it is maximised, which leaves
+// its size to the window manager (fitting it once the minimum size allows).
+void KeepOnFreeArea(QWidget* window, QSize smallest);
 
 // Makes ScreenSize report this size until ClearScreenSizeOverride.
 void SetScreenSizeOverride(QSize size);
