@@ -220,6 +220,12 @@ double TRadar::DistanceFromCentre(const QRectF& box) const {
   return std::hypot(x, y);
 }
 
+bool TRadar::ClearOfRing(const QRectF& box) const {
+  // A text beside the ring keeps the gap from it too; one above or below it may stand on it, as
+  // the top name does, its letters clear of the line.
+  return DistanceFromCentre(box.adjusted(-kLabelGap, 0, kLabelGap, 0)) >= kRingRadius;
+}
+
 int TRadar::MisplacedLabels(QPointF* names, QPointF* values) const {
   const QRectF chartBox =
       QRectF(QPointF(0, 0), QSizeF(size())).adjusted(kLabelGap, kLabelGap, -kLabelGap, -kLabelGap);
@@ -238,7 +244,7 @@ int TRadar::MisplacedLabels(QPointF* names, QPointF* values) const {
     for (;; r += kRadiusStep) {
       names[k] = PolarPoint(k * kStepRadians, r);
       box = MarkRect(*spokeLabels_, names[k].x(), names[k].y(), text);
-      if (DistanceFromCentre(box) >= kRingRadius || !box.intersects(chartBox)) break;
+      if (ClearOfRing(box) || !box.intersects(chartBox)) break;
     }
     if (!placeable(box) || TouchesAny(box, taken)) ++misplaced;
     taken.push_back(box);
@@ -261,7 +267,7 @@ int TRadar::MisplacedLabels(QPointF* names, QPointF* values) const {
         const int side = turn % 2 == 0 ? turn / 2 : -(turn + 1) / 2;  // 0, -1, 1, -2, 2...
         const QPointF p = PolarPoint(k * kStepRadians + side * kTurnStep, r);
         const QRectF box = boxAt(p);
-        if (TouchesAny(box, taken) || DistanceFromCentre(box) < kRingRadius) continue;
+        if (TouchesAny(box, taken) || !ClearOfRing(box)) continue;
         if (!fallback) {
           values[k] = p;
           fallback = true;

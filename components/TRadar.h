@@ -57,6 +57,8 @@ class TRadar : public chart::TChart {
   int MisplacedLabels(QPointF* names, QPointF* values) const;
   // How far a box of pixels lies from the centre, in axis units: 0 when it holds the centre.
   double DistanceFromCentre(const QRectF& box) const;
+  // Whether a text box leaves the outer ring and its line free.
+  bool ClearOfRing(const QRectF& box) const;
   // The sample name of direction k: R1..R15 in mode 0, Q1..Q15 otherwise.
   QString NameText(int k) const;
   void SetHalfSpan(double halfSpan);
