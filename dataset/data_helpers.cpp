@@ -33,7 +33,7 @@ int Channel(long double value) {
 
 }  // namespace
 
-void SplitTabFields(std::string_view text, std::array<std::string, kInfoFieldCount>* fields) {
+void SplitTabFields(std::string_view text, std::array<std::string, kMetaColumnCount>* fields) {
   for (auto& field : *fields) {
     const size_t tab = text.find('\t');
     if (tab == std::string_view::npos) {
@@ -46,7 +46,7 @@ void SplitTabFields(std::string_view text, std::array<std::string, kInfoFieldCou
 }
 
 std::string SkipTabFields(std::string_view text) {
-  for (int i = 0; i < 14; ++i) {
+  for (int i = 0; i < kColProductPhoto; ++i) {
     const size_t tab = text.find('\t');
     if (tab == std::string_view::npos) break;
     text.remove_prefix(tab + 1);

@@ -6,15 +6,16 @@
 #include <string>
 #include <string_view>
 
-// Fields of a row's information text (the 19 metadata columns, see CMeasureTable).
-inline constexpr int kInfoFieldCount = 19;
+#include "dataset/meta_columns.h"
 
-// Splits the information text into its 19 fields. Each field is the text before the next tab;
-// a field that no tab closes comes out empty, so the producer ends every field with a tab.
-void SplitTabFields(std::string_view text, std::array<std::string, kInfoFieldCount>* fields);
+// Splits a row's information text into its 19 fields, numbered as the metadata columns. Each
+// field is the text before the next tab; a field that no tab closes comes out empty, so the
+// producer ends every field with a tab.
+void SplitTabFields(std::string_view text, std::array<std::string, kMetaColumnCount>* fields);
 
-// The text after the 14th tab (after fewer tabs, what is left after the last one), or empty text
-// when that rest begins with "11810". The export takes the product photo path (field 14) with it.
+// The text from the product photo field (kColProductPhoto) on: what follows the 14th tab (after
+// fewer tabs, what is left after the last one), or empty text when that rest begins with
+// "11810". The export takes the product photo path with it.
 std::string SkipTabFields(std::string_view text);
 
 // Local time (daylight saving included) of a time in seconds since 1970-01-01 00:00 UTC, whole

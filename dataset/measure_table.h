@@ -19,35 +19,11 @@
 #include "colour/color_result.h"
 #include "dataset/file_errors.h"
 #include "dataset/limits.h"
+#include "dataset/meta_columns.h"
 
 class ByteReader;
 class ByteWriter;
 class FloatRowTable;
-
-inline constexpr int kMetaColumnCount = 19;
-
-// Metadata column numbers.
-enum MetaColumn {
-  kColProductName = 0,
-  kColManufacturer = 1,
-  kColTimestamp = 2,
-  kColFileName = 3,
-  kColUser = 4,
-  kColTemperature = 5,
-  kColHumidity = 6,
-  kColDistance = 7,
-  kColLampWarmUp = 8,
-  kColWithBackground = 9,
-  kColPcMeasurement = 10,
-  kColLatitude = 11,
-  kColLongitude = 12,
-  kColDeviceName = 13,
-  kColProductPhoto = 14,
-  kColFlickerPercent = 15,
-  kColFlickerIndex = 16,
-  kColFlickerFrequency = 17,
-  kColNotes = 18,
-};
 
 // True for the columns that hold one entry per data row.
 bool IsPerRowColumn(int column);

@@ -45,6 +45,8 @@ enum UiText : int {
   kNoSelectionText = kFirstToolHintText + kToolButtonEnd,
   kUiTextEnd,
 };
+// The fixed entries follow the parameter names and the name column header without a gap.
+static_assert(kCie1931Text == kParamCount + 1, "kCie1931Text follows kNameColumnText");
 
 // limitFlags: one flag per parameter, by ParamId, then these.
 enum LimitFlag : int {
@@ -54,3 +56,4 @@ enum LimitFlag : int {
   kCqsShownFlag = 60,           // the CQS group is shown
   kLimitFlagEnd,
 };
+static_assert(kLimitMarksFlag == kParamCount + 1, "kLimitMarksFlag follows kAnyLimitFlag");

@@ -114,31 +114,30 @@ QString TInfoEdit::WholeNumberText(const std::string& field) const {
 
 void TInfoEdit::LoadFields(const std::string& text) {
   saved_ = false;
-  std::array<std::string, kInfoFieldCount> split;
+  std::array<std::string, kMetaColumnCount> split;
   SplitTabFields(text, &split);
   // Both numbers are read before anything is shown, so a bad one leaves the dialog as it was.
-  const QString temperature = WholeNumberText(split[5]);
-  const QString humidity = WholeNumberText(split[6]);
-  for (int i = 0; i < kFieldCount; ++i)
-    fields_[static_cast<size_t>(i)] = split[static_cast<size_t>(i)];
+  const QString temperature = WholeNumberText(split[kColTemperature]);
+  const QString humidity = WholeNumberText(split[kColHumidity]);
+  fields_ = split;
 
-  productName_edit->setText(FromNarrow(fields_[0]));
-  manufacture_edit->setText(FromNarrow(fields_[1]));
-  time_edit->setText(FromNarrow(fields_[2]));
-  const std::string& file = fields_[3];
+  productName_edit->setText(FromNarrow(fields_[kColProductName]));
+  manufacture_edit->setText(FromNarrow(fields_[kColManufacturer]));
+  time_edit->setText(FromNarrow(fields_[kColTimestamp]));
+  const std::string& file = fields_[kColFileName];
   const size_t slash = file.find_last_of("\\/");
   fileName_edit->setText(FromNarrow(slash == std::string::npos ? file : file.substr(slash + 1)));
-  user_edit->setText(FromNarrow(fields_[4]));
+  user_edit->setText(FromNarrow(fields_[kColUser]));
   temperature_edit->setText(temperature);
   humidity_edit->setText(humidity);
-  distance_edit->setText(FromNarrow(fields_[7]));
-  warmingTime_edit->setText(FromNarrow(fields_[8]));
-  gps1_edit->setText(FromNarrow(fields_[11]));
-  gps2_edit->setText(FromNarrow(fields_[12]));
-  note_Memo->setPlainText(FromNarrow(fields_[18]));
+  distance_edit->setText(FromNarrow(fields_[kColDistance]));
+  warmingTime_edit->setText(FromNarrow(fields_[kColLampWarmUp]));
+  gps1_edit->setText(FromNarrow(fields_[kColLatitude]));
+  gps2_edit->setText(FromNarrow(fields_[kColLongitude]));
+  note_Memo->setPlainText(FromNarrow(fields_[kColNotes]));
 
-  withBackground_ = fields_[9] == "YES";
-  pcMeasure_ = fields_[10] == "YES";
+  withBackground_ = fields_[kColWithBackground] == "YES";
+  pcMeasure_ = fields_[kColPcMeasurement] == "YES";
   withBackground_img->SetPicture(imgList[withBackground_ ? 1 : 0]);
   pcMeasure_img->SetPicture(imgList[pcMeasure_ ? 1 : 0]);
   withBackground_img->setEnabled(false);
@@ -146,22 +145,22 @@ void TInfoEdit::LoadFields(const std::string& text) {
 
   edited_.fill(false);
   photoChanged_ = false;
-  shown_[0] = productName_edit->text();
-  shown_[1] = manufacture_edit->text();
-  shown_[3] = fileName_edit->text();
-  shown_[4] = user_edit->text();
-  shown_[5] = temperature_edit->text();
-  shown_[6] = humidity_edit->text();
-  shown_[7] = distance_edit->text();
-  shown_[8] = warmingTime_edit->text();
-  shown_[11] = gps1_edit->text();
-  shown_[12] = gps2_edit->text();
-  shown_[18] = note_Memo->toPlainText();
+  shown_[kColProductName] = productName_edit->text();
+  shown_[kColManufacturer] = manufacture_edit->text();
+  shown_[kColFileName] = fileName_edit->text();
+  shown_[kColUser] = user_edit->text();
+  shown_[kColTemperature] = temperature_edit->text();
+  shown_[kColHumidity] = humidity_edit->text();
+  shown_[kColDistance] = distance_edit->text();
+  shown_[kColLampWarmUp] = warmingTime_edit->text();
+  shown_[kColLatitude] = gps1_edit->text();
+  shown_[kColLongitude] = gps2_edit->text();
+  shown_[kColNotes] = note_Memo->toPlainText();
 
-  const QString photo = FromNarrow(fields_[14]);
+  const QString photo = FromNarrow(fields_[kColProductPhoto]);
   if (IsRegularFile(photo)) {
     LoadPhoto(photo);
-    photoPath_ = fields_[14];
+    photoPath_ = fields_[kColProductPhoto];
   } else {
     productImg->SetPicture(emptyProductImg);
     photoPath_.clear();
@@ -169,11 +168,12 @@ void TInfoEdit::LoadFields(const std::string& text) {
 }
 
 std::string TInfoEdit::GetField(int index) const {
-  return index >= 0 && index < kFieldCount ? fields_[static_cast<size_t>(index)] : std::string();
+  return index >= 0 && index < kMetaColumnCount ? fields_[static_cast<size_t>(index)]
+                                                : std::string();
 }
 
 bool TInfoEdit::FieldEdited(int index) const {
-  return index >= 0 && index < kFieldCount && edited_[static_cast<size_t>(index)];
+  return index >= 0 && index < kMetaColumnCount && edited_[static_cast<size_t>(index)];
 }
 
 void TInfoEdit::CollectFields() {
@@ -185,20 +185,20 @@ void TInfoEdit::CollectFields() {
     fields_[i] = ToNarrow(text);
     edited_[i] = true;
   };
-  take(0, productName_edit->text());
-  take(1, manufacture_edit->text());
-  take(3, fileName_edit->text());
-  take(4, user_edit->text());
-  take(5, temperature_edit->text());
-  take(6, humidity_edit->text());
-  take(7, distance_edit->text());
-  take(8, warmingTime_edit->text());
-  take(11, gps1_edit->text());
-  take(12, gps2_edit->text());
-  take(18, note_Memo->toPlainText());
+  take(kColProductName, productName_edit->text());
+  take(kColManufacturer, manufacture_edit->text());
+  take(kColFileName, fileName_edit->text());
+  take(kColUser, user_edit->text());
+  take(kColTemperature, temperature_edit->text());
+  take(kColHumidity, humidity_edit->text());
+  take(kColDistance, distance_edit->text());
+  take(kColLampWarmUp, warmingTime_edit->text());
+  take(kColLatitude, gps1_edit->text());
+  take(kColLongitude, gps2_edit->text());
+  take(kColNotes, note_Memo->toPlainText());
   if (photoChanged_) {
-    fields_[14] = photoPath_;
-    edited_[14] = true;
+    fields_[kColProductPhoto] = photoPath_;
+    edited_[kColProductPhoto] = true;
   }
 }
 

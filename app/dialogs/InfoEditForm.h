@@ -1,5 +1,6 @@
 // Edits the metadata fields of one row's source file: product, manufacturer, user, conditions,
-// GPS position, note and product photo. Fields 13, 15, 16 and 17 pass through unchanged.
+// GPS position, note and product photo. The fields are numbered as the metadata columns
+// (dataset/meta_columns.h); the device name and the three flicker values pass through unchanged.
 #pragma once
 
 #include <QDialog>
@@ -7,6 +8,8 @@
 #include <array>
 #include <string>
 #include <vector>
+
+#include "dataset/meta_columns.h"
 
 class QAction;
 class QLabel;
@@ -20,8 +23,6 @@ class TImage;
 
 class TInfoEdit : public QDialog {
  public:
-  static constexpr int kFieldCount = 19;
-
   explicit TInfoEdit(QWidget* owner = nullptr);
 
   // The row's information text: 19 fields, each ended by a tab. A temperature or humidity that
@@ -84,10 +85,10 @@ class TInfoEdit : public QDialog {
  private:
   QString WholeNumberText(const std::string& field) const;
 
-  std::array<std::string, kFieldCount> fields_;
+  std::array<std::string, kMetaColumnCount> fields_;
   // The texts the edits showed after loading; an edit is a change against them.
-  std::array<QString, kFieldCount> shown_;
-  std::array<bool, kFieldCount> edited_{};
+  std::array<QString, kMetaColumnCount> shown_;
+  std::array<bool, kMetaColumnCount> edited_{};
   bool photoChanged_ = false;
   std::string photoPath_;
   bool withBackground_ = false;

@@ -254,12 +254,12 @@ void THistoryForm::InitParameterSet() {
   // The grid's columns follow from this set when the grid is built.
   statisticsOn = 1;
   paramIds.fill(-1);
-  for (int j = 0; j < 57; ++j) paramIds[static_cast<size_t>(j)] = j;
+  for (int j = 0; j < kParamCount; ++j) paramIds[static_cast<size_t>(j)] = j;
   paramShown.fill(1);
   limitFlags[kCriShownFlag] = 1;
   limitFlags[kCqsShownFlag] = 1;
   specialShown = 1;
-  paramCount = 57;
+  paramCount = kParamCount;
   measureTable->SetParamMap(paramIds.data(), paramCount);
 }
 

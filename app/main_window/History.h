@@ -124,9 +124,11 @@ class THistoryForm : public ui::TPanel {
 
   // State (see the member list of the main window).
   std::uint8_t statisticsOn = 0;
-  std::array<std::int32_t, 58> paramIds{};
+  // The ParamId of each parameter column, -1 past the last; one entry more than there are
+  // parameters.
+  std::array<std::int32_t, kParamCount + 1> paramIds{};
   ColorResult colorResult{};
-  std::array<std::uint8_t, 57> paramShown{};
+  std::array<std::uint8_t, kParamCount> paramShown{};
   std::uint8_t dataPresent = 0;
   std::u16string currentFileName;
   std::int32_t cieMode = 0;
@@ -144,8 +146,8 @@ class THistoryForm : public ui::TPanel {
   std::int32_t rowCount = 0;
   std::array<std::uint8_t, 1000> rowSelected{};
   std::uint8_t multiDataMode = 0;
-  std::array<float, 57> upperLimits{};
-  std::array<float, 57> lowerLimits{};
+  std::array<float, kParamCount> upperLimits{};
+  std::array<float, kParamCount> lowerLimits{};
   std::array<std::uint8_t, kLimitFlagEnd> limitFlags{};
   std::uint8_t spectrumOverlay = 0;
   std::int32_t paramCount = 0;

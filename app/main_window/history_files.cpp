@@ -342,8 +342,8 @@ void THistoryForm::ShowOpenedRows() {
   // sets them); the file's shown columns take them over for the tab labels and the CRI page.
   RefreshRows();
   DataGrid->SetTopRow(gridRow);
-  limitFlags[kCriShownFlag] = paramShown[10];
-  limitFlags[kCqsShownFlag] = paramShown[25];
+  limitFlags[kCriShownFlag] = paramShown[kParamR1];
+  limitFlags[kCqsShownFlag] = paramShown[kParamQ1];
   LayoutTabLabels();
   ui::SetVisible(CRIPanel, limitFlags[kCriShownFlag] != 0);
   // A hidden CRI page is drawn as well: the chart-bar reset below draws it in any case.

@@ -13,6 +13,7 @@
 #include "app/reports/PrintSet.h"
 #include "app/reports/ReportForm.h"
 #include "app/reports/TimeReport.h"
+#include "app/reports/report_options.h"
 #include "app/forms/forms.h"
 #include "app/main_window/temporary_value.h"
 #include "components/TCIE.h"
@@ -218,14 +219,15 @@ void THistoryForm::PrintReportClick() {
   ui::RunModal(*PrintForm);
   if (!PrintForm->IsConfirmed()) return;
 
-  const std::array<int, 4> options = PrintForm->GetOptions();
-  ReportForm->SetOptions(options[0], options[1], options[2], options[3]);
-  TimeReportForm->SetOptions(options[0], options[1], options[2], options[3]);
-  const bool several = options[0] != 0;
-  RenderCIEImage(options[1]);
-  RenderCCTImage(options[1], options[2], several ? kReportNormalised : r);
+  using namespace report_option;
+  const ReportOptions options = PrintForm->GetOptions();
+  ReportForm->SetOptions(options[kKind], options[kCie], options[kCct], options[kRendering]);
+  TimeReportForm->SetOptions(options[kKind], options[kCie], options[kCct], options[kRendering]);
+  const bool several = options[kKind] != 0;
+  RenderCIEImage(options[kCie]);
+  RenderCCTImage(options[kCie], options[kCct], several ? kReportNormalised : r);
   RenderSpectrumImage(several ? kReportNormalised : r);
-  RenderCRIImage(options[3], r);
+  RenderCRIImage(options[kRendering], r);
 
   constexpr int kFirstColumn = kFirstParamColumn;
   std::vector<QString> texts;

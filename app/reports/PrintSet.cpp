@@ -14,6 +14,7 @@
 #include "app/art/picture_file.h"
 #include "components/TCustBtn.h"
 #include "dataset/data_helpers.h"
+#include "dataset/meta_columns.h"
 #include "dataset/number_text.h"
 #include "dataset/vocabulary.h"
 #include "platform/report/report.h"
@@ -44,15 +45,6 @@ constexpr int kRowProduct = 5;
 constexpr int kRowSample = 6;
 constexpr int kRowReviewer = 7;
 
-// Information fields of a row.
-constexpr int kFieldProduct = 0;
-constexpr int kFieldManufacturer = 1;
-constexpr int kFieldTime = 2;
-constexpr int kFieldUser = 4;
-constexpr int kFieldTemperature = 5;
-constexpr int kFieldHumidity = 6;
-constexpr int kFieldPhoto = 14;
-
 // Top-left corners of the pictures' boxes on the reports; the dialog's previews sit at 2, 2 in
 // panels of the box size.
 constexpr QPoint kPhotoOrigin{16, 9};
@@ -74,8 +66,11 @@ constexpr ButtonPlace kButtons[TPrintForm::kButtonCount] = {
     {23, 532, false},  {112, 532, true}, {220, 448, false}, {304, 448, true},
     {364, 536, false}, {444, 536, true}, {524, 536, true}};
 
-// The group of option p: report kind, CIE, CCT, rendering.
-int OptionGroup(int p) { return p <= 5 ? p / 2 : 3; }
+// The group of option p, a slot of ReportOptions: the first three groups hold two options each,
+// the rendering group the last four.
+int OptionGroup(int p) { return p <= 5 ? p / 2 : report_option::kRendering; }
+// The option of group g that stands for choice 0 in its slot.
+int FirstOption(int g) { return 2 * g; }
 
 }  // namespace
 
@@ -153,8 +148,9 @@ TPrintForm::TPrintForm(QWidget* owner) : QDialog(owner) {
                                  kLogoBox.height() - 4);
   CustomerLogoImage->SetStretch(true);
 
-  const int groupTops[4] = {88, 192, 296, 400};
-  for (int g = 0; g < 4; ++g) groupLabels[g] = WhiteCaption(this, QString(), 408, groupTops[g]);
+  const int groupTops[kReportOptionCount] = {88, 192, 296, 400};
+  for (int g = 0; g < kReportOptionCount; ++g)
+    groupLabels[g] = WhiteCaption(this, QString(), 408, groupTops[g]);
   wordLimitLab = WhiteCaption(this, QString(), 272, 336);
   wordLimitLab->setAlignment(Qt::AlignRight);
 
@@ -177,7 +173,8 @@ TPrintForm::TPrintForm(QWidget* owner) : QDialog(owner) {
                        static_cast<int>(160 * sx), static_cast<int>(14 * sy) + 6);
     label->setFont(optionFont);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ui::ToQColor(p < 2 ? kOptionGrey : kWhite));
+    palette.setColor(QPalette::WindowText,
+                     ui::ToQColor(q == report_option::kKind ? kOptionGrey : kWhite));
     label->setPalette(palette);
     optionLabels[p] = label;
   }
@@ -208,7 +205,7 @@ void TPrintForm::ApplyTexts() {
   lab_ProductPhoto->adjustSize();
   lab_Logo->setText(logoCaption);
   lab_Logo->adjustSize();
-  for (int g = 0; g < 4; ++g) {
+  for (int g = 0; g < kReportOptionCount; ++g) {
     groupLabels[g]->setText(groupCaptions[g]);
     groupLabels[g]->adjustSize();
   }
@@ -221,7 +218,7 @@ void TPrintForm::ApplyTexts() {
 void TPrintForm::SetReportKind(int kind) {
   // Only the two kinds: any other value would check a picture outside the group.
   if (kind != 0 && kind != 1) return;
-  selection_[0] = kind;
+  selection_[report_option::kKind] = kind;
   RefreshChecks();
 }
 
@@ -241,18 +238,18 @@ QString TPrintForm::WholeNumberText(const QString& field) const {
 
 void TPrintForm::SetInfoText(const std::u16string& text) {
   // Split as UTF-8: a tab byte never occurs inside a multi-byte character.
-  std::array<std::string, kInfoFieldCount> fields;
+  std::array<std::string, kMetaColumnCount> fields;
   SplitTabFields(QString::fromStdU16String(text).toStdString(), &fields);
   auto field = [&fields](int i) { return QString::fromStdString(fields[static_cast<size_t>(i)]); };
-  PrintGrid->SetCell(1, kRowProduct, field(kFieldProduct));
-  PrintGrid->SetCell(1, kRowManufacturer, field(kFieldManufacturer));
-  PrintGrid->SetCell(1, kRowTester, field(kFieldUser));
-  PrintGrid->SetCell(1, kRowDate, field(kFieldTime));
-  PrintGrid->SetCell(1, kRowTemperature, WholeNumberText(field(kFieldTemperature)));
-  PrintGrid->SetCell(1, kRowHumidity, WholeNumberText(field(kFieldHumidity)));
+  PrintGrid->SetCell(1, kRowProduct, field(kColProductName));
+  PrintGrid->SetCell(1, kRowManufacturer, field(kColManufacturer));
+  PrintGrid->SetCell(1, kRowTester, field(kColUser));
+  PrintGrid->SetCell(1, kRowDate, field(kColTimestamp));
+  PrintGrid->SetCell(1, kRowTemperature, WholeNumberText(field(kColTemperature)));
+  PrintGrid->SetCell(1, kRowHumidity, WholeNumberText(field(kColHumidity)));
   PrintGrid->viewport()->update();
 
-  const QString photo = field(kFieldPhoto);
+  const QString photo = field(kColProductPhoto);
   if (!IsRegularFile(photo)) {
     ClearPicture(Picture::Photo);
     return;
@@ -307,27 +304,24 @@ void TPrintForm::ClearPicture(Picture kind) {
 
 void TPrintForm::RefreshChecks() {
   for (ui::TClickLabel* check : optionChecks) check->setPixmap(img_uncheck);
-  for (int g = 0; g < 4; ++g) optionChecks[2 * g + selection_[g]]->setPixmap(img_check);
+  for (int g = 0; g < kReportOptionCount; ++g)
+    optionChecks[FirstOption(g) + selection_[g]]->setPixmap(img_check);
 }
 
 bool TPrintForm::OptionChecked(int option) const {
   if (option < 0 || option >= kOptionCount) return false;
   const int g = OptionGroup(option);
-  return 2 * g + selection_[g] == option;
+  return FirstOption(g) + selection_[g] == option;
 }
 
 void TPrintForm::OptionClick(QObject* sender) {
   const auto* check = dynamic_cast<ui::TClickLabel*>(sender);
   if (check == nullptr) return;
   const int t = check->Tag();
-  if (t < 2 || t >= kOptionCount) return;
-  if (t <= 3) {
-    selection_[1] = t - 2;
-  } else if (t <= 5) {
-    selection_[2] = t - 4;
-  } else {
-    selection_[3] = t - 6;
-  }
+  // The report kind follows from the rows the report command was given, not from a click.
+  if (t < FirstOption(report_option::kCie) || t >= kOptionCount) return;
+  const int g = OptionGroup(t);
+  selection_[g] = t - FirstOption(g);
   RefreshChecks();
 }
 

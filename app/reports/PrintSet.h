@@ -14,6 +14,7 @@
 #include <array>
 #include <string>
 
+#include "app/reports/report_options.h"
 #include "platform/ui/string_grid.h"
 
 class QLabel;
@@ -47,7 +48,7 @@ class TPrintForm : public QDialog {
   // The row's 19 tab-ended information fields: the grid's rows 0 to 5 and the product photo.
   void SetInfoText(const std::u16string& text);
   // Report kind, CIE diagram, CCT chart, rendering chart.
-  std::array<int, 4> GetOptions() const { return selection_; }
+  ReportOptions GetOptions() const { return selection_; }
   bool IsConfirmed() const { return confirmed_; }
   bool IsPrint() const { return print_; }
   void RefreshChecks();
@@ -80,7 +81,7 @@ class TPrintForm : public QDialog {
   QStringList rowNames;      // 8: date, manufacturer, tester, temperature, RH, product,
                              // sample number, reviewed
   QString photoCaption, logoCaption, wordLimitText;
-  std::array<QString, 4> groupCaptions;
+  std::array<QString, kReportOptionCount> groupCaptions;
   QStringList titles;  // 12: the report titles of the applied language
   // The applied language's row in the welcome window's list.
   int languageIndex = 0;
@@ -96,8 +97,8 @@ class TPrintForm : public QDialog {
   QLabel* lab_Logo;
   QWidget* Panel1;
   ui::TImage* CustomerLogoImage;
-  std::array<QLabel*, 4> groupLabels{};  // lab_ReportOption, lab_CIEOption, lab_CCTOption,
-                                         // lab_CRIOption
+  // lab_ReportOption, lab_CIEOption, lab_CCTOption, lab_CRIOption
+  std::array<QLabel*, kReportOptionCount> groupLabels{};
   QLabel* wordLimitLab;
   std::array<ui::TClickLabel*, kOptionCount> optionChecks{};
   std::array<QLabel*, kOptionCount> optionLabels{};
@@ -110,7 +111,7 @@ class TPrintForm : public QDialog {
   void Confirm(bool print);
   QString WholeNumberText(const QString& field) const;
 
-  std::array<int, 4> selection_{};
+  ReportOptions selection_{};
   bool confirmed_ = false;
   bool print_ = false;
   char decimalSeparator_ = '.';

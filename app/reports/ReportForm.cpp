@@ -112,10 +112,15 @@ void TReportForm::PlaceSquare(report::RectItem& square, int top, int left) const
 }
 
 void TReportForm::SetChartTitles(double size) {
-  PlaceLabel(chartTitleLabels[3], size, 2, 329, 673, 16, Title(3 + options[0]));
-  PlaceLabel(chartTitleLabels[4], size, 2, 160, 296, 16, Title(4 + options[1]));
-  PlaceLabel(chartTitleLabels[6], size, 2, 160, 673, 392, Title(6 + options[2]));
-  PlaceLabel(chartTitleLabels[5], size, 2, 160, 484, 16, Title(8 + options[3]));
+  using namespace report_option;
+  PlaceLabel(chartTitleLabels[3], size, 2, 329, 673, 16,
+             Title(report_title::kSpectrum + options[kKind]));
+  PlaceLabel(chartTitleLabels[4], size, 2, 160, 296, 16,
+             Title(report_title::kFirstCie + options[kCie]));
+  PlaceLabel(chartTitleLabels[6], size, 2, 160, 673, 392,
+             Title(report_title::kFirstCct + options[kCct]));
+  PlaceLabel(chartTitleLabels[5], size, 2, 160, 484, 16,
+             Title(report_title::kFirstRendering + options[kRendering]));
 }
 
 void TReportForm::Layout() {
@@ -123,8 +128,8 @@ void TReportForm::Layout() {
     glyph.visible = false;
     glyph.text.clear();
   }
-  PlaceLabel(chartTitleLabels[0], kTitleSize, 0, 150, 4, 200, Title(0));
-  PlaceLabel(chartTitleLabels[2], kTitleSize, 0, 200, 130, 200, Title(2));
+  PlaceLabel(chartTitleLabels[0], kTitleSize, 0, 150, 4, 200, Title(report_title::kHeaderLine));
+  PlaceLabel(chartTitleLabels[2], kTitleSize, 0, 200, 130, 200, Title(report_title::kResultsLine));
   SetChartTitles(kChartTitleSize);
 
   for (int k = 0; k < 8; ++k) {
@@ -188,7 +193,7 @@ void TReportForm::SetValues(const std::vector<QString>& texts, const std::vector
     if (map[n] < 0 || map[n] >= kReportParamCount) continue;
     paramValueLabels[map[n]].text = texts[n];
   }
-  const int group = options[3] / 2 == 1 ? 1 : 0;
+  const int group = options[report_option::kRendering] / 2 == 1 ? 1 : 0;
   for (int i = 0; i < 15; ++i) {
     for (report::TextItem* label : {&paramNameLabels[kFirstR + i], &paramValueLabels[kFirstR + i]})
       label->visible = group == 0;

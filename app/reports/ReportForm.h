@@ -9,9 +9,11 @@
 #include <array>
 #include <vector>
 
+#include "app/reports/report_options.h"
+#include "colour/color_result.h"
 #include "platform/report/report.h"
 
-inline constexpr int kReportParamCount = 57;
+inline constexpr int kReportParamCount = kParamCount;
 
 class TReportForm : public QObject {
  public:
@@ -58,7 +60,7 @@ class TReportForm : public QObject {
   // 0 before the peak wavelength name, 1 before the dominant wavelength name, 2 the degree sign.
   std::array<report::TextItem, 3> glyphLabels;
 
-  std::array<int, 4> options{};
+  ReportOptions options{};
   // Filled by the language layer: Title1..Title12; Product, Date, Manufacturer, Tester,
   // Temperature, Equiment1, SampleNo, Reviewed, RH, Equiment2; the parameter names by ParamId.
   QStringList titles;

@@ -35,7 +35,6 @@ constexpr int kMarkerWidest = 2 * (kTableLeft - 1 - kMarkerCentre.x());
 // Room kept between the number's box and the marker's edge.
 constexpr double kNumberPadding = 0.5;
 constexpr double kRowNumberPoints = 9;
-constexpr int kSpectrumTitle = 3;
 // Header lines stand this far apart; their boxes are as high, so one line's white does not
 // cover the descenders of the line above.
 constexpr int kHeaderPitch = 14;
@@ -126,14 +125,17 @@ void TTimeReportForm::PlaceLabel(TextItem& label, double size, int /*band*/, int
 void TTimeReportForm::SetChartTitles(double size) {
   // The spectrum's title, as on the one-page report: the title after it belongs to the CIE
   // diagram.
-  PlaceLabel(chartTitleLabels[0], size, 2, 2, 433, 384, 64, titles.value(kSpectrumTitle));
-  PlaceLabel(chartTitleLabels[1], size, 2, 2, 200, 610, 64, titles.value(4 + options[1]));
-  PlaceLabel(chartTitleLabels[2], size, 2, 2, 200, 610, 296, titles.value(6 + options[2]));
+  using namespace report_option;
+  PlaceLabel(chartTitleLabels[0], size, 2, 2, 433, 384, 64, titles.value(report_title::kSpectrum));
+  PlaceLabel(chartTitleLabels[1], size, 2, 2, 200, 610, 64,
+             titles.value(report_title::kFirstCie + options[kCie]));
+  PlaceLabel(chartTitleLabels[2], size, 2, 2, 200, 610, 296,
+             titles.value(report_title::kFirstCct + options[kCct]));
 }
 
 void TTimeReportForm::Layout() {
   options = {};
-  PlaceLabel(titleLabel, 12, 2, 0, 150, 8, 200, titles.value(0));
+  PlaceLabel(titleLabel, 12, 2, 0, 150, 8, 200, titles.value(report_title::kHeaderLine));
   SetChartTitles(12);
   for (int k = 0; k < 8; ++k) {
     const int top = 30 + kHeaderPitch * k;

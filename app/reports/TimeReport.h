@@ -12,11 +12,13 @@
 #include <functional>
 #include <vector>
 
+#include "app/reports/report_options.h"
+#include "colour/color_result.h"
 #include "dataset/column_statistics.h"
 #include "dataset/vocabulary.h"
 #include "platform/report/report.h"
 
-inline constexpr int kTimeReportParamCount = 57;
+inline constexpr int kTimeReportParamCount = kParamCount;
 inline constexpr int kFirstParamColumn = 5;
 
 // The data grid's texts as shown: row 0 the column titles, then one row per data row, then the
@@ -88,7 +90,7 @@ class TTimeReportForm : public QObject {
   report::CircleItem rowMarker;
   report::TextItem rowNumberLabel;
 
-  std::array<int, 4> options{};
+  ReportOptions options{};
   // Filled by the language layer (tags as for the one-page report).
   QStringList titles;
   QStringList headerNames;

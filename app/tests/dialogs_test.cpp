@@ -21,6 +21,7 @@
 #include "app/reports/PrintSet.h"
 #include "app/dialogs/TCustMessageBox.h"
 #include "components/TCustBtn.h"
+#include "dataset/meta_columns.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/image.h"
@@ -217,13 +218,13 @@ TEST_F(Dialogs, MessageBoxFontCoversTheChineseLanguageFiles) {
   EXPECT_TRUE(box.messageLabel->font().families().contains(ui::kCjkFallbackFamily));
 }
 
-std::string Row(std::array<std::string, 19> f) {
+std::string Row(std::array<std::string, kMetaColumnCount> f) {
   std::string text;
   for (const std::string& s : f) text += s + "\t";
   return text;
 }
 
-std::array<std::string, 19> SampleFields() {
+std::array<std::string, kMetaColumnCount> SampleFields() {
   return {"Lamp A",
           "Maker",
           "2024-05-01 10:00:00",
@@ -269,9 +270,10 @@ TEST_F(Dialogs, InfoEditorShowsAndSavesTheFields) {
   EXPECT_TRUE(editor.WasSaved());
   // Only the edited field changes: open-and-confirm keeps 23.5 (shown as 24), "yes" (shown as
   // off) and the full path (shown as a bare name).
-  for (int i = 0; i < 19; ++i) {
-    EXPECT_EQ(editor.FieldEdited(i), i == 4) << i;
-    EXPECT_EQ(editor.GetField(i), i == 4 ? "Bob \u00fc" : SampleFields()[static_cast<size_t>(i)])
+  for (int i = 0; i < kMetaColumnCount; ++i) {
+    EXPECT_EQ(editor.FieldEdited(i), i == kColUser) << i;
+    EXPECT_EQ(editor.GetField(i),
+              i == kColUser ? "Bob \u00fc" : SampleFields()[static_cast<size_t>(i)])
         << i;
   }
   // Clearing an edit is an edit too.
@@ -279,11 +281,11 @@ TEST_F(Dialogs, InfoEditorShowsAndSavesTheFields) {
   editor.manufacture_edit->clear();
   editor.temperature_edit->setText("21");
   editor.saveBtnClick(nullptr);
-  EXPECT_TRUE(editor.FieldEdited(1));
-  EXPECT_EQ(editor.GetField(1), "");
-  EXPECT_TRUE(editor.FieldEdited(5));
-  EXPECT_EQ(editor.GetField(5), "21");
-  EXPECT_FALSE(editor.FieldEdited(4));
+  EXPECT_TRUE(editor.FieldEdited(kColManufacturer));
+  EXPECT_EQ(editor.GetField(kColManufacturer), "");
+  EXPECT_TRUE(editor.FieldEdited(kColTemperature));
+  EXPECT_EQ(editor.GetField(kColTemperature), "21");
+  EXPECT_FALSE(editor.FieldEdited(kColUser));
   // The next load clears the saved flag.
   editor.LoadFields(Row(SampleFields()));
   EXPECT_FALSE(editor.WasSaved());

@@ -258,11 +258,11 @@ TEST_F(Grid, InfoIconStoresOnlyTheEditedField) {
   Press(2, 2);
   EXPECT_EQ(shown, 1);
   const std::u16string after = table.GetRowInfoText(1);
-  std::array<std::string, kInfoFieldCount> a;
-  std::array<std::string, kInfoFieldCount> b;
+  std::array<std::string, kMetaColumnCount> a;
+  std::array<std::string, kMetaColumnCount> b;
   SplitTabFields(Utf16ToUtf8(before), &a);
   SplitTabFields(Utf16ToUtf8(after), &b);
-  for (int i = 0; i < kInfoFieldCount; ++i) {
+  for (int i = 0; i < kMetaColumnCount; ++i) {
     if (i == kColFileName) continue;
     EXPECT_EQ(b[static_cast<size_t>(i)], a[static_cast<size_t>(i)]) << i;
   }

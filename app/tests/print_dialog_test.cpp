@@ -18,6 +18,7 @@
 #include "app/art/picture_file.h"
 #include "app/tests/scoped_forms.h"
 #include "components/TCustBtn.h"
+#include "dataset/meta_columns.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_runner.h"
@@ -27,7 +28,7 @@ namespace {
 
 // The 19 information fields with the given ones set, each ended by a tab.
 std::u16string InfoText(std::initializer_list<std::pair<int, QString>> set) {
-  std::array<QString, 19> fields;
+  std::array<QString, kMetaColumnCount> fields;
   for (const auto& [index, text] : set) fields[static_cast<size_t>(index)] = text;
   QString text;
   for (const QString& f : fields) text += f + QLatin1Char('\t');
@@ -75,15 +76,15 @@ TEST_F(PrintDialog, HeaderRowsComeFromTheFieldsAndNumbersAreRoundedHalfUp) {
                {"", ""},       {"warm", "warm"}, {"1e400", "1e400"}, {"45 %", "45 %"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field.toStdString());
-    F().SetInfoText(InfoText({{5, c.field}, {6, c.field}}));
+    F().SetInfoText(InfoText({{kColTemperature, c.field}, {kColHumidity, c.field}}));
     EXPECT_EQ(Cell(3), c.shown);
     EXPECT_EQ(Cell(4), c.shown);
   }
-  F().SetInfoText(InfoText({{0, "Lampe \u00e9t\u00e9 \U0001D11E"},
-                            {1, "\u5149\u6e90\u5382"},
-                            {2, "2026-12-01 10:00"},
-                            {3, "file.TXT"},
-                            {4, "Alice"}}));
+  F().SetInfoText(InfoText({{kColProductName, "Lampe \u00e9t\u00e9 \U0001D11E"},
+                            {kColManufacturer, "\u5149\u6e90\u5382"},
+                            {kColTimestamp, "2026-12-01 10:00"},
+                            {kColFileName, "file.TXT"},
+                            {kColUser, "Alice"}}));
   EXPECT_EQ(Cell(5), QStringLiteral("Lampe \u00e9t\u00e9 \U0001D11E"));
   EXPECT_EQ(Cell(1), QStringLiteral("\u5149\u6e90\u5382"));
   EXPECT_EQ(Cell(0), "2026-12-01 10:00");
@@ -105,13 +106,13 @@ TEST_F(PrintDialog, TypedRowsAndTheLogoStayWhileThePhotoFollowsTheRow) {
   F().PrintGrid->SetCell(1, 7, "Bob");
   ui::PushFileScript([&](const ui::FileRequest&) { return logo; });
   Click(3);
-  F().SetInfoText(InfoText({{0, "A"}, {14, photo}}));
+  F().SetInfoText(InfoText({{kColProductName, "A"}, {kColProductPhoto, photo}}));
   EXPECT_FALSE(ReportForm->Product_QRImage.image.isNull());
   EXPECT_FALSE(TimeReportForm->Product_QRImage.image.isNull());
   EXPECT_FALSE(F().ImageProductPhoto->Picture().isNull());
 
   // The next row has no photo: the earlier one must not show on its report.
-  F().SetInfoText(InfoText({{0, "B"}}));
+  F().SetInfoText(InfoText({{kColProductName, "B"}}));
   EXPECT_TRUE(ReportForm->Product_QRImage.image.isNull());
   EXPECT_TRUE(TimeReportForm->Product_QRImage.image.isNull());
   EXPECT_TRUE(F().ImageProductPhoto->Picture().isNull());
@@ -135,9 +136,9 @@ TEST_F(PrintDialog, PhotoPathsThatAreNoPictureFileClearOrKeepAsTheyShould) {
   for (const QString& path :
        {fifo, dir_.path(), QStringLiteral("/dev/zero"), dir_.filePath("missing.png")}) {
     SCOPED_TRACE(path.toStdString());
-    F().SetInfoText(InfoText({{14, photo}}));
+    F().SetInfoText(InfoText({{kColProductPhoto, photo}}));
     ASSERT_FALSE(ReportForm->Product_QRImage.image.isNull());
-    F().SetInfoText(InfoText({{14, path}}));
+    F().SetInfoText(InfoText({{kColProductPhoto, path}}));
     EXPECT_TRUE(ReportForm->Product_QRImage.image.isNull());
   }
   // A row's photo that does not read as a picture: the error box, and the earlier row's photo
@@ -146,10 +147,10 @@ TEST_F(PrintDialog, PhotoPathsThatAreNoPictureFileClearOrKeepAsTheyShould) {
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
   broken.write("\x89PNG\r\n\x1a\n not really");
   broken.close();
-  F().SetInfoText(InfoText({{14, photo}}));
+  F().SetInfoText(InfoText({{kColProductPhoto, photo}}));
   ASSERT_FALSE(F().ImageProductPhoto->Picture().isNull());
   const int boxes = ui::UnscriptedShowings();
-  F().SetInfoText(InfoText({{14, broken.fileName()}}));
+  F().SetInfoText(InfoText({{kColProductPhoto, broken.fileName()}}));
   EXPECT_EQ(ui::UnscriptedShowings(), boxes + 1);
   EXPECT_TRUE(F().ImageProductPhoto->Picture().isNull());
   EXPECT_TRUE(ReportForm->Product_QRImage.image.isNull());
@@ -242,7 +243,8 @@ TEST_F(PrintDialog, LongNamesAreCutOnScreenButReachTheReportsWhole) {
   const QString clef = QString(19, 'a') + QStringLiteral("\U0001D11E") + "b";
   EXPECT_EQ(TPrintForm::ShownCellText(clef), QString(19, 'a') + QStringLiteral("\U0001D11E..."));
 
-  F().SetInfoText(InfoText({{0, name25}, {5, "21.5"}, {6, "warm"}}));
+  F().SetInfoText(
+      InfoText({{kColProductName, name25}, {kColTemperature, "21.5"}, {kColHumidity, "warm"}}));
   F().PrintGrid->SetCell(1, 6, "SN-1");
   F().PrintGrid->SetCell(1, 7, "Rev");
   ui::PushModalScript([this](QDialog&) { Click(6); });
@@ -276,7 +278,7 @@ TEST_F(PrintDialog, LongNamesAreCutOnScreenButReachTheReportsWhole) {
 }
 
 TEST_F(PrintDialog, CellsAreDrawnOnTheGridColourWithTheirEdgeLines) {
-  F().SetInfoText(InfoText({{0, QString(40, QLatin1Char('W'))}}));
+  F().SetInfoText(InfoText({{kColProductName, QString(40, QLatin1Char('W'))}}));
   QImage image(400, 300, QImage::Format_RGB32);
   image.fill(Qt::magenta);
   QPainter painter(&image);

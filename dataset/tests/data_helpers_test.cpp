@@ -10,7 +10,7 @@
 
 namespace {
 
-using Fields = std::array<std::string, kInfoFieldCount>;
+using Fields = std::array<std::string, kMetaColumnCount>;
 
 TEST(SplitTabFields, FieldsEndWithTabs) {
   Fields fields;
@@ -19,7 +19,7 @@ TEST(SplitTabFields, FieldsEndWithTabs) {
   EXPECT_EQ(fields[0], "a");
   EXPECT_EQ(fields[1], "");
   EXPECT_EQ(fields[2], "c");
-  for (int i = 3; i < kInfoFieldCount; ++i) EXPECT_EQ(fields[static_cast<size_t>(i)], "") << i;
+  for (int i = 3; i < kMetaColumnCount; ++i) EXPECT_EQ(fields[static_cast<size_t>(i)], "") << i;
 }
 
 TEST(SplitTabFields, AFieldWithoutItsTabIsEmpty) {
@@ -27,15 +27,15 @@ TEST(SplitTabFields, AFieldWithoutItsTabIsEmpty) {
   fields.fill("stale");
   SplitTabFields("a\tb", &fields);
   EXPECT_EQ(fields[0], "a");
-  for (int i = 1; i < kInfoFieldCount; ++i) EXPECT_EQ(fields[static_cast<size_t>(i)], "") << i;
+  for (int i = 1; i < kMetaColumnCount; ++i) EXPECT_EQ(fields[static_cast<size_t>(i)], "") << i;
 }
 
 TEST(SplitTabFields, NineteenFieldsAndNoMore) {
   std::string text;
-  for (int i = 0; i < kInfoFieldCount + 2; ++i) text += "f" + std::to_string(i) + "\t";
+  for (int i = 0; i < kMetaColumnCount + 2; ++i) text += "f" + std::to_string(i) + "\t";
   Fields fields;
   SplitTabFields(text, &fields);
-  for (int i = 0; i < kInfoFieldCount; ++i) {
+  for (int i = 0; i < kMetaColumnCount; ++i) {
     EXPECT_EQ(fields[static_cast<size_t>(i)], "f" + std::to_string(i));
   }
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Fields = std::array<std::string, kInfoFieldCount>;
+using Fields = std::array<std::string, kMetaColumnCount>;
 constexpr float kNone = -999.0f;
 constexpr double kTime = 1709773502;  // 2024-03-07 01:05:02 UTC
 
