@@ -27,7 +27,7 @@ constexpr std::uint32_t kGridFontColour = 0xB0B0B0;
 constexpr std::uint32_t kDriveListColour = 0x4B4B4B;
 
 // The main window's entries the data filter copies: the parameter names by ParamId.
-constexpr int kParameterNames = TDataFilterForm::kParamCount;
+constexpr int kParameterNames = kParamCount;
 
 }  // namespace
 

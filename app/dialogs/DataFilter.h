@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "colour/color_result.h"
+
 namespace ui {
 class TClickLabel;
 class TImage;
@@ -15,8 +17,6 @@ class TStringGrid;
 
 class TDataFilterForm : public QDialog {
  public:
-  static constexpr int kParamCount = 57;
-
   explicit TDataFilterForm(QWidget* owner = nullptr);
 
   void TabbedInit();

@@ -26,10 +26,6 @@ constexpr double kTitleSize = 12;
 // Results in printing order; entry n goes to column n % 2 and line n / 2.
 constexpr int kResultOrder[25] = {0, 41, 1,  42, 7,  43, 8,  44, 2, 45, 5,  48, 9,
                                   3, 46, 47, 52, 53, 50, 51, 40, 4, 56, 54, 55};
-constexpr int kPeakWavelengthId = 9;
-constexpr int kDominantWavelengthId = 42;
-constexpr int kFirstR = 10;  // R1..R15
-constexpr int kFirstQ = 25;  // Q1..Q15
 
 // Header lines: name list index, name place, value place, value alignment.
 struct HeaderLine {
@@ -159,14 +155,14 @@ void TReportForm::Layout() {
       glyphLabels[glyph].text = QString(QChar(0x03BB));
       glyphLabels[glyph].visible = true;
     };
-    wavelengthGlyph(0, kPeakWavelengthId, "p(nm)");
-    wavelengthGlyph(1, kDominantWavelengthId, "d(nm)");
+    wavelengthGlyph(0, kParamPeakWavelength, "p(nm)");
+    wavelengthGlyph(1, kParamDominantWavelength, "d(nm)");
   }
 
   for (int i = 0; i < 15; ++i) {
     const int column = i / 5;
     const int top = 336 + 16 * (i % 5);
-    for (int first : {kFirstR, kFirstQ}) {
+    for (int first : {kParamR1, kParamQ1}) {
       PlaceLabel(paramNameLabels[first + i], kHeaderSize, 0, 0, top, kTestColourNameX[column],
                  parameterNames[first + i]);
       PlaceLabel(paramValueLabels[first + i], kHeaderSize, 1, 0, top, kTestColourValueX[column],
@@ -195,9 +191,11 @@ void TReportForm::SetValues(const std::vector<QString>& texts, const std::vector
   }
   const int group = options[report_option::kRendering] / 2 == 1 ? 1 : 0;
   for (int i = 0; i < 15; ++i) {
-    for (report::TextItem* label : {&paramNameLabels[kFirstR + i], &paramValueLabels[kFirstR + i]})
+    for (report::TextItem* label :
+         {&paramNameLabels[kParamR1 + i], &paramValueLabels[kParamR1 + i]})
       label->visible = group == 0;
-    for (report::TextItem* label : {&paramNameLabels[kFirstQ + i], &paramValueLabels[kFirstQ + i]})
+    for (report::TextItem* label :
+         {&paramNameLabels[kParamQ1 + i], &paramValueLabels[kParamQ1 + i]})
       label->visible = group == 1;
     squares[i].colour = ui::ToQColor(GetSampleColor(group, i));
   }

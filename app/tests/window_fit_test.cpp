@@ -462,8 +462,8 @@ TEST(LimitDialogWidth, FollowsTheGridWithinTheDesignAndTheScreen) {
     ui::SetScreenSizeOverride(c.screen);
     const app_test::ProgramForms forms;
     TDataFilterForm& d = *DataFilterForm;
-    std::vector<std::int32_t> ids(TDataFilterForm::kParamCount);
-    for (int i = 0; i < TDataFilterForm::kParamCount; ++i) ids[static_cast<size_t>(i)] = i;
+    std::vector<std::int32_t> ids(kParamCount);
+    for (int i = 0; i < kParamCount; ++i) ids[static_cast<size_t>(i)] = i;
     const std::vector<int> widths(ids.size(), 60);
     d.SetShownColumns(std::vector<std::uint8_t>(ids.size(), 1).data());
     d.BuildGrid(ids.data(), widths.data(), c.given);
