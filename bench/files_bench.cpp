@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window/History.h"
+#include "app/core/program_paths.h"
 #include "app/dialogs/Option.h"
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/forms/forms.h"
-#include "app/core/program_paths.h"
+#include "app/main_window/History.h"
 #include "app/tests/scoped_forms.h"
 #include "bench/widget_bench_main.h"
 #include "components/TCustBtn.h"

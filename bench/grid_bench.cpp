@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/main_window/History.h"
 #include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "app/tests/scoped_forms.h"
 #include "bench/widget_bench_main.h"
 #include "dataset/measure_table.h"

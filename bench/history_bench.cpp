@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window/History.h"
-#include "app/forms/forms.h"
 #include "app/core/program_paths.h"
+#include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "app/tests/scoped_forms.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"
@@ -31,8 +31,8 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
-#include "platform/web/tests/headless_web_engine.h"
 #include "platform/web/map_view_loader.h"
+#include "platform/web/tests/headless_web_engine.h"
 
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
 extern "C" const char* __lsan_default_suppressions() {

@@ -7,9 +7,9 @@
 #include <QListWidget>
 #include <filesystem>
 
-#include "app/main_window/History.h"
-#include "app/forms/forms.h"
 #include "app/core/program_paths.h"
+#include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "app/program/startup.h"
 #include "language/LanguageChoose.h"
 #include "platform/ui/application.h"

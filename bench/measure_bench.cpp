@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/main_window/History.h"
-#include "app/forms/forms.h"
 #include "app/core/program_paths.h"
+#include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "app/tests/fake_meterlink_control.h"
 #include "app/tests/scoped_forms.h"
 #include "dataset/limits.h"

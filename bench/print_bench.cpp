@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/main_window/History.h"
 #include "app/dialogs/Option.h"
+#include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "app/reports/PrintSet.h"
 #include "app/reports/ReportForm.h"
 #include "app/reports/TimeReport.h"
-#include "app/forms/forms.h"
 #include "app/tests/scoped_forms.h"
 #include "bench/widget_bench_main.h"
 #include "components/TCustBtn.h"

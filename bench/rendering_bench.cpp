@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "colour/color_result.h"
+#include "colour/fast/simd_path.h"
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
 #include "colour/rendering.h"
-#include "colour/fast/simd_path.h"
 #include "colour/tables.h"
 #include "colour/tlci.h"
 #include "colour/tm30.h"

@@ -16,10 +16,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/main_window/History.h"
+#include "app/core/program_paths.h"
 #include "app/dialogs/Option.h"
 #include "app/forms/forms.h"
-#include "app/core/program_paths.h"
+#include "app/main_window/History.h"
 #include "language/ctype_locale.h"
 #include "language/lang_id.h"
 #include "language/toolkit_translation.h"

@@ -8,11 +8,11 @@
 
 #include "app/dialogs/DataFilter.h"
 #include "app/dialogs/FolderSel.h"
-#include "app/main_window/History.h"
 #include "app/dialogs/InfoEditForm.h"
 #include "app/dialogs/InputLuxForm.h"
 #include "app/dialogs/Option.h"
 #include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "dataset/vocabulary.h"
 #include "language/LanguageChoose.h"
 #include "language/text_targets.h"

@@ -2,8 +2,8 @@
 // titles, tab texts and labels, chart-bar hints and the message texts.
 #include <QString>
 
-#include "app/main_window/History.h"
 #include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "language/LanguageChoose.h"
 #include "language/param_tags.h"
 #include "language/text_targets.h"

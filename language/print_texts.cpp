@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "app/reports/PrintSet.h"
 #include "app/forms/forms.h"
+#include "app/reports/PrintSet.h"
 #include "language/LanguageChoose.h"
 #include "language/text_targets.h"
 

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/forms/forms.h"
 #include "app/reports/ReportForm.h"
 #include "app/reports/TimeReport.h"
-#include "app/forms/forms.h"
 #include "language/LanguageChoose.h"
 #include "language/param_tags.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "meterlink/calibration.h"
-#include "meterlink/flicker.h"
 #include "meterlink/colour/meter_colour.h"
+#include "meterlink/flicker.h"
 
 namespace meterlink {
 

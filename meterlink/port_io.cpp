@@ -1,7 +1,7 @@
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <thread>
-#include <unistd.h>
 
 #include "meterlink/clock.h"
 #include "meterlink/output.h"

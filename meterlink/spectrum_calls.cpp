@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "meterlink/calibration.h"
-#include "meterlink/frame_results.h"
 #include "meterlink/colour/meter_colour.h"
 #include "meterlink/colour/meter_tables.h"
+#include "meterlink/frame_results.h"
 
 namespace meterlink {
 

@@ -7,8 +7,8 @@
 // leaked. Waiting here, after the application object is gone, lets every such thread finish.
 #pragma once
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 

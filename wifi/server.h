@@ -6,8 +6,8 @@
 // Start, AcceptClient, StartClientThread, IsDone and Shutdown are called from one thread (the
 // dialog's timer); workers log, read the base folder and set the done flag from their own threads.
 
-#include "wifi/log_sink.h"
 #include "foundation/unique_fd.h"
+#include "wifi/log_sink.h"
 
 #include <atomic>
 #include <chrono>

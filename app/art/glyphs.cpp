@@ -1,9 +1,9 @@
 #include "app/art/glyphs.h"
 
 #include <QConicalGradient>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
-#include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 

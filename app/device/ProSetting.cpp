@@ -1,9 +1,9 @@
 #include "app/device/ProSetting.h"
 
-#include <QValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QValidator>
 
 #include <algorithm>
 

@@ -12,14 +12,14 @@
 #include <QStorageInfo>
 #include <QTreeWidget>
 #include <algorithm>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 #include "app/art/choice_glyphs.h"
-#include "app/dialogs/TCustMessageBox.h"
 #include "app/art/dialog_parts.h"
-#include "app/forms/forms.h"
 #include "app/art/glyphs.h"
+#include "app/dialogs/TCustMessageBox.h"
+#include "app/forms/forms.h"
 #include "components/TCustBtn.h"
 #include "dataset/vocabulary.h"
 #include "platform/ui/click_label.h"

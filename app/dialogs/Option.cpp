@@ -16,14 +16,14 @@
 #include <optional>
 #include <vector>
 
-#include "app/dialogs/InputLuxForm.h"
 #include "app/art/choice_glyphs.h"
 #include "app/art/dialog_parts.h"
-#include "app/forms/forms.h"
 #include "app/art/glyphs.h"
 #include "app/core/program_paths.h"
 #include "app/core/regular_file.h"
+#include "app/dialogs/InputLuxForm.h"
 #include "app/dialogs/settings_save_failure.h"
+#include "app/forms/forms.h"
 #include "colour/illuminants.h"
 #include "components/TCustBtn.h"
 #include "dataset/atomic_file.h"

@@ -4,12 +4,12 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-#include "app/dialogs/About.h"
 #include "app/art/dialog_parts.h"
-#include "app/forms/forms.h"
 #include "app/art/glyphs.h"
 #include "app/core/layout_metrics.h"
 #include "app/core/pro_config.h"
+#include "app/dialogs/About.h"
+#include "app/forms/forms.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"
 #include "components/THistogram.h"

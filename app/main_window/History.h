@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/device/CMicroSpec.h"
 #include "app/core/ProSettings.h"
 #include "app/core/history_slots.h"
+#include "app/device/CMicroSpec.h"
 #include "colour/color_result.h"
 #include "components/TCommonBar.h"
 #include "dataset/float_row_table.h"

@@ -18,13 +18,13 @@
 #include <filesystem>
 #include <span>
 
+#include "app/core/program_paths.h"
 #include "app/dialogs/FolderSel.h"
-#include "app/main_window/History.h"
 #include "app/dialogs/Option.h"
 #include "app/dialogs/TCustMessageBox.h"
-#include "app/main_window/export_files.h"
 #include "app/forms/forms.h"
-#include "app/core/program_paths.h"
+#include "app/main_window/History.h"
+#include "app/main_window/export_files.h"
 #include "colour/illuminants.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"
@@ -39,10 +39,10 @@
 #include "dataset/measure_table.h"
 #include "dataset/project_file.h"
 #include "dataset/vocabulary.h"
+#include "foundation/unique_fd.h"
 #include "platform/ui/align_panel.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/timer.h"
-#include "foundation/unique_fd.h"
 
 namespace {
 

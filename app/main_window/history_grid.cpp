@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/dialogs/DataFilter.h"
-#include "app/main_window/History.h"
-#include "app/dialogs/Option.h"
-#include "app/dialogs/InfoEditForm.h"
-#include "app/forms/forms.h"
 #include "app/art/grid_pictures.h"
+#include "app/dialogs/DataFilter.h"
+#include "app/dialogs/InfoEditForm.h"
+#include "app/dialogs/Option.h"
+#include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "components/TSpectrum.h"
 #include "dataset/column_statistics.h"
 #include "dataset/data_helpers.h"

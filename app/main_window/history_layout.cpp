@@ -1,8 +1,8 @@
 // The main window's arrangement for the screen and its dark colour scheme.
 #include <QResizeEvent>
 
-#include "app/main_window/History.h"
 #include "app/core/layout_metrics.h"
+#include "app/main_window/History.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"
 #include "components/THistogram.h"

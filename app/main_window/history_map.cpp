@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window/History.h"
 #include "app/core/program_paths.h"
 #include "app/core/regular_file.h"
+#include "app/main_window/History.h"
 #include "components/TMapBar.h"
 #include "dataset/atomic_file.h"
 #include "dataset/byte_io.h"

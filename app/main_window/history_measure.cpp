@@ -10,12 +10,12 @@
 #include <cmath>
 #include <vector>
 
-#include "app/main_window/History.h"
+#include "app/core/pro_config.h"
 #include "app/device/ProDeviceList.h"
 #include "app/device/ProSetting.h"
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/forms/forms.h"
-#include "app/core/pro_config.h"
+#include "app/main_window/History.h"
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
 #include "dataset/number_text.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "app/main_window/History.h"
 #include "app/dialogs/Option.h"
 #include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "app/main_window/welcome_hooks.h"
 #include "platform/ui/dialog_runner.h"
 

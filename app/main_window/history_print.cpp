@@ -4,18 +4,18 @@
 #include <QSize>
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "app/main_window/History.h"
 #include "app/dialogs/Option.h"
+#include "app/forms/forms.h"
+#include "app/main_window/History.h"
+#include "app/main_window/temporary_value.h"
 #include "app/reports/PrintSet.h"
 #include "app/reports/ReportForm.h"
 #include "app/reports/TimeReport.h"
 #include "app/reports/report_options.h"
-#include "app/forms/forms.h"
-#include "app/main_window/temporary_value.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"
 #include "components/THistogram.h"

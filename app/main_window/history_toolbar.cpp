@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/main_window/History.h"
 #include "app/core/layout_metrics.h"
+#include "app/main_window/History.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/screen.h"

@@ -3,9 +3,9 @@
 #include <QEventLoop>
 #include <QLabel>
 
-#include "app/main_window/History.h"
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/dialogs/UpdateProgress.h"
+#include "app/main_window/History.h"
 #include "app/update/check.h"
 #include "app/update/messages.h"
 #include "app/update/off_gui_thread.h"

@@ -1,6 +1,6 @@
 // The main window's Wi-Fi command.
-#include "app/main_window/History.h"
 #include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "platform/ui/dialog_runner.h"
 #include "wifi/Wifi.h"
 

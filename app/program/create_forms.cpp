@@ -5,19 +5,19 @@
 #include <utility>
 #include <vector>
 
-#include "app/dialogs/About.h"
-#include "app/dialogs/DataFilter.h"
-#include "app/main_window/History.h"
-#include "app/dialogs/InfoEditForm.h"
-#include "app/dialogs/InputLuxForm.h"
-#include "app/dialogs/FolderSel.h"
-#include "app/dialogs/Option.h"
 #include "app/device/ProDeviceList.h"
 #include "app/device/ProSetting.h"
+#include "app/dialogs/About.h"
+#include "app/dialogs/DataFilter.h"
+#include "app/dialogs/FolderSel.h"
+#include "app/dialogs/InfoEditForm.h"
+#include "app/dialogs/InputLuxForm.h"
+#include "app/dialogs/Option.h"
+#include "app/dialogs/TCustMessageBox.h"
+#include "app/main_window/History.h"
 #include "app/reports/PrintSet.h"
 #include "app/reports/ReportForm.h"
 #include "app/reports/TimeReport.h"
-#include "app/dialogs/TCustMessageBox.h"
 #include "language/LanguageChoose.h"
 #include "wifi/Wifi.h"
 

@@ -2,8 +2,8 @@
 
 #include <QListWidget>
 
-#include "app/main_window/History.h"
 #include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "app/main_window/welcome_hooks.h"
 #include "language/LanguageChoose.h"
 #include "language/error_box.h"

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/reports/ReportForm.h"
-#include "app/reports/TimeReport.h"
 #include "app/art/choice_glyphs.h"
 #include "app/art/dialog_parts.h"
-#include "app/forms/forms.h"
 #include "app/art/glyphs.h"
 #include "app/art/picture_file.h"
+#include "app/forms/forms.h"
+#include "app/reports/ReportForm.h"
+#include "app/reports/TimeReport.h"
 #include "components/TCustBtn.h"
 #include "dataset/data_helpers.h"
 #include "dataset/meta_columns.h"

@@ -14,12 +14,12 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
-#include "app/dialogs/InfoEditForm.h"
 #include "app/dialogs/About.h"
+#include "app/dialogs/InfoEditForm.h"
 #include "app/dialogs/InputLuxForm.h"
 #include "app/dialogs/Option.h"
-#include "app/reports/PrintSet.h"
 #include "app/dialogs/TCustMessageBox.h"
+#include "app/reports/PrintSet.h"
 #include "components/TCustBtn.h"
 #include "dataset/meta_columns.h"
 #include "platform/ui/dialog_runner.h"

@@ -8,16 +8,16 @@
 #include <limits>
 #include <vector>
 
-#include "app/main_window/History.h"
-#include "app/reports/ReportForm.h"
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/forms/forms.h"
+#include "app/main_window/History.h"
+#include "app/reports/ReportForm.h"
 #include "app/tests/scoped_forms.h"
 #include "app/tests/warm_white_spectrum.h"
 #include "colour/tm30.h"
 #include "components/TCIE.h"
-#include "components/TCustBtn.h"
 #include "components/TColorCorTemp.h"
+#include "components/TCustBtn.h"
 #include "components/THistogram.h"
 #include "components/TRadar.h"
 #include "components/TSpectrum.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs/DataFilter.h"
-#include "app/main_window/History.h"
-#include "app/forms/forms.h"
 #include "app/core/program_paths.h"
+#include "app/dialogs/DataFilter.h"
+#include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "app/tests/scoped_forms.h"
 #include "components/TMapBar.h"
 #include "dataset/measure_table.h"

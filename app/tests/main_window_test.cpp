@@ -2,27 +2,27 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QEventLoop>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <string>
 #include <vector>
 
+#include "app/core/layout_metrics.h"
+#include "app/device/ProDeviceList.h"
+#include "app/device/ProSetting.h"
 #include "app/dialogs/About.h"
 #include "app/dialogs/DataFilter.h"
 #include "app/dialogs/FolderSel.h"
-#include "app/dialogs/Option.h"
-#include "app/device/ProDeviceList.h"
-#include "app/device/ProSetting.h"
-#include "app/reports/PrintSet.h"
-#include "app/main_window/History.h"
 #include "app/dialogs/InfoEditForm.h"
 #include "app/dialogs/InputLuxForm.h"
-#include "app/reports/ReportForm.h"
-#include "app/reports/TimeReport.h"
+#include "app/dialogs/Option.h"
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/forms/forms.h"
-#include "app/core/layout_metrics.h"
+#include "app/main_window/History.h"
+#include "app/reports/PrintSet.h"
+#include "app/reports/ReportForm.h"
+#include "app/reports/TimeReport.h"
 #include "app/tests/scoped_forms.h"
 #include "components/TCIE.h"
 #include "components/TCustBtn.h"
@@ -30,12 +30,12 @@
 #include "components/TMapBar.h"
 #include "components/TRadar.h"
 #include "components/TSpectrum.h"
+#include "language/LanguageChoose.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/timer.h"
-#include "language/LanguageChoose.h"
 #include "wifi/Wifi.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/main_window/History.h"
-#include "app/forms/forms.h"
 #include "app/core/program_paths.h"
+#include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "app/tests/scoped_forms.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/align_panel.h"
@@ -17,8 +17,8 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
-#include "platform/web/tests/headless_web_engine.h"
 #include "platform/web/map_view_loader.h"
+#include "platform/web/tests/headless_web_engine.h"
 #include "platform/web/web_engine_map_view.h"
 #include "testing/private_config_folder.h"
 #include "testing/temp_folder.h"

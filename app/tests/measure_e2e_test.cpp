@@ -12,13 +12,13 @@
 #include <ostream>
 #include <string>
 
-#include "app/main_window/History.h"
+#include "app/core/pro_config.h"
+#include "app/core/program_paths.h"
 #include "app/device/ProDeviceList.h"
 #include "app/device/ProSetting.h"
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/forms/forms.h"
-#include "app/core/pro_config.h"
-#include "app/core/program_paths.h"
+#include "app/main_window/History.h"
 #include "app/tests/measuring_forms.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/click_label.h"

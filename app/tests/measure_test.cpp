@@ -5,12 +5,12 @@
 #include <QListWidget>
 
 #include <QCoreApplication>
-#include <QValidator>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QValidator>
 
 #include <cmath>
 #include <filesystem>
@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window/History.h"
-#include "app/dialogs/Option.h"
-#include "app/device/ProDeviceList.h"
-#include "app/device/ProSetting.h"
-#include "app/dialogs/TCustMessageBox.h"
-#include "app/forms/forms.h"
 #include "app/core/pro_config.h"
 #include "app/core/program_paths.h"
+#include "app/device/ProDeviceList.h"
+#include "app/device/ProSetting.h"
+#include "app/dialogs/Option.h"
+#include "app/dialogs/TCustMessageBox.h"
+#include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "app/tests/fake_meterlink_control.h"
 #include "app/tests/measuring_forms.h"
 #include "components/TCustBtn.h"

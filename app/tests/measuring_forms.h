@@ -4,11 +4,11 @@
 
 #include <QSize>
 
-#include "app/main_window/History.h"
 #include "app/device/ProDeviceList.h"
 #include "app/device/ProSetting.h"
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "app/tests/scoped_forms.h"
 #include "platform/ui/screen.h"
 

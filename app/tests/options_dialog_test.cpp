@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -15,23 +15,23 @@
 #include <fstream>
 #include <functional>
 
-#include "app/main_window/History.h"
-#include "app/dialogs/InputLuxForm.h"
-#include "app/dialogs/Option.h"
-#include "app/device/ProSetting.h"
-#include "app/dialogs/TCustMessageBox.h"
-#include "app/forms/forms.h"
 #include "app/core/option_config.h"
 #include "app/core/program_paths.h"
+#include "app/device/ProSetting.h"
+#include "app/dialogs/InputLuxForm.h"
+#include "app/dialogs/Option.h"
+#include "app/dialogs/TCustMessageBox.h"
+#include "app/forms/forms.h"
+#include "app/main_window/History.h"
 #include "app/tests/scoped_forms.h"
 #include "app/tests/scoped_home.h"
-#include "testing/watched_fifo.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/tests/control_layout.h"
+#include "testing/watched_fifo.h"
 
 namespace fs = std::filesystem;
 

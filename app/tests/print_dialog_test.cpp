@@ -11,11 +11,11 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "app/art/picture_file.h"
+#include "app/forms/forms.h"
 #include "app/reports/PrintSet.h"
 #include "app/reports/ReportForm.h"
 #include "app/reports/TimeReport.h"
-#include "app/forms/forms.h"
-#include "app/art/picture_file.h"
 #include "app/tests/scoped_forms.h"
 #include "components/TCustBtn.h"
 #include "dataset/meta_columns.h"

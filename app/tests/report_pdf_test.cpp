@@ -2,15 +2,15 @@
 // and pixel probes at vector items; the preview and the printer's page range.
 #include <gtest/gtest.h>
 
-#include <QPrintDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
+#include <sys/resource.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>

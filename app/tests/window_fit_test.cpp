@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <filesystem>
@@ -26,19 +26,19 @@
 #include <string>
 #include <vector>
 
+#include "app/core/layout_metrics.h"
+#include "app/core/program_paths.h"
+#include "app/device/ProSetting.h"
 #include "app/dialogs/About.h"
 #include "app/dialogs/DataFilter.h"
 #include "app/dialogs/FolderSel.h"
-#include "app/main_window/History.h"
 #include "app/dialogs/InfoEditForm.h"
 #include "app/dialogs/Option.h"
-#include "app/reports/PrintSet.h"
-#include "app/device/ProSetting.h"
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/forms/forms.h"
-#include "app/core/layout_metrics.h"
-#include "app/core/program_paths.h"
+#include "app/main_window/History.h"
 #include "app/program/startup.h"
+#include "app/reports/PrintSet.h"
 #include "app/tests/scoped_forms.h"
 #include "components/TCommonBar.h"
 #include "components/TCustBtn.h"

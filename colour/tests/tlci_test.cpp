@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "colour/color_result.h"
+#include "colour/fast/simd_path.h"
+#include "colour/fast/tlci_rows.h"
 #include "colour/illuminants.h"
 #include "colour/numeric.h"
-#include "colour/fast/simd_path.h"
 #include "colour/tables.h"
-#include "colour/fast/tlci_rows.h"
 
 namespace {
 

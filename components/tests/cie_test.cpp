@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPointF>
 #include <QRectF>
-#include <QEvent>
-#include <QMouseEvent>
 #include <QResizeEvent>
 #include <cmath>
 #include <vector>

@@ -1,7 +1,7 @@
+#include <unistd.h>
 #include <clocale>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>

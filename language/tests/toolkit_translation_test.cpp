@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/forms/forms.h"
 #include "app/core/program_paths.h"
+#include "app/forms/forms.h"
 #include "app/program/startup.h"
 #include "foundation/errmsg.h"
 #include "foundation/tests/lang_fixture.h"

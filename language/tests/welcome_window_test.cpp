@@ -7,17 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <unistd.h>
+#include <QScreen>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window/History.h"
+#include "app/core/program_paths.h"
 #include "app/dialogs/Option.h"
 #include "app/forms/forms.h"
-#include "app/core/program_paths.h"
-#include "app/program/startup.h"
+#include "app/main_window/History.h"
 #include "app/main_window/welcome_hooks.h"
+#include "app/program/startup.h"
 #include "foundation/errmsg.h"
 #include "foundation/tests/lang_fixture.h"
 #include "foundation/tests/recording_member.h"

@@ -1,10 +1,10 @@
 // meter-sim: simulated meters for trying the device library and the program without hardware.
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "tools/meter-sim/simulator.h"
 

@@ -1,8 +1,8 @@
 #include "tools/meter-sim/meter_profile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
-#include <algorithm>
 #include <cstring>
 #include <random>
 

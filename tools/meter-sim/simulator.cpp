@@ -1,15 +1,15 @@
 #include "tools/meter-sim/simulator.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace metersim {
 namespace fs = std::filesystem;

@@ -7,10 +7,10 @@
 
 #include <QImage>
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>

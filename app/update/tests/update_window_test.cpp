@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/main_window/History.h"
+#include "app/core/program_paths.h"
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/dialogs/UpdateProgress.h"
 #include "app/forms/forms.h"
-#include "app/core/program_paths.h"
+#include "app/main_window/History.h"
 #include "app/update/tests/update_fixture.h"
 #include "components/TCustBtn.h"
 #include "platform/ui/click_label.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTextDocument>
 #include <stdexcept>
