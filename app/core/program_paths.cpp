@@ -2,9 +2,10 @@
 
 #include <unistd.h>
 
-#include <QFile>
 #include <QStandardPaths>
 #include <system_error>
+
+#include "platform/ui/user_folders.h"
 
 namespace {
 
@@ -71,14 +72,10 @@ WriteOutcome WriteSettingsFile(const std::string& name, std::string_view bytes) 
 std::filesystem::path DefaultExportFolder() {
   const std::filesystem::path program = ProgramFolder();
   if (IsWritableFolder(program)) return program;
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (documents.isEmpty()) return program;
-  const std::filesystem::path folder(QFile::encodeName(documents).toStdString());
   // Unlike a folder named in the options, this one is the program's choice, so it is made
   // rather than reported missing.
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return folder;
+  const std::filesystem::path documents = MakeDocumentsFolder();
+  return documents.empty() ? program : documents;
 }
 
 bool IsSettingsFile(const std::filesystem::path& path) {
