@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -12,35 +11,26 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstddef>
-#include <cstdint>
 #include <string>
+
+#include "wifi/tests/loopback.h"
 
 class TestPhone {
  public:
-  explicit TestPhone(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  explicit TestPhone(int port) : fd_(loopback::Connect(port)) {
     const int one = 1;
-    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (connected()) ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   }
-  ~TestPhone() { ::close(fd_); }
+  ~TestPhone() {
+    if (connected()) ::close(fd_);
+  }
   TestPhone(const TestPhone&) = delete;
   TestPhone& operator=(const TestPhone&) = delete;
 
-  bool connected() const { return connected_; }
+  bool connected() const { return fd_ >= 0; }
 
   void Send(const std::string& bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-      ASSERT_GT(n, 0) << "send failed";
-      sent += static_cast<std::size_t>(n);
-    }
+    ASSERT_TRUE(loopback::SendAll(fd_, bytes)) << "send failed";
   }
 
   // The phone stops sending (the server sees the end of the connection) but still reads.
@@ -81,5 +71,4 @@ class TestPhone {
 
  private:
   int fd_ = -1;
-  bool connected_ = false;
 };
