@@ -3,35 +3,29 @@
 // tests run in the zone they were started in.
 #pragma once
 
-#include <stdlib.h>
 #include <time.h>
 
 #include <optional>
-#include <string>
+
+#include "testing/scoped_environment_variable.h"
 
 namespace test_support {
 
 class PinnedTimeZone {
  public:
   explicit PinnedTimeZone(const char* zone) {
-    if (const char* value = ::getenv(kName)) saved_ = std::string(value);
-    ::setenv(kName, zone, 1);
+    zone_.emplace("TZ", zone);
     ::tzset();
   }
   ~PinnedTimeZone() {
-    if (saved_) {
-      ::setenv(kName, saved_->c_str(), 1);
-    } else {
-      ::unsetenv(kName);
-    }
+    zone_.reset();  // the earlier zone back before it is taken up
     ::tzset();
   }
   PinnedTimeZone(const PinnedTimeZone&) = delete;
   PinnedTimeZone& operator=(const PinnedTimeZone&) = delete;
 
  private:
-  static constexpr const char* kName = "TZ";
-  std::optional<std::string> saved_;
+  std::optional<ScopedEnvironmentVariable> zone_;
 };
 
 }  // namespace test_support

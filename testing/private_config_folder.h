@@ -5,11 +5,7 @@
 // their own set it themselves on top of this.
 #pragma once
 
-#include <stdlib.h>
-
-#include <optional>
-#include <string>
-
+#include "testing/scoped_environment_variable.h"
 #include "testing/temp_folder.h"
 
 namespace test_support {
@@ -18,26 +14,15 @@ namespace test_support {
 // back, and the folder goes with everything in it, when it ends.
 class PrivateConfigFolder {
  public:
-  PrivateConfigFolder() : folder_("dovo-test-config") {
-    if (const char* value = ::getenv(kName)) saved_ = std::string(value);
-    ::setenv(kName, folder_.path().c_str(), 1);
-  }
-  ~PrivateConfigFolder() {
-    if (saved_) {
-      ::setenv(kName, saved_->c_str(), 1);
-    } else {
-      ::unsetenv(kName);
-    }
-  }
-  PrivateConfigFolder(const PrivateConfigFolder&) = delete;
-  PrivateConfigFolder& operator=(const PrivateConfigFolder&) = delete;
+  PrivateConfigFolder()
+      : folder_("dovo-test-config"), config_("XDG_CONFIG_HOME", folder_.path().c_str()) {}
 
   const TempFolder& Folder() const { return folder_; }
 
  private:
-  static constexpr const char* kName = "XDG_CONFIG_HOME";
   TempFolder folder_;
-  std::optional<std::string> saved_;
+  // Declared after the folder, so the variable is put back before the folder goes.
+  ScopedEnvironmentVariable config_;
 };
 
 }  // namespace test_support

@@ -2,42 +2,23 @@
 // at a test's own folder for the life of the object; the earlier values come back afterwards.
 #pragma once
 
-#include <stdlib.h>
-
-#include <array>
 #include <filesystem>
-#include <optional>
-#include <string>
+
+#include "testing/scoped_environment_variable.h"
 
 namespace app_test {
 
 class ScopedHome {
  public:
-  explicit ScopedHome(const std::filesystem::path& home) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-      const char* value = ::getenv(kNames[i]);
-      if (value != nullptr) saved_[i] = std::string(value);
-    }
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    ::unsetenv("XDG_DOCUMENTS_DIR");
-  }
-  ~ScopedHome() {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-      if (saved_[i]) {
-        ::setenv(kNames[i], saved_[i]->c_str(), 1);
-      } else {
-        ::unsetenv(kNames[i]);
-      }
-    }
-  }
-  ScopedHome(const ScopedHome&) = delete;
-  ScopedHome& operator=(const ScopedHome&) = delete;
+  explicit ScopedHome(const std::filesystem::path& home)
+      : home_("HOME", home.c_str()),
+        config_("XDG_CONFIG_HOME", (home / ".config").c_str()),
+        documents_("XDG_DOCUMENTS_DIR", nullptr) {}
 
  private:
-  static constexpr std::array<const char*, 3> kNames = {"HOME", "XDG_CONFIG_HOME",
-                                                        "XDG_DOCUMENTS_DIR"};
-  std::array<std::optional<std::string>, kNames.size()> saved_;
+  const test_support::ScopedEnvironmentVariable home_;
+  const test_support::ScopedEnvironmentVariable config_;
+  const test_support::ScopedEnvironmentVariable documents_;
 };
 
 // A folder that exists and that even root cannot write into, so that "the user cannot write the
