@@ -28,12 +28,13 @@ constexpr std::array<KindText, kKinds> kKindTexts = {{
     {false, "files that could not take their name"},
 }};
 
-}  // namespace
-
+// The lines of one kind shown per connection.
 std::uint64_t LineBudget(WorkerLine kind) {
   return kKindTexts[static_cast<std::size_t>(kind)].progress ? kProgressLineBudget
                                                              : kProblemLineBudget;
 }
+
+}  // namespace
 
 bool LogBudget::Admit(WorkerLine kind) {
   std::uint64_t& count = counts_[static_cast<std::size_t>(kind)];

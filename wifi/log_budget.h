@@ -35,9 +35,6 @@ inline constexpr std::uint64_t kProgressLineBudget = 500;
 // went wrong, the count tells how often.
 inline constexpr std::uint64_t kProblemLineBudget = 10;
 
-// The lines of one kind shown per connection.
-std::uint64_t LineBudget(WorkerLine kind);
-
 class LogBudget {
  public:
   // Counts one line of the kind; true while the kind is within its budget, so the line is to be
