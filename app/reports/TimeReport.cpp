@@ -313,10 +313,13 @@ void TTimeReportForm::PlaceRowNumber(const QString& number, const QColor& colour
       std::max(kMarkerCentre.x() - box.left(), box.right() + 1 - kMarkerCentre.x());
   const int halfHeight =
       std::max(kMarkerCentre.y() - box.top(), box.bottom() + 1 - kMarkerCentre.y());
-  const double needed = grid_pictures::EllipseWidthAround(
-      QSizeF(2 * (halfWidth + kNumberPadding), 2 * (halfHeight + kNumberPadding)), kMarkerSide);
-  const int width = std::clamp(2 * static_cast<int>(std::ceil(std::min(needed, 1e6) / 2)),
-                               kMarkerSide, kMarkerWidest);
+  // Infinite when the box is as high as the marker: the widest then.
+  const double needed = std::clamp(
+      grid_pictures::EllipseWidthAround(
+          QSizeF(2 * (halfWidth + kNumberPadding), 2 * (halfHeight + kNumberPadding)), kMarkerSide),
+      double{kMarkerSide}, double{kMarkerWidest});
+  // An even width keeps the marker centred on a whole unit (both bounds are even).
+  const int width = 2 * static_cast<int>(std::ceil(needed / 2));
   rowMarker.box.setLeft(kMarkerCentre.x() - width / 2);
   rowMarker.box.setWidth(width);
 }
