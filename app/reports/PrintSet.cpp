@@ -66,11 +66,13 @@ constexpr ButtonPlace kButtons[TPrintForm::kButtonCount] = {
     {23, 532, false},  {112, 532, true}, {220, 448, false}, {304, 448, true},
     {364, 536, false}, {444, 536, true}, {524, 536, true}};
 
-// The group of option p, a slot of ReportOptions: the first three groups hold two options each,
-// the rendering group the last four.
-int OptionGroup(int p) { return p <= 5 ? p / 2 : report_option::kRendering; }
 // The option of group g that stands for choice 0 in its slot.
 int FirstOption(int g) { return 2 * g; }
+// The group of option p, a slot of ReportOptions: the first three groups hold two options each,
+// the rendering group the last four.
+int OptionGroup(int p) {
+  return p < FirstOption(report_option::kRendering) ? p / 2 : report_option::kRendering;
+}
 
 }  // namespace
 
