@@ -18,8 +18,6 @@ constexpr std::uint32_t kAccent = 0xE1AB83;
 // The header's picture is tiled across each cell, so one column is enough.
 constexpr int kTitleWidth = 1;
 constexpr int kTitleHeight = 32;
-// The grid's dark cell colour, which a number takes on a light marker.
-constexpr std::uint32_t kNumberDark = 0x262523;
 // Room kept around a number's glyphs inside its marker, in the device's pixels.
 constexpr double kNumberPadding = 1;
 // A number is never drawn smaller than this, whatever its marker.
@@ -112,7 +110,7 @@ double EllipseWidthAround(QSizeF box, double height) {
 }
 
 QColor NumberColourOn(const QColor& marker) {
-  const QColor dark = ui::ToQColor(kNumberDark);
+  const QColor dark = ui::ToQColor(kCellDark);
   const double background = Luminance(marker);
   return Contrast(background, Luminance(dark)) > Contrast(background, 1.0) ? dark
                                                                            : QColor(Qt::white);

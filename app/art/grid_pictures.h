@@ -9,10 +9,14 @@
 #include <QRectF>
 #include <QString>
 #include <array>
+#include <cstdint>
 
 class QPaintDevice;
 
 namespace grid_pictures {
+
+// The data grid's dark cell colour (0x00BBGGRR), which a number takes on a light marker.
+inline constexpr std::uint32_t kCellDark = 0x262523;
 
 // One pixel wide and 32 high, tiled across a header cell.
 QPixmap TableTitle();

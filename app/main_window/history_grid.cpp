@@ -37,7 +37,7 @@ constexpr int kTipX = 120;
 // The tip shows at most this many pixels of a file name.
 constexpr int kTipMaxWidth = 600;
 
-constexpr std::uint32_t kCellDark = 0x262523;
+using grid_pictures::kCellDark;
 constexpr std::uint32_t kAccent = 0xE1AB83;
 constexpr std::uint32_t kLine = 0x6E6764;
 constexpr std::uint32_t kMarkRed = 0x0000FF;
