@@ -27,6 +27,7 @@
 #include "app/tests/report_fixture.h"
 #include "app/tests/scoped_forms.h"
 #include "app/tests/warm_white_spectrum.h"
+#include "colour/color_result.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"
 #include "components/TCustBtn.h"
@@ -481,17 +482,19 @@ TEST_F(ReportCommand, ReportStatisticsAreThoseOfThePrintedRows) {
 // equal texts, so the range is 0 and the average the printed number.
 TEST_F(ReportCommand, RowsThatPrintTheSameNumberHaveNoRange) {
   struct Case {
-    int column;
+    int column;  // every column is shown, so the parameter column is the ParamId
     std::array<float, 4> values;
     std::array<const char*, 4> statistics;  // maximum, minimum, range, average
   };
-  constexpr int kCct = 2, kRe = 4, kX = 0, kR9 = 18;
+  constexpr int kR9 = kParamR1 + 8;
   const Case cases[] = {
       // Re 91.6 .. 92.4 all print 92; their floats span 0.8, printed as 1.
-      {kRe, {91.6f, 92.0f, 92.3f, 92.4f}, {"92", "92", "0", "92"}},
-      {kX, {0.31246f, 0.31254f, 0.3125f, 0.31249f}, {"0.3125", "0.3125", "0.0000", "0.3125"}},
+      {kParamRe, {91.6f, 92.0f, 92.3f, 92.4f}, {"92", "92", "0", "92"}},
+      {kParamCieX,
+       {0.31246f, 0.31254f, 0.3125f, 0.31249f},
+       {"0.3125", "0.3125", "0.0000", "0.3125"}},
       // 7886, 7886, 7885, 7885 average 7885.5, printed 7886; the floats average 7885.3.
-      {kCct, {7885.6f, 7885.6f, 7885.4f, 7884.6f}, {"7886", "7885", "1", "7886"}},
+      {kParamCct, {7885.6f, 7885.6f, 7885.4f, 7884.6f}, {"7886", "7885", "1", "7886"}},
       // 70.04 and 70.06 print 70.0 and 70.1: a range of 0.1 where the floats give 0.0.
       {kR9, {70.04f, 70.06f, 70.06f, 70.06f}, {"70.1", "70.0", "0.1", "70.1"}},
   };
