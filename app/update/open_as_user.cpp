@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace update {
@@ -21,7 +22,7 @@ constexpr std::size_t kLargestEntryBuffer = 1024 * 1024;
 constexpr uid_t kNoUid = static_cast<uid_t>(-1);
 constexpr gid_t kNoGid = static_cast<gid_t>(-1);
 // The kernel's own limit on supplementary groups.
-constexpr int kMostGroups = 65536;
+constexpr int kMostGroups = NGROUPS_MAX;
 
 // The supplementary groups of the calling thread alone. The C library's setgroups() changes
 // every thread of the process, which would let the user's groups reach whatever another thread
@@ -64,7 +65,8 @@ class ThreadFileIdentity {
     if (!groups) return;
     savedGroups_ = std::move(*groups);
     switched_ = true;
-    // Groups first and the uid last: changing groups needs rights the new uid would not have.
+    // Moving the fsuid off root takes away root's rights over files only, not the right to set
+    // groups, so no order is forced here; the uid goes last, once the rest of the identity holds.
     if (!SetThreadGroups(user.groups)) return;
     setfsgid(user.gid);
     setfsuid(user.uid);
