@@ -33,7 +33,7 @@ TEST(UpdateVersion, LengthRuleAndParsing) {
       {"3.1.1", true, {3, 1, 1}},
       {"3.1.10", true, {3, 1, 10}},
       {"10.10.10", true, {10, 10, 10}},
-      {"3.2.0\n", true, {3, 2, 0}},  // the server's line end stays part of the text
+      {"3.2.0\n", true, {3, 2, 0}},  // a line end counts toward the length
       {"abcde", true, {0, 0, 0}},    // nothing read: every part stays 0
       {"4.x.9.9", true, {4, 0, 0}},  // scanning stops at the first misfit
       {"99999999", true, {99999999, 0, 0}},
