@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/regular_file.h"
+#include "foundation/regular_file.h"
 
 namespace {
 

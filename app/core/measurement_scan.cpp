@@ -5,8 +5,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/core/regular_file.h"
 #include "dataset/measure_table.h"
+#include "foundation/regular_file.h"
 
 namespace fs = std::filesystem;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/regular_file.h"
+
 std::optional<std::string> ReadSettingsFile(const std::filesystem::path& path,
                                             std::size_t maxBytes) {
   RegularFileReader file(path);

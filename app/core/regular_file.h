@@ -1,14 +1,10 @@
-// Reading a file whose path came from outside (a project file, an information edit, a file
-// dialog, a settings file): the reader of foundation/regular_file.h, and the settings files' own
-// use of it.
+// Reading the program's settings files through the bounded reader of foundation/regular_file.h.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include "foundation/regular_file.h"
 
 // The first maxBytes bytes of a settings file (Config.dat, ConfigPro.dat, Setting.dat).
 // Anything but a regular file (a folder, a FIFO, a device) counts as missing, as does a file that

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <ctime>
 
-#include "app/core/regular_file.h"
 #include "dataset/atomic_file.h"
+#include "foundation/regular_file.h"
 
 namespace {
 
