@@ -119,7 +119,6 @@ void TRadar::RadarInit() {
     s->Clear();
     s->colour = gridColour_;
   }
-  spokeLabels_->Clear();
   // Each ring is a 15-sided polygon split into an upper and a lower half, so that each half
   // runs one way across.
   for (int ring = 0; ring < 5; ++ring) {
@@ -145,7 +144,6 @@ void TRadar::RadarInit() {
   grid_[17]->Add(x, y, gridColour_);
   grid_[17]->Add(0, 0, gridColour_);
   PlotRadarLabel();
-  PlaceLabels();
   update();
 }
 
@@ -153,14 +151,7 @@ QString TRadar::NameText(int k) const {
   return (mode_ == 0 ? QStringLiteral("R") : QStringLiteral("Q")) + QString::number(k + 1);
 }
 
-void TRadar::PlotRadarLabel() {
-  spokeLabels_->Clear();
-  for (int k = 0; k < kRadarValueCount; ++k) {
-    double x = 0, y = 0;
-    DirectionPoint(k, LabelRadius(kNameRadius, k), &x, &y);
-    spokeLabels_->Add(x, y, kLabelColour, NameText(k));
-  }
-}
+void TRadar::PlotRadarLabel() { PlaceLabels(); }
 
 void TRadar::PlotRadar(const float* values, const QString& caption) {
   for (chart::Series* s : polygon_) s->Clear();
@@ -229,7 +220,7 @@ bool TRadar::ClearOfRing(const QRectF& box) const {
 int TRadar::MisplacedLabels(QPointF* names, QPointF* values) const {
   const QRectF chartBox =
       QRectF(QPointF(0, 0), QSizeF(size())).adjusted(kLabelGap, kLabelGap, -kLabelGap, -kLabelGap);
-  const QRectF caption = caption_->text.isEmpty() ? QRectF() : Padded(QRectF(caption_->bounds));
+  const QRectF caption = caption_->text.isEmpty() ? QRectF() : Padded(QRectF(LabelRect(*caption_)));
   auto placeable = [&](const QRectF& box) {
     return chartBox.contains(box) && (caption.isNull() || !caption.intersects(box));
   };
@@ -298,8 +289,7 @@ void TRadar::PlaceLabels() {
     // Height the chart has beyond the diagram's width goes above the diagram, to the caption
     // first: a tall chart keeps its diagram rounder and out of the caption's way.
     const int plotWidth = width() - 2 * (width() * kSideMarginPercent / 100);
-    const int captionBottom =
-        caption_->text.isEmpty() ? 0 : caption_->bounds.top() + caption_->bounds.height();
+    const int captionBottom = caption_->text.isEmpty() ? 0 : LabelRect(*caption_).bottom() + 1;
     const int above = std::clamp(std::min(height() - plotWidth, captionBottom), 0, height());
     SetMargins(kSideMarginPercent, above * 100 / height(), kSideMarginPercent, 0);
     // The plot area does not depend on the span: the axes take no room.

@@ -20,6 +20,7 @@ class TRadar : public chart::TChart {
 
   void SetMode(int mode);
   void RadarInit();
+  // The spoke names, placed together with the value labels that stand beyond them.
   void PlotRadarLabel();
   // values holds 15 floats; a negative or not-a-number value draws at the centre.
   void PlotRadar(const float* values, const QString& caption);
@@ -47,9 +48,10 @@ class TRadar : public chart::TChart {
   const chart::ChartLabel& Caption() const { return *caption_; }
 
  private:
-  // Places the value labels for the chart's size: each on its spoke, out of the names' and the
-  // other values' way, within the chart and clear of the caption, shrinking the diagram where
-  // the labels need the room.
+  // Places the names and the value labels for the chart's size: each name on its spoke clear of
+  // the ring, each value on its spoke beyond its name, out of the other labels' way, all within
+  // the chart and clear of the caption, shrinking the diagram, then the labels' font, where they
+  // need the room.
   void PlaceLabels();
   // Finds each name's and value label's place at the axes' present span (the points of
   // direction k go to names[k] and values[k]) and counts the labels that found none: a text over
