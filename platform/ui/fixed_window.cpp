@@ -5,7 +5,6 @@
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 
 #include "platform/ui/screen.h"
 
@@ -83,9 +82,7 @@ class ScreenFit : public QObject {
       at = free.center() - QPoint(outer.width() / 2, outer.height() / 2);
       placed_ = true;
     }
-    at.setX(std::max(std::min(at.x(), free.right() + 1 - outer.width()), free.left()));
-    at.setY(std::max(std::min(at.y(), free.bottom() + 1 - outer.height()), free.top()));
-    window_->move(at);
+    window_->move(NearestPlaceOnArea(at, outer, free));
   }
 
   // Moves the window's children, in their stacking order and at their places, onto a content

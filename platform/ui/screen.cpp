@@ -52,6 +52,11 @@ QSize ClientRoom(const QWidget& window) {
   return (AvailableScreenArea().size() - FrameExtent(window)).expandedTo(QSize(1, 1));
 }
 
+QPoint NearestPlaceOnArea(QPoint at, QSize outer, const QRect& area) {
+  return {std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+          std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()))};
+}
+
 namespace {
 
 constexpr const char* kFreeAreaKeeperName = "freeAreaKeeper";
@@ -95,12 +100,8 @@ class FreeAreaKeeper : public QObject {
     if (fitted != window_->size()) window_->resize(fitted);
     // A hidden window has no place yet: the window manager or the platform chooses it.
     if (window_->isVisible()) {
-      const QRect free = AvailableScreenArea();
       const QRect frame = window_->frameGeometry();
-      const QPoint at(std::clamp(frame.x(), free.left(),
-                                 std::max(free.left(), free.right() + 1 - frame.width())),
-                      std::clamp(frame.y(), free.top(),
-                                 std::max(free.top(), free.bottom() + 1 - frame.height())));
+      const QPoint at = NearestPlaceOnArea(frame.topLeft(), frame.size(), AvailableScreenArea());
       if (at != frame.topLeft()) window_->move(at);
     }
   }

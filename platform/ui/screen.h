@@ -32,6 +32,10 @@ QSize FrameExtent(const QWidget& window);
 // The client size a window may take with its frame on the screen's free area.
 QSize ClientRoom(const QWidget& window);
 
+// The top left corner nearest to at from which a box of size outer lies on area; along an axis
+// where the box is longer than the area, the area's start.
+QPoint NearestPlaceOnArea(QPoint at, QSize outer, const QRect& area);
+
 // Keeps a resizable window, frame included, on the screen's free area: it can be made no smaller
 // than smallest, or than the free area holds where that is less; shown, moved, resized or framed
 // beyond the area, it is made smaller and moved onto it, unless it is maximised, which leaves

@@ -64,6 +64,28 @@ TEST(Screen, OverrideDecidesTheSizeAndTheSmallScreenTest) {
   EXPECT_EQ(ScreenSize(), QGuiApplication::primaryScreen()->size());
 }
 
+// A box is moved as little as it takes to lie on the area; one longer than the area along an
+// axis starts where the area starts.
+TEST(Screen, NearestPlaceOnAreaMovesABoxOnlyAsFarAsItMustToLieOnIt) {
+  const QRect area(10, 20, 800, 560);  // right 809, bottom 579
+  struct Case {
+    QPoint at;
+    QSize outer;
+    QPoint expected;
+  } const cases[] = {
+      {{100, 100}, {300, 200}, {100, 100}},  // on the area already
+      {{10, 20}, {800, 560}, {10, 20}},      // filling it exactly
+      {{600, 500}, {300, 200}, {510, 380}},  // past its right and bottom edges
+      {{-50, 0}, {300, 200}, {10, 20}},      // before its left and top edges
+      {{300, 50}, {900, 200}, {10, 50}},     // wider than the area
+      {{300, 50}, {300, 700}, {300, 20}},    // higher than the area
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NearestPlaceOnArea(c.at, c.outer, area), c.expected)
+        << c.at.x() << "," << c.at.y() << " " << c.outer.width() << "x" << c.outer.height();
+  }
+}
+
 TEST(BrowseFolder, ChosenFolderIsStoredAndCancelLeavesThePathAlone) {
   std::u16string path = u"keep";
   PushFileScript([](const FileRequest& r) {
