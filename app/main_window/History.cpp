@@ -178,7 +178,7 @@ void THistoryForm::DrawViewTexts(float scale) {
 void THistoryForm::CreateControls() {
   setWindowTitle(QStringLiteral("Orvilux"));
   resize(1370, 590);
-  setMinimumSize(800, 600);
+  setMinimumSize(layout::kSmallestWindowWidth, layout::kSmallestWindowHeight);
   SetColor(0x808080);
 
   Panel_ToolBar = Panel(this, ui::Align::Top);

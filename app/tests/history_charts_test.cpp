@@ -351,9 +351,9 @@ TEST(RenderingChartLabels, StandClearOnScreenAndOnTheReport) {
     f->show();
     QCoreApplication::processEvents();
     for (const radar_test::ValueCase& c : radar_test::kValueCases) {
-      std::vector<float> p(57, 100.0f);
-      std::copy(c.values.begin(), c.values.end(), p.begin() + 10);
-      std::copy(c.values.begin(), c.values.end(), p.begin() + 25);
+      std::vector<float> p(kParamCount, 100.0f);
+      std::copy(c.values.begin(), c.values.end(), p.begin() + kParamR1);
+      std::copy(c.values.begin(), c.values.end(), p.begin() + kParamQ1);
       ASSERT_TRUE(f->paramTable.PutRow(p, 0));
       f->rowCount = f->measuredCount = 1;
       f->dataPresent = 1;
