@@ -86,6 +86,39 @@ TEST(Screen, NearestPlaceOnAreaMovesABoxOnlyAsFarAsItMustToLieOnIt) {
   }
 }
 
+// A window kept on the free area: no smaller than the area holds with its frame, and made
+// smaller and moved back onto the area where it reaches past it.
+TEST(Screen, AWindowKeptOnTheFreeAreaStaysOnItWithItsFrame) {
+  SetScreenSizeOverride(QSize(800, 600));
+  QWidget window;
+  window.resize(640, 400);
+  KeepOnFreeArea(&window, QSize(700, 700));
+  window.show();
+  QCoreApplication::processEvents();
+  const QRect free = AvailableScreenArea();
+  const QSize frame = window.frameGeometry().size() - window.size();
+  const QSize room = free.size() - frame;
+  // The smallest size asked for is higher than the area holds.
+  EXPECT_EQ(window.minimumSize(), QSize(700, room.height()));
+  EXPECT_TRUE(free.contains(window.frameGeometry()));
+
+  window.resize(1000, 900);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.size(), room);
+  EXPECT_TRUE(free.contains(window.frameGeometry()));
+
+  window.resize(720, 500);
+  window.move(300, 250);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.size(), QSize(720, room.height()));
+  EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(room.width() - 720, 0));
+
+  // The window is watched once: a second call changes nothing.
+  KeepOnFreeArea(&window, QSize(100, 100));
+  EXPECT_EQ(window.minimumSize(), QSize(700, room.height()));
+  ClearScreenSizeOverride();
+}
+
 TEST(BrowseFolder, ChosenFolderIsStoredAndCancelLeavesThePathAlone) {
   std::u16string path = u"keep";
   PushFileScript([](const FileRequest& r) {
