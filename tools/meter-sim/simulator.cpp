@@ -246,8 +246,12 @@ void Simulator::unplugUsbMeter(int meter) {
 }
 
 bool Simulator::replug(SimulatorConfig config, std::string* error) {
+  // Stopping closes every pty, which hangs up the ports still open elsewhere; the trees go
+  // whole, so nothing of the devices unplugged stays for start() to lay out beside.
   stop();
-  for (std::size_t i = 0; i < endpoints_.size(); ++i) unplugLocked(i);
+  std::error_code ec;
+  fs::remove_all(sysfsRoot(), ec);
+  fs::remove_all(devDir(), ec);
   endpoints_.clear();
   usb_.clear();
   dongle_.reset();
