@@ -1,6 +1,7 @@
 // Measuring with a connected meter: one live measurement (tool button 8), the background mode
-// (tool button 9), the presence poll that drops an unplugged USB meter, the device list (tool
-// button 7) and the device settings the measurement uses.
+// (tool button 9), the presence poll that drops a meter that went away (an unplugged USB meter,
+// a BLE meter whose link the library let go), the device list (tool button 7) and the device
+// settings the measurement uses.
 #include <QLabel>
 #include <QPointer>
 
