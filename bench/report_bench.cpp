@@ -27,14 +27,14 @@ void BM_OnePageReportPdf(benchmark::State& state) {
   for (int i = 1; i <= 12; ++i) form.titles << QStringLiteral("Title %1").arg(i);
   form.headerNames = {"Product",    "Date",   "Manufacturer", "Tester", "Temperature(   C)",
                       "Equipment1", "Sample", "Reviewed",     "RH",     "Equipment2"};
-  for (int id = 0; id < kReportParamCount; ++id)
+  for (int id = 0; id < kParamCount; ++id)
     form.parameterNames[id] = QStringLiteral("Name %1").arg(id);
   form.Layout();
   form.SetOptions(0, 0, 0, 0);
   form.SetHeaderValues({"Lamp", "2026-12-01", "Acme", "Alice", "22", "SN-1", "Bob", "45"});
   std::vector<QString> texts;
   std::vector<int> map;
-  for (int n = 0; n < kReportParamCount; ++n) {
+  for (int n = 0; n < kParamCount; ++n) {
     texts.push_back(QString::number(n * 1.25, 'f', 2));
     map.push_back(n);
   }
@@ -62,19 +62,18 @@ void BM_TimeReport999RowsPdf(benchmark::State& state) {
   form.Layout();
   ReportGrid grid;
   QStringList titles = {"No", "File", "Time", "Maker", "User"};
-  for (int c = 0; c < kTimeReportParamCount; ++c) titles << QStringLiteral("P%1").arg(c);
+  for (int c = 0; c < kParamCount; ++c) titles << QStringLiteral("P%1").arg(c);
   grid.rows.push_back(titles);
   std::vector<std::uint32_t> colours;
   for (int r = 0; r < kRows; ++r) {
     QStringList row = {QString::number(r + 1), "f", "t", "m", "u"};
-    for (int c = 0; c < kTimeReportParamCount; ++c)
-      row << QString::number(c * 10 + r * 0.001, 'f', 3);
+    for (int c = 0; c < kParamCount; ++c) row << QString::number(c * 10 + r * 0.001, 'f', 3);
     grid.rows.push_back(row);
     colours.push_back(static_cast<std::uint32_t>(r * 2654435761u) & 0xFFFFFF);
   }
   for (int s = 0; s < 4; ++s) grid.rows.push_back(titles);
   form.SetRowColours(colours);
-  std::array<int, kTimeReportParamCount> decimals, digits;
+  std::array<int, kParamCount> decimals, digits;
   decimals.fill(3);
   digits.fill(4);
   form.ComputeStatistics(grid, std::vector<bool>(kRows, true), decimals, digits);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "colour/color_result.h"
 #include "dataset/limits.h"
 
 namespace {
@@ -303,7 +304,7 @@ std::string FormatValue(float value, int decimals, int digits, char decimalSepar
 ValueFormat ParamValueFormat(int paramId) {
   // Decimals and integer digits by ParamId, in the order of the result fields. Purity (43) is a
   // percentage up to 100: three digits, so that 64 % is not shown as "6E1".
-  static constexpr ValueFormat kFormats[57] = {
+  static constexpr ValueFormat kFormats[kParamCount] = {
       {4, 1}, {4, 1}, {0, 5}, {0, 3}, {0, 3}, {0, 8}, {1, 7}, {4, 3}, {4, 1}, {0, 4},  // 0..9
       {1, 4}, {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3},                  // R1..R8
       {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3}, {1, 3},                          // R9..R15
@@ -314,6 +315,6 @@ ValueFormat ParamValueFormat(int paramId) {
       {0, 3}, {0, 3}, {0, 3}, {0, 3},                                                  // TM-30
       {0, 3}, {2, 1}, {0, 3},                                                          // flicker
   };
-  if (paramId < 0 || paramId >= 57) return {0, 3};
+  if (paramId < 0 || paramId >= kParamCount) return {0, 3};
   return kFormats[paramId];
 }

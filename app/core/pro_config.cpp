@@ -5,7 +5,6 @@
 
 #include "app/core/program_paths.h"
 #include "app/core/regular_file.h"
-#include "dataset/atomic_file.h"
 
 namespace {
 
@@ -65,10 +64,6 @@ bool ReadProConfig(const std::filesystem::path& path, ProSettings* settings) {
   DecodeProSettings({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()},
                     settings);
   return true;
-}
-
-WriteOutcome WriteProConfig(const std::filesystem::path& path, const ProSettings& settings) {
-  return WriteFileAtomically(path.string(), EncodeProSettings(settings));
 }
 
 int IntegrationTimeArgument(const ProSettings& settings) {

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/core/ProSettings.h"
-#include "dataset/atomic_file.h"
 
 inline constexpr std::size_t kProConfigBytes = 8;
 // The manual integration times the settings offer, in ms.
@@ -32,8 +31,6 @@ std::filesystem::path ProConfigPath();
 // Reads the file over *settings; false (nothing changed) when it cannot be opened or is not a
 // regular file.
 bool ReadProConfig(const std::filesystem::path& path, ProSettings* settings);
-// Writes the whole file or nothing; the outcome says why when it cannot be written.
-WriteOutcome WriteProConfig(const std::filesystem::path& path, const ProSettings& settings);
 
 // The integration time a measurement asks for: 0 (the meter chooses) when automatic, else the
 // stored time within kMinIntegrationMs .. kMaxIntegrationMs.

@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QStringList>
 #include <cerrno>
-#include <cstring>
 
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/forms/forms.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/system_error_text.h"
 
 QString SaveFailureReason(const SettingsSaveTexts& texts, int error) {
   switch (error) {
@@ -25,7 +25,7 @@ QString SaveFailureReason(const SettingsSaveTexts& texts, int error) {
     case EEXIST:
       return texts.folderAtName;
     default:
-      return QString::fromLocal8Bit(std::strerror(error));
+      return SystemErrorText(error);
   }
 }
 

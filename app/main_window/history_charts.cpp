@@ -309,6 +309,9 @@ void THistoryForm::SetChartBarHints() {
 }
 
 void THistoryForm::ResetChartBars() {
+  // The hints are set again with the modes, so each button's hint is that of its first state
+  // (zoom in, pointer and normalised off) whatever state it was left in. The language applier sets
+  // them too, so a new language shows on the bars before any row is loaded.
   SetChartBarHints();
   SetCIEMode(0);
   SetCCTChartMode(0);

@@ -9,12 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <span>
 
@@ -42,7 +40,9 @@
 #include "foundation/unique_fd.h"
 #include "platform/ui/align_panel.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/system_error_text.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/user_folders.h"
 
 namespace {
 
@@ -261,8 +261,10 @@ void THistoryForm::OpenFileClick() { OpenDataFile(); }
 QString THistoryForm::FileDialogFolder() const {
   // Not the program's folder: its settings files would be offered as project files there.
   if (!lastFileFolder.isEmpty() && QFileInfo(lastFileFolder).isDir()) return lastFileFolder;
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  const std::filesystem::path documents = DocumentsFolderPath();
+  std::error_code ec;
+  if (!documents.empty() && std::filesystem::is_directory(documents, ec))
+    return FromLocal(documents.native());
   return QDir::homePath();
 }
 
@@ -455,9 +457,9 @@ void THistoryForm::ExportClick() {
         ::openat(baseFolder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!exportFolder.valid()) {
     const int why = errno;
-    ui::ShowErrorBox(this, QStringLiteral("Export error"),
-                     QStringLiteral("%1\ncannot be created: %2")
-                         .arg(folderText, QString::fromLocal8Bit(std::strerror(why))));
+    ui::ShowErrorBox(
+        this, QStringLiteral("Export error"),
+        QStringLiteral("%1\ncannot be created: %2").arg(folderText, SystemErrorText(why)));
     return;
   }
   const std::filesystem::path csv = folder / (name + ".csv");

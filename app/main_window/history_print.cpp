@@ -256,9 +256,9 @@ void THistoryForm::PrintReportClick() {
     for (int row = 0; row < dataRows; ++row) {
       selection[static_cast<size_t>(row)] = rowSelected[static_cast<size_t>(row)] != 0;
     }
-    std::array<int, kTimeReportParamCount> decimals{};
-    std::array<int, kTimeReportParamCount> digits{};
-    for (int n = 0; n < kTimeReportParamCount; ++n) {
+    std::array<int, kParamCount> decimals{};
+    std::array<int, kParamCount> digits{};
+    for (int n = 0; n < kParamCount; ++n) {
       const ValueFormat format = ParamValueFormat(paramIds[static_cast<size_t>(n)]);
       decimals[static_cast<size_t>(n)] = format.decimals;
       digits[static_cast<size_t>(n)] = format.digits;

@@ -80,7 +80,7 @@ TReportForm::TReportForm(QObject* owner) : QObject(owner) {
       Rule(14, 698, 528, 2, 2, LineStyle::Solid)};
   for (report::TextItem& glyph : glyphLabels) glyph.visible = false;
   // Only the parameters the page lays out are printed (foot-candles, for one, are not).
-  for (int id = 0; id < kReportParamCount; ++id)
+  for (int id = 0; id < kParamCount; ++id)
     paramNameLabels[id].visible = paramValueLabels[id].visible = false;
 }
 
@@ -109,6 +109,9 @@ void TReportForm::PlaceSquare(report::RectItem& square, int top, int left) const
 
 void TReportForm::SetChartTitles(double size) {
   using namespace report_option;
+  // The spectrum's title entry is counted from the spectrum's by the report kind. This form is
+  // printed only for one measurement (kind 0), so the printed title is always the spectrum's; the
+  // next entry, which a kind of 1 would pick, is the CIE 1931 diagram's.
   PlaceLabel(chartTitleLabels[3], size, 2, 329, 673, 16,
              Title(report_title::kSpectrum + options[kKind]));
   PlaceLabel(chartTitleLabels[4], size, 2, 160, 296, 16,
@@ -186,7 +189,7 @@ void TReportForm::SetValues(const std::vector<QString>& texts, const std::vector
   const size_t count = std::min(texts.size(), map.size());
   for (size_t n = 0; n < count; ++n) {
     // Columns the report has no place for (no parameter, or one past the table) are skipped.
-    if (map[n] < 0 || map[n] >= kReportParamCount) continue;
+    if (map[n] < 0 || map[n] >= kParamCount) continue;
     paramValueLabels[map[n]].text = texts[n];
   }
   const int group = options[report_option::kRendering] / 2 == 1 ? 1 : 0;
@@ -223,7 +226,7 @@ report::Report& TReportForm::QuickRep1() {
     add(headerNameLabels[k]);
     add(headerValueLabels[k]);
   }
-  for (int id = 0; id < kReportParamCount; ++id) {
+  for (int id = 0; id < kParamCount; ++id) {
     add(paramNameLabels[id]);
     add(paramValueLabels[id]);
   }

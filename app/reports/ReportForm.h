@@ -13,8 +13,6 @@
 #include "colour/color_result.h"
 #include "platform/report/report.h"
 
-inline constexpr int kReportParamCount = kParamCount;
-
 class TReportForm : public QObject {
  public:
   explicit TReportForm(QObject* owner = nullptr);
@@ -54,8 +52,8 @@ class TReportForm : public QObject {
   std::array<report::TextItem, 7> chartTitleLabels;
   std::array<report::TextItem, 8> headerNameLabels;
   std::array<report::TextItem, 8> headerValueLabels;
-  std::array<report::TextItem, kReportParamCount> paramNameLabels;   // by ParamId
-  std::array<report::TextItem, kReportParamCount> paramValueLabels;  // by ParamId
+  std::array<report::TextItem, kParamCount> paramNameLabels;   // by ParamId
+  std::array<report::TextItem, kParamCount> paramValueLabels;  // by ParamId
   std::array<report::RectItem, 15> squares;
   // 0 before the peak wavelength name, 1 before the dominant wavelength name, 2 the degree sign.
   std::array<report::TextItem, 3> glyphLabels;
@@ -65,7 +63,7 @@ class TReportForm : public QObject {
   // Temperature, Equiment1, SampleNo, Reviewed, RH, Equiment2; the parameter names by ParamId.
   QStringList titles;
   QStringList headerNames;
-  std::array<QString, kReportParamCount> parameterNames;
+  std::array<QString, kParamCount> parameterNames;
 
   // Page size over design size; 1 at A4.
   double sx = 1;

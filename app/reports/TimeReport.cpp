@@ -162,7 +162,7 @@ int TTimeReportForm::ParamColumns() const {
   int columns = 0;
   if (!grid_.rows.empty())
     columns = static_cast<int>(grid_.rows.front().size()) - kFirstParamColumn;
-  return std::clamp(columns, 0, kTimeReportParamCount);
+  return std::clamp(columns, 0, kParamCount);
 }
 
 bool TTimeReportForm::IsDataRow(int gridRow) const {
@@ -170,8 +170,8 @@ bool TTimeReportForm::IsDataRow(int gridRow) const {
 }
 
 void TTimeReportForm::ComputeStatistics(const ReportGrid& grid, const std::vector<bool>& selection,
-                                        const std::array<int, kTimeReportParamCount>& decimals,
-                                        const std::array<int, kTimeReportParamCount>& digits) {
+                                        const std::array<int, kParamCount>& decimals,
+                                        const std::array<int, kParamCount>& digits) {
   grid_ = grid;
   selection_ = selection;
   decimals_ = decimals;

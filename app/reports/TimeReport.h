@@ -18,7 +18,6 @@
 #include "dataset/vocabulary.h"
 #include "platform/report/report.h"
 
-inline constexpr int kTimeReportParamCount = kParamCount;
 inline constexpr int kFirstParamColumn = 5;
 
 // The data grid's texts as shown: row 0 the column titles, then one row per data row, then the
@@ -48,8 +47,8 @@ class TTimeReportForm : public QObject {
   // statistics of every parameter column over the selected rows, from the texts the table prints
   // for them.
   void ComputeStatistics(const ReportGrid& grid, const std::vector<bool>& selection,
-                         const std::array<int, kTimeReportParamCount>& decimals,
-                         const std::array<int, kTimeReportParamCount>& digits);
+                         const std::array<int, kParamCount>& decimals,
+                         const std::array<int, kParamCount>& digits);
   // Places the value labels of the page's parameter group (page 0 to 4).
   void LayoutPage(int page);
   // The record iterator of the table: one title record per page, one record per selected row,
@@ -86,7 +85,7 @@ class TTimeReportForm : public QObject {
   std::array<report::TextItem, 8> headerValueLabels;
   // The table record. A selected row's number stands on its marker, in the row's colour; a
   // statistics record has a white marker and its title in the number's place.
-  std::array<report::TextItem, kTimeReportParamCount> columnLabels;
+  std::array<report::TextItem, kParamCount> columnLabels;
   report::CircleItem rowMarker;
   report::TextItem rowNumberLabel;
 
@@ -95,7 +94,7 @@ class TTimeReportForm : public QObject {
   QStringList titles;
   QStringList headerNames;
   // The parameter names by ParamId.
-  std::array<QString, kTimeReportParamCount> parameterNames;
+  std::array<QString, kParamCount> parameterNames;
   // Maximum, minimum, range, average.
   std::array<QString, 4> statisticsTitles;
 
@@ -124,8 +123,8 @@ class TTimeReportForm : public QObject {
 
   ReportGrid grid_;
   std::vector<bool> selection_;
-  std::array<int, kTimeReportParamCount> decimals_{};
-  std::array<int, kTimeReportParamCount> digits_{};
+  std::array<int, kParamCount> decimals_{};
+  std::array<int, kParamCount> digits_{};
   int gridRow_ = 0;
   int page_ = 0;
 };

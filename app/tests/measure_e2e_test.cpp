@@ -20,6 +20,7 @@
 #include "app/forms/forms.h"
 #include "app/main_window/History.h"
 #include "app/tests/measuring_forms.h"
+#include "app/tests/pro_config_writer.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/dialog_runner.h"
@@ -87,7 +88,7 @@ TEST_F(MeasuringWithMeters, UsbMeterMeasuresAndIsDroppedWhenUnplugged) {
 
   ProSettings flicker = DefaultProSettings();
   flicker.flicker = 1;
-  ASSERT_TRUE(WriteProConfig(ProConfigPath(), flicker));
+  ASSERT_TRUE(app_test::WriteProConfig(ProConfigPath(), flicker));
   f->toolCommands[kMeasureButton]();
   ASSERT_EQ(f->measuredCount, 1);
   ASSERT_EQ(f->rowCount, 1);
@@ -124,7 +125,7 @@ TEST_F(MeasuringWithMeters, TheMeterIsAskedWhatTheSettingsSayFromStartAndAfterTh
   forms_.FreeAll();
   ProSettings saved = DefaultProSettings();
   saved.flicker = 1;
-  ASSERT_TRUE(WriteProConfig(ProConfigPath(), saved));
+  ASSERT_TRUE(app_test::WriteProConfig(ProConfigPath(), saved));
   CreateMeasuringForms(forms_);
   THistoryForm* f = HistoryForm;
   ProDeviceListForm->FormActivate();

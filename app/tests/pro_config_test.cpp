@@ -8,6 +8,7 @@
 
 #include "app/core/pro_config.h"
 #include "app/core/regular_file.h"
+#include "app/tests/pro_config_writer.h"
 #include "testing/entries_of_every_kind.h"
 #include "testing/temp_folder.h"
 
@@ -87,7 +88,7 @@ TEST(ProConfig, FileRoundTripAndFailures) {
   const test_support::TempFolder folder("dovo_pro_config");
   const fs::path dir = folder.Root();
   const fs::path file = dir / "ConfigPro.dat";
-  ASSERT_TRUE(WriteProConfig(file, {0, 1, 1, 0, 1234}));
+  ASSERT_TRUE(app_test::WriteProConfig(file, {0, 1, 1, 0, 1234}));
   EXPECT_EQ(fs::file_size(file), kProConfigBytes);
   ProSettings s = DefaultProSettings();
   ASSERT_TRUE(ReadProConfig(file, &s));
@@ -99,7 +100,7 @@ TEST(ProConfig, FileRoundTripAndFailures) {
   ProSettings untouched{1, 0, 0, 1, 99};
   EXPECT_FALSE(ReadProConfig(dir / "missing.dat", &untouched));
   EXPECT_EQ(untouched.integrationTime, 99);
-  EXPECT_FALSE(WriteProConfig(dir / "no-such-folder" / "ConfigPro.dat", untouched));
+  EXPECT_FALSE(app_test::WriteProConfig(dir / "no-such-folder" / "ConfigPro.dat", untouched));
   // A failed write leaves the old file whole.
   ASSERT_TRUE(ReadProConfig(file, &s));
   EXPECT_EQ(s.integrationTime, 1234);

@@ -47,7 +47,7 @@ void FillTexts(TReportForm& form, const QString& mainTitle) {
   for (int i = 1; i <= 12; ++i) form.titles << QStringLiteral("Title%1").arg(i);
   form.headerNames = {"Product",    "Date",     "Manufacturer", "Tester", "Temperature(   C)",
                       "Equipment1", "SampleNo", "Reviewed",     "RH",     "Equipment2"};
-  for (int id = 0; id < kReportParamCount; ++id)
+  for (int id = 0; id < kParamCount; ++id)
     form.parameterNames[id] = QStringLiteral("Name%1").arg(id);
   for (int i = 0; i < 15; ++i) {
     form.parameterNames[10 + i] = QStringLiteral("R%1").arg(i + 1);
@@ -73,13 +73,13 @@ QStringList HeaderValues() {
 
 std::vector<QString> ValueTexts() {
   std::vector<QString> texts;
-  for (int n = 0; n < kReportParamCount; ++n) texts.push_back(QStringLiteral("%1.5").arg(n));
+  for (int n = 0; n < kParamCount; ++n) texts.push_back(QStringLiteral("%1.5").arg(n));
   return texts;
 }
 
 std::vector<int> IdentityMap() {
   std::vector<int> map;
-  for (int n = 0; n < kReportParamCount; ++n) map.push_back(n);
+  for (int n = 0; n < kParamCount; ++n) map.push_back(n);
   return map;
 }
 
@@ -87,11 +87,11 @@ ReportGrid MakeGrid(int dataRows, char separator) {
   ReportGrid grid;
   grid.decimalSeparator = separator;
   QStringList titles = {"No", "File", "Time", "Maker", "User"};
-  for (int c = 0; c < kTimeReportParamCount; ++c) titles << QStringLiteral("P%1").arg(c);
+  for (int c = 0; c < kParamCount; ++c) titles << QStringLiteral("P%1").arg(c);
   grid.rows.push_back(titles);
   for (int r = 0; r < dataRows; ++r) {
     QStringList row = {QString::number(r + 1), "f", "t", "m", "u"};
-    for (int c = 0; c < kTimeReportParamCount; ++c) {
+    for (int c = 0; c < kParamCount; ++c) {
       QString text = QStringLiteral("%1.%2").arg(c + 1).arg(r);
       text.replace(QLatin1Char('.'), QLatin1Char(separator));
       row << text;
@@ -111,14 +111,14 @@ std::vector<std::uint32_t> RowColours(int rows) {
   return colours;
 }
 
-std::array<int, kTimeReportParamCount> Decimals() {
-  std::array<int, kTimeReportParamCount> decimals;
+std::array<int, kParamCount> Decimals() {
+  std::array<int, kParamCount> decimals;
   decimals.fill(2);
   return decimals;
 }
 
-std::array<int, kTimeReportParamCount> Digits() {
-  std::array<int, kTimeReportParamCount> digits;
+std::array<int, kParamCount> Digits() {
+  std::array<int, kParamCount> digits;
   digits.fill(4);
   return digits;
 }

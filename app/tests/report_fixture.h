@@ -33,8 +33,8 @@ std::vector<int> IdentityMap();
 // column c in data row r: (c + 1) + r / 10 written with the separator.
 ReportGrid MakeGrid(int dataRows, char separator = '.');
 std::vector<std::uint32_t> RowColours(int rows);
-std::array<int, kTimeReportParamCount> Decimals();
-std::array<int, kTimeReportParamCount> Digits();
+std::array<int, kParamCount> Decimals();
+std::array<int, kParamCount> Digits();
 
 // poppler-utils; a missing tool fails the calling test.
 struct PdfImage {

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include "app/reports/ReportForm.h"
 #include "app/reports/TimeReport.h"
@@ -14,6 +13,8 @@
 #include "dataset/number_text.h"
 #include "platform/report/report.h"
 #include "platform/ui/colour.h"
+#include "testing/scoped_environment_variable.h"
+#include "testing/temp_folder.h"
 
 using report::TextBox;
 using report::TextItem;
@@ -191,8 +192,7 @@ TEST(ReportForm, SetValuesSkipsColumnsWithoutAPlace) {
   form.SetValues({"1.5", "", "7", "8", "9"}, {0, 2, -1, 57, 1000});
   EXPECT_EQ(form.paramValueLabels[0].text, "1.5");
   EXPECT_EQ(form.paramValueLabels[2].text, "");
-  for (int id = 3; id < kReportParamCount; ++id)
-    EXPECT_TRUE(form.paramValueLabels[id].text.isEmpty());
+  for (int id = 3; id < kParamCount; ++id) EXPECT_TRUE(form.paramValueLabels[id].text.isEmpty());
   // A map shorter than the texts stops at the map.
   form.SetValues({"a", "b"}, {5});
   EXPECT_EQ(form.paramValueLabels[5].text, "a");
@@ -570,16 +570,12 @@ TEST(TimeReport, EmptyOrShortGridPrintsNoRecords) {
 // Without a printer the dialog proposes report.pdf in the documents folder, and in the home
 // folder while the documents folder does not exist: a file in a missing folder is refused.
 TEST(ReportLayer, ProposedPdfLiesInAFolderThatExists) {
-  QTemporaryDir home;
-  ASSERT_TRUE(home.isValid());
-  const QByteArray savedHome = qgetenv("HOME");
-  const QByteArray savedDocuments = qgetenv("XDG_DOCUMENTS_DIR");
-  qputenv("HOME", home.path().toUtf8());
-  qunsetenv("XDG_DOCUMENTS_DIR");
+  const test_support::TempFolder home("report-home");
+  const test_support::ScopedEnvironmentVariable homeVariable("HOME", home.path().c_str());
+  const test_support::ScopedEnvironmentVariable documentsVariable("XDG_DOCUMENTS_DIR", nullptr);
+  const QString homePath = QString::fromStdString(home.path());
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  EXPECT_EQ(report::DefaultPdfPath(), QDir(home.path()).filePath("report.pdf"));
+  EXPECT_EQ(report::DefaultPdfPath(), QDir(homePath).filePath("report.pdf"));
   ASSERT_TRUE(QDir().mkpath(documents));
   EXPECT_EQ(report::DefaultPdfPath(), QDir(documents).filePath("report.pdf"));
-  qputenv("HOME", savedHome);
-  if (!savedDocuments.isEmpty()) qputenv("XDG_DOCUMENTS_DIR", savedDocuments);
 }

@@ -20,6 +20,7 @@
 #include "dataset/tests/meter_file_writer.h"
 #include "dataset/version.h"
 #include "foundation/utf16.h"
+#include "testing/pinned_time_zone.h"
 
 namespace {
 
@@ -47,9 +48,6 @@ Text U(std::string_view s) { return Utf8ToUtf16(s); }
 class CsvFile : public ::testing::TestWithParam<char> {
  protected:
   void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
-    setenv("TZ", "UTC0", 1);
-    tzset();
     sep_ = GetParam();
     table_.SetDecimalSeparator(sep_);
     d_ = sep_ == '.' ? ',' : ';';
@@ -84,15 +82,6 @@ class CsvFile : public ::testing::TestWithParam<char> {
     bulbPath_ = folder_.Write("bulb.TXT", bulb);
     ASSERT_EQ(table_.LoadJsonFiles({lampPath_, bulbPath_}, &params_, &spectra_).loadedFiles, 2);
   }
-  void TearDown() override {
-    if (savedTz_) {
-      setenv("TZ", savedTz_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
   // A decimal text as the grid shows it in this locale.
   std::string Num(std::string text) const {
     for (char& c : text) {
@@ -145,7 +134,8 @@ class CsvFile : public ::testing::TestWithParam<char> {
   CMeasureTable table_;
   FloatRowTable spectra_;
   FloatRowTable params_;
-  std::optional<std::string> savedTz_;
+  // Dates and times read and written in UTC, whatever zone the tests were started in.
+  const test_support::PinnedTimeZone zone_{"UTC0"};
 };
 
 TEST_P(CsvFile, ExportIsWrittenLineByLine) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "testing/pinned_time_zone.h"
+
 namespace {
 
 using Fields = std::array<std::string, kMetaColumnCount>;
@@ -54,22 +56,13 @@ TEST(SkipTabFields, TakesTheRestAfterTheFourteenthTab) {
 // Runs a test body with the process time zone pinned, then restores it.
 class PinnedTimeZone : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) saved_ = tz;
+  // The earlier zone is put back before the next is pinned, so the zone the tests were started in
+  // comes back at the end of each test.
+  void Use(const char* tz) {
+    zone_.reset();
+    zone_.emplace(tz);
   }
-  void TearDown() override {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  static void Use(const char* tz) {
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  std::optional<std::string> saved_;
+  std::optional<test_support::PinnedTimeZone> zone_;
 };
 
 TEST_F(PinnedTimeZone, FormatTimeInUtc) {

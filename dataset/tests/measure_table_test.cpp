@@ -13,6 +13,7 @@
 #include "dataset/float_row_table.h"
 #include "dataset/tests/meter_file_writer.h"
 #include "foundation/utf16.h"
+#include "testing/pinned_time_zone.h"
 
 namespace {
 
@@ -23,24 +24,12 @@ constexpr double kTime = 1709773502;  // 2024-03-07 01:05:02 UTC
 class MeasureTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
-    setenv("TZ", "UTC0", 1);
-    tzset();
     std::vector<int> ids(kParamCount);
     std::iota(ids.begin(), ids.end(), 0);
     table_.SetParamMap(ids.data(), kParamCount);
     params_.Init(250, kParamCount, 250, kParamCount, 0, kParamCount, false);
     spectra_.Init(250, 401, 250, 401, 0, 401, false);
   }
-  void TearDown() override {
-    if (savedTz_) {
-      setenv("TZ", savedTz_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
   bool AddLive(const char* device, float temperature = 25, float flicker = 5) {
     return table_.AddDeviceMeasurement(table_.GetRowCount(), false, kTime, temperature, 50, flicker,
                                        0.1f, 120, device);
@@ -81,7 +70,8 @@ class MeasureTable : public ::testing::Test {
   CMeasureTable table_;
   FloatRowTable params_;
   FloatRowTable spectra_;
-  std::optional<std::string> savedTz_;
+  // Dates and times read and written in UTC, whatever zone the tests were started in.
+  const test_support::PinnedTimeZone zone_{"UTC0"};
 };
 
 TEST_F(MeasureTable, LiveMeasurementWithMissingReadings) {

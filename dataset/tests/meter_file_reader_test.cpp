@@ -16,6 +16,7 @@
 #include "dataset/measure_table.h"
 #include "dataset/tests/meter_file_writer.h"
 #include "foundation/utf16.h"
+#include "testing/pinned_time_zone.h"
 
 namespace {
 
@@ -52,24 +53,12 @@ ExpectedPoint Evaluate(std::vector<double> spectrum, double recordedLux) {
 class MeterReader : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
-    setenv("TZ", "UTC0", 1);
-    tzset();
     std::vector<int> ids(kParamCount);
     std::iota(ids.begin(), ids.end(), 0);
     table_.SetParamMap(ids.data(), kParamCount);
     params_.Init(250, kParamCount, 250, kParamCount, 0, kParamCount, false);
     spectra_.Init(250, 401, 250, 401, 0, 401, false);
   }
-  void TearDown() override {
-    if (savedTz_) {
-      setenv("TZ", savedTz_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
   MeterLoadResult Load(const std::vector<std::string>& paths) {
     return table_.LoadJsonFiles(paths, &params_, &spectra_);
   }
@@ -109,7 +98,8 @@ class MeterReader : public ::testing::Test {
   CMeasureTable table_;
   FloatRowTable params_;
   FloatRowTable spectra_;
-  std::optional<std::string> savedTz_;
+  // Dates and times read and written in UTC, whatever zone the tests were started in.
+  const test_support::PinnedTimeZone zone_{"UTC0"};
 };
 
 TEST_F(MeterReader, ReadsTheDescriptiveKeysOfAFile) {

@@ -314,7 +314,7 @@ TEST_F(ShippedLayout, OnePageReportItemsStayApart) {
       ReportForm->SetHeaderValues(LongHeaderValues());
       std::vector<QString> texts;
       std::vector<int> map;
-      for (int id = 0; id < kReportParamCount; ++id) {
+      for (int id = 0; id < kParamCount; ++id) {
         texts.push_back(WidestValue(id));
         map.push_back(id);
       }
@@ -338,13 +338,13 @@ TEST_F(ShippedLayout, MultiReportItemsStayApart) {
   grid.decimalSeparator = '.';
   for (int r = 0; r <= kRows + 4; ++r) {
     QStringList cells;
-    for (int c = 0; c < 5 + kTimeReportParamCount; ++c)
+    for (int c = 0; c < 5 + kParamCount; ++c)
       cells << (r == 0 ? QStringLiteral("P%1").arg(c) : QStringLiteral("%1.5").arg(c));
     grid.rows.push_back(cells);
   }
   std::vector<bool> selection(kRows, false);
   selection[kRows - 1] = true;
-  std::array<int, kTimeReportParamCount> decimals{}, digits{};
+  std::array<int, kParamCount> decimals{}, digits{};
   decimals.fill(1);
   digits.fill(3);
   for (int row = 0; row < Languages(); ++row) {

@@ -12,14 +12,14 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 #include "dataset/atomic_file.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/system_error_text.h"
+#include "platform/ui/user_folders.h"
 
 namespace report {
 namespace {
@@ -248,7 +248,7 @@ bool WritePdfPages(const std::vector<const Page*>& pages, const QString& path,
   const WriteOutcome written = WriteFileAtomically(
       QFile::encodeName(path).toStdString(),
       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  if (!written) return fail(QString::fromLocal8Bit(std::strerror(written.error)));
+  if (!written) return fail(SystemErrorText(written.error));
   return true;
 }
 
@@ -326,8 +326,11 @@ bool PrintPages(const std::vector<Page>& pages, QPrinter& printer, QString* erro
 }
 
 QString DefaultPdfPath() {
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString folder = QDir(documents).exists() ? documents : QDir::homePath();
+  const std::filesystem::path documents = DocumentsFolderPath();
+  std::error_code ec;
+  const QString folder = !documents.empty() && std::filesystem::is_directory(documents, ec)
+                             ? QFile::decodeName(QByteArray::fromStdString(documents.native()))
+                             : QDir::homePath();
   return QDir(folder).filePath(QStringLiteral("report.pdf"));
 }
 
