@@ -161,7 +161,7 @@ void MutiLang::EnumLang(Smart_Ptr<GetLang> callback) {
 
 Smart_Array<wchar_t> MutiLang::GetTag(const wchar_t* tag) {
   CriticalSecHamdle guard(lock_);
-  Smart_Array<wchar_t> text = catalog_->FindValue(tag);
+  Smart_Array<wchar_t> text = FindTag(tag);
   if (text.get() != nullptr) return text;
 
   Smart_Array<wchar_t> prefix = catalog_->FindValue(L"#ERR_0001");
@@ -183,6 +183,11 @@ Smart_Array<char> MutiLang::ToMBstring(Smart_Array<wchar_t> text) {
     return Smart_Array<char>();
   }
   return converted.text;
+}
+
+Smart_Array<wchar_t> MutiLang::FindTag(const wchar_t* tag) {
+  CriticalSecHamdle guard(lock_);
+  return catalog_->FindValue(tag);
 }
 
 Smart_Ptr<MutiLangBase> CreateMutiLang(LocaleNameSource localeName) {

@@ -49,6 +49,9 @@ class MutiLangBase {
   // The text in the current LC_CTYPE locale; without payload for an empty text
   // or (after a report) one the locale cannot represent.
   virtual Smart_Array<char> ToMBstring(Smart_Array<wchar_t> text) = 0;
+  // As GetTag, but a missing tag is not reported: for a caller that has a text
+  // of its own to put in its place.
+  virtual Smart_Array<wchar_t> FindTag(const wchar_t* tag) = 0;
 };
 
 // Where the manager learns the process's locale name. The default asks the C
@@ -67,6 +70,7 @@ class MutiLang : public MutiLangBase {
   void EnumLang(Smart_Ptr<GetLang> callback) override;
   Smart_Array<wchar_t> GetTag(const wchar_t* tag) override;
   Smart_Array<char> ToMBstring(Smart_Array<wchar_t> text) override;
+  Smart_Array<wchar_t> FindTag(const wchar_t* tag) override;
 
  private:
   using FileHandle = Smart_Ptr<LangFileInf>;

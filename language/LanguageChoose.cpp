@@ -20,6 +20,7 @@
 #include "app/dialogs/Option.h"
 #include "app/forms/forms.h"
 #include "app/main_window/History.h"
+#include "language/added_tags.h"
 #include "language/ctype_locale.h"
 #include "language/lang_id.h"
 #include "language/toolkit_translation.h"
@@ -282,7 +283,15 @@ void TLanguageForm::LoadEntry(int index) {
   langMan->LoadLangFile(entry.path.get());
 }
 
-QString TLanguageForm::Tag(const wchar_t* tag) { return Wide(langMan->GetTag(tag)); }
+QString TLanguageForm::Tag(const wchar_t* tag) {
+  // A file made before the program added a tag (a user's own translation, an older version's)
+  // is no broken file: the tag takes its English text, and no box tells of it.
+  if (const wchar_t* english = texts::AddedTagEnglishText(tag)) {
+    const Smart_Array<wchar_t> text = langMan->FindTag(tag);
+    return text.get() != nullptr ? Wide(text) : QString::fromWCharArray(english);
+  }
+  return Wide(langMan->GetTag(tag));
+}
 
 void TLanguageForm::SetWelcomeTexts() {
   Label2->setText(Tag(L"Language"));

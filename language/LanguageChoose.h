@@ -40,7 +40,8 @@ class TLanguageForm : public QWidget {
   void ApplyLanguage();
   // One applier per form, run by ApplyLanguage in this order. Each reads its tags one at a time
   // and puts each text in place before it reads the next; a tag the file lacks is reported at
-  // each read and leaves its target empty.
+  // each read and leaves its target empty, except a tag the program added, which takes its
+  // English text unreported.
   void ApplyHistoryFormTexts();
   // A failure while reading is dropped; the dialog's ApplyTexts runs last in every case.
   void ApplyPrintFormTexts();
@@ -139,7 +140,9 @@ class TLanguageForm : public QWidget {
   void CreateControls();
   // Makes entry i's key the character-type locale and loads its file.
   void LoadEntry(int index);
-  // The texts of the tag, read from the loaded file.
+  // The text of the tag, read from the loaded file; a tag the file lacks is reported and gives
+  // the empty text, except a tag the program added (added_tags.h), which gives its English text
+  // without a report.
   QString Tag(const wchar_t* tag);
   // The failed-settings-save message, shared by the options and device settings dialogs.
   SettingsSaveTexts SaveFailureTexts();

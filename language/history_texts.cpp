@@ -72,8 +72,11 @@ void TLanguageForm::ApplyHistoryFormTexts() {
   for (std::size_t i = 0; i < form->statisticsTitles.size(); ++i)
     form->statisticsTitles[i] = Tag(statisticsTags[i]);
 
-  for (const wchar_t* tag : {L"MsgNoDevice", L"MsgDeviceNoCtrl", L"MsgDataChange", L"MsgSaveFile"})
-    Tag(tag);
+  // Of these messages only the no-answer text is shown, by the measurement's notice.
+  Tag(L"MsgNoDevice");
+  form->msgDeviceNoCtrlText = Tag(L"MsgDeviceNoCtrl");
+  Tag(L"MsgDataChange");
+  Tag(L"MsgSaveFile");
   form->uiTexts[kNoSelectionText] = Tag(L"MsgNoSelect");
 
   for (const texts::IndexedTag& entry : texts::MainWindowParameterTags())
@@ -119,9 +122,7 @@ void TLanguageForm::ApplyHistoryFormTexts() {
   form->flickerOutRangeTitleText = Tag(L"FlickerOutRangeTitle");
   form->flickerOutRangeMsgText = Tag(L"FlickerOutRangeMsg");
 
-  // The measurement's and the update's notices. The no-answer text was read above with the
-  // unused messages; it is read again here for the notice that shows it.
-  form->msgDeviceNoCtrlText = Tag(L"MsgDeviceNoCtrl");
+  // The measurement's and the update's notices.
   form->msgTableFullText = Tag(L"MsgTableFull");
   form->nothingToSaveText = Tag(L"MsgNothingToSave");
   form->updateVerifyFailStr = Tag(L"updateVerifyFailStr");

@@ -84,7 +84,8 @@ void ReadProfileLog(const fs::path& path, DataFolder* folder) {
   if (!file.IsOpen()) return;
   // Only the first three lines are ever looked at.
   std::string text;
-  file.Append(3 * kProfileLineChars, &text);
+  // A read error leaves the folder without a product or manufacturer, as a log that does not open.
+  if (!file.Append(3 * kProfileLineChars, &text)) return;
   std::size_t position = 0;
   for (int line = 0; line < 3 && position < text.size(); ++line) {
     std::string_view chunk = NextChunk(text, &position, kProfileLineChars);
@@ -109,9 +110,10 @@ SniffResult SniffMeasurementFile(const fs::path& path) {
   RegularFileReader file(path);
   // The meter reader takes nothing larger, and every refresh reads each file to its end.
   if (!file.IsOpen() || file.Size() > kMaxMeterFileBytes) return result;
-  // The first chunk decides whether the rest is read at all.
+  // The first chunk decides whether the rest is read at all. A read error at any point makes it
+  // no measurement file, as one that does not open: the bytes before the error are not the file.
   std::string text;
-  file.Append(std::min(file.Size(), kChunkChars), &text);
+  if (!file.Append(std::min(file.Size(), kChunkChars), &text)) return result;
   std::size_t position = 0;
   std::string_view chunk = NextChunk(text, &position, kChunkChars);
   if (ContentLength(chunk) < kMinFirstChunkChars) return result;
@@ -127,7 +129,7 @@ SniffResult SniffMeasurementFile(const fs::path& path) {
     }
     if (hasManufacturer) result.manufacturer = ManufacturerIn(chunk);
     if (first && !any) break;
-    if (first) file.Append(file.Size() - text.size(), &text);
+    if (first && !file.Append(file.Size() - text.size(), &text)) return SniffResult{};
     if (position >= text.size()) break;
     chunk = NextChunk(text, &position, kChunkChars);
   }

@@ -18,7 +18,7 @@ struct SniffResult {
 
 // A meter measurement file: a regular file no larger than the meter reader accepts whose first
 // chunk holds at least 5000 characters and in which at least five of the ten words of a meter
-// file occur. Anything that cannot be opened is not one.
+// file occur. Anything that cannot be opened, or fails while it is read, is not one.
 SniffResult SniffMeasurementFile(const std::filesystem::path& path);
 
 // What a measurement folder holds: its measurement file, and the product and manufacturer it
@@ -30,8 +30,9 @@ struct DataFolder {
 };
 
 // A measurement folder has a measurement file in its "metadata" sub-folder when it has one, else
-// in itself; its profile.log names the product (line 1) and the manufacturer (line 3). Items are
-// taken in name order, so the last file in that order wins on every file system.
+// in itself; its profile.log names the product (line 1) and the manufacturer (line 3), and names
+// neither when it fails while it is read. Items are taken in name order, so the last file in that
+// order wins on every file system.
 std::optional<DataFolder> IsDataFolder(const std::filesystem::path& folder);
 
 // One entry found in a folder: a loose measurement file (dataFolder empty) or a measurement

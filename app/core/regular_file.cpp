@@ -9,6 +9,7 @@ std::optional<std::string> ReadSettingsFile(const std::filesystem::path& path,
   RegularFileReader file(path);
   if (!file.IsOpen()) return std::nullopt;
   std::string bytes;
-  file.Append(std::min(file.Size(), maxBytes), &bytes);
+  // The bytes before a read error are not the file: it is taken as one that cannot be opened.
+  if (!file.Append(std::min(file.Size(), maxBytes), &bytes)) return std::nullopt;
   return bytes;
 }

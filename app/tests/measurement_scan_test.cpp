@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/temp_folder.h"
+#include "testing/unreadable_file.h"
 
 namespace fs = std::filesystem;
 
@@ -227,6 +228,31 @@ TEST_F(ScanTest, ProfileLogLinesAreCutAt299Characters) {
   ASSERT_TRUE(data.has_value());
   EXPECT_EQ(data->product, std::string(299, 'p'));
   EXPECT_EQ(data->manufacturer, "third");
+}
+
+// A file that opens but fails while it is read counts as one that does not open: a measurement
+// file is not listed, and a profile.log names neither product nor manufacturer.
+TEST_F(ScanTest, AReadErrorCountsAsAFileThatDoesNotOpen) {
+  const fs::path unreadable = test_support::UnreadableKernelFile();
+  if (unreadable.empty()) GTEST_SKIP() << "this system has no file whose reads fail";
+  const std::string meter = HeaderLine(kAllWords, 6000, "Acme") + "\n";
+  fs::create_symlink(unreadable, dir_ / "a.TXT");
+  Write("b.TXT", meter);
+  // The folder's only measurement file fails.
+  fs::create_directories(dir_ / "m1/metadata");
+  fs::create_symlink(unreadable, dir_ / "m1/metadata/data.TXT");
+  // The measurement file reads; its profile.log fails.
+  Write("m2/metadata/data.TXT", meter);
+  fs::create_symlink(unreadable, dir_ / "m2/metadata/profile.log");
+
+  EXPECT_FALSE(SniffMeasurementFile(dir_ / "a.TXT").isMeasurement);
+  EXPECT_EQ(ListedNames(dir_, false), std::vector<std::string>{"b.TXT"});
+  EXPECT_FALSE(IsDataFolder(dir_ / "m1").has_value());
+  const std::optional<DataFolder> data = IsDataFolder(dir_ / "m2");
+  ASSERT_TRUE(data.has_value());
+  EXPECT_EQ(data->measurementFile, dir_ / "m2/metadata/data.TXT");
+  EXPECT_EQ(data->product, "");
+  EXPECT_EQ(data->manufacturer, "Acme");
 }
 
 }  // namespace

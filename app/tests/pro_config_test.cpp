@@ -11,6 +11,7 @@
 #include "app/tests/pro_config_writer.h"
 #include "testing/entries_of_every_kind.h"
 #include "testing/temp_folder.h"
+#include "testing/unreadable_file.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +136,21 @@ TEST(SettingsFile, AnythingButARegularFileReadsAsMissing) {
     }
   }
   EXPECT_FALSE(watched.Finish()) << "a reader waited on the FIFO";
+}
+
+// A settings file that opens but fails while it is read is not taken for an empty or shortened
+// file: it reads as missing, and the settings keep their defaults.
+TEST(SettingsFile, AReadErrorReadsAsMissing) {
+  const fs::path unreadable = test_support::UnreadableKernelFile();
+  if (unreadable.empty()) GTEST_SKIP() << "this system has no file whose reads fail";
+  test_support::TempFolder temp("settings-read-error");
+  const fs::path file = temp.Root() / "ConfigPro.dat";
+  fs::create_symlink(unreadable, file);
+
+  EXPECT_EQ(ReadSettingsFile(file, kProConfigBytes), std::nullopt);
+  ProSettings settings{0, 1, 1, 1, 777};
+  EXPECT_FALSE(ReadProConfig(file, &settings));
+  EXPECT_EQ(settings.integrationTime, 777);
 }
 
 }  // namespace

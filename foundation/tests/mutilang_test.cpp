@@ -226,6 +226,24 @@ TEST_F(MutiLangTest, MissingTagsAreReportedOncePerLookup) {
   EXPECT_TRUE(errors_.narrow.empty());
 }
 
+// The quiet lookup finds what GetTag finds, and tells of a missing tag only by its empty result.
+TEST_F(MutiLangTest, FindTagReportsNothing) {
+  const std::string plain =
+      folder_.Write("plain.lang", L"[k][Enter]=\"OK\"[Empty]=\"\"[B]{[Inner]=\"x\"}");
+  Smart_Ptr<MutiLangBase> manager = ManagerIn("C");
+  ASSERT_FALSE(manager->LoadLangFile(plain.c_str()));
+
+  Smart_Array<wchar_t> found = manager->FindTag(L"Enter");
+  ASSERT_NE(found.get(), nullptr);
+  EXPECT_EQ(std::wstring(found.get()), L"OK");
+  Smart_Array<wchar_t> empty = manager->FindTag(L"Empty");
+  ASSERT_NE(empty.get(), nullptr) << "an empty text is found, not missing";
+  EXPECT_EQ(std::wstring(empty.get()), L"");
+  EXPECT_EQ(manager->FindTag(L"Inner").get(), nullptr) << "pairs inside blocks are not looked up";
+  EXPECT_EQ(manager->FindTag(L"Missing").get(), nullptr);
+  EXPECT_EQ(errors_.received(), 0u);
+}
+
 TEST_F(MutiLangTest, LoadingAFileThatDoesNotOpenEmptiesTheCatalog) {
   const std::string good = folder_.Write("good.lang", L"[k][Enter]=\"OK\"");
   Smart_Ptr<MutiLangBase> manager = ManagerIn("C");

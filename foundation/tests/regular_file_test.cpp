@@ -8,6 +8,7 @@
 #include <string>
 
 #include "testing/entries_of_every_kind.h"
+#include "testing/unreadable_file.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,22 @@ TEST(RegularFile, AFileLongerThanItsSizeSaidIsReadToItsEndWithinTheCap) {
   const std::size_t cap = bytes.size() / 2;
   EXPECT_EQ(ReadRegularFile(path, cap, &bytes), RegularFileError::kTooLarge);
   EXPECT_LE(bytes.size(), cap + 1);
+}
+
+// A file that opens as a regular file with bytes to read and then fails to give them: the step
+// read says so, and the whole-file read refuses it as a file that cannot be opened.
+TEST(RegularFile, AReadErrorAfterAGoodOpenIsTold) {
+  const fs::path unreadable = test_support::UnreadableKernelFile();
+  if (unreadable.empty()) GTEST_SKIP() << "this system has no file whose reads fail";
+  RegularFileReader reader(unreadable);
+  ASSERT_TRUE(reader.IsOpen());
+  ASSERT_GT(reader.Size(), 0u);
+  std::string text = "before";
+  EXPECT_FALSE(reader.Append(reader.Size(), &text));
+  EXPECT_EQ(text, "before");
+
+  std::string bytes = "before";
+  EXPECT_EQ(ReadRegularFile(unreadable.c_str(), 64 * 1024, &bytes), RegularFileError::kCannotOpen);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,7 @@
 #include "language/LanguageChoose.h"
 #include "language/lang_id.h"
 #include "platform/ui/click_label.h"
+#include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/string_grid.h"
@@ -66,6 +68,11 @@ class RecordingLang : public MutiLangBase {
   Smart_Array<char> ToMBstring(Smart_Array<wchar_t> text) override {
     return inner_->ToMBstring(text);
   }
+  Smart_Array<wchar_t> FindTag(const wchar_t* tag) override {
+    read.emplace_back(tag);
+    return inner_->FindTag(tag);
+  }
+  // Every tag looked up, reported when missing or not.
   Tags read;
 
  private:
@@ -144,8 +151,7 @@ Tags MainWindowGolden() {
        L"FlickerOutRangeTitle",
        L"FlickerOutRangeMsg"},
       // The notices of measuring and of the update, after the series above.
-      {L"MsgDeviceNoCtrl", L"MsgTableFull", L"MsgNothingToSave", L"updateVerifyFailStr",
-       L"updateInstallFailStr"},
+      {L"MsgTableFull", L"MsgNothingToSave", L"updateVerifyFailStr", L"updateInstallFailStr"},
   });
 }
 
@@ -354,6 +360,50 @@ std::vector<std::pair<int, std::wstring>> MainWindowTable() {
   return table;
 }
 
+// The tags the program reads beyond those of the form texts' table, each with the place its text
+// lands: one place per read, so the ones the options dialog and the device settings both read
+// stand twice.
+struct AddedPlace {
+  const wchar_t* tag;
+  QString& (*text)();
+};
+
+std::vector<AddedPlace> AddedPlaces() {
+  return {
+      {L"PopClearAllTitle", []() -> QString& { return HistoryForm->clearAllTitleText; }},
+      {L"PopClearAllMsg", []() -> QString& { return HistoryForm->clearAllMsgText; }},
+      {L"MsgExportFolder", []() -> QString& { return HistoryForm->exportFolderText; }},
+      {L"MsgTableFull", []() -> QString& { return HistoryForm->msgTableFullText; }},
+      {L"MsgNothingToSave", []() -> QString& { return HistoryForm->nothingToSaveText; }},
+      {L"updateVerifyFailStr", []() -> QString& { return HistoryForm->updateVerifyFailStr; }},
+      {L"updateInstallFailStr", []() -> QString& { return HistoryForm->updateInstallFailStr; }},
+      {L"NothingTicked", []() -> QString& { return FolderSelect->nothingTickedText; }},
+      {L"SaveSettingsFailed", []() -> QString& { return OptionForm->saveFailureTexts.body; }},
+      {L"SaveReasonNoAccess", []() -> QString& { return OptionForm->saveFailureTexts.noAccess; }},
+      {L"SaveReasonDiskFull", []() -> QString& { return OptionForm->saveFailureTexts.diskFull; }},
+      {L"SaveReasonFolder", []() -> QString& { return OptionForm->saveFailureTexts.folderAtName; }},
+      {L"strTransferCut", []() -> QString& { return WifiForm->transferCutText; }},
+      {L"strFileIncomplete", []() -> QString& { return WifiForm->fileIncompleteText; }},
+      {L"strNotAllStored", []() -> QString& { return WifiForm->notAllStoredText; }},
+      {L"SaveSettingsFailed", []() -> QString& { return ProSettingForm->saveFailureTexts.body; }},
+      {L"SaveReasonNoAccess",
+       []() -> QString& { return ProSettingForm->saveFailureTexts.noAccess; }},
+      {L"SaveReasonDiskFull",
+       []() -> QString& { return ProSettingForm->saveFailureTexts.diskFull; }},
+      {L"SaveReasonFolder",
+       []() -> QString& { return ProSettingForm->saveFailureTexts.folderAtName; }},
+  };
+}
+
+// The added tags, each once.
+Tags AddedTags() {
+  Tags tags;
+  for (const AddedPlace& place : AddedPlaces()) {
+    if (std::find(tags.begin(), tags.end(), place.tag) == tags.end()) tags.emplace_back(place.tag);
+  }
+  return tags;
+}
+
 // The texts of one shipped file, read by a manager of the test's own.
 class Reference {
  public:
@@ -395,8 +445,8 @@ class FormTexts : public ::testing::Test {
   void CopyShipped(const std::string& file) {
     fs::copy_file(fs::path(DOVO_SHIPPED_LANG_DIR) / file, fs::path(folder_.path()) / "lang" / file);
   }
-  // A shipped file with one tag left out.
-  void CopyShippedWithout(const std::string& file, const std::wstring& tag) {
+  // A shipped file with these tags left out.
+  void CopyShippedWithout(const std::string& file, const Tags& tags) {
     std::FILE* in = std::fopen((fs::path(DOVO_SHIPPED_LANG_DIR) / file).c_str(), "rb");
     ASSERT_NE(in, nullptr);
     std::wstring text;
@@ -407,11 +457,13 @@ class FormTexts : public ::testing::Test {
       text.push_back(static_cast<wchar_t>(low | (high << 8)));
     }
     std::fclose(in);
-    const std::wstring open = L"[" + tag + L"]=\"";
-    const std::size_t at = text.find(open);
-    ASSERT_NE(at, std::wstring::npos);
-    const std::size_t end = text.find(L'"', at + open.size());
-    text.erase(at, end + 1 - at);
+    for (const std::wstring& tag : tags) {
+      const std::wstring open = L"[" + tag + L"]=\"";
+      const std::size_t at = text.find(open);
+      ASSERT_NE(at, std::wstring::npos) << QString::fromStdWString(tag).toStdString();
+      const std::size_t end = text.find(L'"', at + open.size());
+      text.erase(at, end + 1 - at);
+    }
     folder_.Write("lang/" + file, text);
   }
   // Starts the program and puts a recorder between the welcome window and its manager.
@@ -496,7 +548,7 @@ TEST_F(FormTexts, EachApplierReadsItsTagsInOrder) {
 }
 
 TEST_F(FormTexts, WithoutWelcomeTheCaptionIsTheVersionAlone) {
-  CopyShippedWithout("English.lang", L"Welcome");
+  CopyShippedWithout("English.lang", {L"Welcome"});
   app_test::ScopedForms forms;
   forms.Make(HistoryForm);
   forms.Make(LanguageForm);
@@ -507,7 +559,7 @@ TEST_F(FormTexts, WithoutWelcomeTheCaptionIsTheVersionAlone) {
 }
 
 TEST_F(FormTexts, WithoutJ15TheR15NamesAreEmptyWithOneReportPerRead) {
-  CopyShippedWithout("English.lang", L"J15");
+  CopyShippedWithout("English.lang", {L"J15"});
   RecordingLang* recorder = Start();
   const std::size_t before = reports_.received();
   LanguageForm->ApplyLanguage();
@@ -522,6 +574,71 @@ TEST_F(FormTexts, WithoutJ15TheR15NamesAreEmptyWithOneReportPerRead) {
   // Its neighbours are untouched.
   EXPECT_EQ(HistoryForm->uiTexts[kParamR14], "R14");
   EXPECT_EQ(ReportForm->parameterNames[25], "Q1");
+}
+
+// A file made before the program added its own tags (a user's translation, or one for an earlier
+// version) applies without a box, at the welcome window's OK and again from the options dialog;
+// every added tag takes its English text, whatever the file's language. A tag of the form texts'
+// table that such a file lacks as well is still reported at each of its reads.
+TEST_F(FormTexts, AFileWithoutTheAddedTagsAppliesWithoutABox) {
+  Reference en("English.lang");
+  struct Case {
+    const char* name;
+    const char* file;
+    std::wstring tableTag;  // a tag of the table left out too; empty for none
+    std::size_t readsPerApply;
+    // Where the left-out table tag's text lands; null where nothing shows it.
+    QString (*tableTagShown)();
+  };
+  const Case cases[] = {
+      {"English", "English.lang", L"", 0, nullptr},
+      {"Traditional Chinese", "ChineseTraditional.lang", L"", 0, nullptr},
+      // Read once, by the main window, which keeps it for the measurement's notice.
+      {"English without the no-answer message", "English.lang", L"MsgDeviceNoCtrl", 1,
+       [] { return HistoryForm->msgDeviceNoCtrlText; }},
+      // Read twice by the device settings, once for each pair of radio pictures.
+      {"English without On", "English.lang", L"On", 2,
+       [] { return ProSettingForm->onTemp_lab->text(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tags leftOut = AddedTags();
+    if (!c.tableTag.empty()) leftOut.push_back(c.tableTag);
+    CopyShippedWithout(c.file, leftOut);
+    Start();
+    reports_.wide.clear();
+    reports_.narrow.clear();
+
+    LanguageForm->btn_OK_label->Click();
+    ASSERT_TRUE(HistoryForm->isEnabled());
+    EXPECT_EQ(reports_.received(), c.readsPerApply);
+    if (!c.tableTag.empty()) {
+      EXPECT_EQ(ReportsNaming(c.tableTag), c.readsPerApply);
+      EXPECT_TRUE(c.tableTagShown().isEmpty());
+    }
+    for (const AddedPlace& place : AddedPlaces()) {
+      EXPECT_EQ(place.text(), en(place.tag)) << QString::fromWCharArray(place.tag).toStdString();
+    }
+
+    // The options command applies the language again, with the same outcome.
+    reports_.wide.clear();
+    reports_.narrow.clear();
+    // Cleared first, so what stands afterwards is what this apply wrote.
+    for (const AddedPlace& place : AddedPlaces()) place.text().clear();
+    ui::PushModalScript([](QDialog& dialog) { dialog.reject(); });
+    HistoryForm->Option_BtClick();
+    EXPECT_EQ(ui::PendingScripts(), 0);
+    EXPECT_EQ(reports_.received(), c.readsPerApply);
+    if (!c.tableTag.empty()) {
+      EXPECT_EQ(ReportsNaming(c.tableTag), c.readsPerApply);
+    }
+    for (const AddedPlace& place : AddedPlaces()) {
+      EXPECT_EQ(place.text(), en(place.tag)) << QString::fromWCharArray(place.tag).toStdString();
+    }
+
+    EndProgram();
+    fs::remove(fs::path(folder_.path()) / "lang" / c.file);
+  }
 }
 
 TEST_F(FormTexts, EnglishTargets) {
