@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/core/program_paths.h"
-#include "app/core/regular_file.h"
+#include "app/core/settings_file_read.h"
 
 namespace {
 

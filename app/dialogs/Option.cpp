@@ -20,7 +20,7 @@
 #include "app/art/dialog_parts.h"
 #include "app/art/glyphs.h"
 #include "app/core/program_paths.h"
-#include "app/core/regular_file.h"
+#include "app/core/settings_file_read.h"
 #include "app/dialogs/InputLuxForm.h"
 #include "app/dialogs/settings_save_failure.h"
 #include "app/forms/forms.h"

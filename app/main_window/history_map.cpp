@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/core/program_paths.h"
-#include "app/core/regular_file.h"
+#include "app/core/settings_file_read.h"
 #include "app/main_window/History.h"
 #include "components/TMapBar.h"
 #include "dataset/atomic_file.h"

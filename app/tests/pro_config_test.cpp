@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/core/pro_config.h"
-#include "app/core/regular_file.h"
+#include "app/core/settings_file_read.h"
 #include "app/tests/pro_config_writer.h"
 #include "testing/entries_of_every_kind.h"
 #include "testing/temp_folder.h"

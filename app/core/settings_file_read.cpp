@@ -1,4 +1,4 @@
-#include "app/core/regular_file.h"
+#include "app/core/settings_file_read.h"
 
 #include <algorithm>
 
