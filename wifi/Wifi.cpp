@@ -273,7 +273,9 @@ void TWifiForm::EndTransfer() {
   if (!done) server->Log(transferCutText.toStdString());
   if (!outcome.incompleteFile.empty())
     server->Log(fileIncompleteText.toStdString() + " " + outcome.incompleteFile);
-  if (!outcome.allStored) server->Log(notAllStoredText.toStdString());
+  // The line says the phone was told: only the answer to Done tells it anything. A transfer cut
+  // before that is reported as cut, above.
+  if (!outcome.allStored && outcome.replySent) server->Log(notAllStoredText.toStdString());
 }
 
 void TWifiForm::closeConnect_labClick(QObject*) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -68,13 +69,19 @@ std::string DurationText(std::chrono::milliseconds duration) {
   return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
+// "1 byte", "37 bytes".
+std::string ByteCountText(std::uint64_t bytes) {
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
 class Worker {
  public:
-  Worker(Server& server, int fd, const TransferLimits& limits)
+  Worker(Server& server, int fd, const TransferLimits& limits, const std::atomic<bool>& stop)
       : server_(server),
         fd_(fd),
         limits_(limits),
-        reader_(fd, limits.idleLimit),
+        reader_(fd, PeerPatience{limits.idleLimit, limits.progressBytes, limits.ProgressWindow()},
+                &stop),
         currentPath_(FolderPath{server.BaseFolder(), {}}) {}
 
   // Receives until the connection ends; what it came to.
@@ -95,9 +102,8 @@ class Worker {
   void Report(WorkerLine kind, const std::string& line) {
     if (budget_.Admit(kind)) server_.Log(line);
   }
-  // Logs why a receive came to nothing: the peer sent nothing for the idle limit, or the
-  // connection ended (closedLine).
-  void LogReceiveEnd(const std::string& closedLine);
+  // Logs why a receive came to nothing: who ended the connection, or how little the peer sent.
+  void LogReceiveEnd(bool duringFile);
   // Something the phone sent was not stored: a refused name, a folder or file that could not be
   // made, a failed write or data with no file to go to.
   void NotStored() { allStored_ = false; }
@@ -116,6 +122,9 @@ class Worker {
   std::uint64_t consumed_ = 0;
 
   std::int64_t remainingFolders_ = 0;
+  // Done came: the phone sends nothing after it but Close, and nothing else is taken.
+  bool doneReceived_ = false;
+  bool replySent_ = false;
   // Until Done is answered the phone keeps its measurements; it may discard them once told
   // they arrived, so the answer says so only when everything of the connection was stored.
   bool allStored_ = true;
@@ -147,10 +156,16 @@ Worker::Step Worker::ReceiveTransferMsg(TransferMsg& msg) {
   std::array<std::uint8_t, kTransferHeaderSize> header{};
   if (!Consume(header.size())) return Step::End;
   if (!reader_.ReadExact(header.data(), header.size())) {
-    LogReceiveEnd("Server: connection closed by the client");
+    LogReceiveEnd(false);
     return Step::End;
   }
   DecodeTransferHeader(header.data(), msg);
+  if (doneReceived_ && static_cast<TransferMsgId>(msg.msgID) != TransferMsgId::Close) {
+    // Whatever a peer queued behind Done would only keep the worker writing after the phone was
+    // answered, and the dialog waiting for it.
+    server_.Log("Server: message after Done not stored; connection ended");
+    return Step::End;
+  }
   switch (static_cast<TransferMsgId>(msg.msgID)) {
     case TransferMsgId::TotalTrial:
     case TransferMsgId::FolderName:
@@ -163,7 +178,7 @@ Worker::Step Worker::ReceiveTransferMsg(TransferMsg& msg) {
       if (!Consume(msg.dataLength)) return Step::End;
       buffer_.fill(0);
       if (!reader_.ReadExact(buffer_.data(), msg.dataLength)) {
-        LogReceiveEnd("Server: connection closed by the client");
+        LogReceiveEnd(false);
         return Step::End;
       }
       msg.data = buffer_.data();
@@ -173,12 +188,25 @@ Worker::Step Worker::ReceiveTransferMsg(TransferMsg& msg) {
   }
 }
 
-void Worker::LogReceiveEnd(const std::string& closedLine) {
-  if (reader_.TimedOut())
-    server_.Log("Server: nothing received for " + DurationText(limits_.idleLimit) +
-                "; connection ended");
-  else
-    server_.Log(closedLine);
+void Worker::LogReceiveEnd(bool duringFile) {
+  const std::string during = duringFile ? " during a file" : "";
+  switch (reader_.End()) {
+    case ReadEnd::Stopped:
+      server_.Log("Server: connection closed by the server" + during);
+      return;
+    case ReadEnd::Idle:
+      server_.Log("Server: nothing received for " + DurationText(limits_.idleLimit) +
+                  "; connection ended");
+      return;
+    case ReadEnd::TooSlow:
+      server_.Log("Server: only " + ByteCountText(reader_.WindowBytes()) + " received in " +
+                  DurationText(limits_.ProgressWindow()) + "; connection ended");
+      return;
+    case ReadEnd::None:
+    case ReadEnd::Closed:
+      server_.Log("Server: connection closed by the client" + during);
+      return;
+  }
 }
 
 std::optional<std::string> Worker::Base() {
@@ -313,8 +341,8 @@ Worker::Step Worker::OnFileData(const TransferMsg& msg) {
     std::size_t size = 0;
     if (!reader_.Take(static_cast<std::size_t>(std::min<std::uint64_t>(outstanding, SIZE_MAX)),
                       piece, size)) {
-      // The phone went away mid-file: what arrived stays under the temporary name.
-      LogReceiveEnd("Server: connection closed by the client during a file");
+      // The connection ended mid-file: what arrived stays under the temporary name.
+      LogReceiveEnd(true);
       return Step::End;
     }
     outstanding -= size;
@@ -341,9 +369,11 @@ Worker::Step Worker::OnFileData(const TransferMsg& msg) {
 
 void Worker::OnDone() {
   LeaveUnfinished();
+  doneReceived_ = true;
   const auto reply = BuildDoneReply(remainingFolders_ == 0 && allStored_);
-  SendAll(fd_, reply.data(), reply.size());
-  Report(WorkerLine::Done, "------ Done ------");
+  replySent_ = SendAll(fd_, reply.data(), reply.size());
+  server_.Log("------ Done ------");
+  if (!replySent_) server_.Log("Server: the answer to Done could not be sent");
 }
 
 TransferOutcome Worker::Run(const std::function<void()>& markDone) {
@@ -359,7 +389,7 @@ TransferOutcome Worker::Run(const std::function<void()>& markDone) {
       // Payloads the worker does not use are skipped whole so the stream stays in step.
       if (!Consume(msg.dataLength)) break;
       if (!reader_.Skip(msg.dataLength)) {
-        LogReceiveEnd("Server: connection closed by the client");
+        LogReceiveEnd(false);
         break;
       }
     }
@@ -379,7 +409,7 @@ TransferOutcome Worker::Run(const std::function<void()>& markDone) {
   const std::string incompleteFile = AbandonOpenFile();
   if (!incompleteFile.empty()) server_.Log("Server: " + incompleteFile + " stayed incomplete");
   for (const std::string& line : budget_.Summary()) server_.Log(line);
-  return TransferOutcome{allStored_, incompleteFile};
+  return TransferOutcome{allStored_, incompleteFile, replySent_};
 }
 
 }  // namespace
@@ -387,7 +417,7 @@ TransferOutcome Worker::Run(const std::function<void()>& markDone) {
 int ClientThreadProc(Server& server, int clientSocket) {
   TransferOutcome outcome;
   {
-    Worker worker(server, clientSocket, server.Limits());
+    Worker worker(server, clientSocket, server.Limits(), server.stopping_);
     outcome = worker.Run([&server] { server.MarkDone(); });
   }
   // The outcome is final before the socket closes, so a peer that sees the close (and the dialog

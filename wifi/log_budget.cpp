@@ -15,7 +15,6 @@ constexpr std::array<KindText, kKinds> kKindTexts = {{
     {true, "folder counts"},
     {true, "created folders"},
     {true, "created files"},
-    {false, "Done messages"},
     {false, "refused folder names"},
     {false, "refused file names"},
     {false, "names with no base folder"},

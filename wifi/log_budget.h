@@ -15,7 +15,6 @@ enum class WorkerLine : std::size_t {
   TotalTrial,     // "total trial = ..."
   FolderMade,     // "create folder, name: ..."
   FileMade,       // "create file, name: ..."
-  Done,           // "------ Done ------"
   RefusedFolder,  // a folder name, or the folder derived from a text file's name, refused
   RefusedFile,    // a file name refused
   NoBaseFolder,   // no base folder chosen

@@ -246,6 +246,7 @@ void Server::ReleaseClientSocket(int clientSocket) {
 }
 
 void Server::StopWorkers() {
+  stopping_.store(true);
   {
     std::lock_guard lock(mutex_);
     // Wakes every worker blocked in a receive or send; a socket accepted but never handed
@@ -267,6 +268,7 @@ void Server::StopWorkers() {
   }
   for (std::thread& worker : workers_) worker.join();
   workers_.clear();
+  stopping_.store(false);
 }
 
 void Server::Shutdown() {

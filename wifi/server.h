@@ -17,6 +17,18 @@
 #include <thread>
 #include <vector>
 
+// A connection keeps the one transfer slot of a start only while it makes progress. Silence is
+// caught by the idle limit. A trickle (a byte now and then, each in time for the idle limit) is
+// caught by a rate: at least kProgressBytes must arrive within every kIdleLimitsPerProgressWindow
+// idle limits spent waiting on the peer. At the defaults that is 1 KB in two minutes, about
+// 8.5 bytes/s: over a hundred times below the slowest link a phone sends over (1 KB/s), and
+// hundreds of times above a peer that sends a byte every 50 s, which is let go within two idle
+// limits. The window is longer than the idle limit so that a phone that pauses for up to an idle
+// limit in a transfer still has time to make its progress, and silence keeps its own rule and
+// log line.
+inline constexpr std::uint64_t kProgressBytes = 1024;
+inline constexpr int kIdleLimitsPerProgressWindow = 2;
+
 // Bounds on what one connection may send; a connection that exceeds one is ended.
 struct TransferLimits {
   std::uint64_t maxFileBytes = 256ull << 20;    // one FileData payload
@@ -25,6 +37,13 @@ struct TransferLimits {
   // cannot keep the one connection of a start to itself. A phone gives up on an unanswered
   // connection after about as long.
   std::chrono::milliseconds idleLimit = std::chrono::seconds(60);
+  // Bytes due within each progress window (kIdleLimitsPerProgressWindow idle limits of waiting);
+  // a connection that sends fewer is ended as a cut one is.
+  std::uint64_t progressBytes = kProgressBytes;
+
+  std::chrono::milliseconds ProgressWindow() const {
+    return idleLimit * kIdleLimitsPerProgressWindow;
+  }
 };
 
 // What the connection of one start came to, for the lines the dialog closes a transfer with.
@@ -34,6 +53,9 @@ struct TransferOutcome {
   // The file being received when the connection ended, left under its temporary name; empty
   // when none was.
   std::string incompleteFile;
+  // Done was answered: the phone was sent whether the transfer succeeded (it failed unless
+  // everything was stored and every announced folder came).
+  bool replySent = false;
 };
 
 // Payloads of TotalTrial, FolderName and FileName are read into the worker's receive buffer of
@@ -95,7 +117,10 @@ class Server {
   // Final once ConnectionEnded (Shutdown joins the worker, so after it too).
   TransferOutcome Outcome() const;
 
-  // Closes the listening socket, ends every connection and joins every worker.
+  // Closes the listening socket, ends every connection and joins every worker. A worker stops
+  // at its next read whatever the peer queued, so the join waits at most for the one step of
+  // disk work the worker is in (one folder, one piece of a file or one file's finish); a worker
+  // past Done does no disk work at all.
   void Shutdown();
 
   // Appends one line to the log target.
@@ -117,6 +142,8 @@ class Server {
   bool clientServed_ = false;
   std::atomic<bool> done_{false};
   std::atomic<bool> ended_{false};
+  // Raised while Shutdown ends the workers: each stops at its next read.
+  std::atomic<bool> stopping_{false};
 
   mutable std::mutex mutex_;  // guards the fields below
   std::string baseFolder_;

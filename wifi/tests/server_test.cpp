@@ -74,6 +74,13 @@ class MemoryLog : public LogSink {
   int clears_ = 0;
 };
 
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -339,12 +346,70 @@ TEST_F(ServerTest, UnusedPayloadsAreSkippedWhole) {
   TransferBuilder t;
   t.Msg(9, "0123456789")                     // unknown kind
       .Msg(0x7F, std::string(5000, '\x04'))  // unknown kind, longer than the buffer
-      .Msg(5, "xyz")                         // Done with a payload it does not use
       .FileName(u"a.png")
       .FileData("payload")
+      .Msg(5, "xyz")  // Done with a payload it does not use
       .Close();
   EXPECT_EQ(Transfer(t.bytes()), kReplyMet);
   EXPECT_EQ(ReadFile(base_ / "a.png"), "payload");
+  EXPECT_FALSE(log_.Contains("after Done"));
+}
+
+// After Done a phone sends nothing but Close. Anything else ends the connection unread and
+// unstored: a peer cannot keep the worker writing once it was answered.
+TEST_F(ServerTest, OnlyCloseIsTakenAfterDone) {
+  struct Case {
+    const char* label;
+    TransferBuilder after;
+    bool closes;  // the connection ends by the phone's Close
+  };
+  std::vector<Case> cases;
+  cases.push_back({"Close", TransferBuilder().Close(), true});
+  cases.push_back(
+      {"a whole file", TransferBuilder().FileName(u"late.png").FileData("late"), false});
+  cases.push_back({"an empty file", TransferBuilder().FileName(u"late.png").FileData(""), false});
+  cases.push_back({"file data for the last file", TransferBuilder().FileData("late"), false});
+  cases.push_back({"a folder", TransferBuilder().FolderName(u"Late"), false});
+  cases.push_back({"a folder count", TransferBuilder().TotalTrial(1), false});
+  cases.push_back({"Done again", TransferBuilder().Done(), false});
+  cases.push_back({"an unknown kind", TransferBuilder().Msg(9, "0123456789"), false});
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Restart();
+    log_.Clear();
+    TransferBuilder t;
+    t.TotalTrial(1).FolderName(u"M").FileName(u"m.png").FileData("m").Done().Raw(c.after.bytes());
+    // The phone keeps its side open: only the server can end the connection unless it sent Close.
+    auto phone = Connect();
+    phone->Send(t.bytes());
+    EXPECT_EQ(phone->ReadUntilClosed(), kReplyMet) << "one answer, then the end";
+    server_.Shutdown();  // joins the worker
+
+    EXPECT_EQ(NamesIn(base_ / "M"), std::vector<std::string>{"m.png"});
+    EXPECT_FALSE(fs::exists(base_ / "Late"));
+    EXPECT_EQ(log_.Count("------ Done ------"), 1);
+    EXPECT_EQ(log_.Count("Server: message after Done not stored; connection ended"),
+              c.closes ? 0 : 1);
+    EXPECT_FALSE(log_.Contains("connection closed by"));
+    const TransferOutcome outcome = server_.Outcome();
+    EXPECT_TRUE(outcome.allStored);
+    EXPECT_TRUE(outcome.replySent);
+  }
+}
+
+// A phone that is gone by the time Done is answered was told nothing.
+TEST_F(ServerTest, AnAnswerThatCannotBeSentIsNotTakenAsSent) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  const std::string stream = TransferBuilder().FolderName(u"..\\x").Done().bytes();
+  ASSERT_TRUE(loopback::SendAll(pair[0], stream));
+  ::close(pair[0]);
+  ClientThreadProc(server_, pair[1]);  // closes pair[1]
+  const TransferOutcome outcome = server_.Outcome();
+  EXPECT_FALSE(outcome.replySent);
+  EXPECT_FALSE(outcome.allStored);
+  EXPECT_EQ(log_.Count("------ Done ------"), 1);
+  EXPECT_EQ(log_.Count("Server: the answer to Done could not be sent"), 1);
 }
 
 TEST_F(ServerTest, SplitSegmentsAndHeaderSharingASegmentWithFileData) {
@@ -770,8 +835,6 @@ TEST_F(ServerTest, LinesAPeerRepeatsAreCoalescedPerKind) {
       {"files that got no data", TransferBuilder().FolderName(u"N"), TransferBuilder().Done(),
        [&](TransferBuilder& t, int i) { t.FileName(indexed("n", i)); }, "Server: no data came for",
        "files that got no data", kProblemLineBudget, kProgressLineBudget});
-  kinds.push_back({"Done", nothing, nothing, [](TransferBuilder& t, int) { t.Done(); },
-                   "------ Done ------", "Done messages", kProblemLineBudget, 0});
   kinds.push_back({"folders made", nothing, nothing,
                    [](TransferBuilder& t, int) { t.FolderName(u"A"); },
                    "create folder, name: ", "created folders", kProgressLineBudget, 0});
@@ -867,22 +930,74 @@ TEST_F(ServerTest, AConnectionSilentForTheIdleLimitIsEnded) {
   }
 }
 
-TEST_F(ServerTest, APeerThatKeepsSendingIsNotCutByTheIdleLimit) {
+// Each byte in time for the idle limit does not hold the connection: a peer must send at least
+// kProgressBytes within every progress window (two idle limits of waiting). The peers below send
+// one file, piece by piece, for six idle limits; rates are given as at the one-minute limit.
+TEST_F(ServerTest, APeerIsHeldOnlyWhileItMakesProgress) {
+  constexpr auto kLimit = std::chrono::milliseconds(400);
+  constexpr int kHeldLimits = 6;
+  struct Case {
+    const char* label;
+    std::size_t pieceBytes;
+    std::chrono::milliseconds every;
+    bool cut;
+  };
+  const Case cases[] = {
+      // A byte every 50 s.
+      {"a byte every five sixths of the limit", 1, kLimit * 5 / 6, true},
+      // 12 bytes every 6 s: 2 bytes/s.
+      {"12 bytes every tenth of the limit", 12, kLimit / 10, true},
+      // 34 bytes/s, far slower than any phone's link, is still progress.
+      {"four times the least progress", 4 * kProgressBytes / 16, kLimit / 8, false},
+      // 1 KB/s: the slowest link a phone sends over.
+      {"the equivalent of 1 KB/s", 61440 / 8, kLimit / 8, false},
+  };
   TransferLimits limits;
-  limits.idleLimit = std::chrono::seconds(1);
+  limits.idleLimit = kLimit;
   server_.SetLimits(limits);
-  Restart();
-  auto phone = Connect();
-  // Messages a tenth of the limit apart, for more than twice the limit in all.
-  phone->Send(TransferBuilder().TotalTrial(25).bytes());
-  for (int i = 0; i < 25; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    phone->Send(TransferBuilder().FolderName(u"K").bytes());
+  const std::string slowLine = "received in 800 ms; connection ended";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Restart();
+    log_.Clear();
+    const int pieces = static_cast<int>(kLimit * kHeldLimits / c.every);
+    const std::string content = PngLikeBytes(c.pieceBytes * static_cast<std::size_t>(pieces));
+    auto phone = Connect();
+    const auto connected = std::chrono::steady_clock::now();
+    phone->Send(TransferBuilder()
+                    .TotalTrial(1)
+                    .FolderName(u"S")
+                    .FileName(u"slow.png")
+                    .Header(4, static_cast<std::uint32_t>(content.size()))
+                    .bytes());
+    auto endedAt = std::chrono::steady_clock::time_point::max();
+    for (int i = 0; i < pieces && endedAt == endedAt.max(); ++i) {
+      const auto due = connected + c.every * (i + 1);
+      while (std::chrono::steady_clock::now() < due && !server_.ConnectionEnded())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (server_.ConnectionEnded())
+        endedAt = std::chrono::steady_clock::now();
+      else
+        phone->TrySend(content.substr(c.pieceBytes * static_cast<std::size_t>(i), c.pieceBytes));
+    }
+    if (c.cut) {
+      ASSERT_NE(endedAt, endedAt.max()) << "the peer held the connection";
+      EXPECT_LT(endedAt - connected, kLimit * 3) << "let go within a few idle limits";
+      EXPECT_TRUE(phone->ClosedByServer());
+      EXPECT_EQ(log_.CountContaining(slowLine), 1);
+      EXPECT_TRUE(log_.Contains("Server: only "));
+      EXPECT_FALSE(fs::exists(base_ / "S/slow.png"));
+      EXPECT_EQ(server_.Outcome().incompleteFile, (base_ / "S/slow.png.part").string());
+    } else {
+      EXPECT_EQ(endedAt, endedAt.max()) << "the peer was cut";
+      phone->Send(TransferBuilder().Done().Close().bytes());
+      phone->StopSending();
+      EXPECT_EQ(phone->ReadUntilClosed(), kReplyMet);
+      EXPECT_EQ(ReadFile(base_ / "S/slow.png"), content);
+      EXPECT_FALSE(log_.Contains("received in"));
+    }
+    EXPECT_FALSE(log_.Contains("nothing received"));
   }
-  phone->Send(TransferBuilder().Done().Close().bytes());
-  phone->StopSending();
-  EXPECT_EQ(phone->ReadUntilClosed(), kReplyMet);
-  EXPECT_FALSE(log_.Contains("nothing received"));
 }
 
 TEST_F(ServerTest, ShutdownEndsAndJoinsABlockedWorker) {
@@ -898,6 +1013,8 @@ TEST_F(ServerTest, ShutdownEndsAndJoinsABlockedWorker) {
   EXPECT_TRUE(closed);
   EXPECT_EQ(ReadFile(base_ / "w.png.part"), "abc");
   EXPECT_FALSE(fs::exists(base_ / "w.png"));
+  EXPECT_EQ(log_.Count("Server: connection closed by the server during a file"), 1);
+  EXPECT_FALSE(log_.Contains("closed by the client"));
   EXPECT_TRUE(log_.Contains("Server Close"));
 }
 
@@ -945,6 +1062,11 @@ TEST_F(ServerTest, EmptyBaseFolderWritesNothing) {
 TEST(ServerSettings, AConnectionIsLetGoAfterAMinuteWithoutAByte) {
   EXPECT_EQ(TransferLimits{}.idleLimit, std::chrono::seconds(60));
   EXPECT_EQ(Server().Limits().idleLimit, std::chrono::seconds(60));
+}
+
+TEST(ServerSettings, AConnectionIsLetGoAfterTwoMinutesWithoutAKilobyte) {
+  EXPECT_EQ(Server().Limits().progressBytes, 1024u);
+  EXPECT_EQ(Server().Limits().ProgressWindow(), std::chrono::seconds(120));
 }
 
 TEST(ServerSettings, BaseFolderEndsWithOneSeparator) {

@@ -33,6 +33,9 @@ class TestPhone {
     ASSERT_TRUE(loopback::SendAll(fd_, bytes)) << "send failed";
   }
 
+  // Sends what the server takes; false when it ended the connection first.
+  bool TrySend(const std::string& bytes) { return loopback::SendAll(fd_, bytes); }
+
   // The phone stops sending (the server sees the end of the connection) but still reads.
   void StopSending() { ::shutdown(fd_, SHUT_WR); }
 

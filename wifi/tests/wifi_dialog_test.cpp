@@ -13,10 +13,12 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <thread>
 
@@ -351,6 +353,75 @@ TEST_F(WifiDialog, TransferEndingInDoneClosesAtTheNextPoll) {
   EXPECT_EQ(phone.ReadUntilClosed(), kReplyMet);
 }
 
+// A peer queues thousands of empty files (each a create, a sync and a rename on the worker) and
+// the dialog is asked to end the transfer while they wait: behind Done, where a phone sends
+// nothing but Close, none of them is stored; without Done the user stops the transfer. Either way
+// the poll or the click that ends it, and a click on start after it, are answered within a
+// second.
+TEST_F(WifiDialog, AQueueOfFilesNeverHoldsUpTheDialog) {
+  constexpr int kQueuedFiles = 20000;
+  constexpr auto kAnswerTime = std::chrono::seconds(1);
+  struct Case {
+    const char* label;
+    bool behindDone;
+  };
+  const Case cases[] = {{"behind Done", true}, {"without Done, stopped", false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const fs::path base = root_ / std::to_string(n++);
+    fs::create_directories(base);
+    form_->lab_Path->setText(QString::fromStdString(base.string()));
+    Start();
+    TestPhone phone(port_);
+    Connect(phone);
+    TransferBuilder stream;
+    stream.TotalTrial(1).FolderName(u"M1").FileName(u"M1.TXT").FileData("measured");
+    if (c.behindDone) stream.Done();
+    for (int i = 0; i < kQueuedFiles; ++i) {
+      const std::string name = "e" + std::to_string(i) + ".png";
+      stream.FileName(std::u16string(name.begin(), name.end())).FileData("");
+    }
+    // The queue is sent on its own thread: the server may end the connection before taking it.
+    std::thread sender([&] { phone.TrySend(stream.bytes()); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    if (c.behindDone) {
+      while (!form_->server->IsDone() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_TRUE(form_->server->IsDone());
+    } else {
+      while (!fs::exists(base / "M1" / "e0.png") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_TRUE(fs::exists(base / "M1" / "e0.png"));
+    }
+
+    const auto clicked = std::chrono::steady_clock::now();
+    if (c.behindDone)
+      form_->scanTimerTimer();  // the poll that ends the transfer
+    else
+      Stop();
+    Start();
+    const auto answered = std::chrono::steady_clock::now() - clicked;
+    std::cout << c.label << ": the dialog answered in "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(answered).count() << " ms\n";
+    EXPECT_LT(answered, kAnswerTime);
+    EXPECT_TRUE(form_->running);
+    sender.join();
+    Stop();
+
+    EXPECT_EQ(ReadFile(base / "M1" / "M1.TXT"), "measured");
+    const std::vector<std::string> stored = NamesIn(base / "M1");
+    if (c.behindDone) {
+      EXPECT_EQ(stored, std::vector<std::string>{"M1.TXT"});
+      EXPECT_EQ(phone.ReadUntilClosed(), kReplyMet);
+      EXPECT_EQ(Count("Server: message after Done not stored; connection ended"), 1);
+    } else {
+      EXPECT_LT(stored.size(), static_cast<std::size_t>(kQueuedFiles));
+    }
+    form_->TntMemo1->clear();
+  }
+}
+
 TEST_F(WifiDialog, AConnectionEndingWithoutDoneEndsTheTransfer) {
   const std::string arrived(1200, 'd');
   struct Case {
@@ -453,6 +524,162 @@ TEST_F(WifiDialog, AConnectionEndingWithoutDoneEndsTheTransfer) {
     EXPECT_EQ(next.ReadUntilClosed(), kReplyMet);
     EXPECT_EQ(ReadFile(base / "M2" / "M2.TXT"), "next");
     EXPECT_EQ(Log().filter(form_->transferCutText).size(), 0);
+  }
+}
+
+// How a transfer ended, as the log tells it: who closed the connection, why a peer was let go,
+// and that the phone was told the transfer failed only when Done was answered.
+TEST_F(WifiDialog, TheLogSaysHowATransferEnded) {
+  constexpr auto kLimit = std::chrono::milliseconds(300);
+  enum class Ending {
+    kPolls,          // the dialog polls until the transfer ends
+    kPollsAfterEnd,  // the dialog polls once the connection has ended
+    kStop,           // the user stops once the worker has taken what was sent
+  };
+  struct Case {
+    const char* label;
+    TransferBuilder stream;
+    bool phoneCloses;  // the phone closes its side after the stream
+    bool trickles;     // then sends a byte every five sixths of the idle limit
+    Ending ending;
+    // For kStop: the entry the worker has made once it took the stream, and its size.
+    const char* taken;
+    std::uintmax_t takenBytes;
+    // Parts of lines the log must show, and parts no line may show.
+    std::vector<QString> logged, notLogged;
+  };
+  const QString cut = form_->transferCutText;
+  const QString incomplete = form_->fileIncompleteText;
+  const QString told = form_->notAllStoredText;
+  const TransferBuilder measured =
+      TransferBuilder().TotalTrial(1).FolderName(u"M1").FileName(u"M1.TXT").FileData("m");
+  const TransferBuilder inAFile = TransferBuilder()
+                                      .TotalTrial(1)
+                                      .FolderName(u"M1")
+                                      .FileName(u"cut.png")
+                                      .Header(4, 1000)
+                                      .Raw("0123456789");
+  std::vector<Case> cases;
+  cases.push_back({"Done, then Close",
+                   TransferBuilder(measured).Done().Close(),
+                   false,
+                   false,
+                   Ending::kPollsAfterEnd,
+                   nullptr,
+                   0,
+                   {"------ Done ------", "Server Close"},
+                   {"connection closed by", "connection ended", cut, told}});
+  cases.push_back(
+      {"Done, the phone waits",
+       TransferBuilder(measured).Done(),
+       false,
+       false,
+       Ending::kPolls,
+       nullptr,
+       0,
+       {"------ Done ------", "Server: connection closed by the server", "Server Close"},
+       {"closed by the client", "during a file", cut, told}});
+  cases.push_back({"Done after a refused name",
+                   TransferBuilder(measured).FolderName(u"..\\x").Done(),
+                   false,
+                   false,
+                   Ending::kPolls,
+                   nullptr,
+                   0,
+                   {"------ Done ------", "Server: connection closed by the server", told},
+                   {"closed by the client", cut}});
+  cases.push_back(
+      {"stop in the middle of a file",
+       inAFile,
+       false,
+       false,
+       Ending::kStop,
+       "M1/cut.png.part",
+       10,
+       {"Server: connection closed by the server during a file", "Server Close", cut, incomplete},
+       {"closed by the client", told}});
+  cases.push_back({"stop when idle",
+                   TransferBuilder(measured),
+                   false,
+                   false,
+                   Ending::kStop,
+                   "M1/M1.TXT",
+                   1,
+                   {"Server: connection closed by the server", "Server Close", cut},
+                   {"closed by the client", "during a file", incomplete, told}});
+  cases.push_back({"cut transfer",
+                   inAFile,
+                   true,
+                   false,
+                   Ending::kPolls,
+                   nullptr,
+                   0,
+                   {"Server: connection closed by the client during a file", cut, incomplete},
+                   {"closed by the server", told}});
+  cases.push_back({"idle limit",
+                   TransferBuilder(measured),
+                   false,
+                   false,
+                   Ending::kPolls,
+                   nullptr,
+                   0,
+                   {"Server: nothing received for 300 ms; connection ended", cut},
+                   {"connection closed by", told}});
+  cases.push_back({"trickle",
+                   TransferBuilder(measured),
+                   false,
+                   true,
+                   Ending::kPolls,
+                   nullptr,
+                   0,
+                   {"Server: only ", " received in 600 ms; connection ended", cut},
+                   {"connection closed by", "nothing received", told}});
+
+  TransferLimits limits;
+  limits.idleLimit = kLimit;
+  form_->server->SetLimits(limits);
+  int n = 0;
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const fs::path base = root_ / std::to_string(n++);
+    fs::create_directories(base);
+    form_->lab_Path->setText(QString::fromStdString(base.string()));
+    form_->TntMemo1->clear();
+    Start();
+    TestPhone phone(port_);
+    Connect(phone);
+    phone.Send(c.stream.bytes());
+    if (c.phoneCloses) phone.StopSending();
+    std::atomic<bool> stopped{false};
+    std::thread trickle([&] {
+      for (int i = 0; c.trickles && i < 20; ++i) {
+        std::this_thread::sleep_for(kLimit * 5 / 6);
+        if (stopped.load() || !phone.TrySend("x")) break;
+      }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    if (c.ending == Ending::kPollsAfterEnd) {
+      while (!form_->server->ConnectionEnded() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      EXPECT_TRUE(form_->server->ConnectionEnded());
+    }
+    if (c.ending == Ending::kStop) {
+      const fs::path taken = base / c.taken;
+      std::error_code ec;
+      while (fs::file_size(taken, ec) != c.takenBytes &&
+             std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      EXPECT_EQ(fs::file_size(taken, ec), c.takenBytes);
+      Stop();
+    }
+    EXPECT_TRUE(PollUntilStopped());
+    stopped.store(true);
+    trickle.join();
+    EXPECT_TRUE(ShowsStopped());
+
+    const QString log = Log().join('\n');
+    for (const QString& part : c.logged) EXPECT_TRUE(log.contains(part)) << part.toStdString();
+    for (const QString& part : c.notLogged) EXPECT_FALSE(log.contains(part)) << part.toStdString();
   }
 }
 
