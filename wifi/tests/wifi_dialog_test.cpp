@@ -26,6 +26,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
 #include "platform/ui/timer.h"
+#include "testing/scoped_environment_variable.h"
 #include "wifi/log_budget.h"
 #include "wifi/tests/loopback.h"
 #include "wifi/tests/test_phone.h"
@@ -35,37 +36,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Points the user's home (and so the documents folder) at a folder of the test's own, and puts
-// the real ones back at the end.
+// The user's home and configuration folder pointed at the test's own folders for the life of the
+// object. No user-dirs.dirs in that configuration folder: the documents folder is $HOME/Documents.
 class HomeAt {
  public:
-  HomeAt(const fs::path& home, const fs::path& config) {
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_.push_back({name, value != nullptr, value != nullptr ? value : ""});
-    }
-    ::setenv("HOME", home.c_str(), 1);
-    // No user-dirs.dirs there: the documents folder is $HOME/Documents.
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-  }
-  ~HomeAt() {
-    for (const Saved& s : saved_) {
-      if (s.set)
-        ::setenv(s.name, s.value.c_str(), 1);
-      else
-        ::unsetenv(s.name);
-    }
-  }
-  HomeAt(const HomeAt&) = delete;
-  HomeAt& operator=(const HomeAt&) = delete;
+  HomeAt(const fs::path& home, const fs::path& config)
+      : home_("HOME", home.c_str()), config_("XDG_CONFIG_HOME", config.c_str()) {}
 
  private:
-  struct Saved {
-    const char* name;
-    bool set;
-    std::string value;
-  };
-  std::vector<Saved> saved_;
+  const test_support::ScopedEnvironmentVariable home_;
+  const test_support::ScopedEnvironmentVariable config_;
 };
 
 std::string ReadFile(const fs::path& path) {
