@@ -4,9 +4,9 @@
 
 #include "dataset/vocabulary.h"
 
-// Data rows of the row tables, measured rows and the computed standard-light rows together.
-// The main window keeps per-row arrays (selection flags, row colours) of this size, so it
-// must keep measured rows plus standard-light rows within it.
+// Data rows of the row tables, measured rows (at most kMaxSavedRows) and the computed
+// standard-light rows together. The main window keeps per-row arrays (selection flags, row
+// colours) of this size, so it must keep measured rows plus standard-light rows within it.
 inline constexpr int kMaxDataRows = 1000;
 
 // Source files of the metadata table (loaded measurement files, CSV columns, live readings).
@@ -18,6 +18,8 @@ inline constexpr int kMaxParamColumns = 64;
 // Values of one spectrum row: 380 nm to 780 nm in 1 nm steps.
 inline constexpr int kSpectrumWidth = 401;
 
-// Measured rows a project file holds and a CSV import brings: one below kMaxDataRows, so that a
-// reopened data set always has room for a standard-light row.
+// Measured rows a file holds: a project file, a CSV export and its import. The data set holds no
+// more measured rows than this, whichever way they come (meter files, an opened file, live
+// measuring), so that whatever it holds can be saved and read back. One below kMaxDataRows, so
+// that a full data set still has room for a standard-light row.
 inline constexpr int kMaxSavedRows = 999;

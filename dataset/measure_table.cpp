@@ -74,7 +74,7 @@ bool CMeasureTable::AddDeviceMeasurement(int rowIndex, bool backgroundOn, double
                                          float flickerIndex, float flickerFrequency,
                                          std::string_view deviceName) {
   (void)rowIndex;  // always the current row count: the new row is appended
-  if (files_ >= kMaxSourceFiles || rows_ >= kMaxDataRows) return false;
+  if (files_ >= kMaxSourceFiles || rows_ >= kMaxSavedRows) return false;
   const char sep = decimalSeparator_;
   auto number = [sep](float value) { return Ascii(FormatGeneral15(value, sep)); };
 

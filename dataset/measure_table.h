@@ -35,7 +35,7 @@ enum class MeterFileError {
   kTruncated,     // ends inside a key-value pair
   kBadNumber,     // a spectrum value or a recorded illuminance is missing or not a number
   kTooManyFiles,  // the data set already holds kMaxSourceFiles source files
-  kTooManyRows,   // its points would take the data set past kMaxDataRows rows
+  kTooManyRows,   // its points would take the data set past kMaxSavedRows rows
 };
 
 struct MeterFileFailure {
@@ -82,7 +82,8 @@ class CMeasureTable {
   // Adds one source file with one row from a live measurement. Temperature, humidity and the
   // flicker values are kept only inside their valid ranges (the meter reports a missing value as
   // -999); rejected values leave empty entries. rowIndex is the caller's measured-row count,
-  // which equals GetRowCount(). Refused (false, nothing changed) when the data set is full.
+  // which equals GetRowCount(). Refused (false, nothing changed) when the data set is full: it
+  // holds kMaxSavedRows rows or kMaxSourceFiles files.
   bool AddDeviceMeasurement(int rowIndex, bool backgroundOn, double secondsSince1970,
                             float temperature, float humidity, float flickerPercent,
                             float flickerIndex, float flickerFrequency,
@@ -118,7 +119,8 @@ class CMeasureTable {
   // metadata into the columns, and one spectrum row and one parameter row per data point into
   // the two tables at rows 0, 1, ... (points of a file ordered by timestamp). Each file is read
   // whole and checked before anything of it is kept; a file that cannot be read or parsed, or
-  // that would not fit, is left out and named in the result. When no listed file can be loaded
+  // that would not fit (past kMaxSourceFiles files or kMaxSavedRows rows; a later, smaller file
+  // may still fit), is left out and named in the result. When no listed file can be loaded
   // the data set stays exactly as it was; otherwise it is replaced by the loaded files.
   MeterLoadResult LoadJsonFiles(const std::vector<std::string>& paths, FloatRowTable* paramTable,
                                 FloatRowTable* spectraTable);

@@ -371,7 +371,7 @@ std::optional<MeterFileError> CMeasureTable::LoadOneFile(const std::string& path
   }
   const int points = static_cast<int>(pointTexts.size());
   if (files_ >= kMaxSourceFiles) return MeterFileError::kTooManyFiles;
-  if (points > kMaxDataRows - rows_) return MeterFileError::kTooManyRows;
+  if (points > kMaxSavedRows - rows_) return MeterFileError::kTooManyRows;
 
   const auto& deviceName = scratch.fileValues[kColDeviceName];
   const bool useFlicker = ModelReportsFlicker(GetDeviceModelCode(deviceName ? *deviceName : ""));
@@ -447,7 +447,7 @@ MeterLoadResult CMeasureTable::LoadJsonFiles(const std::vector<std::string>& pat
   if (!paths.empty() && result.loadedFiles == 0) return result;
 
   next.RecomputeDeviceCodes();
-  // The rows stay within kMaxDataRows and the parameter rows are padded to their table, so only
+  // The rows stay within kMaxSavedRows and the parameter rows are padded to their table, so only
   // a spectra table wider than a spectrum refuses a row, and then already the first one, before
   // anything is written: the data set stays as it was.
   for (size_t r = 0; r < rows.size(); ++r) {

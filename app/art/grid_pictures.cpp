@@ -140,4 +140,17 @@ NumberMarker FitNumberMarker(const QString& number, const QFont& font, const QRe
   return marker;
 }
 
+NumberText FitNumberText(const QString& number, const QFont& font, const QRectF& preferred,
+                         const QRectF& widest, const QPaintDevice* device) {
+  NumberText text{preferred, font};
+  if (QFontMetricsF(font, device).horizontalAdvance(number) <= preferred.width()) return text;
+  text.box = QRectF(widest.left(), preferred.top(), widest.width(), preferred.height());
+  for (double points = font.pointSizeF();; points -= kNumberPointStep) {
+    text.font.setPointSizeF(std::max(points, kSmallestNumberPoints));
+    const double advance = QFontMetricsF(text.font, device).horizontalAdvance(number);
+    if (advance <= widest.width() || points <= kSmallestNumberPoints) break;
+  }
+  return text;
+}
+
 }  // namespace grid_pictures

@@ -1,6 +1,6 @@
 // The pictures the data grid and the data filter draw: the header background, the row check
-// boxes, the device icons and the info-editor icon; and the row-number marker that the grid's
-// multi-data mode and the printed table share.
+// boxes, the device icons and the info-editor icon; the row-number marker that the grid's
+// multi-data mode and the printed table share, and the plain row number of the grid.
 #pragma once
 
 #include <QColor>
@@ -52,5 +52,16 @@ struct NumberMarker {
 // that is drawn smaller than `font`.
 NumberMarker FitNumberMarker(const QString& number, const QFont& font, const QRectF& preferred,
                              const QRectF& widest, const QColor& fill, const QPaintDevice* device);
+
+// A row number drawn as plain text, from the top left of its box.
+struct NumberText {
+  QRectF box;
+  QFont font;
+};
+// The number stands in `preferred` in `font` when it fits its width; a wider number (four digits
+// in the grid's number column) takes `widest`'s width from the same top, and is drawn smaller
+// than `font` where even that is too narrow, so that every digit is shown.
+NumberText FitNumberText(const QString& number, const QFont& font, const QRectF& preferred,
+                         const QRectF& widest, const QPaintDevice* device);
 
 }  // namespace grid_pictures

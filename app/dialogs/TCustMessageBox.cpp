@@ -9,6 +9,7 @@
 #include "platform/ui/fixed_window.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/image.h"
+#include "platform/ui/message_fit.h"
 
 TMessageForm::TMessageForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("MessageForm"));
@@ -48,7 +49,10 @@ TMessageForm::TMessageForm(QWidget* owner) : QDialog(owner) {
 
 void TMessageForm::SetMessage(const QString& body, const QString& caption, const QString& title1,
                               const QString& title0) {
-  messageLabel->setText(body);
+  // The box keeps its size: a body longer than the label ends in a count of the lines left out
+  // rather than running past its lower edge unseen.
+  messageLabel->setText(ui::TextWithinHeight(body, messageLabel->font(), messageLabel->width(),
+                                             messageLabel->wordWrap(), messageLabel->height()));
   // The window caption goes through the narrow system text, as every caption of the box did.
   setWindowTitle(QString::fromUtf8(caption.toUtf8()));
   button1->SetTitle(title1, 12, 0xFFFFFF);

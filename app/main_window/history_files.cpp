@@ -111,7 +111,7 @@ QString MeterErrorText(MeterFileError error) {
     case MeterFileError::kTooManyFiles:
       return QStringLiteral("would exceed %1 files").arg(kMaxSourceFiles);
     case MeterFileError::kTooManyRows:
-      return QStringLiteral("would exceed %1 rows").arg(kMaxDataRows);
+      return QStringLiteral("would exceed %1 rows").arg(kMaxSavedRows);
   }
   return QString();
 }
@@ -361,14 +361,6 @@ void THistoryForm::SaveFileClick() {
     return;
   }
   if (dataPresent == 0) return;
-  if (measuredCount > kMaxSavedRows) {
-    ui::ShowErrorBox(this, QStringLiteral("Save error"),
-                     QStringLiteral("A project file holds at most %1 measured rows; delete %2 "
-                                    "rows before saving.")
-                         .arg(kMaxSavedRows)
-                         .arg(measuredCount - kMaxSavedRows));
-    return;
-  }
   const QString path = ui::RunSaveFileDialog(this, QString(), kSaveFilter, QStringLiteral("dat"),
                                              FileDialogFolder());
   if (path.isEmpty()) return;

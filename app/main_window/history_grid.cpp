@@ -68,6 +68,19 @@ grid_pictures::NumberMarker NumberMarkerInCell(const QString& number, const QFon
   return grid_pictures::FitNumberMarker(number, font, preferred, widest, fill, device);
 }
 
+// The row number at (L + 6, T + 2). A four-digit number is wider than that leaves: it takes the
+// cell's width up to its right grid line, smaller where it must, and is never cut.
+void DrawRowNumber(QPainter& painter, const QString& number, const QRect& cell) {
+  const QRectF inset(cell.left() + 6, cell.top() + 2, cell.width() - 6, cell.height() - 2);
+  const QRectF whole(cell.left() + 1, inset.top(), cell.width() - 2, inset.height());
+  const QFont font = painter.font();
+  const grid_pictures::NumberText fitted =
+      grid_pictures::FitNumberText(number, font, inset, whole, painter.device());
+  painter.setFont(fitted.font);
+  painter.drawText(fitted.box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, number);
+  painter.setFont(font);
+}
+
 void SetFontSize(QPainter& painter, int points) {
   QFont font = painter.font();
   font.setPointSize(points);
@@ -365,8 +378,7 @@ void THistoryForm::OnDrawCell(QPainter& painter, int col, int row, const QRect& 
             painter.setPen(Qt::white);
           }
         }
-        painter.drawText(QRect(L + 6, T + 2, rect.width() - 6, rect.height() - 2),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        DrawRowNumber(painter, text, rect);
         break;
       case 3:
         if (r < rowCount) {

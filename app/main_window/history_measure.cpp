@@ -49,6 +49,12 @@ void DropMeter(THistoryForm& f) {
   f.toolButtons[kBackgroundButton]->hide();
 }
 
+// The notice of a full data set names the rows it holds where its text has a place for them
+// ("%1"); a language file's text without one is shown as it is.
+QString TableFullNotice(const QString& text, int rows) {
+  return text.contains(QLatin1String("%1")) ? text.arg(rows) : text;
+}
+
 double SecondsSince1970() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
@@ -59,7 +65,7 @@ double SecondsSince1970() {
 void THistoryForm::MeasureClick() {
   // A full data set is not measured into: the meter is not even asked.
   if (measuredCount >= kMaxSavedRows) {
-    ShowNotice(msgTableFullText, kMeasureButton);
+    ShowNotice(TableFullNotice(msgTableFullText, measuredCount), kMeasureButton);
     return;
   }
 
@@ -86,7 +92,7 @@ void THistoryForm::MeasureClick() {
           row, backgroundMode != 0, SecondsSince1970(), Reading(result[kSlotTemperature]),
           Reading(result[kSlotHumidity]), Reading(result[kSlotFlickerPercent]),
           Reading(result[kSlotFlickerIndex]), Reading(result[kSlotFlickerFrequency]), deviceName)) {
-    ShowNotice(msgTableFullText, kMeasureButton);
+    ShowNotice(TableFullNotice(msgTableFullText, measuredCount), kMeasureButton);
     return;
   }
 
@@ -122,7 +128,7 @@ void THistoryForm::MeasureClick() {
   // taken back.
   if (!spectraTable.PutRow(spectrum, row) || !paramTable.PutRow(paramRow, row)) {
     measureTable->DeleteRow(row);
-    ShowNotice(msgTableFullText, kMeasureButton);
+    ShowNotice(TableFullNotice(msgTableFullText, measuredCount), kMeasureButton);
     return;
   }
   rowSelected[static_cast<size_t>(row)] = 0;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -493,6 +494,76 @@ TEST_F(Grid, MultiDataRowNumbersSitOnCirclesInTheRowColour) {
   EXPECT_EQ(At(image, selected.left() + 7, selected.center().y()), 0x00C800u);
   EXPECT_EQ(At(image, other.left() + 7, other.center().y()), 0x969696u);
   EXPECT_EQ(At(image, selected.left() + 2, selected.center().y()), 0x262523u);
+}
+
+// The first and last columns of a cell, without its right grid line, that carry any of the
+// number's ink (lighter than the cell's dark with its smoothing); -1 for none.
+std::pair<int, int> InkColumns(const QImage& image, const QRect& cell) {
+  constexpr int kInkLightness = 60;  // the cell's dark is about 37
+  std::pair<int, int> ink{-1, -1};
+  for (int x = cell.left(); x < cell.right(); ++x) {
+    for (int y = cell.top(); y < cell.bottom() - 1; ++y) {
+      if (image.pixelColor(x, y).lightness() <= kInkLightness) continue;
+      if (ink.first < 0) ink.first = x;
+      ink.second = x;
+      break;
+    }
+  }
+  return ink;
+}
+
+// Row 1000 stands after the 999 measured rows a data set holds at most, as its first
+// standard-light row. In the 25-pixel number column its four digits are drawn whole: they start
+// left of the place three digits take and end before the cell's right grid line, where a cut
+// digit would leave its ink. Three digits keep their place.
+TEST_F(Grid, FourDigitRowNumbersAreDrawnWhole) {
+  Load({kMaxSavedRows}, 1);
+  F()->RefreshRows();
+  ASSERT_EQ(F()->rowCount, 1000);
+  ASSERT_EQ(Cell(1, 1000), "1000");
+  F()->DataGrid->SetTopRow(995);
+  const QImage image = Paint();
+
+  const QRect three = F()->DataGrid->CellRect(1, 999);
+  ASSERT_TRUE(three.isValid());
+  EXPECT_EQ(InkColumns(image, three).first, three.left() + 6);
+
+  const QRect four = F()->DataGrid->CellRect(1, 1000);
+  ASSERT_TRUE(four.isValid());
+  const std::pair<int, int> ink = InkColumns(image, four);
+  EXPECT_GT(ink.first, four.left());
+  EXPECT_LT(ink.first, four.left() + 6);
+  EXPECT_LT(ink.second, four.right() - 1);
+}
+
+// A plain row number keeps its place and size while it fits there (up to three digits in the
+// grid's number column); four digits take the cell's width, smaller where they must, and their
+// glyphs lie inside it.
+TEST(RowNumberText, FourDigitsTakeTheCellsWidthAndLieInsideIt) {
+  QImage device(100, 100, QImage::Format_RGB32);
+  QFont font;
+  font.setPointSize(8);                  // the fixed columns' size
+  const QRectF preferred(6, 2, 19, 20);  // a 25 x 22 cell from (L + 6, T + 2)
+  const QRectF widest(1, 2, 23, 20);     // up to its right grid line
+  for (const char* number : {"7", "42", "999", "1000"}) {
+    SCOPED_TRACE(number);
+    const grid_pictures::NumberText text =
+        grid_pictures::FitNumberText(number, font, preferred, widest, &device);
+    const QFontMetricsF metrics(text.font, &device);
+    if (QString(number).size() < 4) {
+      EXPECT_EQ(text.box, preferred);
+      EXPECT_EQ(text.font, font);
+    } else {
+      EXPECT_EQ(text.box,
+                QRectF(widest.left(), preferred.top(), widest.width(), preferred.height()));
+      EXPECT_LE(text.font.pointSizeF(), font.pointSizeF());
+    }
+    // The glyphs as drawn from the box's top left lie inside it.
+    const QRectF ink = metrics.tightBoundingRect(number).translated(
+        text.box.left(), text.box.top() + metrics.ascent());
+    EXPECT_GE(ink.left(), text.box.left());
+    EXPECT_LE(ink.right(), text.box.right());
+  }
 }
 
 // A row number fits its marker: the glyphs of numbers of one to four digits lie inside the

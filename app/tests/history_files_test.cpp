@@ -153,6 +153,16 @@ class FileCommands : public ::testing::Test {
     if (catchBox) CatchBox();
     Press(0);
   }
+  // count meter files of one point each, named in the picker's order (f0000.TXT, f0001.TXT, ...).
+  static std::vector<std::pair<std::string, std::string>> NumberedFiles(int count) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (int f = 0; f < count; ++f) {
+      const QString name = QStringLiteral("f%1.TXT").arg(f, 4, 10, QLatin1Char('0'));
+      texts.emplace_back(name.toStdString(),
+                         MeterFileText(PickableFile("Lamp " + std::to_string(f), 1, 1 + f % 7)));
+    }
+    return texts;
+  }
   void LoadMeasured(int files, int points = 1) {
     std::vector<std::pair<std::string, std::string>> texts;
     for (int f = 0; f < files; ++f) {
@@ -1027,19 +1037,21 @@ TEST_F(FileCommands, SaveThenOpenGivesTheSameRowsAndLimitsAreKept) {
     ui::ClearScripts();
   }
 
-  // 1000 measured rows do not fit a project file.
+  // The data set holds no more measured rows than a project file: a thousandth live row is
+  // refused, and the full set is saved as it is, without a box.
   CMeasureTable& table = *F()->measureTable;
   std::vector<float> row(57, 1.0f), spectrum(401, 1.0f);
-  for (int r = 0; r < 1000; ++r) {
+  for (int r = 0; r < kMaxSavedRows; ++r) {
     ASSERT_TRUE(table.AddDeviceMeasurement(r, false, 0, -999, -999, -999, -999, -999, "KVT"));
     ASSERT_TRUE(F()->paramTable.PutRow(row, r));
     ASSERT_TRUE(F()->spectraTable.PutRow(spectrum, r));
   }
-  F()->measuredCount = F()->rowCount = 1000;
-  CatchBox();
+  EXPECT_FALSE(
+      table.AddDeviceMeasurement(kMaxSavedRows, false, 0, -999, -999, -999, -999, -999, "KVT"));
+  F()->measuredCount = F()->rowCount = kMaxSavedRows;
   Save(empty);
-  EXPECT_EQ(boxCaption_, "Save error");
-  EXPECT_FALSE(fs::exists(empty));
+  EXPECT_EQ(ui::UnscriptedShowings(), 0);
+  EXPECT_TRUE(fs::exists(empty));
   ui::ClearScripts();
 }
 
@@ -1169,6 +1181,70 @@ TEST_F(FileCommands, NewExportSaveOpenEndToEnd) {
   EXPECT_EQ(F()->rowCount, 7);
   EXPECT_EQ(F()->DataGrid->Cell(5 + kParamLux, 2), luxText);
   EXPECT_EQ(F()->spectrumChart->SeriesNumber(), 7);
+}
+
+// The fullest data set: 1000 files through the picker give the 999 rows a file holds, the last
+// file named as left out. The set is saved and opens again to the same rows, which save to the
+// same bytes; its export opens again with every row.
+TEST_F(FileCommands, AFullDataSetIsSavedExportedAndOpenedAgain) {
+  NewFiles(NumberedFiles(kMaxSavedRows + 1), {}, true);
+  EXPECT_EQ(boxCaption_, "Load error");
+  EXPECT_TRUE(boxText_.contains("f0999.TXT: would exceed 999 rows")) << boxText_.toStdString();
+  EXPECT_FALSE(boxText_.contains("f0998.TXT"));
+  ASSERT_EQ(F()->measuredCount, kMaxSavedRows);
+  ASSERT_EQ(F()->rowCount, kMaxSavedRows);
+  const int params = F()->paramTable.Width();
+  const std::vector<float> values(F()->paramTable.Row(0),
+                                  F()->paramTable.Row(0) + params * kMaxSavedRows);
+  const std::vector<float> spectra(F()->spectraTable.Row(0),
+                                   F()->spectraTable.Row(0) + kSpectrumWidth * kMaxSavedRows);
+  std::vector<std::u16string> info;
+  std::vector<QString> names, lux;
+  for (int r = 0; r < kMaxSavedRows; ++r) {
+    info.push_back(F()->measureTable->GetRowInfoText(r));
+    names.push_back(F()->DataGrid->Cell(THistoryForm::kNameColumn, r + 1));
+    lux.push_back(F()->DataGrid->Cell(5 + kParamLux, r + 1));
+  }
+  const auto expectTheSameRows = [&](bool exact) {
+    ASSERT_EQ(F()->measuredCount, kMaxSavedRows);
+    ASSERT_EQ(F()->rowCount, kMaxSavedRows);
+    for (int r = 0; r < kMaxSavedRows; ++r) {
+      EXPECT_EQ(F()->DataGrid->Cell(THistoryForm::kNameColumn, r + 1),
+                names[static_cast<size_t>(r)]);
+      EXPECT_EQ(F()->DataGrid->Cell(5 + kParamLux, r + 1), lux[static_cast<size_t>(r)]);
+    }
+    EXPECT_EQ(F()->DataGrid->Cell(1, kMaxSavedRows), QString::number(kMaxSavedRows));
+    if (!exact) return;
+    EXPECT_EQ(
+        std::vector<float>(F()->paramTable.Row(0), F()->paramTable.Row(0) + params * kMaxSavedRows),
+        values);
+    EXPECT_EQ(std::vector<float>(F()->spectraTable.Row(0),
+                                 F()->spectraTable.Row(0) + kSpectrumWidth * kMaxSavedRows),
+              spectra);
+    for (int r = 0; r < kMaxSavedRows; ++r)
+      EXPECT_EQ(F()->measureTable->GetRowInfoText(r), info[static_cast<size_t>(r)]);
+  };
+
+  const fs::path dat = tmp_ / "full.dat";
+  Save(dat);
+  EXPECT_EQ(ui::UnscriptedShowings(), 0);
+  ASSERT_TRUE(fs::exists(dat));
+  SelectAll();
+  const fs::path folder = Export();
+  const fs::path csv = folder / (folder.filename().string() + ".csv");
+  ASSERT_TRUE(fs::exists(csv));
+
+  ClearAll();
+  Open(dat);
+  expectTheSameRows(true);
+  const fs::path again = tmp_ / "again.dat";
+  Save(again);
+  EXPECT_EQ(ReadBytes(again), ReadBytes(dat));
+
+  ClearAll();
+  Open(csv);
+  EXPECT_EQ(ui::UnscriptedShowings(), 0);
+  expectTheSameRows(false);
 }
 
 }  // namespace

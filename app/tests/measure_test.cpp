@@ -5,9 +5,11 @@
 #include <QListWidget>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QValidator>
@@ -23,6 +25,7 @@
 #include "app/core/program_paths.h"
 #include "app/device/ProDeviceList.h"
 #include "app/device/ProSetting.h"
+#include "app/dialogs/FolderSel.h"
 #include "app/dialogs/Option.h"
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/forms/forms.h"
@@ -33,6 +36,7 @@
 #include "components/TTM30Histogram.h"
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
+#include "dataset/tests/meter_file_writer.h"
 #include "meterlink/meterlink.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/dialog_runner.h"
@@ -495,6 +499,70 @@ TEST_F(Measuring, FullDataSetDoesNotAskTheMeter) {
   EXPECT_EQ(F()->measuredCount, kMaxSavedRows);
   EXPECT_EQ(F()->measureTable->GetRowCount(), 0);
   EXPECT_TRUE(F()->rowFileNames.empty());
+}
+
+// However its rows come, the data set holds no more than a file can: the folder picker loads up
+// to kMaxSavedRows rows and names the files it leaves out, as it names files it cannot load, and
+// a live measurement into a full set is refused with a notice that counts the rows it holds.
+TEST_F(Measuring, PickerAndMeasurementStopAtTheRowsAFileHolds) {
+  forms_.Make(FolderSelect);
+  F()->msgTableFullText = QStringLiteral("full: %1 measurements");
+  const fs::path meterFolder = folder_ / "meter";
+  fs::create_directories(meterFolder);
+  for (int f = 0; f < kMaxSavedRows + 1; ++f) {
+    MeterFile file;
+    file.lineEnd = "";  // one long first line, as the picker lists
+    MeterPoint point;
+    point.spectrum = ::LampSpectrum(1 + f % 5);
+    file.points = {point};
+    const QString name = QStringLiteral("f%1.TXT").arg(f, 4, 10, QLatin1Char('0'));
+    std::ofstream(meterFolder / name.toStdString(), std::ios::binary) << MeterFileText(file);
+  }
+  struct Case {
+    int files;     // ticked in the picker, from the first
+    int loaded;    // rows after the load
+    int measured;  // rows after one measurement
+  };
+  const Case cases[] = {{998, 998, 999}, {999, 999, 999}, {1000, 999, 999}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files);
+    FolderSelect->FillTree(meterFolder);
+    ASSERT_EQ(FolderSelect->CheckListBox->count(), kMaxSavedRows + 1);
+    for (int i = 0; i < FolderSelect->CheckListBox->count(); ++i) {
+      FolderSelect->CheckListBox->item(i)->setCheckState(i < c.files ? Qt::Checked : Qt::Unchecked);
+    }
+    ui::ClearScripts();
+    ui::PushModalScript([](QDialog&) { FolderSelect->buttons[1]->titleLabel()->Click(); });
+    QString box;
+    ui::PushModalScript([&box](QDialog& dialog) {
+      if (const auto* shown = qobject_cast<QMessageBox*>(&dialog)) box = shown->text();
+    });
+    F()->NewFileClick();
+    EXPECT_EQ(F()->measuredCount, c.loaded);
+    EXPECT_EQ(F()->measureTable->GetRowCount(), c.loaded);
+    EXPECT_EQ(static_cast<int>(F()->rowFileNames.size()), c.loaded);
+    if (c.files > kMaxSavedRows) {
+      EXPECT_EQ(box, "These files were not loaded:\n" +
+                         QString::fromStdString((meterFolder / "f0999.TXT").string()) +
+                         ": would exceed 999 rows");
+    } else {
+      EXPECT_TRUE(box.isEmpty()) << box.toStdString();
+    }
+
+    F()->msgShowLabel->clear();
+    fake_->ClearLog();
+    F()->MeasureClick();
+    EXPECT_EQ(F()->measuredCount, c.measured);
+    EXPECT_EQ(F()->measureTable->GetRowCount(), c.measured);
+    const bool refused = c.loaded == kMaxSavedRows;
+    EXPECT_EQ(fake_->Log().find("spectrum") == std::string::npos, refused);
+    EXPECT_EQ(Notice(), refused ? QStringLiteral("full: 999 measurements") : QString());
+    // The next one finds the set full in every case.
+    F()->msgShowLabel->clear();
+    F()->MeasureClick();
+    EXPECT_EQ(F()->measuredCount, kMaxSavedRows);
+    EXPECT_EQ(Notice(), QStringLiteral("full: 999 measurements"));
+  }
 }
 
 TEST_F(Measuring, FailedOrEmptyMeasurementAddsNoRow) {

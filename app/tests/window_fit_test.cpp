@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -42,6 +43,7 @@
 #include "app/tests/scoped_forms.h"
 #include "components/TCommonBar.h"
 #include "components/TCustBtn.h"
+#include "dataset/limits.h"
 #include "dataset/tests/meter_file_writer.h"
 #include "language/LanguageChoose.h"
 #include "language/lang_id.h"
@@ -671,6 +673,111 @@ INSTANTIATE_TEST_SUITE_P(FixedWindowsOnScreens, DialogFit, ::testing::ValuesIn(D
                            return std::string(kFixedWindows[info.param.window].name) + "_" +
                                   std::to_string(info.param.screen.width()) + "x" +
                                   std::to_string(info.param.screen.height());
+                         });
+
+// Boxes with a list longer than the screen, in the started program: the files a load through
+// the folder picker leaves out past the rows a data set holds, and the program's own message box
+// given a long body. Each box lies with its frame on the screen's free area with its OK button
+// on it, and its list ends in a count of the lines it leaves out.
+class LongListBox : public ::testing::TestWithParam<QSize> {
+ protected:
+  void SetUp() override {
+    program_.emplace(GetParam(), kEnglish);
+    ASSERT_TRUE(program_->LanguageChosen());
+  }
+  void TearDown() override { program_.reset(); }
+
+  static void ExpectOnTheFreeArea(const QWidget& box, const QWidget& ok) {
+    const QRect free = ui::AvailableScreenArea();
+    const QRect frame(box.pos(), box.size() + ui::FrameExtent(box));
+    EXPECT_TRUE(free.contains(frame))
+        << "frame at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+        << frame.height() << " on " << free.width() << "x" << free.height();
+    EXPECT_TRUE(ok.isVisibleTo(&box));
+    const QRect onBox(ok.mapTo(&box, QPoint(0, 0)), ok.size());
+    EXPECT_TRUE(box.rect().contains(onBox))
+        << "OK at " << onBox.y() << " on a box " << box.height() << " high";
+  }
+  // The count that ends a cut list, and the lines it stands for.
+  static void ExpectCountOfTheRest(const QString& shown, int wholeLines) {
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.back(),
+              QStringLiteral("\u2026 and %1 more lines").arg(wholeLines - (lines.size() - 1)));
+  }
+
+  std::optional<StartedProgram> program_;
+};
+
+TEST_P(LongListBox, TheFilesALoadLeavesOutAreListedOnTheScreen) {
+  // 1050 meter files for a data set of 999 rows: one point each, on one line long enough for the
+  // picker to list it, without a spectrum to keep the loading quick.
+  constexpr int kFiles = 1050;
+  const fs::path meters = program_->Folder().Root() / "meters";
+  fs::create_directories(meters);
+  MeterFile file;
+  file.lineEnd = "";
+  file.header.emplace_back("notes", "\"" + std::string(5000, 'n') + "\"");
+  file.points.emplace_back();
+  const std::string text = MeterFileText(file);
+  for (int f = 0; f < kFiles; ++f) {
+    const QString name = QStringLiteral("meters/lamp%1.txt").arg(f, 4, 10, QLatin1Char('0'));
+    program_->Folder().WriteBytes(name.toStdString(), text);
+  }
+  FolderSelect->FillTree(meters);
+  ASSERT_EQ(FolderSelect->CheckListBox->count(), kFiles);
+  for (int i = 0; i < kFiles; ++i) FolderSelect->CheckListBox->item(i)->setCheckState(Qt::Checked);
+  ui::PushModalScript([](QDialog&) { FolderSelect->buttons[1]->titleLabel()->Click(); });
+  bool shown = false;
+  ui::PushModalScript([&](QDialog& dialog) {
+    shown = true;
+    QCoreApplication::processEvents();
+    auto* box = qobject_cast<QMessageBox*>(&dialog);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Load error");
+    ASSERT_NE(box->button(QMessageBox::Ok), nullptr);
+    ExpectOnTheFreeArea(*box, *box->button(QMessageBox::Ok));
+    EXPECT_TRUE(box->text().startsWith("These files were not loaded:\n"));
+    EXPECT_TRUE(box->text().contains("lamp0999.txt: would exceed 999 rows"));
+    // The heading and a line for each of the 51 files left out.
+    ExpectCountOfTheRest(box->text(), 1 + kFiles - kMaxSavedRows);
+  });
+  HistoryForm->ToolButtonClick(HistoryForm->toolButtons[kNewFileButton]);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(ui::PendingScripts(), 0);
+  EXPECT_EQ(HistoryForm->measuredCount, kMaxSavedRows);
+}
+
+TEST_P(LongListBox, TheProgramsMessageBoxKeepsItsButtonAndCountsWhatItCannotShow) {
+  constexpr int kLines = 60;
+  QStringList body;
+  for (int i = 1; i <= kLines; ++i) body << QStringLiteral("line %1").arg(i);
+  MessageForm->SetMessage(body.join(QLatin1Char('\n')), QStringLiteral("Caption"),
+                          HistoryForm->enterText, QString());
+  bool shown = false;
+  ui::PushModalScript([&](QDialog& dialog) {
+    shown = true;
+    QCoreApplication::processEvents();
+    ASSERT_EQ(&dialog, MessageForm);
+    ExpectOnTheFreeArea(*MessageForm, *MessageForm->button1->titleLabel());
+    const QLabel& label = *MessageForm->messageLabel;
+    ExpectCountOfTheRest(label.text(), kLines);
+    EXPECT_LE(QFontMetrics(label.font())
+                  .boundingRect(QRect(0, 0, label.width(), 10000), Qt::AlignLeft | Qt::AlignTop,
+                                label.text())
+                  .height(),
+              label.height());
+    MessageForm->button1->titleLabel()->Click();
+  });
+  ui::RunModal(*MessageForm);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(MessageForm->GetResult(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LongListBox, ::testing::Values(QSize(1366, 768), QSize(800, 600)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return std::to_string(info.param.width()) + "x" +
+                                  std::to_string(info.param.height());
                          });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const MeterLoadResult result = table.LoadJsonFiles({InputPath(), InputPath()}, &params, &spectra);
   Check(result.loadedFiles + static_cast<int>(result.failed.size()) == 2);
   Check(result.changed == (result.loadedFiles > 0));
-  Check(table.GetRowCount() <= kMaxDataRows && table.GetFileCount() <= kMaxSourceFiles);
+  Check(table.GetRowCount() <= kMaxSavedRows && table.GetFileCount() <= kMaxSourceFiles);
   Check(table.GetFileCount() == (result.changed ? result.loadedFiles : 0));
   int rows = 0;
   for (int f = 0; f < table.GetFileCount(); ++f) rows += table.GetFileRowCount(f);

@@ -269,16 +269,17 @@ TEST_F(MeasureTable, ResetAndClearEmptyTheTable) {
   ExpectEntryCounts(1, 1);
 }
 
+// Live measurements fill the data set up to the rows a file holds, so that it can be saved.
 TEST_F(MeasureTable, AFullTableRefusesLiveMeasurements) {
-  for (int i = 0; i < kMaxDataRows; ++i) ASSERT_TRUE(AddLive("KVX")) << i;
+  for (int i = 0; i < kMaxSavedRows; ++i) ASSERT_TRUE(AddLive("KVX")) << i;
   EXPECT_FALSE(AddLive("KVT"));
-  EXPECT_EQ(table_.GetRowCount(), kMaxDataRows);
-  EXPECT_EQ(table_.GetFileCount(), kMaxSourceFiles);
-  ExpectEntryCounts(kMaxSourceFiles, kMaxDataRows);
-  EXPECT_EQ(table_.GetRowDeviceCode(kMaxDataRows - 1), 55);
+  EXPECT_EQ(table_.GetRowCount(), kMaxSavedRows);
+  EXPECT_EQ(table_.GetFileCount(), kMaxSavedRows);
+  ExpectEntryCounts(kMaxSavedRows, kMaxSavedRows);
+  EXPECT_EQ(table_.GetRowDeviceCode(kMaxSavedRows - 1), 55);
   ASSERT_TRUE(table_.DeleteRow(0));
   EXPECT_TRUE(AddLive("KVT"));
-  EXPECT_EQ(table_.GetRowDeviceCode(kMaxDataRows - 1), 77);
+  EXPECT_EQ(table_.GetRowDeviceCode(kMaxSavedRows - 1), 77);
 }
 
 }  // namespace

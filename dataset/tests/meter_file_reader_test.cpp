@@ -664,30 +664,72 @@ TEST_F(RefusedFile, OnlyTheBadFileOfAListIsLeftOut) {
   EXPECT_EQ(Param(2, kParamLux), 50.0f);
 }
 
+// The data set holds no more rows than a file can: files whose points would take it past
+// kMaxSavedRows are left out and named, and a later, smaller file that still fits is loaded.
 TEST_F(MeterReader, AFullDataSetRefusesFurtherFilesAndRows) {
   // Points with empty spectra keep the evaluation cheap.
-  MeterFile big;
-  big.header = {};
-  for (int p = 0; p < 600; ++p) big.points.push_back(Point(std::to_string(p + 1), "0", {}));
-  const std::string path = folder_.Write("big.TXT", big);
-  const MeterLoadResult rows = Load({path, path});
-  EXPECT_EQ(rows.loadedFiles, 1);
-  ASSERT_EQ(rows.failed.size(), 1u);
-  EXPECT_EQ(rows.failed[0].error, MeterFileError::kTooManyRows);
-  EXPECT_EQ(table_.GetRowCount(), 600);
+  auto fileOf = [this](int points) {
+    MeterFile file;
+    file.header = {};
+    for (int p = 0; p < points; ++p) file.points.push_back(Point(std::to_string(p + 1), "0", {}));
+    return folder_.Write("points-" + std::to_string(points) + ".TXT", file);
+  };
+  const std::string one = fileOf(1);
+  struct Case {
+    const char* name;
+    std::vector<std::string> paths;
+    int rows;
+    std::vector<size_t> leftOut;  // indices into paths
+  };
+  auto ones = [&one](int n) { return std::vector<std::string>(static_cast<size_t>(n), one); };
+  auto with = [](std::vector<std::string> paths, const std::vector<std::string>& more) {
+    paths.insert(paths.end(), more.begin(), more.end());
+    return paths;
+  };
+  auto indices = [](size_t first, size_t end) {
+    std::vector<size_t> list;
+    for (size_t i = first; i < end; ++i) list.push_back(i);
+    return list;
+  };
+  const Case cases[] = {
+      {"998 rows", ones(998), 998, {}},
+      {"999 rows", ones(999), kMaxSavedRows, {}},
+      {"1000 rows", ones(1000), kMaxSavedRows, {999}},
+      {"1050 rows", ones(1050), kMaxSavedRows, indices(999, 1050)},
+      {"a file of three points past the last row, then one of two",
+       with(ones(997), {fileOf(3), fileOf(2)}),
+       kMaxSavedRows,
+       {997}},
+      {"600 points twice", {fileOf(600), fileOf(600)}, 600, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MeterLoadResult result = Load(c.paths);
+    const std::vector<size_t>& leftOut = c.leftOut;
+    EXPECT_EQ(table_.GetRowCount(), c.rows);
+    EXPECT_EQ(result.loadedFiles, static_cast<int>(c.paths.size() - leftOut.size()));
+    ASSERT_EQ(result.failed.size(), leftOut.size());
+    for (size_t k = 0; k < leftOut.size(); ++k) {
+      EXPECT_EQ(result.failed[k].path, c.paths[leftOut[k]]);
+      EXPECT_EQ(result.failed[k].error, MeterFileError::kTooManyRows);
+    }
+    for (int column = 0; column < kMetaColumnCount; ++column)
+      EXPECT_EQ(Entries(column), IsPerRowColumn(column) ? c.rows : result.loadedFiles) << column;
+  }
 
-  MeterFile one;
-  one.header = {};
-  one.points = {Point("1", "0", {})};
-  const std::string small = folder_.Write("one.TXT", one);
-  std::vector<std::string> paths(kMaxSourceFiles + 1, small);
+  // Files without points add no rows: the files run out first.
+  MeterFile none;
+  none.header = {};
+  const std::string empty = folder_.Write("none.TXT", none);
+  std::vector<std::string> paths(kMaxSourceFiles + 1, empty);
   const MeterLoadResult files = Load(paths);
   EXPECT_EQ(files.loadedFiles, kMaxSourceFiles);
   ASSERT_EQ(files.failed.size(), 1u);
   EXPECT_EQ(files.failed[0].error, MeterFileError::kTooManyFiles);
   EXPECT_EQ(table_.GetFileCount(), kMaxSourceFiles);
-  EXPECT_EQ(table_.GetRowCount(), kMaxDataRows);
-  for (int c = 0; c < kMetaColumnCount; ++c) EXPECT_EQ(Entries(c), 1000) << c;
+  EXPECT_EQ(table_.GetRowCount(), 0);
+  for (int column = 0; column < kMetaColumnCount; ++column)
+    EXPECT_EQ(Entries(column), IsPerRowColumn(column) ? 0 : kMaxSourceFiles) << column;
 }
 
 TEST_F(MeterReader, AnEmptyListEmptiesTheDataSet) {

@@ -317,12 +317,11 @@ TEST_F(ProjectFile, RowCountIsKeptWithinWhatTheReaderAccepts) {
   ASSERT_EQ(ReadProjectBytes(ToBytes(bytes), &header, &reread, &spectra, &params), std::nullopt);
   EXPECT_EQ(reread.GetRowCount(), 999);
 
-  // A thousandth measured row cannot be stored: the save is refused, not cut short.
-  AddRow();
-  std::string refused = "untouched";
-  EXPECT_EQ(WriteProjectBytes(header_, table_, spectra_, params_, &refused),
-            ProjectFileError::kTooManyRows);
-  EXPECT_EQ(refused, "untouched");
+  // A thousandth measured row could not be stored: the data set takes none, so what it holds is
+  // written whole.
+  EXPECT_FALSE(table_.AddDeviceMeasurement(999, false, 1709773502, 25, 50, 5, 0.1f, 120, "KVZ-3"));
+  EXPECT_EQ(table_.GetRowCount(), kMaxSavedRows);
+  EXPECT_EQ(Write(), bytes);
 }
 
 TEST_F(ProjectFile, WriterRefusesWhatNoReaderWouldTake) {

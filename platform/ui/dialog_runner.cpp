@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <deque>
 
+#include "platform/ui/message_fit.h"
+
 namespace ui {
 namespace {
 
@@ -121,7 +123,7 @@ QString ToQtNameFilters(const QString& filter) {
 }
 
 void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+  ScreenFittedMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
   RunModal(box);
 }

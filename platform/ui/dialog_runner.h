@@ -50,7 +50,8 @@ QString RunFolderDialog(QWidget* owner, const QString& caption);
 // "Bitmap Files (*.bmp)|*.bmp|All|*.*" as the name filters of a Qt chooser.
 QString ToQtNameFilters(const QString& filter);
 
-// The standard error box: one OK button.
+// The standard error box: one OK button. It stays on the screen's free area: a text with more
+// lines than that holds ends in a count of the lines left out.
 void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text);
 
 }  // namespace ui
