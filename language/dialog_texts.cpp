@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "app/art/theme_colour.h"
 #include "app/dialogs/DataFilter.h"
 #include "app/dialogs/FolderSel.h"
 #include "app/dialogs/InfoEditForm.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr std::uint32_t kDialogColour = 0x343434;
-constexpr std::uint32_t kGridColour = 0x262523;
 constexpr std::uint32_t kGridFontColour = 0xB0B0B0;
 constexpr std::uint32_t kDriveListColour = 0x4B4B4B;
 
@@ -51,8 +51,8 @@ void TLanguageForm::ApplyDataFilterFormTexts() {
 
   texts::SetBackground(form, kDialogColour);
   if (form->FilterGrid != nullptr) {
-    form->FilterGrid->SetColor(kGridColour);
-    texts::SetColours(form->FilterGrid, kGridColour, kGridFontColour);
+    form->FilterGrid->SetColor(kThemeDark);
+    texts::SetColours(form->FilterGrid, kThemeDark, kGridFontColour);
   }
 }
 
@@ -77,10 +77,10 @@ void TLanguageForm::ApplyFolderSelectTexts() {
 
   texts::SetColours(form, kDialogColour, kWhite);
   texts::SetColours(form->lab_selecteddisk, kDialogColour, kWhite);
-  texts::SetColours(form->CheckListBox, kGridColour, kWhite);
+  texts::SetColours(form->CheckListBox, kThemeDark, kWhite);
   texts::SetAutoSizeText(form->lab_select_allfile, selectAll);
   texts::SetBackground(form->ListBox_Select_Driver, kDriveListColour);
-  texts::SetColours(form->DirectoryTreeView, kGridColour, kWhite);
+  texts::SetColours(form->DirectoryTreeView, kThemeDark, kWhite);
 }
 
 void TLanguageForm::ApplyOptionFormTexts() {

@@ -6,14 +6,13 @@
 #include <iterator>
 #include <string>
 
+#include "app/art/theme_colour.h"
 #include "app/forms/forms.h"
 #include "app/reports/PrintSet.h"
 #include "language/LanguageChoose.h"
 #include "language/text_targets.h"
 
 namespace {
-
-constexpr std::uint32_t kGridColour = 0x262523;
 
 // The header tags in reading order, each with the grid row (and field title) it names.
 constexpr struct {
@@ -39,7 +38,7 @@ void TLanguageForm::ApplyPrintFormTexts() {
 
     form->photoCaption = Tag(L"ProductPhoto");
     form->logoCaption = Tag(L"Logo");
-    form->PrintGrid->SetColor(kGridColour);
+    form->PrintGrid->SetColor(kThemeDark);
 
     form->titles.clear();
     for (int i = 1; i <= 12; ++i) form->titles.append(Tag((L"Title" + std::to_wstring(i)).c_str()));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/art/theme_colour.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/picture_kit.h"
 
@@ -18,7 +19,7 @@ constexpr std::uint32_t kAccent = 0xE1AB83;
 // The header's picture is tiled across each cell, so one column is enough.
 constexpr int kTitleWidth = 1;
 constexpr int kTitleHeight = 32;
-// Room kept around a number's glyphs inside its marker, in the device's pixels.
+// Room kept around a number inside its marker, in the units it is drawn in.
 constexpr double kNumberPadding = 1;
 // A number is never drawn smaller than this, whatever its marker.
 constexpr double kSmallestNumberPoints = 5;
@@ -109,8 +110,12 @@ double EllipseWidthAround(QSizeF box, double height) {
   return box.width() / std::sqrt(1 - heightShare * heightShare);
 }
 
+double MarkerWidthAround(QSizeF numberBox, double height) {
+  return EllipseWidthAround(numberBox + QSizeF(2 * kNumberPadding, 2 * kNumberPadding), height);
+}
+
 QColor NumberColourOn(const QColor& marker) {
-  const QColor dark = ui::ToQColor(kCellDark);
+  const QColor dark = ui::ToQColor(kThemeDark);
   const double background = Luminance(marker);
   return Contrast(background, Luminance(dark)) > Contrast(background, 1.0) ? dark
                                                                            : QColor(Qt::white);
@@ -127,8 +132,7 @@ NumberMarker FitNumberMarker(const QString& number, const QFont& font, const QRe
     marker.font.setPointSizeF(std::max(points, kSmallestNumberPoints));
     // Bounds of the glyphs themselves, relative to the baseline's start.
     ink = QFontMetricsF(marker.font, device).tightBoundingRect(number);
-    const QSizeF room = ink.size() + QSizeF(2 * kNumberPadding, 2 * kNumberPadding);
-    width = std::max(preferred.width(), EllipseWidthAround(room, preferred.height()));
+    width = std::max(preferred.width(), MarkerWidthAround(ink.size(), preferred.height()));
     if (width <= widest.width() || points <= kSmallestNumberPoints) break;
   }
   width = std::min(width, widest.width());

@@ -15,9 +15,6 @@ class QPaintDevice;
 
 namespace grid_pictures {
 
-// The data grid's dark cell colour (0x00BBGGRR), which a number takes on a light marker.
-inline constexpr std::uint32_t kCellDark = 0x262523;
-
 // One pixel wide and 32 high, tiled across a header cell.
 QPixmap TableTitle();
 // 0 empty box, 1 ticked box (16 x 16).
@@ -34,6 +31,11 @@ QPixmap InfoEdit();
 // Width of the narrowest ellipse of the given height that holds a box of the given size centred
 // in it (the box's corners on the ellipse); infinite when the box is at least as high.
 double EllipseWidthAround(QSizeF box, double height);
+
+// Width of a marker of the given height around a number's box centred in it: the narrowest ellipse
+// that keeps a unit of room (a pixel on the screen, a report unit on paper) between the box and
+// its edge. The grid and the printed table fit their markers by this one rule.
+double MarkerWidthAround(QSizeF numberBox, double height);
 
 // The colour of a number on a marker of the given colour: the grid's dark on a light colour,
 // white on a dark one.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/art/theme_colour.h"
 #include "app/device/ProSetting.h"
 #include "app/forms/forms.h"
 #include "platform/ui/colour.h"
@@ -21,7 +22,6 @@ constexpr int kFormWidth = 304;
 constexpr int kFormHeight = 176;
 constexpr int kColumnWidth = 300;
 constexpr std::uint32_t kOutline = 0xDBB697;
-constexpr std::uint32_t kGridColour = 0x262523;
 constexpr std::uint32_t kRowLine = 0x6E6764;
 // The window's background fades from this down to the grid's colour.
 const QColor kBackgroundTop(0x3A, 0x39, 0x37);
@@ -34,7 +34,7 @@ QColor Colour(std::uint32_t bgr) { return ui::ToQColor(bgr); }
 // The five 17 x 17 icons on the grid's background: the status dot, the plug, and the gear.
 std::array<QPixmap, 5> DeviceIcons() {
   std::array<QPixmap, 5> icons;
-  const QColor base = Colour(kGridColour);
+  const QColor base = Colour(kThemeDark);
   const QColor on(0x4D, 0xD2, 0x6E);
   const QColor off(0x80, 0x80, 0x80);
   const QColor accent(0x4D, 0x9F, 0xF2);
@@ -100,8 +100,7 @@ TProDeviceListForm::TProDeviceListForm(QWidget* owner, DeviceListHooks hooks)
   setObjectName(QStringLiteral("ProDeviceListForm"));
   setFixedSize(kFormWidth, kFormHeight);
   setFocusPolicy(Qt::StrongFocus);
-  background_ =
-      ui::GradientBackground(kFormWidth, kFormHeight, kBackgroundTop, Colour(kGridColour));
+  background_ = ui::GradientBackground(kFormWidth, kFormHeight, kBackgroundTop, Colour(kThemeDark));
   imgList = DeviceIcons();
 
   DataGrid = new ui::TStringGrid(this);
@@ -116,8 +115,8 @@ TProDeviceListForm::TProDeviceListForm(QWidget* owner, DeviceListHooks hooks)
   DataGrid->SetColWidth(0, kColumnWidth);
   DataGrid->SetDefaultRowHeight(kRowHeight);
   for (int r = 0; r < DataGrid->RowCount(); ++r) DataGrid->SetRowHeight(r, kRowHeight);
-  DataGrid->SetColor(kGridColour);
-  DataGrid->SetHighlightColor(kGridColour);
+  DataGrid->SetColor(kThemeDark);
+  DataGrid->SetHighlightColor(kThemeDark);
   DataGrid->setFrameShape(QFrame::NoFrame);
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(19);
@@ -191,7 +190,7 @@ void TProDeviceListForm::OnDrawCell(QPainter& painter, int col, int row, const Q
                                     const ui::TStringGrid::CellState&) {
   if (col == 0 && row < count_) {
     const bool connected = row == CurrentDevice();
-    painter.fillRect(rect, Colour(kGridColour));
+    painter.fillRect(rect, Colour(kThemeDark));
     const int top = rect.top() + 2;
     painter.drawPixmap(rect.left() + kStatusIconX, top, imgList[connected ? 0 : 1]);
     painter.drawPixmap(rect.left() + kConnectIconX, top, imgList[connected ? 2 : 3]);
@@ -201,7 +200,7 @@ void TProDeviceListForm::OnDrawCell(QPainter& painter, int col, int row, const Q
     painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                      DataGrid->Cell(col, row) + QStringLiteral("   "));
   } else {
-    painter.fillRect(rect, Colour(kGridColour));
+    painter.fillRect(rect, Colour(kThemeDark));
   }
   painter.setPen(Colour(kRowLine));
   painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/art/glyphs.h"
+#include "app/art/theme_colour.h"
 #include "app/core/pro_config.h"
 #include "app/core/program_paths.h"
 #include "app/dialogs/settings_save_failure.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr std::uint32_t kPanelColour = 0x262523;
 constexpr int kPanelWidth = 177;
 constexpr int kPanelHeight = 153;
 constexpr int kPanelTop = 8;
@@ -32,7 +32,7 @@ std::array<QPixmap, 2> RadioPictures() {
   std::array<QPixmap, 2> list;
   for (int selected = 0; selected < 2; ++selected) {
     QPixmap pm(kRadioSize, kRadioSize);
-    pm.fill(ui::ToQColor(kPanelColour));
+    pm.fill(ui::ToQColor(kThemeDark));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(selected != 0 ? QColor(0x4D, 0x9F, 0xF2) : QColor(0xB0, 0xB0, 0xB0), 1.5));
@@ -98,7 +98,7 @@ TProSettingForm::TProSettingForm(QWidget* owner) : QDialog(owner) {
     panel->setGeometry(kPanelLeft[i], kPanelTop, kPanelWidth, kPanelHeight);
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, ui::ToQColor(kPanelColour));
+    palette.setColor(QPalette::Window, ui::ToQColor(kThemeDark));
     panel->setPalette(palette);
     panels[i] = panel;
   }

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "app/art/glyphs.h"
+#include "app/art/theme_colour.h"
 #include "platform/ui/align_panel.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
@@ -79,7 +80,7 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
   changelogMemo->setReadOnly(true);
   changelogMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QPalette memo = changelogMemo->palette();
-  memo.setColor(QPalette::Base, ui::ToQColor(0x262523));
+  memo.setColor(QPalette::Base, ui::ToQColor(kThemeDark));
   memo.setColor(QPalette::Text, Qt::white);
   changelogMemo->setPalette(memo);
   changelogMemo->setPlainText(QString::fromUtf8(kChangeLog));

@@ -8,6 +8,7 @@
 #include "app/art/dialog_parts.h"
 #include "app/art/glyphs.h"
 #include "app/art/grid_pictures.h"
+#include "app/art/theme_colour.h"
 #include "dataset/number_text.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
@@ -23,14 +24,15 @@ namespace {
 constexpr int kClientWidth = 801;
 constexpr int kClientHeight = 312;
 constexpr int kLabelColumnWidth = 95;
-constexpr std::uint32_t kDark = 0x262523;         // red 35, green 37, blue 38
 constexpr std::uint32_t kHeaderText = 0xE1AB83;   // red 131, green 171, blue 225
 constexpr std::uint32_t kBorder = 0x6E6764;       // red 100, green 103, blue 110
 constexpr std::uint32_t kActiveGroup = 0xF29F4D;  // red 77, green 159, blue 242
-// First parameter column of each group in the limit grid when every group before it is shown.
-constexpr int kCriFirst = 11;
-constexpr int kCqsFirst = 26;
-constexpr int kSpecialFirst = 42;
+// The limit grid's first column holds the row titles; parameter p stands in column p + 1 while
+// every parameter before it is shown. The groups start at R1, Q1 and Duv.
+constexpr int kFirstLimitColumn = 1;
+constexpr int kCriFirst = kFirstLimitColumn + kParamR1;
+constexpr int kCqsFirst = kFirstLimitColumn + kParamQ1;
+constexpr int kSpecialFirst = kFirstLimitColumn + kParamDuv;
 
 constexpr QRect kResetRect(587, 261, 73, 32);
 constexpr QRect kApplyRect(685, 261, 100, 32);
@@ -92,7 +94,7 @@ TDataFilterForm::TDataFilterForm(QWidget* owner) : QDialog(owner) {
   FilterGrid->SetDefaultRowHeight(30);
   FilterGrid->SetRowHeight(0, 32);
   FilterGrid->SetColWidth(0, kLabelColumnWidth);
-  FilterGrid->SetColor(kDark);
+  FilterGrid->SetColor(kThemeDark);
   FilterGrid->SetEditable(true);
   QPalette gridPalette = FilterGrid->palette();
   gridPalette.setColor(QPalette::WindowText, Qt::white);
@@ -129,8 +131,8 @@ void TDataFilterForm::SetShownColumns(const std::uint8_t* shown) {
     shownMask[static_cast<size_t>(i)] = shown[i];
     if (shown[i] != 0) ++shownCount;
   }
-  criShown = shownMask[10];
-  cqsShown = shownMask[25];
+  criShown = shownMask[kParamR1];
+  cqsShown = shownMask[kParamQ1];
 }
 
 void TDataFilterForm::BuildGrid(const std::int32_t* paramIds, const int* widths, int gridWidth) {
@@ -174,7 +176,7 @@ void TDataFilterForm::GroupLabelClick(QObject* sender) {
   for (ui::TClickLabel* label : {lab_general, lab_cri, lab_cqs, lab_special}) {
     label->SetFontColor(label == clicked ? kActiveGroup : 0xFFFFFF);
   }
-  int first = 1;
+  int first = kFirstLimitColumn;
   switch (clicked->Tag()) {
     case 1:
       first = kCriFirst;
@@ -250,7 +252,7 @@ void TDataFilterForm::GetLimits(float* upper, float* lower, std::uint8_t* enable
 void TDataFilterForm::DrawCell(QPainter& painter, int col, int row, const QRect& rect) {
   const QString& text = FilterGrid->Cell(col, row);
   if (row == 0) {
-    painter.fillRect(rect, ui::ToQColor(kDark));
+    painter.fillRect(rect, ui::ToQColor(kThemeDark));
     painter.drawTiledPixmap(rect, headerPicture_);
     QFont font = painter.font();
     font.setPointSize(10);
@@ -258,7 +260,7 @@ void TDataFilterForm::DrawCell(QPainter& painter, int col, int row, const QRect&
     painter.setPen(ui::ToQColor(kHeaderText));
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
   } else if (col == 0) {
-    painter.fillRect(rect, ui::ToQColor(kDark));
+    painter.fillRect(rect, ui::ToQColor(kThemeDark));
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
   } else {
     painter.fillRect(rect, painter.brush());

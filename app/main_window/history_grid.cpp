@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/art/grid_pictures.h"
+#include "app/art/theme_colour.h"
 #include "app/dialogs/DataFilter.h"
 #include "app/dialogs/InfoEditForm.h"
 #include "app/dialogs/Option.h"
@@ -37,7 +38,6 @@ constexpr int kTipX = 120;
 // The tip shows at most this many pixels of a file name.
 constexpr int kTipMaxWidth = 600;
 
-using grid_pictures::kCellDark;
 constexpr std::uint32_t kAccent = 0xE1AB83;
 constexpr std::uint32_t kLine = 0x6E6764;
 constexpr std::uint32_t kMarkRed = 0x0000FF;
@@ -185,22 +185,24 @@ void THistoryForm::BuildGrid(int n) {
 void THistoryForm::FitGroupColumnWidths(int group) {
   const bool cri = limitFlags[kCriShownFlag] != 0;
   const bool cqs = limitFlags[kCqsShownFlag] != 0;
+  // Parameter columns a to b - 1, counted as where each group stands while every group before it
+  // is shown: the groups start at R1, Q1 and Duv.
   int a = 0;
   int b = 0;
   switch (group) {
     case 0:
-      a = 0, b = 10;
+      a = 0, b = kParamR1;
       break;
     case 1:
       if (!cri) return;
-      a = 10, b = 25;
+      a = kParamR1, b = kParamQ1;
       break;
     case 2:
       if (!cqs) return;
-      a = 25, b = 41;
+      a = kParamQ1, b = kParamDuv;
       break;
     case 3:
-      a = cri && cqs ? 41 : cri || cqs ? 25 : 10;
+      a = cri && cqs ? kParamDuv : cri || cqs ? kParamQ1 : kParamR1;
       b = paramCount;
       break;
     default:
@@ -321,7 +323,7 @@ void THistoryForm::OnDrawCell(QPainter& painter, int col, int row, const QRect& 
   const bool marks = limitFlags[kLimitMarksFlag] != 0;
 
   if (row == 0) {
-    painter.fillRect(rect, ui::ToQColor(kCellDark));
+    painter.fillRect(rect, ui::ToQColor(kThemeDark));
     painter.drawTiledPixmap(rect, img_tabletitle);
     SetFontSize(painter, 10);
     painter.setPen(ui::ToQColor(kAccent));
@@ -346,7 +348,7 @@ void THistoryForm::OnDrawCell(QPainter& painter, int col, int row, const QRect& 
     }
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
   } else {
-    painter.fillRect(rect, ui::ToQColor(kCellDark));
+    painter.fillRect(rect, ui::ToQColor(kThemeDark));
     SetFontSize(painter, 8);
     switch (col) {
       case 4:

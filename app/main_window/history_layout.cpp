@@ -1,6 +1,7 @@
 // The main window's arrangement for the screen and its dark colour scheme.
 #include <QResizeEvent>
 
+#include "app/art/theme_colour.h"
 #include "app/core/layout_metrics.h"
 #include "app/main_window/History.h"
 #include "components/TCIE.h"
@@ -237,7 +238,7 @@ void THistoryForm::ApplyTheme(int theme) {
   gridPalette.setColor(QPalette::WindowText, Qt::white);
   DataGrid->setPalette(gridPalette);
 
-  DataGrid->SetColor(0x262523);
+  DataGrid->SetColor(kThemeDark);
   Panel5->SetColor(0x3C3C3C);
   Panel_ToolBar->SetColor(0x3C3C3C);
 }

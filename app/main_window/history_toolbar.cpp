@@ -183,16 +183,18 @@ void THistoryForm::PageTabClick(QObject* sender) {
   for (ui::TClickLabel* label : {lab_general, lab_cri, lab_cqs, lab_special}) {
     label->SetFontColor(label == clicked ? kActiveTab : 0xFFFFFF);
   }
+  // The tab's group starts at R1, Q1 or Duv, counted as where it stands while the groups before
+  // it are shown.
   int offset = 0;
   switch (clicked->Tag()) {
     case 1:
-      offset = 10;
+      offset = kParamR1;
       break;
     case 2:
-      offset = 25;
+      offset = kParamQ1;
       break;
     case 3:
-      offset = limitFlags[kCqsShownFlag] != 0 ? 41 : 25;
+      offset = limitFlags[kCqsShownFlag] != 0 ? kParamDuv : kParamQ1;
       break;
     default:
       break;

@@ -9,6 +9,7 @@
 #include "app/art/dialog_parts.h"
 #include "app/art/glyphs.h"
 #include "app/art/picture_file.h"
+#include "app/art/theme_colour.h"
 #include "app/forms/forms.h"
 #include "app/reports/ReportForm.h"
 #include "app/reports/TimeReport.h"
@@ -53,7 +54,6 @@ constexpr int kPreviewOffset = 2;
 
 constexpr std::uint32_t kNameGrey = 0xB0B0B0;
 constexpr std::uint32_t kCellLine = 0x6E6764;
-constexpr std::uint32_t kCellColour = 0x262523;
 constexpr std::uint32_t kOptionGrey = 0x808080;
 
 struct ButtonPlace {
@@ -126,7 +126,7 @@ TPrintForm::TPrintForm(QWidget* owner) : QDialog(owner) {
   PrintGrid->SetFixedCols(1);
   PrintGrid->SetFixedRows(kEditableFirstRow);
   PrintGrid->SetEditable(true);
-  PrintGrid->SetColor(kCellColour);
+  PrintGrid->SetColor(kThemeDark);
   PrintGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   PrintGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   PrintGrid->onDrawCell = [this](QPainter& painter, int col, int row, const QRect& rect,

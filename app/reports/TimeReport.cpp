@@ -32,8 +32,6 @@ constexpr int kTableValueTop = 12;
 constexpr int kMarkerSide = 24;
 constexpr QPoint kMarkerCentre(18, 16);
 constexpr int kMarkerWidest = 2 * (kTableLeft - 1 - kMarkerCentre.x());
-// Room kept between the number's box and the marker's edge.
-constexpr double kNumberPadding = 0.5;
 constexpr double kRowNumberPoints = 9;
 // Header lines stand this far apart; their boxes are as high, so one line's white does not
 // cover the descenders of the line above.
@@ -307,7 +305,7 @@ void TTimeReportForm::PlaceRowNumber(const QString& number, const QColor& colour
   label.top = kMarkerCentre.y() - label.height / 2;
   label.colour = grid_pictures::NumberColourOn(colour);
   rowMarker.fill = rowMarker.outline = colour;
-  // The circle, or the ellipse of its height that holds the number's box with room around it.
+  // The circle, or the marker of its height around the number's box, by the grid's rule.
   const QRect box = report::TextBox(label);
   const int halfWidth =
       std::max(kMarkerCentre.x() - box.left(), box.right() + 1 - kMarkerCentre.x());
@@ -315,8 +313,7 @@ void TTimeReportForm::PlaceRowNumber(const QString& number, const QColor& colour
       std::max(kMarkerCentre.y() - box.top(), box.bottom() + 1 - kMarkerCentre.y());
   // Infinite when the box is as high as the marker: the widest then.
   const double needed = std::clamp(
-      grid_pictures::EllipseWidthAround(
-          QSizeF(2 * (halfWidth + kNumberPadding), 2 * (halfHeight + kNumberPadding)), kMarkerSide),
+      grid_pictures::MarkerWidthAround(QSizeF(2 * halfWidth, 2 * halfHeight), kMarkerSide),
       double{kMarkerSide}, double{kMarkerWidest});
   // An even width keeps the marker centred on a whole unit (both bounds are even).
   const int width = 2 * static_cast<int>(std::ceil(needed / 2));
