@@ -133,9 +133,17 @@ class WifiDialog : public ::testing::Test {
   }
 
   void Start() { form_->buttons[2]->titleLabel()->Click(); }
+  // A base folder of its own for one case of a table, chosen in the dialog.
+  fs::path ChooseFreshBaseFolder() {
+    const fs::path base = root_ / std::to_string(freshFolders_++);
+    fs::create_directories(base);
+    form_->lab_Path->setText(QString::fromStdString(base.string()));
+    return base;
+  }
   void Stop() { form_->buttons[3]->titleLabel()->Click(); }
 
   fs::path root_;
+  int freshFolders_ = 0;
   int port_ = 0;
   std::unique_ptr<HomeAt> home_;
   std::unique_ptr<TWifiForm> form_;
@@ -346,12 +354,9 @@ TEST_F(WifiDialog, AQueueOfFilesNeverHoldsUpTheDialog) {
     bool behindDone;
   };
   const Case cases[] = {{"behind Done", true}, {"without Done, stopped", false}};
-  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const fs::path base = root_ / std::to_string(n++);
-    fs::create_directories(base);
-    form_->lab_Path->setText(QString::fromStdString(base.string()));
+    const fs::path base = ChooseFreshBaseFolder();
     Start();
     TestPhone phone(port_);
     Connect(phone);
@@ -447,12 +452,9 @@ TEST_F(WifiDialog, AConnectionEndingWithoutDoneEndsTheTransfer) {
   limits.idleLimit = std::chrono::milliseconds(500);
   form_->server->SetLimits(limits);
   const QString idleLine = "Server: nothing received for 500 ms; connection ended";
-  int n = 0;
   for (Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const fs::path base = root_ / std::to_string(n++);
-    fs::create_directories(base);
-    form_->lab_Path->setText(QString::fromStdString(base.string()));
+    const fs::path base = ChooseFreshBaseFolder();
     Start();
     {
       TestPhone phone(port_);
@@ -618,12 +620,9 @@ TEST_F(WifiDialog, TheLogSaysHowATransferEnded) {
   TransferLimits limits;
   limits.idleLimit = kLimit;
   form_->server->SetLimits(limits);
-  int n = 0;
   for (Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const fs::path base = root_ / std::to_string(n++);
-    fs::create_directories(base);
-    form_->lab_Path->setText(QString::fromStdString(base.string()));
+    const fs::path base = ChooseFreshBaseFolder();
     form_->TntMemo1->clear();
     Start();
     TestPhone phone(port_);
