@@ -67,7 +67,7 @@ void TStringGrid::SetColCount(int n) {
   cells_.Resize(n, RowCount());
   colWidths_.resize(static_cast<size_t>(n), defaultColWidth_);
   if (fixedCols_ >= n) fixedCols_ = n - 1;
-  leftCol_ = std::clamp(leftCol_, fixedCols_, n - 1);
+  leftCol_ = std::clamp(leftCol_, FrozenCols(), n - 1);
   col_ = std::clamp(col_, fixedCols_, n - 1);
   UpdateScrollBars();
   viewport()->update();
@@ -88,7 +88,7 @@ void TStringGrid::SetRowCount(int n) {
 
 void TStringGrid::SetFixedCols(int n) {
   fixedCols_ = std::clamp(n, 0, ColCount() - 1);
-  leftCol_ = std::max(leftCol_, fixedCols_);
+  leftCol_ = std::max(leftCol_, FrozenCols());
   col_ = std::max(col_, fixedCols_);
   UpdateScrollBars();
   viewport()->update();
@@ -150,6 +150,8 @@ int TStringGrid::FixedWidth() const {
   return sum;
 }
 
+int TStringGrid::FrozenCols() const { return FixedWidth() < viewport()->width() ? fixedCols_ : 0; }
+
 int TStringGrid::FixedHeight() const {
   int sum = 0;
   for (int r = 0; r < fixedRows_; ++r) sum += rowHeights_[static_cast<size_t>(r)];
@@ -157,7 +159,7 @@ int TStringGrid::FixedHeight() const {
 }
 
 void TStringGrid::SetLeftCol(int col) {
-  col = std::clamp(col, fixedCols_, ColCount() - 1);
+  col = std::clamp(col, FrozenCols(), ColCount() - 1);
   if (col == leftCol_) return;
   CommitEdit();
   leftCol_ = col;
@@ -206,9 +208,10 @@ void TStringGrid::ScrollToRow(int row) {
 void TStringGrid::MouseToCell(QPoint at, int* col, int* row) const {
   *col = -1;
   *row = -1;
+  const int frozen = FrozenCols();
   int x = 0;
   for (int c = 0; c < ColCount(); ++c) {
-    if (c == fixedCols_) c = leftCol_;
+    if (c == frozen) c = leftCol_;
     const int w = colWidths_[static_cast<size_t>(c)];
     if (at.x() >= x && at.x() < x + w) {
       *col = c;
@@ -231,10 +234,11 @@ void TStringGrid::MouseToCell(QPoint at, int* col, int* row) const {
 
 QRect TStringGrid::CellRect(int col, int row) const {
   if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return QRect();
-  if ((col >= fixedCols_ && col < leftCol_) || (row >= fixedRows_ && row < topRow_)) return QRect();
+  const int frozen = FrozenCols();
+  if ((col >= frozen && col < leftCol_) || (row >= fixedRows_ && row < topRow_)) return QRect();
   int x = 0;
   for (int c = 0; c < col; ++c) {
-    if (c == fixedCols_) c = leftCol_;
+    if (c == frozen) c = leftCol_;
     if (c == col) break;
     x += colWidths_[static_cast<size_t>(c)];
   }
@@ -262,8 +266,9 @@ void TStringGrid::PaintCells(QPainter& painter, QRect area) {
   painter.fillRect(area, ToQColor(color_));
   const QColor gridColour = ToQColor(color_);
   const QColor highlight = ToQColor(highlight_);
-  // Rows and columns are walked in screen order: the fixed ones, then from TopRow/LeftCol on,
-  // stopping at the first one past the area.
+  const int frozen = FrozenCols();
+  // Rows and columns are walked in screen order: the fixed rows and the frozen columns, then
+  // from TopRow/LeftCol on, stopping at the first one past the area.
   int y = 0;
   for (int r = 0; r < RowCount() && y < area.bottom() + 1; ++r) {
     if (r == fixedRows_) r = topRow_;
@@ -271,7 +276,7 @@ void TStringGrid::PaintCells(QPainter& painter, QRect area) {
     if (y + h > area.top()) {
       int x = 0;
       for (int c = 0; c < ColCount() && x < area.right() + 1; ++c) {
-        if (c == fixedCols_) c = leftCol_;
+        if (c == frozen) c = leftCol_;
         const int w = colWidths_[static_cast<size_t>(c)];
         if (x + w > area.left() && w > 0 && h > 0) {
           const QRect rect(x, y, w, h);
@@ -424,11 +429,12 @@ void TStringGrid::resizeEvent(QResizeEvent* event) {
 
 void TStringGrid::scrollContentsBy(int, int) {
   if (syncingBars_) return;
-  const int left = fixedCols_ + horizontalScrollBar()->value();
+  const int frozen = FrozenCols();
+  const int left = frozen + horizontalScrollBar()->value();
   const int top = fixedRows_ + verticalScrollBar()->value();
   if (left != leftCol_ || top != topRow_) {
     CommitEdit();
-    leftCol_ = std::clamp(left, fixedCols_, ColCount() - 1);
+    leftCol_ = std::clamp(left, frozen, ColCount() - 1);
     topRow_ = std::clamp(top, fixedRows_, RowCount() - 1);
   }
   viewport()->update();
@@ -445,18 +451,23 @@ int TStringGrid::MaxTopRow() const {
 }
 
 void TStringGrid::UpdateScrollBars() {
+  // A view grown wide enough to hold the fixed columns again freezes them: the view starts with
+  // the first scrollable column at the latest.
+  const int frozen = FrozenCols();
+  leftCol_ = std::clamp(leftCol_, frozen, std::max(ColCount() - 1, frozen));
   // The last first column (row) is the one from which the rest just fits on view.
-  const int roomX = viewport()->width() - FixedWidth();
+  int roomX = viewport()->width();
+  for (int c = 0; c < frozen; ++c) roomX -= colWidths_[static_cast<size_t>(c)];
   int maxLeft = ColCount() - 1;
-  for (int used = 0; maxLeft >= fixedCols_; --maxLeft) {
+  for (int used = 0; maxLeft >= frozen; --maxLeft) {
     used += colWidths_[static_cast<size_t>(maxLeft)];
     if (used > roomX) break;
   }
-  maxLeft = std::clamp(maxLeft + 1, fixedCols_, ColCount() - 1);
+  maxLeft = std::clamp(maxLeft + 1, frozen, ColCount() - 1);
   const int maxTop = MaxTopRow();
   syncingBars_ = true;
-  horizontalScrollBar()->setRange(0, std::max(maxLeft, leftCol_) - fixedCols_);
-  horizontalScrollBar()->setValue(leftCol_ - fixedCols_);
+  horizontalScrollBar()->setRange(0, std::max(maxLeft, leftCol_) - frozen);
+  horizontalScrollBar()->setValue(leftCol_ - frozen);
   verticalScrollBar()->setRange(0, std::max(maxTop, topRow_) - fixedRows_);
   verticalScrollBar()->setValue(topRow_ - fixedRows_);
   syncingBars_ = false;
