@@ -88,7 +88,7 @@ void TStringGrid::SetRowCount(int n) {
 
 void TStringGrid::SetFixedCols(int n) {
   fixedCols_ = std::clamp(n, 0, ColCount() - 1);
-  leftCol_ = std::max(leftCol_, FrozenCols());
+  leftCol_ = std::max(leftCol_, fixedCols_);
   col_ = std::max(col_, fixedCols_);
   UpdateScrollBars();
   viewport()->update();
@@ -150,7 +150,14 @@ int TStringGrid::FixedWidth() const {
   return sum;
 }
 
-int TStringGrid::FrozenCols() const { return FixedWidth() < viewport()->width() ? fixedCols_ : 0; }
+int TStringGrid::LeftCol() const { return std::max(leftCol_, FrozenCols()); }
+
+int TStringGrid::FrozenCols() const {
+  // A grid not on screen has had its viewport laid out for an older size, or never: the room
+  // inside its own frame stands in for it.
+  const int view = isVisible() ? viewport()->width() : maximumViewportSize().width();
+  return FixedWidth() < view ? fixedCols_ : 0;
+}
 
 int TStringGrid::FixedHeight() const {
   int sum = 0;
@@ -209,9 +216,10 @@ void TStringGrid::MouseToCell(QPoint at, int* col, int* row) const {
   *col = -1;
   *row = -1;
   const int frozen = FrozenCols();
+  const int left = std::max(leftCol_, frozen);
   int x = 0;
   for (int c = 0; c < ColCount(); ++c) {
-    if (c == frozen) c = leftCol_;
+    if (c == frozen) c = left;
     const int w = colWidths_[static_cast<size_t>(c)];
     if (at.x() >= x && at.x() < x + w) {
       *col = c;
@@ -235,10 +243,11 @@ void TStringGrid::MouseToCell(QPoint at, int* col, int* row) const {
 QRect TStringGrid::CellRect(int col, int row) const {
   if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return QRect();
   const int frozen = FrozenCols();
-  if ((col >= frozen && col < leftCol_) || (row >= fixedRows_ && row < topRow_)) return QRect();
+  const int left = std::max(leftCol_, frozen);
+  if ((col >= frozen && col < left) || (row >= fixedRows_ && row < topRow_)) return QRect();
   int x = 0;
   for (int c = 0; c < col; ++c) {
-    if (c == frozen) c = leftCol_;
+    if (c == frozen) c = left;
     if (c == col) break;
     x += colWidths_[static_cast<size_t>(c)];
   }
@@ -267,6 +276,7 @@ void TStringGrid::PaintCells(QPainter& painter, QRect area) {
   const QColor gridColour = ToQColor(color_);
   const QColor highlight = ToQColor(highlight_);
   const int frozen = FrozenCols();
+  const int left = std::max(leftCol_, frozen);
   // Rows and columns are walked in screen order: the fixed rows and the frozen columns, then
   // from TopRow/LeftCol on, stopping at the first one past the area.
   int y = 0;
@@ -276,7 +286,7 @@ void TStringGrid::PaintCells(QPainter& painter, QRect area) {
     if (y + h > area.top()) {
       int x = 0;
       for (int c = 0; c < ColCount() && x < area.right() + 1; ++c) {
-        if (c == frozen) c = leftCol_;
+        if (c == frozen) c = left;
         const int w = colWidths_[static_cast<size_t>(c)];
         if (x + w > area.left() && w > 0 && h > 0) {
           const QRect rect(x, y, w, h);
@@ -385,12 +395,12 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Left:
       if (col_ > fixedCols_) SetCurrent(col_ - 1, row_);
-      if (col_ < leftCol_) SetLeftCol(col_);
+      if (col_ < LeftCol()) SetLeftCol(col_);
       return;
     case Qt::Key_Right:
       if (col_ + 1 < ColCount()) SetCurrent(col_ + 1, row_);
-      while (col_ > leftCol_ && CellRect(col_, row_).right() >= viewport()->width()) {
-        SetLeftCol(leftCol_ + 1);
+      while (col_ > LeftCol() && CellRect(col_, row_).right() >= viewport()->width()) {
+        SetLeftCol(LeftCol() + 1);
       }
       return;
     case Qt::Key_Return:
@@ -432,7 +442,7 @@ void TStringGrid::scrollContentsBy(int, int) {
   const int frozen = FrozenCols();
   const int left = frozen + horizontalScrollBar()->value();
   const int top = fixedRows_ + verticalScrollBar()->value();
-  if (left != leftCol_ || top != topRow_) {
+  if (left != LeftCol() || top != topRow_) {
     CommitEdit();
     leftCol_ = std::clamp(left, frozen, ColCount() - 1);
     topRow_ = std::clamp(top, fixedRows_, RowCount() - 1);

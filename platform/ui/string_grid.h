@@ -78,7 +78,7 @@ class TStringGrid : public QAbstractScrollArea {
   // rest, as otherwise no other column could ever come into view or be clicked.
   int FrozenCols() const;
   // The first scrolled column and row on view: LeftCol follows the frozen columns.
-  int LeftCol() const { return leftCol_; }
+  int LeftCol() const;
   int TopRow() const { return topRow_; }
   // The last first row on view: from it on the rest of the rows just fits (the first scrollable
   // row when they all fit).
@@ -145,6 +145,8 @@ class TStringGrid : public QAbstractScrollArea {
   int defaultRowHeight_ = 22;
   int fixedCols_ = 1;
   int fixedRows_ = 1;
+  // The first scrolled column asked for; the view starts there, or after the frozen columns
+  // where they have grown past it.
   int leftCol_ = 1;
   int topRow_ = 1;
   int col_ = 1;

@@ -142,6 +142,28 @@ TEST_F(Grid, FixedColumnsThatFillTheViewScrollWithTheRest) {
   EXPECT_EQ(grid.CellRect(2, 5).x(), 60);
 }
 
+// A grid not yet on screen judges its fixed columns by its own width: its viewport has not been
+// laid out yet.
+TEST(HiddenGrid, KeepsFixedColumnsThatFitItsWidthInPlace) {
+  QWidget window;
+  ui::TStringGrid grid(&window);
+  grid.SetColCount(8);
+  grid.SetRowCount(3);
+  grid.SetFixedCols(2);
+  grid.SetColWidth(0, 120);
+  grid.SetColWidth(1, 120);
+  grid.setGeometry(0, 0, 400, 200);
+  ASSERT_FALSE(grid.isVisible());
+  EXPECT_EQ(grid.FrozenCols(), 2);
+  int col = -1;
+  int row = -1;
+  grid.MouseToCell(QPoint(10, 10), &col, &row);
+  EXPECT_EQ(col, 0);
+  EXPECT_EQ(grid.CellRect(2, 1).x(), 240);
+  grid.resize(200, 200);
+  EXPECT_EQ(grid.FrozenCols(), 0);
+}
+
 TEST_F(Grid, ArrowKeysMoveTheCurrentRowThroughTheSelectionCallback) {
   grid.SetCurrent(3, 1);
   Key(Qt::Key_Down);
