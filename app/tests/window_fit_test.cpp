@@ -15,11 +15,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -27,7 +25,6 @@
 #include <vector>
 
 #include "app/core/layout_metrics.h"
-#include "app/core/program_paths.h"
 #include "app/device/ProSetting.h"
 #include "app/dialogs/About.h"
 #include "app/dialogs/DataFilter.h"
@@ -37,84 +34,24 @@
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/forms/forms.h"
 #include "app/main_window/History.h"
-#include "app/program/startup.h"
 #include "app/reports/PrintSet.h"
 #include "app/tests/scoped_forms.h"
+#include "app/tests/started_program.h"
 #include "components/TCommonBar.h"
-#include "components/TCustBtn.h"
-#include "dataset/tests/meter_file_writer.h"
 #include "language/LanguageChoose.h"
-#include "language/lang_id.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/string_grid.h"
-#include "testing/temp_folder.h"
 #include "wifi/Wifi.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const kEnglish = "English";
-const char* const kTraditionalChinese = "繁體中文";
-const char* const kSimplifiedChinese = "简体中文";
-
-// The program started as main() starts it, over the shipped language files in a program folder
-// of its own: the forms made and the main window shown maximised by the start-up, on a screen of
-// the given size, then the language chosen in the welcome window applied. The offscreen platform
-// maximises onto a screen of its own, so the window manager's part is played here for the
-// screen the test stands in for.
-class StartedProgram {
- public:
-  StartedProgram(QSize screen, const std::string& language) {
-    fs::create_directories(folder_.Root() / "lang");
-    for (const char* file : {"ChineseSimplified.lang", "ChineseTraditional.lang", "English.lang"}) {
-      fs::copy_file(fs::path(DOVO_SHIPPED_LANG_DIR) / file, folder_.Root() / "lang" / file);
-    }
-    SetProgramFolderForTest(folder_.Root());
-    SetUserLangIdSourceForTest([] { return 1033; });
-    ui::SetScreenSizeOverride(screen);
-    StartProgram();
-    QCoreApplication::processEvents();
-    Maximise();
-    const QList<QListWidgetItem*> rows =
-        LanguageForm->ListBox1->findItems(QString::fromStdString(language), Qt::MatchExactly);
-    if (!rows.isEmpty()) LanguageForm->ListBox1->setCurrentItem(rows.front());
-    chosen_ = !rows.isEmpty();
-    LanguageForm->ApplyLanguage();
-    QCoreApplication::processEvents();
-  }
-  ~StartedProgram() {
-    EndProgram();
-    ui::ClearScreenSizeOverride();
-    ui::ClearScripts();
-    SetUserLangIdSourceForTest({});
-    SetProgramFolderForTest(std::nullopt);
-  }
-  StartedProgram(const StartedProgram&) = delete;
-  StartedProgram& operator=(const StartedProgram&) = delete;
-
-  bool LanguageChosen() const { return chosen_; }
-  const test_support::TempFolder& Folder() const { return folder_; }
-
-  // A window manager maximises a window to fill the screen's free area with its frame, but no
-  // smaller than the window's minimum size.
-  static void Maximise() {
-    const QRect free = ui::AvailableScreenArea();
-    const QSize frame = HistoryForm->frameGeometry().size() - HistoryForm->size();
-    const QSize size = (free.size() - frame).expandedTo(HistoryForm->minimumSize());
-    HistoryForm->setGeometry(QRect(free.topLeft() + (HistoryForm->geometry().topLeft() -
-                                                     HistoryForm->frameGeometry().topLeft()),
-                                   size));
-    QCoreApplication::processEvents();
-  }
-
- private:
-  test_support::TempFolder folder_{"dovo-window-fit"};
-  bool chosen_ = false;
-};
+using app_test::kEnglish;
+using app_test::kSimplifiedChinese;
+using app_test::kTraditionalChinese;
+using app_test::StartedProgram;
 
 struct FitCase {
   QSize screen;
@@ -337,29 +274,8 @@ class LimitDialog : public ::testing::TestWithParam<LimitDialogCase> {
   }
   void TearDown() override { program_.reset(); }
 
-  // The user presses tool button tag.
-  static void Press(int tag) {
-    HistoryForm->ToolButtonClick(HistoryForm->toolButtons[static_cast<size_t>(tag)]);
-  }
-  // Two meter files, ticked in the folder picker that tool button 0 opens.
-  void LoadRows() const {
-    const fs::path meters = program_->Folder().Root() / "meters";
-    fs::create_directories(meters);
-    for (int f = 0; f < 2; ++f) {
-      MeterFile file;
-      file.lineEnd = "";  // a meter writes its file on one line
-      MeterPoint point;
-      point.spectrum = LampSpectrum(1.0 + f, 500 + 40 * f);
-      file.points.push_back(point);
-      program_->Folder().WriteBytes("meters/lamp" + std::to_string(f) + ".txt",
-                                    MeterFileText(file));
-    }
-    FolderSelect->FillTree(meters);
-    for (int i = 0; i < FolderSelect->CheckListBox->count(); ++i)
-      FolderSelect->CheckListBox->item(i)->setCheckState(Qt::Checked);
-    ui::PushModalScript([](QDialog&) { FolderSelect->buttons[1]->titleLabel()->Click(); });
-    Press(kNewFileButton);
-  }
+  static void Press(int tag) { StartedProgram::Press(tag); }
+  void LoadRows() const { program_->LoadRows(2); }
 
   std::optional<StartedProgram> program_;
 };
@@ -433,12 +349,9 @@ INSTANTIATE_TEST_SUITE_P(ScreensAndLanguages, LimitDialog,
                                            LimitDialogCase{QSize(1024, 768), kEnglish},
                                            LimitDialogCase{QSize(1366, 768), kEnglish}),
                          [](const ::testing::TestParamInfo<LimitDialogCase>& info) {
-                           const std::string language = info.param.language == kEnglish ? "English"
-                                                        : info.param.language == kTraditionalChinese
-                                                            ? "Traditional"
-                                                            : "Simplified";
                            return std::to_string(info.param.screen.width()) + "x" +
-                                  std::to_string(info.param.screen.height()) + "_" + language;
+                                  std::to_string(info.param.screen.height()) + "_" +
+                                  app_test::LanguageTestName(info.param.language);
                          });
 
 // The dialog is as wide as the width it is given (the data grid's less 25 pixels), but no
