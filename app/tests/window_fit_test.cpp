@@ -342,6 +342,36 @@ TEST_P(LimitDialog, ShowsItsGroupsFirstColumnsAndBothButtonsOnTheScreen) {
   EXPECT_EQ(HistoryForm->lowerLimits[kCctColumn - 1], 2700.0f);
 }
 
+// Over a main window that fills the screen (a window manager draws no side borders on it) the
+// dialog still gets a frame of its own: it is made as wide as the free area leaves beside that
+// frame, with nothing to scroll, and its frame lies on the screen.
+TEST_P(LimitDialog, KeepsItsFrameOnTheScreenOverAWindowThatFillsIt) {
+  HistoryForm->showFullScreen();
+  QCoreApplication::processEvents();
+  LoadRows();
+  ASSERT_GT(HistoryForm->rowCount, 0);
+  bool shown = false;
+  ui::PushModalScript([&](QDialog& dialog) {
+    shown = true;
+    QCoreApplication::processEvents();
+    const QRect free = ui::AvailableScreenArea();
+    const QRect frame = dialog.frameGeometry();
+    EXPECT_TRUE(free.contains(frame))
+        << "frame at " << frame.x() << " " << frame.width() << " wide on " << free.width();
+    EXPECT_EQ(dialog.findChild<QScrollArea*>(), nullptr);
+    TDataFilterForm& d = *DataFilterForm;
+    EXPECT_EQ(d.FilterGrid->parentWidget(), &d);
+    for (const ui::TClickLabel* button : {d.lab_reset, d.lab_apply}) {
+      EXPECT_TRUE(d.rect().contains(button->geometry()))
+          << button->text().toStdString() << " at x " << button->x() << " in " << d.width();
+    }
+    EXPECT_EQ(d.FilterGrid->width(), d.width() - 10);
+    dialog.reject();
+  });
+  Press(kSetParamButton);
+  EXPECT_TRUE(shown);
+}
+
 INSTANTIATE_TEST_SUITE_P(ScreensAndLanguages, LimitDialog,
                          ::testing::Values(LimitDialogCase{QSize(800, 600), kEnglish},
                                            LimitDialogCase{QSize(800, 600), kTraditionalChinese},
@@ -416,13 +446,16 @@ TEST(FixedSizeWindows, OfferNoMaximiseButton) {
 struct FixedWindow {
   const char* name;
   std::function<QWidget*()> window;
+  // Narrower than its design where the screen is, rather than scrolled: the limit grid scrolls
+  // sideways in it, and its buttons keep their distance from its right edge.
+  bool followsTheRoomsWidth = false;
 };
 
 const FixedWindow kFixedWindows[] = {
     {"options", [] { return static_cast<QWidget*>(OptionForm); }},
     {"device_settings", [] { return static_cast<QWidget*>(ProSettingForm); }},
     {"print_setup", [] { return static_cast<QWidget*>(PrintForm); }},
-    {"data_filter", [] { return static_cast<QWidget*>(DataFilterForm); }},
+    {"data_filter", [] { return static_cast<QWidget*>(DataFilterForm); }, true},
     {"folder_picker", [] { return static_cast<QWidget*>(FolderSelect); }},
     {"info_editor", [] { return static_cast<QWidget*>(InfoEdit); }},
     {"about", [] { return static_cast<QWidget*>(AboutForm); }},
@@ -531,6 +564,12 @@ TEST_P(DialogFit, TheDesignIsKeptAndOnlyScrolledWhereTheScreenIsTooSmall) {
   QScrollArea* area = Area();
   const QSize screen = GetParam().screen;
   const bool fits = design_.width() <= screen.width() && design_.height() <= screen.height();
+  if (!fits && kFixedWindows[GetParam().window].followsTheRoomsWidth) {
+    EXPECT_EQ(area, nullptr);
+    EXPECT_EQ(window_->width(), ui::ClientRoom(*window_).width());
+    EXPECT_EQ(window_->height(), design_.height());
+    return;
+  }
   EXPECT_EQ(area == nullptr, fits);
   if (fits) {
     EXPECT_EQ(window_->size(), design_);
