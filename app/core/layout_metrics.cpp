@@ -38,14 +38,14 @@ int BotPanelHeight(int screenHeight) { return Round(static_cast<float>(screenHei
 
 int CctPanelWidth(int botHeight) { return botHeight - 30; }
 
-int CieTopWidth(int screenHeight, int botHeight) { return Round((screenHeight - botHeight) * 1.2); }
-
 int CieNarrowedWidth(int height) { return Round(height * 0.75); }
 
 int SidePanelMaxWidth(int botWidth) { return Round(static_cast<float>(botWidth) * 0.23f); }
 
-int CieMaxWidth(int screenWidth, int screenHeight, int botHeight) {
-  return screenWidth >= 900 ? Round(botHeight * 1.1) : Round((screenHeight - botHeight) * 1.2);
+int CieMaxWidth(int botHeight) { return Round(botHeight * 1.1); }
+
+int UpperSideWidth(int designWidth, int rowWidth) {
+  return std::clamp(rowWidth - kGridPanelLeastWidth, 0, designWidth);
 }
 
 TabPositions TabLabelPositions(bool criShown, bool cqsShown, bool specialShown) {

@@ -21,13 +21,23 @@ int ToolButtonDesignX(int tag);
 QRect ToolButtonRect(int tag, int screenWidth);
 int VersionLabelLeft(int screenWidth);
 
-// Lower chart row.
+// Lower chart row: the CCT, rendering, CIE and spectrum charts on every screen.
 int BotPanelHeight(int screenHeight);
 int CctPanelWidth(int botHeight);
-int CieTopWidth(int screenHeight, int botHeight);
 int CieNarrowedWidth(int height);
 int SidePanelMaxWidth(int botWidth);
-int CieMaxWidth(int screenWidth, int screenHeight, int botHeight);
+int CieMaxWidth(int botHeight);
+
+// Upper row: the grid's panel, and on its right the TM-30 chart or the map view in its place.
+inline constexpr int kTm30PanelWidth = 400;
+inline constexpr int kMapViewWidth = 500;
+// The grid's panel keeps this much of the upper row: its fixed columns (255 pixels), the widest
+// first three value columns of a page (237 pixels, the special page's in Chinese), the vertical
+// scroll bar and a little room for fonts wider than ours.
+inline constexpr int kGridPanelLeastWidth = 520;
+// The width of the chart or map beside the grid in an upper row of rowWidth: its design width,
+// less what the grid's panel would lack of its least width.
+int UpperSideWidth(int designWidth, int rowWidth);
 
 // Page tabs: x of each visible group tab and of the one-data and multi-data tabs.
 struct TabPositions {

@@ -61,6 +61,11 @@ ui::TClickLabel* ButtonLabel(QWidget* parent, const char* caption, QRect rect, b
 TDataFilterForm::TDataFilterForm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("DataFileterForm"));
   FixWindowSize(this, kClientWidth, kClientHeight);
+  wantedWidth_ = kClientWidth;
+  KeepWidthOnFreeArea(this, [this](int room) {
+    const int fitted = std::min(wantedWidth_, room);
+    if (fitted != width()) LayOut(fitted);
+  });
   decimalSeparator_ = ui::DecimalSeparator();
   auto* background = new ui::TImage(this);
   background->setGeometry(0, 0, 4000, kClientHeight);
@@ -147,10 +152,8 @@ void TDataFilterForm::BuildGrid(const std::int32_t* paramIds, const int* widths,
   FilterGrid->SetColWidth(0, kLabelColumnWidth);
   FilterGrid->SetCell(0, 1, upperLabel);
   FilterGrid->SetCell(0, 2, lowerLabel);
-  const int width = DialogWidth(gridWidth);
-  FilterGrid->resize(width - kGridMargins, FilterGrid->height());
-  setFixedSize(width, kClientHeight);
-  PlaceButtons(width);
+  wantedWidth_ = std::max(gridWidth - kDialogInset, kClientWidth);
+  LayOut(DialogWidth(gridWidth));
 }
 
 int TDataFilterForm::DialogWidth(int gridWidth) const {
@@ -158,6 +161,12 @@ int TDataFilterForm::DialogWidth(int gridWidth) const {
   // the first columns and both buttons (a narrow grid on a small screen would leave a dialog too
   // narrow for them); never wider than the screen holds, the limit grid scrolling sideways.
   return std::min(std::max(gridWidth - kDialogInset, kClientWidth), ui::ClientRoom(*this).width());
+}
+
+void TDataFilterForm::LayOut(int width) {
+  FilterGrid->resize(width - kGridMargins, FilterGrid->height());
+  setFixedSize(width, kClientHeight);
+  PlaceButtons(width);
 }
 
 void TDataFilterForm::PlaceButtons(int width) {

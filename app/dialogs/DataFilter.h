@@ -57,6 +57,8 @@ class TDataFilterForm : public QDialog {
  private:
   void DrawCell(QPainter& painter, int col, int row, const QRect& rect);
   int DialogWidth(int gridWidth) const;
+  // Gives the dialog, its grid and its buttons the width.
+  void LayOut(int width);
   void PlaceButtons(int width);
   // Reads one limit text; false when it is not a whole number.
   bool ReadLimit(const QString& text, float* value) const;
@@ -64,5 +66,7 @@ class TDataFilterForm : public QDialog {
   ui::TImage* resetFace_ = nullptr;
   ui::TImage* applyFace_ = nullptr;
   QPixmap headerPicture_;
+  // The width the data grid asks for, bounded by the design's; the screen may allow less.
+  int wantedWidth_ = 0;
   char decimalSeparator_ = '.';
 };

@@ -242,6 +242,7 @@ void THistoryForm::CreateControls() {
   chartPanels(&CRIPanel, &CRIPanelInside);
   chartPanels(&CIEChartPanel, &CIEPanelInside);
   chartPanels(&TM30Panel, &TM30PanelInside);
+  TopPanel->onResize = [this] { TopPanelResize(); };
 }
 
 void THistoryForm::closeEvent(QCloseEvent* event) {

@@ -65,6 +65,7 @@ class THistoryForm : public ui::TPanel {
   void MultiTabClick(QObject* sender);
   void OneDataTabClick(QObject* sender);
   void BotPanelResize();
+  void TopPanelResize();
   void FormCanResize();
   void TntFormResize();
 
@@ -375,6 +376,8 @@ class THistoryForm : public ui::TPanel {
   int gridRow = 1;
   // The grid's first visible scrollable column, set by the page tabs.
   int gridLeftColumn = 5;
+  // The CIE chart's width in the lower row as laid out for the screen (0 before).
+  int cieLowerWidth = 0;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

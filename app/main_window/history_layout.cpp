@@ -28,7 +28,6 @@ void THistoryForm::LayoutForScreen() {
   const QSize screen = ui::ScreenSize();
   const int W = screen.width();
   const int H = screen.height();
-  const bool small = IsSmallScreen();
 
   // The window takes the screen, but with its frame it keeps to the screen's free area, also at
   // its smallest size: a title bar over a window of the screen's height would push its bottom
@@ -67,19 +66,17 @@ void THistoryForm::LayoutForScreen() {
   ui::SetVisible(radar, false);
   ui::SetVisible(histogram, true);
 
-  if (small) {
-    ui::SetWidth(CIEChartPanel, layout::CieTopWidth(H, botHeight));
-    ui::MoveInto(CIEChartPanel, TopPanel, ui::Align::Right);
-  } else {
-    ui::MoveInto(CIEChartPanel, BotPanel, ui::Align::Left);
-  }
+  // The CIE chart stays in the lower row on small screens too: in the upper one it would leave
+  // the grid too narrow to show any value beside the TM-30 chart.
+  ui::MoveInto(CIEChartPanel, BotPanel, ui::Align::Left);
   ui::SetWidth(CIEChartPanel, CIEChartPanel->height());
-  // Far right: the last of the left-aligned panels, or the outermost right-aligned one.
+  // Far right: the last of the left-aligned panels.
   ui::SetLeft(CIEChartPanel, width());
   ui::MoveInto(cieChart, CIEPanelInside, ui::Align::Client);
   ui::SetWidth(CIEChartPanel, layout::CieNarrowedWidth(CIEChartPanel->height()));
+  cieLowerWidth = CIEChartPanel->width();
 
-  ui::SetWidth(TM30Panel, 400);
+  ui::SetWidth(TM30Panel, layout::UpperSideWidth(layout::kTm30PanelWidth, TopPanel->width()));
   ui::MoveInto(TM30Panel, TopPanel, ui::Align::Right);
   ui::SetVisible(TM30Panel, true);
   ui::MoveInto(tm30Chart, TM30PanelInside, ui::Align::Client);
@@ -165,7 +162,6 @@ void THistoryForm::SetBarPictures(bool small) {
 }
 
 void THistoryForm::BotPanelResize() {
-  const QSize screen = ui::LayoutSize();
   const int w = BotPanel->width();
   const int h = BotPanel->height();
   const int side = layout::SidePanelMaxWidth(w);
@@ -173,20 +169,23 @@ void THistoryForm::BotPanelResize() {
     panel->setMaximumWidth(side);
     ui::SetWidth(panel, side);
   }
-  CIEChartPanel->setMaximumWidth(layout::CieMaxWidth(screen.width(), screen.height(), h));
-  ui::RealignParentOf(CIEChartPanel);
+  CIEChartPanel->setMaximumWidth(layout::CieMaxWidth(h));
   const bool small = IsSmallScreen();
-  if (small) {
-    ui::MoveInto(CIEChartPanel, TopPanel, ui::Align::Right);
-    ui::SetWidth(CIEChartPanel, CIEChartPanel->height());
-  } else if (CIEChartPanel->parentWidget() == TopPanel) {
-    // A window made narrow and then wide again: the CIE chart goes back to the far right of the
-    // lower row.
-    ui::MoveInto(CIEChartPanel, BotPanel, ui::Align::Left);
-    ui::SetLeft(CIEChartPanel, width());
-    ui::RealignParentOf(CIEChartPanel);
-  }
+  // A window made small on a large screen gives the CIE chart the width it has on a small screen,
+  // which leaves the spectrum chart its room; made large again, the chart takes its width back.
+  const int cieWidth = small ? layout::CieNarrowedWidth(h) : cieLowerWidth;
+  if (cieWidth > 0) CIEChartPanel->resize(cieWidth, CIEChartPanel->height());
+  ui::RealignParentOf(CIEChartPanel);
   SetBarPictures(small);
+}
+
+void THistoryForm::TopPanelResize() {
+  // Where the row is too narrow for the grid's least width and the chart or map beside it, the
+  // chart or map gives way: the grid keeps its names and some values on view.
+  const int row = TopPanel->width();
+  ui::SetWidth(TM30Panel, layout::UpperSideWidth(layout::kTm30PanelWidth, row));
+  if (WebPanel != nullptr)
+    ui::SetWidth(WebPanel, layout::UpperSideWidth(layout::kMapViewWidth, row));
 }
 
 void THistoryForm::FormCanResize() {

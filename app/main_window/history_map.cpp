@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/layout_metrics.h"
 #include "app/core/program_paths.h"
 #include "app/core/settings_file_read.h"
 #include "app/main_window/History.h"
@@ -30,8 +31,6 @@ constexpr std::size_t kSettingBytes = 4;
 constexpr char kFirstPage[] = "mapGoogle.html";
 constexpr char kSecondPage[] = "mapBaidu.html";
 constexpr int kNextStepMs = 100;
-// The map view's width beside the grid.
-constexpr int kMapViewWidth = 500;
 const QString kScriptLanguage = QStringLiteral("JScript");
 
 std::u16string PagePath(const char* name) { return (ProgramFolder() / name).u16string(); }
@@ -104,7 +103,7 @@ void THistoryForm::SaveSetting() {
 IMapView* THistoryForm::MapView() {
   if (tWebBrowser != nullptr) return tWebBrowser;
   WebPanel = new ui::TPanel(TopPanel);
-  ui::SetWidth(WebPanel, kMapViewWidth);
+  ui::SetWidth(WebPanel, layout::UpperSideWidth(layout::kMapViewWidth, TopPanel->width()));
   ui::SetAlign(WebPanel, ui::Align::Right);
   WebPanelInside = new ui::TPanel(WebPanel);
   ui::SetAlign(WebPanelInside, ui::Align::Client);
@@ -120,11 +119,10 @@ void THistoryForm::GPS_BtnClick() {
   if (mapShown != 0) {
     // The map takes the TM-30 chart's place beside the grid while it is on.
     MapView();
-    // Right-aligned panels keep the order of their positions: starting where the TM-30 panel
-    // stands keeps the view inside a CIE chart that shares the top area on small screens.
-    const int left = TM30Panel->x();
+    // Where the row is narrow the map, as the chart, leaves the grid its least width.
+    const int mapWidth = layout::UpperSideWidth(layout::kMapViewWidth, TopPanel->width());
     ui::SetVisible(TM30Panel, false);
-    ui::SetBounds(WebPanel, left, 0, kMapViewWidth, TopPanel->height());
+    ui::SetBounds(WebPanel, TopPanel->width() - mapWidth, 0, mapWidth, TopPanel->height());
     ui::SetVisible(WebPanel, true);
     if (mapPagePath.empty()) {
       SelectMapPage();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/layout_metrics.h"
 #include "app/core/program_paths.h"
 #include "app/dialogs/DataFilter.h"
 #include "app/forms/forms.h"
@@ -333,19 +334,21 @@ TEST_F(MapPage, DataFilterSpansTheMapWhileItIsOn) {
   EXPECT_EQ(ui::PendingScripts(), 0);
 }
 
-TEST_F(MapPage, OnASmallScreenTheMapStaysInsideTheCieChart) {
+// On a small screen the map, like the TM-30 chart, takes what the grid's least width leaves.
+TEST_F(MapPage, OnASmallScreenTheMapLeavesTheGridItsLeastWidth) {
   ui::SetScreenSizeOverride(QSize(800, 600));
   forms_.Make(HistoryForm);
   F()->mapViewFactory = [this](QWidget* parent) {
     view_ = new RecordingMapView(parent);
     return view_;
   };
-  ASSERT_EQ(F()->CIEChartPanel->parentWidget(), F()->TopPanel);
+  ASSERT_EQ(F()->TopPanel->width(), 800);
   F()->GPS_BtnClick();
-  EXPECT_EQ(F()->WebPanel->geometry().right() + 1, F()->CIEChartPanel->x());
-  EXPECT_EQ(F()->CIEChartPanel->geometry().right(), F()->TopPanel->width() - 1);
+  EXPECT_EQ(F()->WebPanel->geometry(), QRect(520, 0, 280, F()->TopPanel->height()));
+  EXPECT_EQ(F()->MainPanel->width(), layout::kGridPanelLeastWidth);
   F()->GPS_BtnClick();
-  EXPECT_EQ(F()->TM30Panel->geometry().right() + 1, F()->CIEChartPanel->x());
+  EXPECT_EQ(F()->TM30Panel->geometry(), QRect(520, 0, 280, F()->TopPanel->height()));
+  EXPECT_EQ(F()->MainPanel->width(), layout::kGridPanelLeastWidth);
 }
 
 TEST_F(MapPage, WithoutFilesTheTimerStops) {

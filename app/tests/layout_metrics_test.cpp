@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/core/layout_metrics.h"
 
 namespace layout {
@@ -72,7 +74,7 @@ TEST(LayoutMetrics, LowerChartRow) {
       {1920, 1080, 497, 467, 442, 373, 547},
       {1366, 768, 353, 323, 314, 265, 388},
       {1024, 768, 353, 323, 236, 265, 388},
-      {800, 600, 276, 246, 184, 207, 389},
+      {800, 600, 276, 246, 184, 207, 304},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.w);
@@ -80,9 +82,27 @@ TEST(LayoutMetrics, LowerChartRow) {
     EXPECT_EQ(CctPanelWidth(c.bot), c.cct);
     EXPECT_EQ(SidePanelMaxWidth(c.w), c.side);
     EXPECT_EQ(CieNarrowedWidth(c.bot), c.cieNarrow);
-    EXPECT_EQ(CieMaxWidth(c.w, c.h, c.bot), c.cieMax);
+    EXPECT_EQ(CieMaxWidth(c.bot), c.cieMax);
   }
-  EXPECT_EQ(CieTopWidth(600, 276), 389);
+}
+
+// The TM-30 chart or the map beside the grid keeps its design width where the upper row holds
+// it beside the grid's least width, and gives way to the grid where it does not.
+TEST(LayoutMetrics, UpperSideGivesWayToTheGrid) {
+  struct Case {
+    int design, row, width;
+  } cases[] = {
+      {kTm30PanelWidth, 1362, 400}, {kTm30PanelWidth, 1020, 400}, {kTm30PanelWidth, 920, 400},
+      {kTm30PanelWidth, 919, 399},  {kTm30PanelWidth, 796, 276},  {kMapViewWidth, 1362, 500},
+      {kMapViewWidth, 1020, 500},   {kMapViewWidth, 1019, 499},   {kMapViewWidth, 800, 280},
+      {kMapViewWidth, 400, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.design) + " in " + std::to_string(c.row));
+    EXPECT_EQ(UpperSideWidth(c.design, c.row), c.width);
+    EXPECT_EQ(c.row - UpperSideWidth(c.design, c.row) >= kGridPanelLeastWidth,
+              c.row >= kGridPanelLeastWidth);
+  }
 }
 
 TEST(LayoutMetrics, TabPositionsCloseUpOverHiddenGroups) {

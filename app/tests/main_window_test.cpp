@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,16 +86,17 @@ TEST_F(MainWindow, StartsHiddenAndDisabledWithItsInitialState) {
 
 struct ScreenCase {
   int w, h;
-  int toolBar, bot, side, cieWidth;
+  int toolBar, bot, side, cieWidth, tm30Width;
   bool small;
 };
 
 TEST_F(MainWindow, LayoutFollowsTheScreen) {
   const ScreenCase cases[] = {
-      {1920, 1080, 79, 497, 442, 373, false},
-      {1366, 768, 79, 353, 314, 265, false},
-      {1024, 768, 79, 353, 236, 265, false},
-      {800, 600, 48, 276, 184, -1, true},
+      {1920, 1080, 79, 497, 442, 373, 400, false},
+      {1366, 768, 79, 353, 314, 265, 400, false},
+      {1024, 768, 79, 353, 236, 265, 400, false},
+      // The TM-30 chart leaves the grid its least width of 520 pixels.
+      {800, 600, 48, 276, 184, 207, 280, true},
   };
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.w);
@@ -109,20 +111,14 @@ TEST_F(MainWindow, LayoutFollowsTheScreen) {
     EXPECT_EQ(f->CCTPanel->geometry(), QRect(0, 0, c.side, c.bot));
     EXPECT_EQ(f->CRIPanel->geometry(), QRect(c.side, 0, c.side, c.bot));
     EXPECT_EQ(f->TM30Panel->parentWidget(), f->TopPanel);
-    EXPECT_EQ(f->TM30Panel->width(), 400);
-    if (c.small) {
-      // The CIE chart goes up beside the TM-30 chart, outermost on the right.
-      EXPECT_EQ(f->CIEChartPanel->parentWidget(), f->TopPanel);
-      EXPECT_EQ(ui::AlignOf(f->CIEChartPanel), ui::Align::Right);
-      EXPECT_EQ(f->CIEChartPanel->geometry().right(), c.w - 1);
-      EXPECT_EQ(f->TM30Panel->geometry().right() + 1, f->CIEChartPanel->x());
-      EXPECT_EQ(f->SpectrumPanel->x(), 2 * c.side);
-    } else {
-      EXPECT_EQ(f->CIEChartPanel->parentWidget(), f->BotPanel);
-      EXPECT_EQ(f->CIEChartPanel->geometry(), QRect(2 * c.side, 0, c.cieWidth, c.bot));
-      EXPECT_EQ(f->SpectrumPanel->x(), 2 * c.side + c.cieWidth);
-      EXPECT_EQ(f->TM30Panel->geometry().right(), c.w - 1);
-    }
+    EXPECT_EQ(f->TM30Panel->width(), c.tm30Width);
+    EXPECT_EQ(f->TM30Panel->geometry().right(), c.w - 1);
+    EXPECT_EQ(f->MainPanel->width(), c.w - c.tm30Width);
+    // The CIE chart stands in the lower row on every screen: in the upper one of a small screen
+    // it would leave the grid no room for values.
+    EXPECT_EQ(f->CIEChartPanel->parentWidget(), f->BotPanel);
+    EXPECT_EQ(f->CIEChartPanel->geometry(), QRect(2 * c.side, 0, c.cieWidth, c.bot));
+    EXPECT_EQ(f->SpectrumPanel->x(), 2 * c.side + c.cieWidth);
     EXPECT_EQ(f->SpectrumPanel->geometry().right(), c.w - 1);
     // Charts fill their inner panels below their bars.
     const int barHeight =
@@ -147,14 +143,12 @@ TEST_F(MainWindow, LayoutFollowsTheScreen) {
               (c.small ? f->barPicturesS : f->barPictures)[1].cacheKey());
     EXPECT_EQ(f->chartBars[4]->ButtonPicture(2).cacheKey(), f->barPictures[1].cacheKey());
     // Once on screen the window and its frame keep to the screen (the platform's frame makes
-    // the window smaller than the screen); on a small screen the bottom panel reports its size
-    // and the CIE chart becomes square.
+    // the window smaller than the screen); the TM-30 chart still leaves the grid its least width.
     f->show();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(ui::AvailableScreenArea().contains(f->frameGeometry()));
-    if (c.small) {
-      EXPECT_EQ(f->CIEChartPanel->width(), f->CIEChartPanel->height());
-      EXPECT_EQ(f->CIEChartPanel->height(), f->TopPanel->height());
-    }
+    EXPECT_GE(f->MainPanel->width(), std::min(f->TopPanel->width() - layout::kTm30PanelWidth,
+                                              layout::kGridPanelLeastWidth));
     forms_.FreeAll();
   }
 }

@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "app/core/layout_metrics.h"
-#include "app/core/program_paths.h"
 #include "app/device/ProSetting.h"
 #include "app/dialogs/About.h"
 #include "app/dialogs/DataFilter.h"
@@ -38,85 +37,29 @@
 #include "app/dialogs/TCustMessageBox.h"
 #include "app/forms/forms.h"
 #include "app/main_window/History.h"
-#include "app/program/startup.h"
 #include "app/reports/PrintSet.h"
 #include "app/tests/scoped_forms.h"
+#include "app/tests/started_program.h"
 #include "components/TCommonBar.h"
 #include "components/TCustBtn.h"
 #include "dataset/limits.h"
 #include "dataset/tests/meter_file_writer.h"
 #include "language/LanguageChoose.h"
-#include "language/lang_id.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/string_grid.h"
-#include "testing/temp_folder.h"
 #include "wifi/Wifi.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kEnglish = "English";
-const char* const kTraditionalChinese = "繁體中文";
-const char* const kSimplifiedChinese = "简体中文";
-
-// The program started as main() starts it, over the shipped language files in a program folder
-// of its own: the forms made and the main window shown maximised by the start-up, on a screen of
-// the given size, then the language chosen in the welcome window applied. The offscreen platform
-// maximises onto a screen of its own, so the window manager's part is played here for the
-// screen the test stands in for.
-class StartedProgram {
- public:
-  StartedProgram(QSize screen, const std::string& language) {
-    fs::create_directories(folder_.Root() / "lang");
-    for (const char* file : {"ChineseSimplified.lang", "ChineseTraditional.lang", "English.lang"}) {
-      fs::copy_file(fs::path(DOVO_SHIPPED_LANG_DIR) / file, folder_.Root() / "lang" / file);
-    }
-    SetProgramFolderForTest(folder_.Root());
-    SetUserLangIdSourceForTest([] { return 1033; });
-    ui::SetScreenSizeOverride(screen);
-    StartProgram();
-    QCoreApplication::processEvents();
-    Maximise();
-    const QList<QListWidgetItem*> rows =
-        LanguageForm->ListBox1->findItems(QString::fromStdString(language), Qt::MatchExactly);
-    if (!rows.isEmpty()) LanguageForm->ListBox1->setCurrentItem(rows.front());
-    chosen_ = !rows.isEmpty();
-    LanguageForm->ApplyLanguage();
-    QCoreApplication::processEvents();
-  }
-  ~StartedProgram() {
-    EndProgram();
-    ui::ClearScreenSizeOverride();
-    ui::ClearScripts();
-    SetUserLangIdSourceForTest({});
-    SetProgramFolderForTest(std::nullopt);
-  }
-  StartedProgram(const StartedProgram&) = delete;
-  StartedProgram& operator=(const StartedProgram&) = delete;
-
-  bool LanguageChosen() const { return chosen_; }
-  const test_support::TempFolder& Folder() const { return folder_; }
-
-  // A window manager maximises a window to fill the screen's free area with its frame, but no
-  // smaller than the window's minimum size.
-  static void Maximise() {
-    const QRect free = ui::AvailableScreenArea();
-    const QSize frame = HistoryForm->frameGeometry().size() - HistoryForm->size();
-    const QSize size = (free.size() - frame).expandedTo(HistoryForm->minimumSize());
-    HistoryForm->setGeometry(QRect(free.topLeft() + (HistoryForm->geometry().topLeft() -
-                                                     HistoryForm->frameGeometry().topLeft()),
-                                   size));
-    QCoreApplication::processEvents();
-  }
-
- private:
-  test_support::TempFolder folder_{"dovo-window-fit"};
-  bool chosen_ = false;
-};
+using app_test::kEnglish;
+using app_test::kSimplifiedChinese;
+using app_test::kTraditionalChinese;
+using app_test::StartedProgram;
 
 struct FitCase {
   QSize screen;
@@ -339,29 +282,8 @@ class LimitDialog : public ::testing::TestWithParam<LimitDialogCase> {
   }
   void TearDown() override { program_.reset(); }
 
-  // The user presses tool button tag.
-  static void Press(int tag) {
-    HistoryForm->ToolButtonClick(HistoryForm->toolButtons[static_cast<size_t>(tag)]);
-  }
-  // Two meter files, ticked in the folder picker that tool button 0 opens.
-  void LoadRows() const {
-    const fs::path meters = program_->Folder().Root() / "meters";
-    fs::create_directories(meters);
-    for (int f = 0; f < 2; ++f) {
-      MeterFile file;
-      file.lineEnd = "";  // a meter writes its file on one line
-      MeterPoint point;
-      point.spectrum = LampSpectrum(1.0 + f, 500 + 40 * f);
-      file.points.push_back(point);
-      program_->Folder().WriteBytes("meters/lamp" + std::to_string(f) + ".txt",
-                                    MeterFileText(file));
-    }
-    FolderSelect->FillTree(meters);
-    for (int i = 0; i < FolderSelect->CheckListBox->count(); ++i)
-      FolderSelect->CheckListBox->item(i)->setCheckState(Qt::Checked);
-    ui::PushModalScript([](QDialog&) { FolderSelect->buttons[1]->titleLabel()->Click(); });
-    Press(kNewFileButton);
-  }
+  static void Press(int tag) { StartedProgram::Press(tag); }
+  void LoadRows() const { program_->LoadRows(2); }
 
   std::optional<StartedProgram> program_;
 };
@@ -428,6 +350,36 @@ TEST_P(LimitDialog, ShowsItsGroupsFirstColumnsAndBothButtonsOnTheScreen) {
   EXPECT_EQ(HistoryForm->lowerLimits[kCctColumn - 1], 2700.0f);
 }
 
+// Over a main window that fills the screen (a window manager draws no side borders on it) the
+// dialog still gets a frame of its own: it is made as wide as the free area leaves beside that
+// frame, with nothing to scroll, and its frame lies on the screen.
+TEST_P(LimitDialog, KeepsItsFrameOnTheScreenOverAWindowThatFillsIt) {
+  HistoryForm->showFullScreen();
+  QCoreApplication::processEvents();
+  LoadRows();
+  ASSERT_GT(HistoryForm->rowCount, 0);
+  bool shown = false;
+  ui::PushModalScript([&](QDialog& dialog) {
+    shown = true;
+    QCoreApplication::processEvents();
+    const QRect free = ui::AvailableScreenArea();
+    const QRect frame = dialog.frameGeometry();
+    EXPECT_TRUE(free.contains(frame))
+        << "frame at " << frame.x() << " " << frame.width() << " wide on " << free.width();
+    EXPECT_EQ(dialog.findChild<QScrollArea*>(), nullptr);
+    TDataFilterForm& d = *DataFilterForm;
+    EXPECT_EQ(d.FilterGrid->parentWidget(), &d);
+    for (const ui::TClickLabel* button : {d.lab_reset, d.lab_apply}) {
+      EXPECT_TRUE(d.rect().contains(button->geometry()))
+          << button->text().toStdString() << " at x " << button->x() << " in " << d.width();
+    }
+    EXPECT_EQ(d.FilterGrid->width(), d.width() - 10);
+    dialog.reject();
+  });
+  Press(kSetParamButton);
+  EXPECT_TRUE(shown);
+}
+
 INSTANTIATE_TEST_SUITE_P(ScreensAndLanguages, LimitDialog,
                          ::testing::Values(LimitDialogCase{QSize(800, 600), kEnglish},
                                            LimitDialogCase{QSize(800, 600), kTraditionalChinese},
@@ -435,12 +387,9 @@ INSTANTIATE_TEST_SUITE_P(ScreensAndLanguages, LimitDialog,
                                            LimitDialogCase{QSize(1024, 768), kEnglish},
                                            LimitDialogCase{QSize(1366, 768), kEnglish}),
                          [](const ::testing::TestParamInfo<LimitDialogCase>& info) {
-                           const std::string language = info.param.language == kEnglish ? "English"
-                                                        : info.param.language == kTraditionalChinese
-                                                            ? "Traditional"
-                                                            : "Simplified";
                            return std::to_string(info.param.screen.width()) + "x" +
-                                  std::to_string(info.param.screen.height()) + "_" + language;
+                                  std::to_string(info.param.screen.height()) + "_" +
+                                  app_test::LanguageTestName(info.param.language);
                          });
 
 // The dialog is as wide as the width it is given (the data grid's less 25 pixels), but no
@@ -505,13 +454,16 @@ TEST(FixedSizeWindows, OfferNoMaximiseButton) {
 struct FixedWindow {
   const char* name;
   std::function<QWidget*()> window;
+  // Narrower than its design where the screen is, rather than scrolled: the limit grid scrolls
+  // sideways in it, and its buttons keep their distance from its right edge.
+  bool followsTheRoomsWidth = false;
 };
 
 const FixedWindow kFixedWindows[] = {
     {"options", [] { return static_cast<QWidget*>(OptionForm); }},
     {"device_settings", [] { return static_cast<QWidget*>(ProSettingForm); }},
     {"print_setup", [] { return static_cast<QWidget*>(PrintForm); }},
-    {"data_filter", [] { return static_cast<QWidget*>(DataFilterForm); }},
+    {"data_filter", [] { return static_cast<QWidget*>(DataFilterForm); }, true},
     {"folder_picker", [] { return static_cast<QWidget*>(FolderSelect); }},
     {"info_editor", [] { return static_cast<QWidget*>(InfoEdit); }},
     {"about", [] { return static_cast<QWidget*>(AboutForm); }},
@@ -620,6 +572,12 @@ TEST_P(DialogFit, TheDesignIsKeptAndOnlyScrolledWhereTheScreenIsTooSmall) {
   QScrollArea* area = Area();
   const QSize screen = GetParam().screen;
   const bool fits = design_.width() <= screen.width() && design_.height() <= screen.height();
+  if (!fits && kFixedWindows[GetParam().window].followsTheRoomsWidth) {
+    EXPECT_EQ(area, nullptr);
+    EXPECT_EQ(window_->width(), ui::ClientRoom(*window_).width());
+    EXPECT_EQ(window_->height(), design_.height());
+    return;
+  }
   EXPECT_EQ(area == nullptr, fits);
   if (fits) {
     EXPECT_EQ(window_->size(), design_);

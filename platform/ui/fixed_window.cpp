@@ -1,10 +1,12 @@
 #include "platform/ui/fixed_window.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 #include "platform/ui/screen.h"
 
@@ -115,8 +117,58 @@ class ScreenFit : public QObject {
   bool placed_ = false;  // the window's place was chosen here, not by its owner
 };
 
+// Fits a window's width to the free area and its frame onto it at each showing, whenever the
+// window manager moves or resizes it, and when it activates the window: the window manager
+// frames a window after it is shown, and the frame may be known only by the time it activates it
+// (it need not move a window it frames where the window asked to be).
+class FreeAreaWidth : public QObject {
+ public:
+  FreeAreaWidth(QWidget* window, std::function<void(int)> fitWidth)
+      : QObject(window), window_(window), fitWidth_(std::move(fitWidth)) {
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_ || fitting_) return false;
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowActivate:
+        if (window_->isVisible()) Fit();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void Fit() {
+    // Its own resizing and moving come back here as events.
+    const QScopedValueRollback<bool> fitting(fitting_, true);
+    fitWidth_(ClientRoom(*window_).width());
+    const QRect frame = window_->frameGeometry();
+    const QPoint at = NearestPlaceOnArea(frame.topLeft(), frame.size(), AvailableScreenArea());
+    if (at == frame.topLeft()) return;
+    // Moved here only for want of room: a dialog that places itself goes on doing so at its
+    // next showing, and one its owner placed keeps counting as placed.
+    const bool placedByOwner = window_->testAttribute(Qt::WA_Moved);
+    window_->move(at);
+    window_->setAttribute(Qt::WA_Moved, placedByOwner);
+  }
+
+  QWidget* window_;
+  std::function<void(int)> fitWidth_;
+  bool fitting_ = false;
+};
+
 }  // namespace
 }  // namespace ui
+
+void KeepWidthOnFreeArea(QWidget* window, std::function<void(int roomWidth)> fitWidth) {
+  new ui::FreeAreaWidth(window, std::move(fitWidth));
+}
 
 void FixWindowSize(QWidget* window, int width, int height) {
   window->setFixedSize(width, height);

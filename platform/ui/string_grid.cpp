@@ -67,7 +67,7 @@ void TStringGrid::SetColCount(int n) {
   cells_.Resize(n, RowCount());
   colWidths_.resize(static_cast<size_t>(n), defaultColWidth_);
   if (fixedCols_ >= n) fixedCols_ = n - 1;
-  leftCol_ = std::clamp(leftCol_, fixedCols_, n - 1);
+  leftCol_ = std::clamp(leftCol_, FrozenCols(), n - 1);
   col_ = std::clamp(col_, fixedCols_, n - 1);
   UpdateScrollBars();
   viewport()->update();
@@ -150,6 +150,15 @@ int TStringGrid::FixedWidth() const {
   return sum;
 }
 
+int TStringGrid::LeftCol() const { return std::max(leftCol_, FrozenCols()); }
+
+int TStringGrid::FrozenCols() const {
+  // A grid not on screen has had its viewport laid out for an older size, or never: the room
+  // inside its own frame stands in for it.
+  const int view = isVisible() ? viewport()->width() : maximumViewportSize().width();
+  return FixedWidth() < view ? fixedCols_ : 0;
+}
+
 int TStringGrid::FixedHeight() const {
   int sum = 0;
   for (int r = 0; r < fixedRows_; ++r) sum += rowHeights_[static_cast<size_t>(r)];
@@ -157,7 +166,7 @@ int TStringGrid::FixedHeight() const {
 }
 
 void TStringGrid::SetLeftCol(int col) {
-  col = std::clamp(col, fixedCols_, ColCount() - 1);
+  col = std::clamp(col, FrozenCols(), ColCount() - 1);
   if (col == leftCol_) return;
   CommitEdit();
   leftCol_ = col;
@@ -206,9 +215,11 @@ void TStringGrid::ScrollToRow(int row) {
 void TStringGrid::MouseToCell(QPoint at, int* col, int* row) const {
   *col = -1;
   *row = -1;
+  const int frozen = FrozenCols();
+  const int left = std::max(leftCol_, frozen);
   int x = 0;
   for (int c = 0; c < ColCount(); ++c) {
-    if (c == fixedCols_) c = leftCol_;
+    if (c == frozen) c = left;
     const int w = colWidths_[static_cast<size_t>(c)];
     if (at.x() >= x && at.x() < x + w) {
       *col = c;
@@ -231,10 +242,12 @@ void TStringGrid::MouseToCell(QPoint at, int* col, int* row) const {
 
 QRect TStringGrid::CellRect(int col, int row) const {
   if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return QRect();
-  if ((col >= fixedCols_ && col < leftCol_) || (row >= fixedRows_ && row < topRow_)) return QRect();
+  const int frozen = FrozenCols();
+  const int left = std::max(leftCol_, frozen);
+  if ((col >= frozen && col < left) || (row >= fixedRows_ && row < topRow_)) return QRect();
   int x = 0;
   for (int c = 0; c < col; ++c) {
-    if (c == fixedCols_) c = leftCol_;
+    if (c == frozen) c = left;
     if (c == col) break;
     x += colWidths_[static_cast<size_t>(c)];
   }
@@ -262,8 +275,10 @@ void TStringGrid::PaintCells(QPainter& painter, QRect area) {
   painter.fillRect(area, ToQColor(color_));
   const QColor gridColour = ToQColor(color_);
   const QColor highlight = ToQColor(highlight_);
-  // Rows and columns are walked in screen order: the fixed ones, then from TopRow/LeftCol on,
-  // stopping at the first one past the area.
+  const int frozen = FrozenCols();
+  const int left = std::max(leftCol_, frozen);
+  // Rows and columns are walked in screen order: the fixed rows and the frozen columns, then
+  // from TopRow/LeftCol on, stopping at the first one past the area.
   int y = 0;
   for (int r = 0; r < RowCount() && y < area.bottom() + 1; ++r) {
     if (r == fixedRows_) r = topRow_;
@@ -271,7 +286,7 @@ void TStringGrid::PaintCells(QPainter& painter, QRect area) {
     if (y + h > area.top()) {
       int x = 0;
       for (int c = 0; c < ColCount() && x < area.right() + 1; ++c) {
-        if (c == fixedCols_) c = leftCol_;
+        if (c == frozen) c = left;
         const int w = colWidths_[static_cast<size_t>(c)];
         if (x + w > area.left() && w > 0 && h > 0) {
           const QRect rect(x, y, w, h);
@@ -380,12 +395,12 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Left:
       if (col_ > fixedCols_) SetCurrent(col_ - 1, row_);
-      if (col_ < leftCol_) SetLeftCol(col_);
+      if (col_ < LeftCol()) SetLeftCol(col_);
       return;
     case Qt::Key_Right:
       if (col_ + 1 < ColCount()) SetCurrent(col_ + 1, row_);
-      while (col_ > leftCol_ && CellRect(col_, row_).right() >= viewport()->width()) {
-        SetLeftCol(leftCol_ + 1);
+      while (col_ > LeftCol() && CellRect(col_, row_).right() >= viewport()->width()) {
+        SetLeftCol(LeftCol() + 1);
       }
       return;
     case Qt::Key_Return:
@@ -424,11 +439,12 @@ void TStringGrid::resizeEvent(QResizeEvent* event) {
 
 void TStringGrid::scrollContentsBy(int, int) {
   if (syncingBars_) return;
-  const int left = fixedCols_ + horizontalScrollBar()->value();
+  const int frozen = FrozenCols();
+  const int left = frozen + horizontalScrollBar()->value();
   const int top = fixedRows_ + verticalScrollBar()->value();
-  if (left != leftCol_ || top != topRow_) {
+  if (left != LeftCol() || top != topRow_) {
     CommitEdit();
-    leftCol_ = std::clamp(left, fixedCols_, ColCount() - 1);
+    leftCol_ = std::clamp(left, frozen, ColCount() - 1);
     topRow_ = std::clamp(top, fixedRows_, RowCount() - 1);
   }
   viewport()->update();
@@ -445,18 +461,23 @@ int TStringGrid::MaxTopRow() const {
 }
 
 void TStringGrid::UpdateScrollBars() {
+  // A view grown wide enough to hold the fixed columns again freezes them: the view starts with
+  // the first scrollable column at the latest.
+  const int frozen = FrozenCols();
+  leftCol_ = std::clamp(leftCol_, frozen, std::max(ColCount() - 1, frozen));
   // The last first column (row) is the one from which the rest just fits on view.
-  const int roomX = viewport()->width() - FixedWidth();
+  int roomX = viewport()->width();
+  for (int c = 0; c < frozen; ++c) roomX -= colWidths_[static_cast<size_t>(c)];
   int maxLeft = ColCount() - 1;
-  for (int used = 0; maxLeft >= fixedCols_; --maxLeft) {
+  for (int used = 0; maxLeft >= frozen; --maxLeft) {
     used += colWidths_[static_cast<size_t>(maxLeft)];
     if (used > roomX) break;
   }
-  maxLeft = std::clamp(maxLeft + 1, fixedCols_, ColCount() - 1);
+  maxLeft = std::clamp(maxLeft + 1, frozen, ColCount() - 1);
   const int maxTop = MaxTopRow();
   syncingBars_ = true;
-  horizontalScrollBar()->setRange(0, std::max(maxLeft, leftCol_) - fixedCols_);
-  horizontalScrollBar()->setValue(leftCol_ - fixedCols_);
+  horizontalScrollBar()->setRange(0, std::max(maxLeft, leftCol_) - frozen);
+  horizontalScrollBar()->setValue(leftCol_ - frozen);
   verticalScrollBar()->setRange(0, std::max(maxTop, topRow_) - fixedRows_);
   verticalScrollBar()->setValue(topRow_ - fixedRows_);
   syncingBars_ = false;

@@ -73,8 +73,12 @@ class TStringGrid : public QAbstractScrollArea {
   // Width and height of every column and row together, without scrolling.
   int TotalWidth() const;
 
-  // The first scrollable column and row on view.
-  int LeftCol() const { return leftCol_; }
+  // The columns that stay in place while the rest scrolls: the fixed ones while they leave some
+  // of the view to the others. A view no wider than the fixed columns scrolls them with the
+  // rest, as otherwise no other column could ever come into view or be clicked.
+  int FrozenCols() const;
+  // The first scrolled column and row on view: LeftCol follows the frozen columns.
+  int LeftCol() const;
   int TopRow() const { return topRow_; }
   // The last first row on view: from it on the rest of the rows just fits (the first scrollable
   // row when they all fit).
@@ -141,6 +145,8 @@ class TStringGrid : public QAbstractScrollArea {
   int defaultRowHeight_ = 22;
   int fixedCols_ = 1;
   int fixedRows_ = 1;
+  // The first scrolled column asked for; the view starts there, or after the frozen columns
+  // where they have grown past it.
   int leftCol_ = 1;
   int topRow_ = 1;
   int col_ = 1;

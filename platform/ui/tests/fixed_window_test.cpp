@@ -1,5 +1,6 @@
 // A fixed-size window on a screen too small for it: the scroll area, the reach of every child,
-// the keys, and the window left as designed where the screen holds it.
+// the keys, and the window left as designed where the screen holds it; a window that sets its
+// own width for the room it has.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
+#include <vector>
 
 #include "platform/ui/fixed_window.h"
 #include "platform/ui/screen.h"
@@ -136,6 +139,49 @@ TEST_F(FixedWindowOnScreen, ReturnsToItsDesignSizeOnALargerScreen) {
   EXPECT_FALSE(Area()->horizontalScrollBar()->isVisible());
   EXPECT_FALSE(Area()->verticalScrollBar()->isVisible());
   EXPECT_EQ(OnWindow(ok_), QRect(920, 350, 72, 33));
+}
+
+// A dialog that sets its own width for the room it has, on a screen narrower than its design:
+// it is told the room its frame leaves and is not scrolled, its frame stays on the area however
+// the window manager moves it, and a window moved there only for want of room places itself
+// again at its next showing, while one its owner placed keeps that place.
+TEST(WidthOnFreeArea, TakesTheRoomBesideItsFrameAndKeepsTheFrameOnTheArea) {
+  constexpr int kDesignWidth = 801;
+  constexpr int kHeight = 312;
+  SetScreenSizeOverride(QSize(800, 600));
+  const QRect area(0, 0, 800, 600);
+  QDialog dialog;
+  FixWindowSize(&dialog, kDesignWidth, kHeight);
+  std::vector<int> rooms;
+  KeepWidthOnFreeArea(&dialog, [&](int room) {
+    rooms.push_back(room);
+    dialog.setFixedSize(std::min(kDesignWidth, room), kHeight);
+  });
+  dialog.show();
+  QApplication::processEvents();
+  const int frame = FrameExtent(dialog).width();
+  ASSERT_GT(frame, 0);
+  ASSERT_FALSE(rooms.empty());
+  EXPECT_EQ(rooms.back(), area.width() - frame);
+  EXPECT_EQ(dialog.width(), area.width() - frame);
+  EXPECT_EQ(dialog.findChild<QScrollArea*>(), nullptr);
+  EXPECT_TRUE(area.contains(dialog.frameGeometry())) << dialog.frameGeometry().x();
+  // Put past the right edge, it comes back with its frame.
+  dialog.move(300, 100);
+  QApplication::processEvents();
+  EXPECT_TRUE(area.contains(dialog.frameGeometry())) << dialog.frameGeometry().x();
+  EXPECT_EQ(dialog.frameGeometry().right(), area.right());
+  dialog.hide();
+  EXPECT_TRUE(dialog.testAttribute(Qt::WA_Moved));  // its owner's code placed it
+  dialog.setAttribute(Qt::WA_Moved, false);
+  dialog.move(-50, 100);
+  dialog.setAttribute(Qt::WA_Moved, false);  // as a dialog that places itself leaves it
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.frameGeometry().left(), area.left());
+  dialog.hide();
+  EXPECT_FALSE(dialog.testAttribute(Qt::WA_Moved));
+  ClearScreenSizeOverride();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -94,6 +95,73 @@ TEST_F(Grid, MouseToCellAndCellRectFollowScrolling) {
   EXPECT_EQ(grid.LeftCol(), 11);
   grid.SetLeftCol(0);
   EXPECT_EQ(grid.LeftCol(), 2);
+}
+
+// Fixed columns as wide as the view or wider leave no room for the others: they then scroll
+// with the rest, so the scroll bar moves the view, every column can be brought into view and a
+// click on a scrollable cell makes it current. Once the view holds them again they stay put.
+TEST_F(Grid, FixedColumnsThatFillTheViewScrollWithTheRest) {
+  grid.SetColWidth(0, 250);
+  grid.SetColWidth(1, 250);
+  QCoreApplication::processEvents();
+  ASSERT_LE(grid.viewport()->width(), 500);
+  EXPECT_EQ(grid.FrozenCols(), 0);
+  QScrollBar* bar = grid.horizontalScrollBar();
+  // From the first column to the last, each comes into view as the bar moves.
+  bar->setValue(0);
+  EXPECT_EQ(grid.LeftCol(), 0);
+  EXPECT_EQ(grid.CellRect(0, 1).x(), 0);
+  bar->setValue(bar->maximum());
+  EXPECT_GT(grid.LeftCol(), 2);
+  EXPECT_EQ(grid.LeftCol(), bar->maximum());
+  const QRect last = grid.CellRect(11, 5);
+  ASSERT_FALSE(last.isEmpty());
+  EXPECT_TRUE(grid.viewport()->rect().contains(last));
+  EXPECT_TRUE(grid.CellRect(0, 5).isEmpty());  // scrolled out with the rest
+  int col = -1;
+  int row = -1;
+  grid.MouseToCell(last.center(), &col, &row);
+  EXPECT_EQ(col, 11);
+  EXPECT_EQ(row, 5);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(last.center()),
+                    QPointF(grid.viewport()->mapToGlobal(last.center())), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(grid.viewport(), &press);
+  EXPECT_EQ(grid.Col(), 11);
+  EXPECT_EQ(grid.Row(), 5);
+  ASSERT_FALSE(selected.empty());
+  EXPECT_EQ(selected.back(), std::make_pair(11, 5));
+  // Narrow fixed columns again stay in place beside the scrolled ones.
+  grid.SetColWidth(0, 30);
+  grid.SetColWidth(1, 30);
+  EXPECT_EQ(grid.FrozenCols(), 2);
+  EXPECT_GE(grid.LeftCol(), 2);
+  EXPECT_EQ(grid.CellRect(0, 5).x(), 0);
+  bar->setValue(0);
+  EXPECT_EQ(grid.LeftCol(), 2);
+  EXPECT_EQ(grid.CellRect(2, 5).x(), 60);
+}
+
+// A grid not yet on screen judges its fixed columns by its own width: its viewport has not been
+// laid out yet.
+TEST(HiddenGrid, KeepsFixedColumnsThatFitItsWidthInPlace) {
+  QWidget window;
+  ui::TStringGrid grid(&window);
+  grid.SetColCount(8);
+  grid.SetRowCount(3);
+  grid.SetFixedCols(2);
+  grid.SetColWidth(0, 120);
+  grid.SetColWidth(1, 120);
+  grid.setGeometry(0, 0, 400, 200);
+  ASSERT_FALSE(grid.isVisible());
+  EXPECT_EQ(grid.FrozenCols(), 2);
+  int col = -1;
+  int row = -1;
+  grid.MouseToCell(QPoint(10, 10), &col, &row);
+  EXPECT_EQ(col, 0);
+  EXPECT_EQ(grid.CellRect(2, 1).x(), 240);
+  grid.resize(200, 200);
+  EXPECT_EQ(grid.FrozenCols(), 0);
 }
 
 TEST_F(Grid, ArrowKeysMoveTheCurrentRowThroughTheSelectionCallback) {

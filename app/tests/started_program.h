@@ -1,0 +1,47 @@
+// The program started as main() starts it, for tests of what a user sees on a screen of a given
+// size: the forms made and the main window shown maximised by the start-up, over the shipped
+// language files in a program folder of its own, then the language chosen in the welcome
+// window applied.
+#pragma once
+
+#include <QSize>
+#include <string>
+
+#include "testing/temp_folder.h"
+
+namespace app_test {
+
+inline const char* const kEnglish = "English";
+inline const char* const kTraditionalChinese = "繁體中文";
+inline const char* const kSimplifiedChinese = "简体中文";
+
+// The language's name for a test's name.
+std::string LanguageTestName(const char* language);
+
+class StartedProgram {
+ public:
+  StartedProgram(QSize screen, const std::string& language);
+  ~StartedProgram();
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  bool LanguageChosen() const { return chosen_; }
+  const test_support::TempFolder& Folder() const { return folder_; }
+
+  // A window manager maximises a window to fill the screen's free area with its frame, but no
+  // smaller than the window's minimum size. The offscreen platform maximises onto a screen of
+  // its own, so the window manager's part is played here for the screen the test stands in for.
+  static void Maximise();
+
+  // The user presses tool button tag.
+  static void Press(int tag);
+
+  // Meter files of one measurement each, ticked in the folder picker that tool button 0 opens.
+  void LoadRows(int files) const;
+
+ private:
+  test_support::TempFolder folder_{"dovo-started-program"};
+  bool chosen_ = false;
+};
+
+}  // namespace app_test
