@@ -107,12 +107,7 @@ class GridOnScreen : public ::testing::TestWithParam<GridFitCase> {
   void SetUp() override {
     program_.emplace(GetParam().screen, GetParam().language);
     ASSERT_TRUE(program_->LanguageChosen()) << GetParam().language;
-    if (!GetParam().window.isEmpty()) {
-      // The user restores the window and makes it smaller.
-      HistoryForm->showNormal();
-      HistoryForm->resize(GetParam().window);
-      QCoreApplication::processEvents();
-    }
+    StartedProgram::RestoreTo(GetParam().window);
     program_->LoadRows(kLoadedFiles);
     QCoreApplication::processEvents();
     ASSERT_EQ(HistoryForm->rowCount, kLoadedFiles);

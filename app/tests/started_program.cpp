@@ -61,6 +61,13 @@ StartedProgram::~StartedProgram() {
   SetProgramFolderForTest(std::nullopt);
 }
 
+void StartedProgram::RestoreTo(QSize window) {
+  if (window.isEmpty()) return;
+  HistoryForm->showNormal();
+  HistoryForm->resize(window);
+  QCoreApplication::processEvents();
+}
+
 void StartedProgram::Maximise() {
   const QRect free = ui::AvailableScreenArea();
   const QSize frame = HistoryForm->frameGeometry().size() - HistoryForm->size();

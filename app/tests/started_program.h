@@ -33,6 +33,10 @@ class StartedProgram {
   // its own, so the window manager's part is played here for the screen the test stands in for.
   static void Maximise();
 
+  // The user restores the window and makes it the given size; an empty size leaves the window as
+  // the program and the window manager gave it.
+  static void RestoreTo(QSize window);
+
   // The user presses tool button tag.
   static void Press(int tag);
 

@@ -85,12 +85,7 @@ class WindowFit : public ::testing::TestWithParam<FitCase> {
   void SetUp() override {
     program_.emplace(GetParam().screen, GetParam().language);
     ASSERT_TRUE(program_->LanguageChosen()) << GetParam().language;
-    if (!GetParam().window.isEmpty()) {
-      // The user restores the window and makes it smaller.
-      HistoryForm->showNormal();
-      HistoryForm->resize(GetParam().window);
-      QCoreApplication::processEvents();
-    }
+    StartedProgram::RestoreTo(GetParam().window);
   }
   void TearDown() override { program_.reset(); }
   std::optional<StartedProgram> program_;
