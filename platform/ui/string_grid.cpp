@@ -216,7 +216,7 @@ void TStringGrid::MouseToCell(QPoint at, int* col, int* row) const {
   *col = -1;
   *row = -1;
   const int frozen = FrozenCols();
-  const int left = std::max(leftCol_, frozen);
+  const int left = LeftCol();
   int x = 0;
   for (int c = 0; c < ColCount(); ++c) {
     if (c == frozen) c = left;
@@ -243,7 +243,7 @@ void TStringGrid::MouseToCell(QPoint at, int* col, int* row) const {
 QRect TStringGrid::CellRect(int col, int row) const {
   if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return QRect();
   const int frozen = FrozenCols();
-  const int left = std::max(leftCol_, frozen);
+  const int left = LeftCol();
   if ((col >= frozen && col < left) || (row >= fixedRows_ && row < topRow_)) return QRect();
   int x = 0;
   for (int c = 0; c < col; ++c) {
@@ -276,7 +276,7 @@ void TStringGrid::PaintCells(QPainter& painter, QRect area) {
   const QColor gridColour = ToQColor(color_);
   const QColor highlight = ToQColor(highlight_);
   const int frozen = FrozenCols();
-  const int left = std::max(leftCol_, frozen);
+  const int left = LeftCol();
   // Rows and columns are walked in screen order: the fixed rows and the frozen columns, then
   // from TopRow/LeftCol on, stopping at the first one past the area.
   int y = 0;
