@@ -31,6 +31,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
+#include "platform/web/hosted_map_view.h"
 #include "platform/web/map_view_loader.h"
 #include "platform/web/tests/headless_web_engine.h"
 
@@ -138,7 +139,8 @@ void BM_MapWithHundredFiles(benchmark::State& state) {
     f->mapViewFactory = [](QWidget* parent) { return web::LoadMapView(parent, DOVO_MAP_DIR); };
     f->GPS_BtnClick();
   }
-  auto* view = dynamic_cast<QWebEngineView*>(f->tWebBrowser->Widget());
+  auto* hosted = dynamic_cast<web::HostedMapView*>(f->tWebBrowser);
+  QWebEngineView* view = hosted != nullptr ? hosted->EngineView() : nullptr;
   if (view == nullptr) {
     state.SkipWithError("no map view module");
     return;

@@ -46,6 +46,32 @@ function(dovo_add_test name)
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
+# dovo_add_window_manager_test(<name> SOURCES <files...> LIBS <targets...> SCREENS <WxH...>
+#                              [SANITIZER_OPTIONS <:option=value...>])
+# A GoogleTest binary whose main (platform/ui/tests/window_manager_test_main.cpp, listed in SOURCES)
+# runs it on an X display with a window manager; its cases are registered once per screen size,
+# named after it ("800x600.Suite.Case"), each case on a display of its own. SANITIZER_OPTIONS are
+# appended to AddressSanitizer's.
+function(dovo_add_window_manager_test name)
+  cmake_parse_arguments(ARG "" "SANITIZER_OPTIONS" "SOURCES;LIBS;SCREENS" ${ARGN})
+  if(NOT DOVO_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} dovo_test_temp_folder GTest::gtest GTest::gmock
+                        GTest::gtest_main)
+  foreach(screen ${ARG_SCREENS})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         TEST_PREFIX "${screen}."
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         PROPERTIES ENVIRONMENT "DOVO_TEST_SCREEN=${screen}"
+                         # The X keyboard library copies the server's names with strndup, which
+                         # reads a bounded string that has no end of its own.
+                         ENVIRONMENT_MODIFICATION
+                         "ASAN_OPTIONS=string_append::strict_string_checks=0${ARG_SANITIZER_OPTIONS}")
+  endforeach()
+endfunction()
+
 # dovo_add_bench(<name> SOURCES <files...> LIBS <targets...>)
 function(dovo_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -26,6 +26,8 @@ packages=(
   ca-certificates
   poppler-utils
   qt6-translations-l10n
+  xvfb
+  openbox
 )
 
 missing=()

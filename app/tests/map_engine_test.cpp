@@ -17,6 +17,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
+#include "platform/web/hosted_map_view.h"
 #include "platform/web/map_view_loader.h"
 #include "platform/web/tests/headless_web_engine.h"
 #include "platform/web/web_engine_map_view.h"
@@ -118,8 +119,10 @@ TEST_F(MapForm, MapOnShowsTheViewWithMarkersAndHostileTextNeverReachesThePage) {
   AddFile(u"48.8566", u"2.3522");
   f->GPS_BtnClick();
   // The program's own view, made by the map view module beside the test.
-  auto* view = dynamic_cast<QWebEngineView*>(f->tWebBrowser->Widget());
-  ASSERT_NE(view, nullptr);
+  auto* hosted = dynamic_cast<web::HostedMapView*>(f->tWebBrowser);
+  ASSERT_NE(hosted, nullptr);
+  QWebEngineView* view = hosted->EngineView();
+  EXPECT_TRUE(hosted->isVisible());
   EXPECT_TRUE(view->isVisible());
   EXPECT_FALSE(f->TM30Panel->isVisible());
   EXPECT_FALSE(f->tm30Chart == nullptr);
@@ -130,7 +133,7 @@ TEST_F(MapForm, MapOnShowsTheViewWithMarkersAndHostileTextNeverReachesThePage) {
   EXPECT_EQ(Evaluate(view, "markers.getLayers().length").toInt(), 2);
   EXPECT_EQ(Evaluate(view, "typeof window.hacked").toString(), QStringLiteral("undefined"));
   f->GPS_BtnClick();
-  EXPECT_FALSE(view->isVisible());
+  EXPECT_FALSE(hosted->isVisible());
   EXPECT_TRUE(f->TM30Panel->isVisible());
 }
 

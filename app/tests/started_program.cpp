@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <filesystem>
 #include <optional>
@@ -25,6 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 // The user's language as the system reports it: English (United States).
 constexpr int kUserLangId = 1033;
+// How long a window manager may take to map and frame a window, on a machine running many tests.
+constexpr int kWindowManagerLimitMs = 10000;
+constexpr int kWindowManagerSliceMs = 20;
 }  // namespace
 
 std::string LanguageTestName(const char* language) {
@@ -41,7 +46,7 @@ StartedProgram::StartedProgram(QSize screen, const std::string& language) {
   }
   SetProgramFolderForTest(folder_.Root());
   SetUserLangIdSourceForTest([] { return kUserLangId; });
-  ui::SetScreenSizeOverride(screen);
+  if (!screen.isEmpty()) ui::SetScreenSizeOverride(screen);
   StartProgram();
   QCoreApplication::processEvents();
   Maximise();
@@ -68,7 +73,22 @@ void StartedProgram::RestoreTo(QSize window) {
   QCoreApplication::processEvents();
 }
 
+bool StartedProgram::UnderWindowManager() {
+  return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
 void StartedProgram::Maximise() {
+  if (UnderWindowManager()) {
+    // The window manager maps, frames and maximises the window in its own time.
+    const QRect free = ui::AvailableScreenArea();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kWindowManagerLimitMs &&
+           !(HistoryForm->isMaximized() && HistoryForm->frameGeometry() == free)) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, kWindowManagerSliceMs);
+    }
+    return;
+  }
   const QRect free = ui::AvailableScreenArea();
   const QSize frame = HistoryForm->frameGeometry().size() - HistoryForm->size();
   const QSize size = (free.size() - frame).expandedTo(HistoryForm->minimumSize());

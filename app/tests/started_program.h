@@ -20,6 +20,7 @@ std::string LanguageTestName(const char* language);
 
 class StartedProgram {
  public:
+  // An empty screen size takes the real screen's, for a test run under a window manager.
   StartedProgram(QSize screen, const std::string& language);
   ~StartedProgram();
   StartedProgram(const StartedProgram&) = delete;
@@ -30,8 +31,13 @@ class StartedProgram {
 
   // A window manager maximises a window to fill the screen's free area with its frame, but no
   // smaller than the window's minimum size. The offscreen platform maximises onto a screen of
-  // its own, so the window manager's part is played here for the screen the test stands in for.
+  // its own, so the window manager's part is played here for the screen the test stands in for;
+  // under a real window manager this waits until it has maximised the window.
   static void Maximise();
+
+  // Whether a window manager frames the windows (a test on a real display), rather than the
+  // offscreen platform.
+  static bool UnderWindowManager();
 
   // The user restores the window and makes it the given size; an empty size leaves the window as
   // the program and the window manager gave it.
