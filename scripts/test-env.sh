@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The environment every program of the sanitized test build (build/test) runs in: leaks and
 # sanitizer findings end the run, and Qt draws offscreen. Sourced by test.sh and bench-smoke.sh;
 # settings already in the environment are kept, except the display.
