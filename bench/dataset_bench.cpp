@@ -1,5 +1,7 @@
-// Loading a folder of 1000 one-point measurement files into the data set, evaluation included.
-// Budget: under 1 s for the whole load.
+// Loading a folder of 1000 one-point measurement files into the data set, evaluation included:
+// 999 of them fill the data set to its kMaxSavedRows rows and the last one is left out as one
+// row too many, as a user who picks the whole folder sees it. Budget: under 1 s for the whole
+// load.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,9 +14,13 @@
 
 #include "colour/color_result.h"
 #include "dataset/float_row_table.h"
+#include "dataset/limits.h"
 #include "dataset/measure_table.h"
 
 namespace {
+
+constexpr int kFiles = 1000;
+static_assert(kFiles == kMaxSavedRows + 1, "one file more than the data set holds");
 
 // One measurement file as a meter writes it: descriptive keys and one data point.
 std::string OnePointFile(int n) {
@@ -51,7 +57,7 @@ void BM_LoadThousandMeterFiles(benchmark::State& state) {
   }
   const std::filesystem::path folder = pattern;
   std::vector<std::string> paths;
-  for (int n = 0; n < 1000; ++n) {
+  for (int n = 0; n < kFiles; ++n) {
     paths.push_back((folder / ("m" + std::to_string(n) + ".TXT")).string());
     std::ofstream(paths.back(), std::ios::binary) << OnePointFile(n);
   }
@@ -66,11 +72,15 @@ void BM_LoadThousandMeterFiles(benchmark::State& state) {
     params.Init(250, kParamCount, 250, kParamCount, 0, kParamCount, false);
     spectra.Init(250, 401, 250, 401, 0, 401, false);
     const MeterLoadResult result = table.LoadJsonFiles(paths, &params, &spectra);
-    if (result.loadedFiles != 1000 || table.GetRowCount() != 1000) {
-      state.SkipWithError("not every file was loaded");
+    // Files load in list order, so the one left out is the last.
+    const bool lastLeftOut = result.failed.size() == 1 && result.failed[0].path == paths.back() &&
+                             result.failed[0].error == MeterFileError::kTooManyRows;
+    if (result.loadedFiles != kMaxSavedRows || table.GetRowCount() != kMaxSavedRows ||
+        !lastLeftOut) {
+      state.SkipWithError("the data set did not take 999 files and leave out the last");
       break;
     }
-    benchmark::DoNotOptimize(params.Row(999));
+    benchmark::DoNotOptimize(params.Row(kMaxSavedRows - 1));
   }
   std::filesystem::remove_all(folder);
 }

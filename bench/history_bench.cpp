@@ -19,6 +19,7 @@
 #include "app/forms/forms.h"
 #include "app/main_window/History.h"
 #include "app/tests/scoped_forms.h"
+#include "bench/run_benchmarks.h"
 #include "components/TCIE.h"
 #include "components/TColorCorTemp.h"
 #include "components/THistogram.h"
@@ -151,8 +152,10 @@ void BM_MapWithHundredFiles(benchmark::State& state) {
     WaitUntil([&] { return f->Scan_Timer->Enabled(); }, 30000, 5);
     f->Scan_TimerTimer();  // markers
     f->Scan_TimerTimer();  // centre
-    const int n = MarkerCount(view);
-    if (n != 100) state.SkipWithError("markers missing");
+    if (MarkerCount(view) != 100) {
+      state.SkipWithError("markers missing");
+      break;
+    }
   }
 }
 BENCHMARK(BM_MapWithHundredFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -165,9 +168,7 @@ int main(int argc, char** argv) {
   ui::SetScriptedMode(true);
   SetProgramFolderForTest(std::filesystem::path(DOVO_MAP_DIR));
   SetUserConfigFolderForTest(std::filesystem::temp_directory_path() / "dovo_history_bench");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = bench::RunBenchmarks(argc, argv);
   Forms().FreeAll();
-  return 0;
+  return status;
 }

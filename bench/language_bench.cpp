@@ -11,6 +11,7 @@
 #include "app/forms/forms.h"
 #include "app/main_window/History.h"
 #include "app/program/startup.h"
+#include "bench/run_benchmarks.h"
 #include "language/LanguageChoose.h"
 #include "platform/ui/application.h"
 
@@ -42,8 +43,5 @@ BENCHMARK(BM_ApplyEnglishToEveryForm)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   ui::TApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

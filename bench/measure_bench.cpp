@@ -16,6 +16,7 @@
 #include "app/main_window/History.h"
 #include "app/tests/fake_meterlink_control.h"
 #include "app/tests/scoped_forms.h"
+#include "bench/run_benchmarks.h"
 #include "dataset/limits.h"
 #include "dataset/measure_table.h"
 #include "platform/ui/application.h"
@@ -74,7 +75,11 @@ void BM_MeasureClick(benchmark::State& state) {
   for (auto _ : state) {
     f->MeasureClick();
     state.PauseTiming();
-    if (f->measuredCount != kPresentRows + 1) state.SkipWithError("no row was added");
+    // The timer may not be resumed once a run has ended in error.
+    if (f->measuredCount != kPresentRows + 1) {
+      state.SkipWithError("no row was added");
+      break;
+    }
     // Back to 998 rows for the next measurement.
     f->measureTable->DeleteRow(kPresentRows);
     f->spectraTable.RemoveRows(kPresentRows, 1);
@@ -102,11 +107,9 @@ int main(int argc, char** argv) {
   if (!fake.Loaded()) return 1;
   fake.SetSpectrum(Spectrum(7).data());
   fake.SetResultSlot(41, 100.0f);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = bench::RunBenchmarks(argc, argv);
   Forms().FreeAll();
   SetProgramFolderForTest(std::nullopt);
   SetUserConfigFolderForTest(std::nullopt);
-  return 0;
+  return status;
 }

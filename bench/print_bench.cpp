@@ -99,7 +99,10 @@ struct ReportSetup {
 void BM_PrintReport(benchmark::State& state) {
   ReportSetup setup(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    if (!setup.Run()) state.SkipWithError("the report was not written");
+    if (!setup.Run()) {
+      state.SkipWithError("the report was not written");
+      break;
+    }
   }
 }
 BENCHMARK(BM_PrintReport)->Arg(1)->Arg(kRows)->Unit(benchmark::kMillisecond);

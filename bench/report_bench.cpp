@@ -48,8 +48,10 @@ void BM_OnePageReportPdf(benchmark::State& state) {
   const QString path = dir.filePath("one.pdf");
   for (auto _ : state) {
     QString error;
-    const bool written = report::WritePdf(report::Paginate({&form.QuickRep1()}), path, &error);
-    if (!written) state.SkipWithError(error.toStdString().c_str());
+    if (!report::WritePdf(report::Paginate({&form.QuickRep1()}), path, &error)) {
+      state.SkipWithError(error.toStdString().c_str());
+      break;
+    }
   }
 }
 BENCHMARK(BM_OnePageReportPdf)->Unit(benchmark::kMillisecond);
@@ -89,7 +91,10 @@ void BM_TimeReport999RowsPdf(benchmark::State& state) {
     const std::vector<report::Page> laid = report::Paginate(form.QRCompRep);
     pages = laid.size();
     QString error;
-    if (!report::WritePdf(laid, path, &error)) state.SkipWithError(error.toStdString().c_str());
+    if (!report::WritePdf(laid, path, &error)) {
+      state.SkipWithError(error.toStdString().c_str());
+      break;
+    }
   }
   state.counters["pages"] = static_cast<double>(pages);
 }

@@ -15,6 +15,7 @@
 #include "app/forms/forms.h"
 #include "app/main_window/History.h"
 #include "app/program/startup.h"
+#include "bench/run_benchmarks.h"
 #include "language/LanguageChoose.h"
 #include "platform/ui/application.h"
 
@@ -71,8 +72,5 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   ui::TApplication application(argc, argv);
   application.SetTitle(QStringLiteral("Orvilux"));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

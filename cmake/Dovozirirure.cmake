@@ -73,10 +73,14 @@ function(dovo_add_window_manager_test name)
 endfunction()
 
 # dovo_add_bench(<name> SOURCES <files...> LIBS <targets...>)
+# A Google Benchmark binary whose exit status is not 0 when a run ended in error (see
+# bench/run_benchmarks.h). Without a main of its own it takes the one of dovo_bench_main.
+# scripts/bench-smoke.sh runs every binary listed in benches.txt of the build folder once.
 function(dovo_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} dovo_bench_run dovo_bench_main)
+  set_property(GLOBAL APPEND PROPERTY DOVO_BENCHES "${name}\t$<TARGET_FILE:${name}>")
 endfunction()
 
 # dovo_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [SEEDS <seed-writer source>])
@@ -102,11 +106,15 @@ function(dovo_add_fuzzer name)
   set_property(GLOBAL APPEND PROPERTY DOVO_FUZZERS "${name}\t$<TARGET_FILE:${name}>\t${seeds}")
 endfunction()
 
-function(dovo_write_fuzzer_list)
-  if(NOT DOVO_FUZZ)
+# dovo_write_target_list(<global property> <file>)
+# Writes the entries that dovo_add_fuzzer or dovo_add_bench collected in the property, one a
+# line, to the file in the build folder; nothing when the build added none.
+function(dovo_write_target_list property file)
+  get_property(collected GLOBAL PROPERTY ${property} SET)
+  if(NOT collected)
     return()
   endif()
-  get_property(entries GLOBAL PROPERTY DOVO_FUZZERS)
+  get_property(entries GLOBAL PROPERTY ${property})
   list(JOIN entries "\n" content)
-  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers.txt CONTENT "${content}\n")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/${file} CONTENT "${content}\n")
 endfunction()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the whole project with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
-# test. Exits non-zero when any step or test fails.
+# test, then every benchmark once. Exits non-zero when any step, test or benchmark fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,11 +16,13 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DDOVO_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export QT_QPA_PLATFORM=offscreen
+# shellcheck source=scripts/test-env.sh
+source "$root/scripts/test-env.sh"
 
 (cd "$build" && ctest --output-on-failure -j "$jobs" --no-tests=error)
+
+# Every benchmark runs once, so that one that no longer sets up fails here.
+"$root/scripts/bench-smoke.sh"
 
 # Outside-input readers get a short fuzzing run on top of their tests.
 "$root/scripts/fuzz-smoke.sh"
