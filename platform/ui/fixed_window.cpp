@@ -35,8 +35,12 @@ namespace {
 constexpr const char* kScrollAreaName = "fixedWindowScrollArea";
 constexpr const char* kScreenFitName = "fixedWindowScreenFit";
 
-// Sizes the watched window for the screen each time it is shown, before the dialog places
-// itself, so that the placement works from the fitted size.
+// Fits the watched window to the room the screen's free area leaves beside its frame: narrowed
+// by its own code where it can be, otherwise with its content in a scroll area, and its frame
+// moved onto the area. As the window is shown, before the dialog places itself, so that the
+// placement works from the fitted size; and again whenever the window manager may have framed,
+// moved or resized it, since until the window is framed its frame is only an estimate (one taken
+// from a maximised owner has no side borders at all).
 class ScreenFit : public QObject {
  public:
   explicit ScreenFit(QWidget* window) : QObject(window), window_(window) {
@@ -44,31 +48,43 @@ class ScreenFit : public QObject {
     window->installEventFilter(this);
   }
 
+  void SetWidthFitter(std::function<void(int)> fitWidth) { fitWidth_ = std::move(fitWidth); }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::Show && !event->spontaneous()) Fit();
+    if (watched != window_ || fitting_ || !MayHaveBeenFramed(*event)) return false;
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+      Fit(true);
+    } else if (window_->isVisible()) {
+      Fit(false);
+    }
     return false;
   }
 
  private:
   QSize DesignSize() const { return area_ != nullptr ? area_->widget()->size() : window_->size(); }
 
-  void Fit() {
-    const QRect free = AvailableScreenArea();
-    const QSize frame = FrameExtent(*window_);
+  void Fit(bool showing) {
+    // Its own resizing and moving come back here as events.
+    const QScopedValueRollback<bool> fitting(fitting_, true);
+    if (fitWidth_) fitWidth_(ClientRoom(*window_).width());
     const QSize room = ClientRoom(*window_);
     const QSize design = DesignSize();
     const int bar = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window_);
     const QSize fitted = ScrolledWindowSize(design, room, bar);
-    if (fitted == design) {
-      if (area_ != nullptr) Resize(design);
+    const bool scrolled = fitted != design;
+    if (scrolled && area_ == nullptr) Wrap(design);
+    if (area_ != nullptr && window_->size() != fitted) Resize(fitted);
+    if (!showing) {
+      KeepFrameOnArea();
+    } else if (scrolled) {
+      Place(AvailableScreenArea(), fitted + FrameExtent(*window_));
+    } else if (placed_) {
       // Placed by this fit on a smaller screen before: the dialog places itself again.
-      if (placed_) window_->setAttribute(Qt::WA_Moved, false);
+      window_->setAttribute(Qt::WA_Moved, false);
       placed_ = false;
-      return;
+    } else if (window_->testAttribute(Qt::WA_Moved)) {
+      KeepFrameOnArea();
     }
-    if (area_ == nullptr) Wrap(design);
-    Resize(fitted);
-    Place(free, fitted + frame);
   }
 
   void Resize(QSize size) {
@@ -85,6 +101,18 @@ class ScreenFit : public QObject {
       placed_ = true;
     }
     window_->move(NearestPlaceOnArea(at, outer, free));
+  }
+
+  // Moves the frame, as far as needed, onto the free area.
+  void KeepFrameOnArea() {
+    const QRect frame = window_->frameGeometry();
+    const QPoint at = NearestPlaceOnArea(frame.topLeft(), frame.size(), AvailableScreenArea());
+    if (at == frame.topLeft()) return;
+    // Moved here only for want of room: a dialog that places itself goes on doing so at its
+    // next showing, and one its owner placed keeps counting as placed.
+    const bool placedByOwner = window_->testAttribute(Qt::WA_Moved);
+    window_->move(at);
+    window_->setAttribute(Qt::WA_Moved, placedByOwner);
   }
 
   // Moves the window's children, in their stacking order and at their places, onto a content
@@ -113,61 +141,24 @@ class ScreenFit : public QObject {
   }
 
   QWidget* window_;
-  QScrollArea* area_ = nullptr;
-  bool placed_ = false;  // the window's place was chosen here, not by its owner
-};
-
-// Fits a window's width to the free area and its frame onto it at each showing, whenever the
-// window manager moves or resizes it, and when it activates the window: the window manager
-// frames a window after it is shown, and the frame may be known only by the time it activates it
-// (it need not move a window it frames where the window asked to be).
-class FreeAreaWidth : public QObject {
- public:
-  FreeAreaWidth(QWidget* window, std::function<void(int)> fitWidth)
-      : QObject(window), window_(window), fitWidth_(std::move(fitWidth)) {
-    window->installEventFilter(this);
-  }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != window_ || fitting_) return false;
-    switch (event->type()) {
-      case QEvent::Show:
-      case QEvent::Move:
-      case QEvent::Resize:
-      case QEvent::WindowActivate:
-        if (window_->isVisible()) Fit();
-        break;
-      default:
-        break;
-    }
-    return false;
-  }
-
- private:
-  void Fit() {
-    // Its own resizing and moving come back here as events.
-    const QScopedValueRollback<bool> fitting(fitting_, true);
-    fitWidth_(ClientRoom(*window_).width());
-    const QRect frame = window_->frameGeometry();
-    const QPoint at = NearestPlaceOnArea(frame.topLeft(), frame.size(), AvailableScreenArea());
-    if (at == frame.topLeft()) return;
-    // Moved here only for want of room: a dialog that places itself goes on doing so at its
-    // next showing, and one its owner placed keeps counting as placed.
-    const bool placedByOwner = window_->testAttribute(Qt::WA_Moved);
-    window_->move(at);
-    window_->setAttribute(Qt::WA_Moved, placedByOwner);
-  }
-
-  QWidget* window_;
   std::function<void(int)> fitWidth_;
-  bool fitting_ = false;
+  QScrollArea* area_ = nullptr;
+  bool placed_ = false;   // the window's place was chosen here, not by its owner
+  bool fitting_ = false;  // inside Fit
 };
+
+// The window's fit, made at the first call; only a ScreenFit bears its name.
+ScreenFit* ScreenFitOf(QWidget* window) {
+  const QString name = QString::fromLatin1(kScreenFitName);
+  QObject* fit = window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+  return fit != nullptr ? static_cast<ScreenFit*>(fit) : new ScreenFit(window);
+}
 
 }  // namespace
 }  // namespace ui
 
 void KeepWidthOnFreeArea(QWidget* window, std::function<void(int roomWidth)> fitWidth) {
-  new ui::FreeAreaWidth(window, std::move(fitWidth));
+  ui::ScreenFitOf(window)->SetWidthFitter(std::move(fitWidth));
 }
 
 void FixWindowSize(QWidget* window, int width, int height) {
@@ -180,8 +171,4 @@ void FixWindowSize(QWidget* window, int width, int height) {
   KeepFixedWindowReachable(window);
 }
 
-void KeepFixedWindowReachable(QWidget* window) {
-  const QString name = QString::fromLatin1(ui::kScreenFitName);
-  if (window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr) return;
-  new ui::ScreenFit(window);
-}
+void KeepFixedWindowReachable(QWidget* window) { ui::ScreenFitOf(window); }

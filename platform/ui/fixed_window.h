@@ -21,18 +21,20 @@ QSize ScrolledWindowSize(QSize design, QSize room, int scrollBar);
 // that size wherever the screen holds it; see KeepFixedWindowReachable.
 void FixWindowSize(QWidget* window, int width, int height);
 
-// For a fixed-size window that sets its own width for the room it has (a dialog as wide as the
-// data it shows, down to what the screen holds): as it is shown, and again once the window
-// manager has framed it (moved, resized or activated it), fitWidth is told the client width the
-// free area leaves beside the window's frame, and the frame is then moved onto the area. The frame
-// is known only once the window is framed: until then it is estimated from other windows, and a
-// maximised or full-screen one has no side borders. Call after FixWindowSize, so that the width is
-// fitted before the window's content would be put in a scroll area for want of room.
-void KeepWidthOnFreeArea(QWidget* window, std::function<void(int roomWidth)> fitWidth);
-
-// From the next showing on, a fixed-size window larger than the screen's free area shows its
-// content in a scroll area within a window that fits that area, centred on it (or, when its
+// A fixed-size window, frame included, stays on the screen's free area: as it is shown, and again
+// whenever the window manager frames, moves, resizes or activates it (the frame is known only once
+// the window is framed; until then it is estimated from other windows, and a maximised or
+// full-screen one has no side borders), it is fitted to the room the area leaves beside its frame
+// and its frame is moved onto the area. A window larger than that room shows its content in a
+// scroll area within a window that fits it, centred on the area as it is shown (or, when its
 // owner's code placed it, moved onto it); everything the content holds stays reachable. On a screen
 // that holds it the window keeps its design size and its controls their places. Children the window
-// creates are taken along when the scroll area is made, at the first showing that needs it.
+// creates are taken along when the scroll area is made, at the first fit that needs it.
 void KeepFixedWindowReachable(QWidget* window);
+
+// For a fixed-size window that sets its own width for the room it has (a dialog as wide as the
+// data it shows, or one that closes up its controls, down to what the screen holds): at each fit
+// of KeepFixedWindowReachable, fitWidth is first told the client width the free area leaves beside
+// the window's frame, and sets the window's width, no wider than that; the window is then scrolled
+// only where its height does not fit.
+void KeepWidthOnFreeArea(QWidget* window, std::function<void(int roomWidth)> fitWidth);

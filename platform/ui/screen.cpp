@@ -52,6 +52,18 @@ QSize ClientRoom(const QWidget& window) {
   return (AvailableScreenArea().size() - FrameExtent(window)).expandedTo(QSize(1, 1));
 }
 
+bool MayHaveBeenFramed(const QEvent& event) {
+  switch (event.type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+      return true;
+    default:
+      return false;
+  }
+}
+
 QPoint NearestPlaceOnArea(QPoint at, QSize outer, const QRect& area) {
   return {std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
           std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()))};

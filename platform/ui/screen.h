@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 
+class QEvent;
 class QWidget;
 
 namespace ui {
@@ -31,6 +32,11 @@ QSize FrameExtent(const QWidget& window);
 
 // The client size a window may take with its frame on the screen's free area.
 QSize ClientRoom(const QWidget& window);
+
+// Whether a window may have been framed, placed or resized by the window manager when it gets
+// event: it was shown, moved, resized or activated. The window manager frames a window after it
+// is shown, so its frame, and the room it leaves, is known only at one of these events.
+bool MayHaveBeenFramed(const QEvent& event);
 
 // The top left corner nearest to at from which a box of size outer lies on area; along an axis
 // where the box is longer than the area, the area's start.

@@ -1,16 +1,19 @@
 // A fixed-size window on a screen too small for it: the scroll area, the reach of every child,
 // the keys, and the window left as designed where the screen holds it; a window that sets its
-// own width for the room it has.
+// own width for the room it has; either fitted again once the window manager has framed it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/ui/fixed_window.h"
@@ -182,6 +185,63 @@ TEST(WidthOnFreeArea, TakesTheRoomBesideItsFrameAndKeepsTheFrameOnTheArea) {
   dialog.hide();
   EXPECT_FALSE(dialog.testAttribute(Qt::WA_Moved));
   ClearScreenSizeOverride();
+}
+
+// The window manager frames a window after it is shown, and its frame may take more room than
+// was estimated as it was shown (a maximised owner has no side borders to estimate it from).
+// Whenever the window manager moves, resizes or activates it, the window is fitted again to the
+// room it then has: here the room shrinks after the showing, and the window that fitted as
+// designed is scrolled or narrowed, its frame moved onto the free area.
+TEST(FixedWindowFraming, IsFittedAgainWhenTheWindowManagerMovesResizesOrActivatesIt) {
+  constexpr int kDesignWidth = 798;
+  constexpr int kHeight = 300;
+  const QRect small(0, 0, 800, 600);
+  struct Case {
+    const char* what;
+    bool narrows;  // sets its own width rather than scrolling
+    std::function<void(QDialog&)> framing;
+  } const cases[] = {
+      {"moved", false, [](QDialog& d) { d.move(d.pos() + QPoint(40, 0)); }},
+      {"resized", false,
+       [](QDialog& d) {
+         QResizeEvent resized(d.size(), d.size());
+         QApplication::sendEvent(&d, &resized);
+       }},
+      {"activated", false,
+       [](QDialog& d) {
+         QEvent activated(QEvent::WindowActivate);
+         QApplication::sendEvent(&d, &activated);
+       }},
+      {"narrowing, moved", true, [](QDialog& d) { d.move(d.pos() + QPoint(40, 0)); }},
+      {"narrowing, activated", true,
+       [](QDialog& d) {
+         QEvent activated(QEvent::WindowActivate);
+         QApplication::sendEvent(&d, &activated);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetScreenSizeOverride(QSize(1366, 768));
+    QDialog dialog;
+    FixWindowSize(&dialog, kDesignWidth, kHeight);
+    if (c.narrows) {
+      KeepWidthOnFreeArea(
+          &dialog, [&](int room) { dialog.setFixedSize(std::min(kDesignWidth, room), kHeight); });
+    }
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_EQ(dialog.size(), QSize(kDesignWidth, kHeight));
+    ASSERT_EQ(dialog.findChild<QScrollArea*>(), nullptr);
+    // The frame turns out wider than the room left for it.
+    SetScreenSizeOverride(small.size());
+    c.framing(dialog);
+    QApplication::processEvents();
+    EXPECT_TRUE(small.contains(dialog.frameGeometry()))
+        << dialog.frameGeometry().x() << " + " << dialog.frameGeometry().width();
+    EXPECT_EQ(dialog.width(), small.width() - FrameExtent(dialog).width());
+    EXPECT_EQ(dialog.findChild<QScrollArea*>() != nullptr, !c.narrows);
+    ClearScreenSizeOverride();
+  }
 }
 
 }  // namespace
