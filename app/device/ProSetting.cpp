@@ -19,10 +19,15 @@
 
 namespace {
 
+constexpr int kClientWidth = 855;
+constexpr int kClientHeight = 244;
 constexpr int kPanelWidth = 177;
 constexpr int kPanelHeight = 153;
 constexpr int kPanelTop = 8;
 constexpr std::array<int, 4> kPanelLeft = {16, 224, 432, 640};
+// The space between two panels in the design.
+constexpr int kPanelGap = kPanelLeft[1] - kPanelLeft[0] - kPanelWidth;
+constexpr QRect kOkRect(730, 164, 105, 37);
 constexpr int kRadioSize = 16;
 constexpr int kFirstRadioY = 48;
 constexpr int kSecondRadioY = 80;
@@ -85,23 +90,28 @@ class IntegrationTimeValidator : public QValidator {
 TProSettingForm::TProSettingForm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("ProSettingForm"));
   setWindowTitle(QStringLiteral("Setting"));
-  FixWindowSize(this, 855, 244);
+  FixWindowSize(this, kClientWidth, kClientHeight);
+  // On a screen narrower than the design the panels close up rather than the dialog scrolling.
+  KeepWidthOnFreeArea(this, [this](int room) {
+    const int fitted = std::min(room, kClientWidth);
+    if (fitted != width()) LayOut(fitted);
+  });
   auto* background = new ui::TImage(this);
-  background->setGeometry(0, 0, 855, 244);
+  background->setGeometry(0, 0, kClientWidth, kClientHeight);
   background->SetStretch(true);
-  background->SetPicture(glyphs::DialogBackground(855, 244));
+  background->SetPicture(glyphs::DialogBackground(kClientWidth, kClientHeight));
   radio_imgList = RadioPictures();
 
   std::array<QWidget*, 4> panels{};
   for (size_t i = 0; i < panels.size(); ++i) {
     auto* panel = new QWidget(this);
-    panel->setGeometry(kPanelLeft[i], kPanelTop, kPanelWidth, kPanelHeight);
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, ui::ToQColor(kThemeDark));
     panel->setPalette(palette);
     panels[i] = panel;
   }
+  panels_ = panels;
   integrationTime_lab = Text(panels[0], QStringLiteral("Integration time"), 12, 12, 15);
   tempHumi_lab = Text(panels[1], QStringLiteral("Temp. and humidity"), 12, 12, 15);
   precisionMode_labl = Text(panels[2], QStringLiteral("Precision mode"), 12, 12, 15);
@@ -142,21 +152,36 @@ TProSettingForm::TProSettingForm(QWidget* owner) : QDialog(owner) {
   msgPrecision_lab->setWordWrap(true);
   msgPrecision_lab->setFixedWidth(kPanelWidth - 20);
 
-  auto* okFace = new ui::TImage(this);
-  okFace->setGeometry(730, 164, 105, 37);
-  okFace->SetStretch(true);
-  okFace->SetPicture(glyphs::ButtonFace(105, 37, true));
+  okFace_ = new ui::TImage(this);
+  okFace_->SetStretch(true);
+  okFace_->SetPicture(glyphs::ButtonFace(kOkRect.width(), kOkRect.height(), true));
   ok_lab = new ui::TClickLabel(this);
   ok_lab->setText(QStringLiteral("Ok"));
-  ok_lab->setGeometry(730, 164, 105, 37);
   ok_lab->setAlignment(Qt::AlignCenter);
   ok_lab->SetFontColor(0xFFFFFF);
   ok_lab->setCursor(Qt::PointingHandCursor);
   ok_lab->onClick = [this](QObject* sender) { ok_labClick(sender); };
 
+  LayOut(kClientWidth);
+
   settings_ = DefaultProSettings();
   LoadSettings();
   ShowSettings();
+}
+
+void TProSettingForm::LayOut(int width) {
+  // Narrower than the design, each space between the panels gives up its share of the difference
+  // (down to none), and the Ok button keeps its distance from the right edge.
+  const int narrower = std::max(kClientWidth - width, 0);
+  const int gapGivenUp = std::min(narrower / 3, kPanelGap);
+  for (size_t i = 0; i < panels_.size(); ++i) {
+    const int left = kPanelLeft[i] - static_cast<int>(i) * gapGivenUp;
+    panels_[i]->setGeometry(left, kPanelTop, kPanelWidth, kPanelHeight);
+  }
+  const QRect ok = kOkRect.translated(-narrower, 0);
+  okFace_->setGeometry(ok);
+  ok_lab->setGeometry(ok);
+  setFixedSize(width, kClientHeight);
 }
 
 std::uint8_t& TProSettingForm::Field(int pair) {

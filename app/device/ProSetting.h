@@ -63,10 +63,14 @@ class TProSettingForm : public QDialog {
   SettingsSaveTexts saveFailureTexts;
 
  private:
+  // Lays the dialog out width pixels wide: the design's width, or less on a smaller screen.
+  void LayOut(int width);
   std::uint8_t& Field(int pair);
   void ShowPair(int pair);
   void ShowManualTime();
 
+  std::array<QWidget*, 4> panels_{};
+  ui::TImage* okFace_ = nullptr;
   ProSettings settings_;
   bool unsaved_ = false;
 };

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -421,6 +422,41 @@ TEST(LimitDialogWidth, FollowsTheGridWithinTheDesignAndTheScreen) {
   ui::ClearScreenSizeOverride();
 }
 
+// The device settings dialog in the room a screen leaves it: as designed where that holds it;
+// narrower, its four panels close up, in order and apart, and its Ok button keeps its distance
+// from the right edge.
+TEST(DeviceSettingsWidth, ClosesUpItsPanelsAndKeepsOkAtTheRightEdge) {
+  constexpr int kDesignWidth = 855;
+  constexpr int kOkRightMargin = 20;
+  constexpr std::array<int, 4> kDesignLefts = {16, 224, 432, 640};
+  for (const QSize screen : {QSize(1366, 768), QSize(800, 600)}) {
+    SCOPED_TRACE(screen.width());
+    ui::SetScreenSizeOverride(screen);
+    const app_test::ProgramForms forms;
+    TProSettingForm& d = *ProSettingForm;
+    d.show();
+    QCoreApplication::processEvents();
+    const int room = ui::ClientRoom(d).width();
+    EXPECT_EQ(d.width(), std::min(kDesignWidth, room));
+    EXPECT_EQ(d.findChild<QScrollArea*>(), nullptr);
+    EXPECT_EQ(d.width() - (d.ok_lab->geometry().right() + 1), kOkRightMargin);
+    const std::array<const QWidget*, 4> panels = {
+        d.integrationTime_lab->parentWidget(), d.tempHumi_lab->parentWidget(),
+        d.precisionMode_labl->parentWidget(), d.flicker_lab->parentWidget()};
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+      if (d.width() == kDesignWidth) {
+        EXPECT_EQ(panels[i]->x(), kDesignLefts[i]);
+      }
+      if (i + 1 < panels.size()) {
+        EXPECT_LT(panels[i]->geometry().right(), panels[i + 1]->x());
+      }
+    }
+    EXPECT_LT(panels.back()->geometry().right(), d.width());
+    d.hide();
+  }
+  ui::ClearScreenSizeOverride();
+}
+
 // A window that cannot grow offers no maximise button.
 TEST(FixedSizeWindows, OfferNoMaximiseButton) {
   ui::SetScreenSizeOverride(QSize(1366, 768));
@@ -450,13 +486,14 @@ struct FixedWindow {
   const char* name;
   std::function<QWidget*()> window;
   // Narrower than its design where the screen is, rather than scrolled: the limit grid scrolls
-  // sideways in it, and its buttons keep their distance from its right edge.
+  // sideways in it, the device settings' panels close up, and the buttons of both keep their
+  // distance from the right edge.
   bool followsTheRoomsWidth = false;
 };
 
 const FixedWindow kFixedWindows[] = {
     {"options", [] { return static_cast<QWidget*>(OptionForm); }},
-    {"device_settings", [] { return static_cast<QWidget*>(ProSettingForm); }},
+    {"device_settings", [] { return static_cast<QWidget*>(ProSettingForm); }, true},
     {"print_setup", [] { return static_cast<QWidget*>(PrintForm); }},
     {"data_filter", [] { return static_cast<QWidget*>(DataFilterForm); }, true},
     {"folder_picker", [] { return static_cast<QWidget*>(FolderSelect); }},
@@ -562,8 +599,9 @@ std::map<std::string, QRect> PlacesOnALargeScreen(std::size_t window) {
   return places;
 }
 
-TEST_P(DialogFit, TheDesignIsKeptAndOnlyScrolledWhereTheScreenIsTooSmall) {
-  // Shown on this screen: as constructed where it fits, otherwise its content page is.
+TEST_P(DialogFit, KeepsItsDesignWhereItFitsAndIsNarrowedOrScrolledWhereNot) {
+  // Shown on this screen: as constructed where it fits; otherwise narrowed, or its content page
+  // as constructed in a scroll area.
   QScrollArea* area = Area();
   const QSize screen = GetParam().screen;
   const bool fits = design_.width() <= screen.width() && design_.height() <= screen.height();
