@@ -49,10 +49,14 @@ TMessageForm::TMessageForm(QWidget* owner) : QDialog(owner) {
 
 void TMessageForm::SetMessage(const QString& body, const QString& caption, const QString& title1,
                               const QString& title0) {
-  // The box keeps its size: a body longer than the label ends in a count of the lines left out
+  // The box keeps its size: a line naming a file keeps the file's name and shortens its folder to
+  // the label's width, and a body longer than the label ends in a count of the lines left out
   // rather than running past its lower edge unseen.
-  messageLabel->setText(ui::TextWithinHeight(body, messageLabel->font(), messageLabel->width(),
-                                             messageLabel->wordWrap(), messageLabel->height()));
+  const QFont& font = messageLabel->font();
+  const int width = messageLabel->width();
+  messageLabel->setText(ui::TextWithinHeight(ui::PathLinesWithinWidth(body, font, width), font,
+                                             width, messageLabel->wordWrap(),
+                                             messageLabel->height()));
   // The window caption goes through the narrow system text, as every caption of the box did.
   setWindowTitle(QString::fromUtf8(caption.toUtf8()));
   button1->SetTitle(title1, 12, 0xFFFFFF);

@@ -16,8 +16,10 @@ class TMessageForm : public QDialog {
  public:
   explicit TMessageForm(QWidget* owner = nullptr);
 
-  // Button 0 is hidden while its title is empty. Clears the result. A body with more lines than
-  // the label shows is shown as its first lines and a count of the rest.
+  // Button 0 is hidden while its title is empty. Clears the result. A line naming a file in a
+  // folder too long for the label shows the file's name with the folder shortened in its middle;
+  // a body with more lines than the label shows is shown as its first lines and a count of the
+  // rest.
   void SetMessage(const QString& body, const QString& caption, const QString& title1,
                   const QString& title0);
   int GetResult() const { return result_; }

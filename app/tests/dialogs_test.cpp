@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -81,6 +82,22 @@ TEST_F(Dialogs, MessageBoxTextsAndOneButtonLayout) {
   EXPECT_EQ(box.button0->geometry(), QRect(44, 80, 72, 33));
   EXPECT_EQ(box.size(), QSize(275, 125));
   ui_test::ExpectInsideAndApart(box, {box.messageLabel, box.button0, box.button1});
+}
+
+// A line naming a file in a folder too long for the label keeps the file's name, its folder
+// shortened in the middle to the label's width; the other lines stand as they are.
+TEST_F(Dialogs, MessageBoxShowsTheNameOfAFileInALongFolder) {
+  TMessageForm box;
+  const QString folder = QStringLiteral("/home/kim/") + QString(200, QLatin1Char('x'));
+  box.SetMessage(QStringLiteral("Not saved:\n%1/Config.dat").arg(folder), "Options", "OK", "");
+  const QStringList lines = box.messageLabel->text().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], QStringLiteral("Not saved:"));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("/home/"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("\u2026"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("x/Config.dat"))) << lines[1].toStdString();
+  EXPECT_LE(QFontMetrics(box.messageLabel->font()).horizontalAdvance(lines[1]),
+            box.messageLabel->width());
 }
 
 // Presses a key on the dialog the way the keyboard does: to the focused widget, which passes
