@@ -39,11 +39,13 @@ std::string LanguageTestName(const char* language) {
   return "English";
 }
 
-StartedProgram::StartedProgram(QSize screen, const std::string& language) {
+StartedProgram::StartedProgram(QSize screen, const std::string& language,
+                               const fs::path& deviceLibrary) {
   fs::create_directories(folder_.Root() / "lang");
   for (const char* file : {"ChineseSimplified.lang", "ChineseTraditional.lang", "English.lang"}) {
     fs::copy_file(fs::path(DOVO_SHIPPED_LANG_DIR) / file, folder_.Root() / "lang" / file);
   }
+  if (!deviceLibrary.empty()) fs::create_symlink(deviceLibrary, folder_.Root() / "libmeterlink.so");
   SetProgramFolderForTest(folder_.Root());
   SetUserLangIdSourceForTest([] { return kUserLangId; });
   if (!screen.isEmpty()) ui::SetScreenSizeOverride(screen);

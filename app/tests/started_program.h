@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QSize>
+#include <filesystem>
 #include <string>
 
 #include "testing/temp_folder.h"
@@ -20,8 +21,10 @@ std::string LanguageTestName(const char* language);
 
 class StartedProgram {
  public:
-  // An empty screen size takes the real screen's, for a test run under a window manager.
-  StartedProgram(QSize screen, const std::string& language);
+  // An empty screen size takes the real screen's, for a test run under a window manager. A device
+  // library, when given, stands beside the program as libmeterlink.so.
+  StartedProgram(QSize screen, const std::string& language,
+                 const std::filesystem::path& deviceLibrary = {});
   ~StartedProgram();
   StartedProgram(const StartedProgram&) = delete;
   StartedProgram& operator=(const StartedProgram&) = delete;
