@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QStyle>
 #include <map>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -70,16 +69,7 @@ void PrintTo(const TitleCase& c, std::ostream* out) {
        << c.language;
 }
 
-class ChartBarTitle : public ::testing::TestWithParam<TitleCase> {
- protected:
-  void SetUp() override {
-    program_.emplace(GetParam().screen, GetParam().language);
-    ASSERT_TRUE(program_->LanguageChosen()) << GetParam().language;
-    StartedProgram::RestoreTo(GetParam().window);
-  }
-  void TearDown() override { program_.reset(); }
-  std::optional<StartedProgram> program_;
-};
+class ChartBarTitle : public app_test::StartedProgramTest<TitleCase> {};
 
 TEST_P(ChartBarTitle, NoButtonCoversItsBarsTitle) {
   if (!GetParam().window.isEmpty()) {
