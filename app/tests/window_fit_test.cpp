@@ -80,16 +80,7 @@ void ExpectOnWindow(const QWidget* w, const std::string& what) {
       << " outside the window of " << HistoryForm->width() << "x" << HistoryForm->height();
 }
 
-class WindowFit : public ::testing::TestWithParam<FitCase> {
- protected:
-  void SetUp() override {
-    program_.emplace(GetParam().screen, GetParam().language);
-    ASSERT_TRUE(program_->LanguageChosen()) << GetParam().language;
-    StartedProgram::RestoreTo(GetParam().window);
-  }
-  void TearDown() override { program_.reset(); }
-  std::optional<StartedProgram> program_;
-};
+class WindowFit : public app_test::StartedProgramTest<FitCase> {};
 
 TEST_P(WindowFit, ToolButtonsStayOnTheWindowWithoutOverlapping) {
   std::vector<QRect> taken;

@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -163,6 +165,48 @@ TEST_F(CommonBar, ButtonsFollowEveryWidthTheBarTakes) {
     EXPECT_EQ(page.bar->PointerButton()->x(), width - 3 * 40);
     EXPECT_EQ(page.bar->ViewButton(0)->x(), width - 3 * 40 - 2 * 74 - 1);
   }
+}
+
+// The title keeps to the room left of the shown buttons at every width the bar takes; where
+// that room is narrower than the title, the title is shortened rather than drawn under a button.
+TEST_F(CommonBar, TheTitleKeepsLeftOfTheButtonsAtEveryWidth) {
+  const QString whole = QStringLiteral("TM30-18");
+  Page page(4);
+  page.bar->SetShowBtnImage({Picture(11), Picture(12), Picture(13), Picture(14)}, 75, 38, 2);
+  page.bar->SetShowMode(true, true, true, false);
+  page.bar->SetTitle(whole);
+  page.bar->SetSpeedBtnPos();
+  const QLabel* title = page.bar->TitleLabel();
+  const QFontMetrics metrics(title->font());
+  // Wide, just too narrow, far too narrow, and wide again.
+  for (int width : {600, 340, 310, 280, 600}) {
+    SCOPED_TRACE(width);
+    ui::SetWidth(page.chartPanel, width);
+    ASSERT_EQ(page.bar->width(), width);
+    const int leftmost = page.bar->ViewButton(0)->x();
+    EXPECT_LE(title->geometry().right() + 1, leftmost);
+    EXPECT_EQ(title->height(), page.bar->height());
+    const int room = leftmost - title->x();
+    EXPECT_LE(metrics.horizontalAdvance(title->text()), room);
+    if (metrics.horizontalAdvance(whole) <= room) {
+      EXPECT_EQ(title->text(), whole);
+    } else {
+      EXPECT_NE(title->text(), whole);
+    }
+  }
+}
+
+// Laid out again, for another scale or theme, each view button keeps the picture of its state:
+// the chosen view stays marked.
+TEST_F(CommonBar, ViewButtonsKeepTheirMarksWhenTheBarIsLaidOutAgain) {
+  Page page(4);
+  page.bar->SetShowBtnImage({Picture(11), Picture(12), Picture(13), Picture(14)}, 75, 38, 2);
+  page.bar->SetShowBtnStatus(false, true, false, false);
+  const TImageList again = {Picture(31), Picture(32), Picture(33), Picture(34)};
+  page.bar->SetBtnImage(Pictures());
+  page.bar->SetShowBtnImage(again, 75, 38, 2);
+  EXPECT_TRUE(Shows(page.bar->ViewButton(0), again[0]));
+  EXPECT_TRUE(Shows(page.bar->ViewButton(1), again[3]));
 }
 
 TEST_F(CommonBar, ViewButtonStatusPicksOnOrOffPictureWithinEachGroup) {
