@@ -1,7 +1,6 @@
 // The main window's arrangement for the screen and its dark colour scheme.
 #include <QResizeEvent>
 
-#include "app/art/theme_colour.h"
 #include "app/core/layout_metrics.h"
 #include "app/main_window/History.h"
 #include "components/TCIE.h"
@@ -14,6 +13,7 @@
 #include "components/diagram_pictures.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
+#include "platform/ui/theme_colour.h"
 #include "platform/ui/window_helpers.h"
 
 namespace {

@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTemporaryDir>
 
 #include "components/TCommonBar.h"
 #include "platform/chart/tchart.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
+#include "testing/qt_temp_folder.h"
 
 namespace {
 
@@ -290,9 +291,9 @@ TEST_F(CommonBar, ZoomMovesTheChartToTheWholeWindowAndBack) {
 
 TEST_F(CommonBar, CancelledSaveWritesNothingAndLeavesThePointerOff) {
   Page page(3);
-  QTemporaryDir dir;
+  test_support::TempFolder dir("common-bar");
   const QString before = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  ASSERT_TRUE(QDir::setCurrent(test_support::QtPath(dir)));
   ui::FileRequest seen;
   ui::PushFileScript([&](const ui::FileRequest& r) {
     seen = r;
@@ -302,7 +303,7 @@ TEST_F(CommonBar, CancelledSaveWritesNothingAndLeavesThePointerOff) {
   EXPECT_EQ(seen.kind, ui::FileRequest::Save);
   EXPECT_EQ(seen.defaultSuffix, "bmp");
   EXPECT_EQ(seen.filter, "Bitmap Files (*.bmp)|*.bmp|");
-  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(test_support::QtPath(dir)).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(page.bar->PointerState(), 0);
   EXPECT_TRUE(Shows(page.bar->PointerButton(), page.bar->ButtonPicture(6)));
   EXPECT_TRUE(Shows(page.bar->SaveButton(), page.bar->ButtonPicture(2)));
@@ -311,11 +312,11 @@ TEST_F(CommonBar, CancelledSaveWritesNothingAndLeavesThePointerOff) {
 
 TEST_F(CommonBar, SaveWritesTheChartToTheChosenFileOnly) {
   Page page(0);
-  QTemporaryDir dir;
+  test_support::TempFolder dir("common-bar");
   const QString before = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  ASSERT_TRUE(QDir::setCurrent(test_support::QtPath(dir)));
   page.bar->PointerButton()->click();  // pointer on
-  const QString target = dir.filePath("chart.bmp");
+  const QString target = test_support::QtPath(dir, "chart.bmp");
   QFile old(target);
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("old");
@@ -325,7 +326,7 @@ TEST_F(CommonBar, SaveWritesTheChartToTheChosenFileOnly) {
   QImage saved(target, "BMP");
   ASSERT_FALSE(saved.isNull());
   EXPECT_EQ(saved.size(), page.chart->size());
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"chart.bmp"});
+  EXPECT_EQ(QDir(test_support::QtPath(dir)).entryList(QDir::Files), QStringList{"chart.bmp"});
   // The pointer state comes back; its button keeps the off picture.
   EXPECT_EQ(page.bar->PointerState(), 1);
   EXPECT_TRUE(Shows(page.bar->PointerButton(), page.bar->ButtonPicture(6)));
@@ -334,8 +335,9 @@ TEST_F(CommonBar, SaveWritesTheChartToTheChosenFileOnly) {
 
 TEST_F(CommonBar, AFailedSaveIsReported) {
   Page page(0);
-  QTemporaryDir dir;
-  ui::PushFileScript([&](const ui::FileRequest&) { return dir.filePath("missing/chart.bmp"); });
+  test_support::TempFolder dir("common-bar");
+  ui::PushFileScript(
+      [&](const ui::FileRequest&) { return test_support::QtPath(dir, "missing/chart.bmp"); });
   QString text;
   ui::PushModalScript([&](QDialog& d) {
     text = dynamic_cast<QMessageBox&>(d).text();

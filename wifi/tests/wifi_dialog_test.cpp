@@ -27,6 +27,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/timer.h"
 #include "testing/scoped_environment_variable.h"
+#include "testing/temp_folder.h"
 #include "wifi/log_budget.h"
 #include "wifi/tests/loopback.h"
 #include "wifi/tests/test_phone.h"
@@ -66,10 +67,6 @@ const std::string kReplyMissed("\x81\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00", 1
 class WifiDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("wifi_dialog_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(root_);
     form_ = std::make_unique<TWifiForm>();
     form_->server->SetAcceptWait(1);
     // The tests drive every poll themselves.
@@ -82,7 +79,6 @@ class WifiDialog : public ::testing::Test {
     form_.reset();
     home_.reset();
     ui::ClearScripts();
-    fs::remove_all(root_);
   }
 
   // The log as shown, after the lines queued by the server's threads have arrived.
@@ -142,7 +138,8 @@ class WifiDialog : public ::testing::Test {
   }
   void Stop() { form_->buttons[3]->titleLabel()->Click(); }
 
-  fs::path root_;
+  test_support::TempFolder folder_{"wifi-dialog"};
+  const fs::path root_ = folder_.Root();
   int freshFolders_ = 0;
   int port_ = 0;
   std::unique_ptr<HomeAt> home_;
