@@ -123,7 +123,9 @@ TEST(RegularFile, AReadErrorAfterGoodBytesIsToldOnEveryMachine) {
     RegularFileReader whole(kSize, test_support::ReadsOf(c.good, c.error));
     std::string bytes = "before";
     EXPECT_EQ(ReadRegularFile(whole, 64 * 1024, &bytes), c.whole);
-    if (!c.whole) EXPECT_EQ(bytes, c.good);
+    if (!c.whole) {
+      EXPECT_EQ(bytes, c.good);
+    }
   }
 }
 
