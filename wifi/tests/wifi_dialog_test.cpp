@@ -23,8 +23,10 @@
 #include <thread>
 
 #include "components/TCustBtn.h"
+#include "platform/ui/colour.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
+#include "platform/ui/theme_colour.h"
 #include "platform/ui/timer.h"
 #include "testing/scoped_environment_variable.h"
 #include "testing/temp_folder.h"
@@ -32,6 +34,7 @@
 #include "wifi/tests/loopback.h"
 #include "wifi/tests/test_phone.h"
 #include "wifi/tests/transfer_builder.h"
+#include "wifi/wifi_pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -798,6 +801,14 @@ TEST_F(WifiDialog, DestroyingTheDialogDuringATransferEndsIt) {
   phone.Send(TransferBuilder().TotalTrial(1).FolderName(u"P").bytes());
   form_.reset();
   EXPECT_TRUE(phone.ClosedByServer());
+}
+
+// The dialog's background ends at the bottom in the dark colour of the program's other panels.
+TEST(WifiPictures, TheBackgroundEndsInTheThemeDark) {
+  constexpr int kWidth = 40;
+  constexpr int kHeight = 300;
+  const QImage background = wifi_pictures::Background(kWidth, kHeight).toImage();
+  EXPECT_EQ(background.pixelColor(kWidth / 2, kHeight - 1), ui::ToQColor(kThemeDark));
 }
 
 }  // namespace
