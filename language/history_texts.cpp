@@ -96,6 +96,8 @@ void TLanguageForm::ApplyHistoryFormTexts() {
   ui::TClickLabel* const tabLabels[] = {form->lab_general, form->lab_cri,     form->lab_cqs,
                                         form->lab_special, form->lab_onedata, form->lab_multi};
   for (int i = 0; i < 6; ++i) texts::SetLabelText(tabLabels[i], form->tabTexts.value(i));
+  // Where the tabs are packed, their rows and font follow the captions.
+  form->FitTabLabels();
 
   form->uiTexts[kEquipment1Text] = Tag(L"Equiment1");
   form->uiTexts[kEquipment2Text] = Tag(L"Equiment2");

@@ -260,4 +260,27 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowBroughtBack,
                                   app_test::LanguageTestName(info.param.language);
                          });
 
+// On the smallest screen the tabs are packed for their captions; at a fresh start they are packed
+// for those of the chosen language, so laying them out again, as any resize does, moves nothing.
+class TabsAtAFreshStart : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TabsAtAFreshStart, AreFittedToTheChosenLanguagesCaptions) {
+  const StartedProgram program(QSize(800, 600), GetParam());
+  ASSERT_TRUE(program.LanguageChosen());
+  const std::map<std::string, std::string> fresh = LayoutRecord().Places();
+  HistoryForm->FitTabLabels();
+  const std::map<std::string, std::string> again = LayoutRecord().Places();
+  for (const auto& [name, place] : fresh) {
+    const auto found = again.find(name);
+    ASSERT_NE(found, again.end()) << name;
+    EXPECT_EQ(found->second, place) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TabsAtAFreshStart,
+                         ::testing::Values(kEnglish, kTraditionalChinese, kSimplifiedChinese),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return app_test::LanguageTestName(info.param);
+                         });
+
 }  // namespace
