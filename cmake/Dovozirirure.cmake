@@ -31,17 +31,22 @@ function(dovo_strict_fp target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
 endfunction()
 
+# A GoogleTest binary of the given sources and libraries. Every test gets the temporary folder of
+# testing/ to write into.
+function(dovo_test_executable name sources libs)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${libs} dovo_test_temp_folder GTest::gtest GTest::gmock
+                        GTest::gtest_main)
+endfunction()
+
 # dovo_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest binary; its cases are registered with CTest when the tests run. Every test gets
-# the temporary folder of testing/ to write into.
+# One GoogleTest binary; its cases are registered with CTest when the tests run.
 function(dovo_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT DOVO_BUILD_TESTS)
     return()
   endif()
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} dovo_test_temp_folder GTest::gtest GTest::gmock
-                        GTest::gtest_main)
+  dovo_test_executable(${name} "${ARG_SOURCES}" "${ARG_LIBS}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
@@ -57,9 +62,7 @@ function(dovo_add_window_manager_test name)
   if(NOT DOVO_BUILD_TESTS)
     return()
   endif()
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} dovo_test_temp_folder GTest::gtest GTest::gmock
-                        GTest::gtest_main)
+  dovo_test_executable(${name} "${ARG_SOURCES}" "${ARG_LIBS}")
   foreach(screen ${ARG_SCREENS})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          TEST_PREFIX "${screen}."

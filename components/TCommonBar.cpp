@@ -1,6 +1,7 @@
 #include "components/TCommonBar.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSaveFile>
 #include <algorithm>
@@ -116,23 +117,47 @@ void TCommonBar::SetShowMode(bool save, bool zoom, bool pointer, bool special) {
   zoomBtn_->setVisible(zoom);
   pointerBtn_->setVisible(pointer);
   specialBtn_->setVisible(special);
+  PlaceTitle();
 }
 
 void TCommonBar::SetShowBtnStatus(bool f0, bool f1, bool f2, bool f3) {
-  const bool flags[4] = {f0, f1, f2, f3};
+  viewOn_ = {f0, f1, f2, f3};
+  ShowViewGlyphs();
+}
+
+void TCommonBar::ShowViewGlyphs() {
   const int count1 = groups_[0].count;
   const int total = std::min(4, count1 + groups_[1].count);
   for (int k = 0; k < total; ++k) {
     const Group& g = groups_[k < count1 ? 0 : 1];
     const int i = k < count1 ? k : k - count1;
-    const size_t picture = static_cast<size_t>(2 * i + (flags[k] ? 1 : 0));
+    const size_t picture = static_cast<size_t>(2 * i + (viewOn_[static_cast<size_t>(k)] ? 1 : 0));
     viewBtns_[static_cast<size_t>(k)]->SetGlyph(picture < g.list.size() ? g.list[picture]
                                                                         : QPixmap());
     viewBtns_[static_cast<size_t>(k)]->SetGlyphBelowCaption(true);
   }
 }
 
-void TCommonBar::SetTitle(const QString& title) { title_->setText(title); }
+void TCommonBar::SetTitle(const QString& title) {
+  titleText_ = title;
+  PlaceTitle();
+}
+
+void TCommonBar::PlaceTitle() {
+  // The title keeps to the room between the left edge picture and the leftmost shown button,
+  // which depends on the bar's width and scale and on the title's font: laid out over the whole
+  // bar it would lie under the buttons of a narrow bar. A title wider than its room is shortened
+  // rather than covered.
+  int right = width() - rightImage_->width();
+  for (const ui::TSpeedButton* b : {saveBtn_, zoomBtn_, pointerBtn_, specialBtn_})
+    if (ui::IsShownFlag(b)) right = std::min(right, b->x());
+  for (const ui::TSpeedButton* b : viewBtns_)
+    if (ui::IsShownFlag(b)) right = std::min(right, b->x());
+  const int left = leftImage_->width();
+  const int room = std::max(0, right - left);
+  title_->setGeometry(left, 0, room, height());
+  title_->setText(QFontMetrics(title_->font()).elidedText(titleText_, Qt::ElideRight, room));
+}
 
 void TCommonBar::SetTag(int tag) {
   tag_ = tag;
@@ -174,7 +199,6 @@ void TCommonBar::SetChartForm() {
   ui::SetAlign(leftImage_, ui::Align::Left);
   ui::SetAlign(rightImage_, ui::Align::Right);
   ui::SetAlign(middleImage_, ui::Align::Client);
-  ui::SetAlign(title_, ui::Align::Client);
 
   const int e = Trunc(38 * s);
   const int h = Trunc(37 * s);
@@ -193,15 +217,13 @@ void TCommonBar::SetChartForm() {
   PlaceViewButtons(left, top);
   const int count = std::min(4, groups_[0].count + groups_[1].count);
   for (int k = 0; k < count; ++k) {
-    const Group& g = groups_[k < groups_[0].count ? 0 : 1];
-    const int i = k < groups_[0].count ? k : k - groups_[0].count;
     ui::TSpeedButton* b = viewBtns_[static_cast<size_t>(k)];
     b->show();
     b->SetMargin(-1);
-    b->SetGlyphBelowCaption(true);
-    const size_t picture = static_cast<size_t>(2 * i);
-    b->SetGlyph(picture < g.list.size() ? g.list[picture] : QPixmap());
   }
+  // Laid out again (a new scale, a theme), each view button keeps the mark of its state.
+  ShowViewGlyphs();
+  PlaceTitle();
   for (ui::TSpeedButton* b : {saveBtn_, zoomBtn_, pointerBtn_, specialBtn_}) b->raise();
   for (ui::TSpeedButton* b : viewBtns_) b->raise();
 }
@@ -225,6 +247,7 @@ void TCommonBar::SetSpeedBtnPos() {
     specialBtn_->move(Trunc(static_cast<float>(w - a) - 110 * s), top);
   }
   PlaceViewButtons(left, top);
+  PlaceTitle();
 }
 
 void TCommonBar::zoomChartClick(QObject*) {

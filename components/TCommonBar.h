@@ -64,6 +64,7 @@ class TCommonBar : public ui::TPanel {
   ui::TSpeedButton* SpecialButton() const { return specialBtn_; }
   // View button k, 0 to 3: group 1 first, then group 2.
   ui::TSpeedButton* ViewButton(int k) const { return viewBtns_[static_cast<size_t>(k)]; }
+  // The label shows the title, shortened where the room left of the buttons cannot hold it.
   QLabel* TitleLabel() const { return title_; }
   const QPixmap& ButtonPicture(int n) const { return pictures_[static_cast<size_t>(n - 1)]; }
   const QString& ButtonHint(int n) const { return hints_[static_cast<size_t>(n - 1)]; }
@@ -81,12 +82,15 @@ class TCommonBar : public ui::TPanel {
   };
   void SetGroup(int group, const TImageList& list, int width, int height, int count);
   void PlaceViewButtons(int left, int top);
+  void ShowViewGlyphs();
+  void PlaceTitle();
   void ComputeScale();
 
   ui::TImage* leftImage_;
   ui::TImage* middleImage_;
   ui::TImage* rightImage_;
   QLabel* title_;
+  QString titleText_;
   std::array<QPixmap, 8> pictures_;
   std::array<QString, 8> hints_;
   ui::TSpeedButton* saveBtn_;
@@ -95,6 +99,8 @@ class TCommonBar : public ui::TPanel {
   ui::TSpeedButton* specialBtn_;
   std::array<ui::TSpeedButton*, 4> viewBtns_{};
   std::array<Group, 2> groups_;
+  // Which view buttons show their on picture, as SetShowBtnStatus last set them.
+  std::array<bool, 4> viewOn_{};
   ui::TPanel* inside_ = nullptr;
   ui::TPanel* zoomPanel_ = nullptr;
   ui::TPanel* front_ = nullptr;

@@ -32,9 +32,10 @@ bool RegularFileReader::Append(std::size_t count, std::string* out) {
   const std::size_t start = out->size();
   out->resize(start + count);
   std::size_t done = 0;
-  bool ok = fd_.valid();
+  bool ok = IsOpen();
   while (ok && done < count) {
-    const ssize_t n = ::read(fd_.get(), out->data() + start + done, count - done);
+    char* const buffer = out->data() + start + done;
+    const ssize_t n = read_ ? read_(buffer, count - done) : ::read(fd_.get(), buffer, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) break;
     ok = n > 0;
@@ -47,6 +48,11 @@ bool RegularFileReader::Append(std::size_t count, std::string* out) {
 std::optional<RegularFileError> ReadRegularFile(const char* path, std::size_t maxBytes,
                                                 std::string* bytes) {
   RegularFileReader file(path);
+  return ReadRegularFile(file, maxBytes, bytes);
+}
+
+std::optional<RegularFileError> ReadRegularFile(RegularFileReader& file, std::size_t maxBytes,
+                                                std::string* bytes) {
   if (!file.IsOpen()) return file.Error();
   if (file.Size() > maxBytes) return RegularFileError::kTooLarge;
   bytes->clear();

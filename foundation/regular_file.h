@@ -3,10 +3,14 @@
 // Each reader tells the user why in its own words; the reasons here are what they are made from.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "foundation/unique_fd.h"
 
@@ -22,8 +26,16 @@ enum class RegularFileError {
 // swapped for a FIFO or a device between the check and the read; opening never blocks.
 class RegularFileReader {
  public:
+  // One read of an open file, as read(2) answers it: the bytes given, 0 at the end, -1 with errno
+  // set on an error.
+  using ReadStep = std::function<ssize_t(char* buffer, std::size_t count)>;
+
   explicit RegularFileReader(const char* path);
   explicit RegularFileReader(const std::filesystem::path& path) : RegularFileReader(path.c_str()) {}
+  // A regular file of size bytes, already open, whose reads are made by read. The seam for a file
+  // that gives good bytes and then fails, as one on a failing disk does: no file a test can make
+  // does that on every machine.
+  RegularFileReader(std::size_t size, ReadStep read) : size_(size), read_(std::move(read)) {}
 
   // Why the file is not open; none when it is.
   std::optional<RegularFileError> Error() const { return error_; }
@@ -38,6 +50,7 @@ class RegularFileReader {
  private:
   UniqueFd fd_;
   std::size_t size_ = 0;
+  ReadStep read_;  // none: read(2) on fd_
   std::optional<RegularFileError> error_;
 };
 
@@ -46,4 +59,7 @@ class RegularFileReader {
 // read error counts as a file that cannot be opened. `bytes` is left as it was when the file is
 // refused before reading.
 std::optional<RegularFileError> ReadRegularFile(const char* path, std::size_t maxBytes,
+                                                std::string* bytes);
+// The same for a file already open.
+std::optional<RegularFileError> ReadRegularFile(RegularFileReader& file, std::size_t maxBytes,
                                                 std::string* bytes);

@@ -6,7 +6,6 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "app/art/theme_colour.h"
 #include "app/dialogs/DataFilter.h"
 #include "app/dialogs/FolderSel.h"
 #include "app/dialogs/InfoEditForm.h"
@@ -19,6 +18,7 @@
 #include "language/text_targets.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/string_grid.h"
+#include "platform/ui/theme_colour.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // titles, tab texts and labels, chart-bar hints and the message texts.
 #include <QString>
 
+#include "app/core/layout_metrics.h"
 #include "app/forms/forms.h"
 #include "app/main_window/History.h"
 #include "language/LanguageChoose.h"
@@ -44,9 +45,6 @@ constexpr struct {
                    {L"CIE1976_Str", kCie1976Text},      {L"CCTStd_Label", kCctStandardText},
                    {L"CRIStd_Label", kCriStandardText}, {L"CQSStd_Label", kCqsStandardText},
                    {L"Spectrum_Str", kSpectrumText},    {L"website", kWebsiteText}};
-
-// The CIE diagram is drawn in a panel three quarters as wide as it is high.
-constexpr double kCiePanelAspect = 0.75;
 
 }  // namespace
 
@@ -98,15 +96,17 @@ void TLanguageForm::ApplyHistoryFormTexts() {
   ui::TClickLabel* const tabLabels[] = {form->lab_general, form->lab_cri,     form->lab_cqs,
                                         form->lab_special, form->lab_onedata, form->lab_multi};
   for (int i = 0; i < 6; ++i) texts::SetLabelText(tabLabels[i], form->tabTexts.value(i));
+  // Where the tabs are packed, their rows and font follow the captions.
+  form->FitTabLabels();
 
   form->uiTexts[kEquipment1Text] = Tag(L"Equiment1");
   form->uiTexts[kEquipment2Text] = Tag(L"Equiment2");
   form->versionIsLatestText = Tag(L"versionIsLatestStr");
   form->downloadLatestVersionText = Tag(L"downloadLatestVersionStr");
 
+  // By the layout's own rule, so the width is that which every later resize gives it too.
   if (form->CIEChartPanel != nullptr) {
-    ui::SetWidth(form->CIEChartPanel,
-                 static_cast<int>(form->CIEChartPanel->height() * kCiePanelAspect));
+    ui::SetWidth(form->CIEChartPanel, layout::CieNarrowedWidth(form->CIEChartPanel->height()));
   }
 
   form->deleteTitleText = Tag(L"PopDeleteTitle");

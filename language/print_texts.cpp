@@ -6,11 +6,11 @@
 #include <iterator>
 #include <string>
 
-#include "app/art/theme_colour.h"
 #include "app/forms/forms.h"
 #include "app/reports/PrintSet.h"
 #include "language/LanguageChoose.h"
 #include "language/text_targets.h"
+#include "platform/ui/theme_colour.h"
 
 namespace {
 

@@ -2,7 +2,9 @@
 
 #include <QPainter>
 
+#include "platform/ui/colour.h"
 #include "platform/ui/picture_kit.h"
+#include "platform/ui/theme_colour.h"
 
 namespace wifi_pictures {
 namespace {
@@ -12,9 +14,9 @@ const QColor kAccent(0x73, 0xC8, 0xF3);
 
 }  // namespace
 
-// Lighter at the top than the main window's dialogs, ending in the welcome window's dark grey.
+// Lighter at the top than the main window's dialogs, ending in the theme's dark colour.
 QPixmap Background(int width, int height) {
-  return ui::GradientBackground(width, height, QColor(0x3C, 0x3C, 0x3C), QColor(0x26, 0x25, 0x23));
+  return ui::GradientBackground(width, height, QColor(0x3C, 0x3C, 0x3C), ui::ToQColor(kThemeDark));
 }
 
 QPixmap Panel(int width, int height) {

@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "app/core/history_slots.h"
+#include "platform/ui/colour.h"
 #include "platform/ui/picture_kit.h"
+#include "platform/ui/theme_colour.h"
 
 namespace glyphs {
 namespace {
@@ -376,7 +378,7 @@ std::vector<QPixmap> SwitchList() {
 
 QPixmap EmptyProductPicture() {
   QPixmap pm(89, 89);
-  pm.fill(QColor(0x26, 0x25, 0x23));
+  pm.fill(ui::ToQColor(kThemeDark));
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(0x80, 0x80, 0x80), 2));

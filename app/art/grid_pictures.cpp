@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/art/theme_colour.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/picture_kit.h"
+#include "platform/ui/theme_colour.h"
 
 namespace grid_pictures {
 
@@ -41,7 +41,7 @@ double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min
 
 QPixmap TableTitle() {
   return ui::GradientBackground(kTitleWidth, kTitleHeight, QColor(0x3A, 0x39, 0x37),
-                                QColor(0x23, 0x25, 0x26));
+                                ui::ToQColor(kThemeDark));
 }
 
 std::array<QPixmap, 2> CheckBoxes() {
@@ -51,7 +51,7 @@ std::array<QPixmap, 2> CheckBoxes() {
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(ui::ToQColor(kAccent), 1.5));
-    painter.setBrush(ticked != 0 ? ui::ToQColor(kAccent) : QColor(0x26, 0x25, 0x23));
+    painter.setBrush(ui::ToQColor(ticked != 0 ? kAccent : kThemeDark));
     painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
     if (ticked != 0) {
       QPainterPath tick;
@@ -96,7 +96,8 @@ QPixmap InfoEdit() {
   painter.setPen(Qt::NoPen);
   painter.setBrush(ui::ToQColor(kAccent));
   painter.drawEllipse(QRectF(2, 2, 16, 16));
-  painter.setBrush(QColor(0x26, 0x25, 0x23));
+  // The mark in the cell's own colour, as if cut out of the disc.
+  painter.setBrush(ui::ToQColor(kThemeDark));
   painter.drawEllipse(QRectF(9, 5, 2.4, 2.4));
   painter.drawRect(QRectF(9, 9, 2.4, 6.5));
   return picture;

@@ -77,24 +77,6 @@ bool IsFolder(const fs::path& path) {
   return fs::is_directory(path, error);
 }
 
-// Reads profile.log's product (first line) and manufacturer (third line) as a line reader with
-// room for kProfileLineChars characters takes them.
-void ReadProfileLog(const fs::path& path, DataFolder* folder) {
-  RegularFileReader file(path);
-  if (!file.IsOpen()) return;
-  // Only the first three lines are ever looked at.
-  std::string text;
-  // A read error leaves the folder without a product or manufacturer, as a log that does not open.
-  if (!file.Append(3 * kProfileLineChars, &text)) return;
-  std::size_t position = 0;
-  for (int line = 0; line < 3 && position < text.size(); ++line) {
-    std::string_view chunk = NextChunk(text, &position, kProfileLineChars);
-    chunk = chunk.substr(0, ContentLength(chunk));
-    if (line == 0) folder->product.assign(chunk);
-    if (line == 2) folder->manufacturer.assign(chunk);
-  }
-}
-
 }  // namespace
 
 bool HasTxtExtension(const fs::path& path) {
@@ -106,8 +88,12 @@ bool HasTxtExtension(const fs::path& path) {
 }
 
 SniffResult SniffMeasurementFile(const fs::path& path) {
-  SniffResult result;
   RegularFileReader file(path);
+  return SniffMeasurementFile(file);
+}
+
+SniffResult SniffMeasurementFile(RegularFileReader& file) {
+  SniffResult result;
   // The meter reader takes nothing larger, and every refresh reads each file to its end.
   if (!file.IsOpen() || file.Size() > kMaxMeterFileBytes) return result;
   // The first chunk decides whether the rest is read at all. A read error at any point makes it
@@ -137,6 +123,22 @@ SniffResult SniffMeasurementFile(const fs::path& path) {
   return result;
 }
 
+// The lines are taken as a line reader with room for kProfileLineChars characters takes them.
+void ReadProfileLog(RegularFileReader& file, DataFolder* folder) {
+  if (!file.IsOpen()) return;
+  // Only the first three lines are ever looked at.
+  std::string text;
+  // A read error leaves the folder without a product or manufacturer, as a log that does not open.
+  if (!file.Append(3 * kProfileLineChars, &text)) return;
+  std::size_t position = 0;
+  for (int line = 0; line < 3 && position < text.size(); ++line) {
+    std::string_view chunk = NextChunk(text, &position, kProfileLineChars);
+    chunk = chunk.substr(0, ContentLength(chunk));
+    if (line == 0) folder->product.assign(chunk);
+    if (line == 2) folder->manufacturer.assign(chunk);
+  }
+}
+
 std::optional<DataFolder> IsDataFolder(const fs::path& folder) {
   DataFolder data;
   const fs::path metadata = folder / "metadata";
@@ -149,7 +151,8 @@ std::optional<DataFolder> IsDataFolder(const fs::path& folder) {
         if (sniff.manufacturer) data.manufacturer = std::move(*sniff.manufacturer);
       }
     } else if (item.filename() == "profile.log") {
-      ReadProfileLog(item, &data);
+      RegularFileReader log(item);
+      ReadProfileLog(log, &data);
     }
   }
   if (data.measurementFile.empty()) return std::nullopt;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class RegularFileReader;
+
 // What a look into one file found.
 struct SniffResult {
   bool isMeasurement = false;
@@ -20,6 +22,8 @@ struct SniffResult {
 // chunk holds at least 5000 characters and in which at least five of the ten words of a meter
 // file occur. Anything that cannot be opened, or fails while it is read, is not one.
 SniffResult SniffMeasurementFile(const std::filesystem::path& path);
+// The same look into a file already open.
+SniffResult SniffMeasurementFile(RegularFileReader& file);
 
 // What a measurement folder holds: its measurement file, and the product and manufacturer it
 // names (empty when none).
@@ -34,6 +38,11 @@ struct DataFolder {
 // neither when it fails while it is read. Items are taken in name order, so the last file in that
 // order wins on every file system.
 std::optional<DataFolder> IsDataFolder(const std::filesystem::path& folder);
+
+// Takes the product (line 1) and the manufacturer (line 3) that an open profile.log names into
+// folder, each line cut at 299 characters; a log that does not open or fails while it is read
+// changes nothing.
+void ReadProfileLog(RegularFileReader& file, DataFolder* folder);
 
 // One entry found in a folder: a loose measurement file (dataFolder empty) or a measurement
 // folder.

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <utility>
 
-#include "app/art/theme_colour.h"
 #include "app/device/ProSetting.h"
 #include "app/forms/forms.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/picture_kit.h"
+#include "platform/ui/theme_colour.h"
 #include "platform/ui/timer.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "app/art/glyphs.h"
-#include "app/art/theme_colour.h"
 #include "app/core/pro_config.h"
 #include "app/core/program_paths.h"
 #include "app/dialogs/settings_save_failure.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/colour.h"
 #include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
+#include "platform/ui/theme_colour.h"
 
 namespace {
 

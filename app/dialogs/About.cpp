@@ -6,13 +6,13 @@
 #include <QPlainTextEdit>
 
 #include "app/art/glyphs.h"
-#include "app/art/theme_colour.h"
 #include "platform/ui/align_panel.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_keys.h"
 #include "platform/ui/fixed_window.h"
 #include "platform/ui/image.h"
+#include "platform/ui/theme_colour.h"
 
 namespace {
 

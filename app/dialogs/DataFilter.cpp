@@ -8,7 +8,6 @@
 #include "app/art/dialog_parts.h"
 #include "app/art/glyphs.h"
 #include "app/art/grid_pictures.h"
-#include "app/art/theme_colour.h"
 #include "dataset/number_text.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/colour.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/string_grid.h"
+#include "platform/ui/theme_colour.h"
 
 namespace {
 

@@ -189,7 +189,10 @@ class THistoryForm : public ui::TPanel {
   // The clear-all question (tags PopClearAllTitle, PopClearAllMsg) and the save command's notice
   // when no measured row is left (MsgNothingToSave).
   QString clearAllTitleText, clearAllMsgText, nothingToSaveText;
-  std::array<TCommonBar*, 5> chartBars{};
+  // One bar per chart page, by page: CIE, CCT, rendering, spectrum, TM-30.
+  static constexpr int kChartBarCount = 5;
+  static constexpr int kTm30Bar = 4;
+  std::array<TCommonBar*, kChartBarCount> chartBars{};
   TMapBar* mapBar = nullptr;
   std::array<std::uint32_t, 1000> rowColors{};
   std::array<ui::TSpeedButton*, kToolButtonEnd> toolButtons{};
@@ -376,8 +379,6 @@ class THistoryForm : public ui::TPanel {
   int gridRow = 1;
   // The grid's first visible scrollable column, set by the page tabs.
   int gridLeftColumn = 5;
-  // The CIE chart's width in the lower row as laid out for the screen (0 before).
-  int cieLowerWidth = 0;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -391,6 +392,6 @@ class THistoryForm : public ui::TPanel {
   void ConfigureChartBar(int index, ui::TPanel* inside, ui::TPanel* outer, chart::TChart* chart);
   // The pictures of chart bar `index`: its tool buttons' and its view buttons', large or small.
   void SetBarPictures(int index, bool small);
-  // The same for every bar but the TM-30 one, each then re-placing its buttons.
+  // The same for every bar (the TM-30 one always large), each then re-placing its buttons.
   void SetBarPictures(bool small);
 };

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "app/art/grid_pictures.h"
-#include "app/art/theme_colour.h"
 #include "app/dialogs/DataFilter.h"
 #include "app/dialogs/InfoEditForm.h"
 #include "app/dialogs/Option.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/colour.h"
 #include "platform/ui/decimal_separator.h"
 #include "platform/ui/dialog_runner.h"
+#include "platform/ui/theme_colour.h"
 #include "platform/ui/timer.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // The main window's arrangement for the screen and its dark colour scheme.
 #include <QResizeEvent>
 
-#include "app/art/theme_colour.h"
 #include "app/core/layout_metrics.h"
 #include "app/main_window/History.h"
 #include "components/TCIE.h"
@@ -14,6 +13,7 @@
 #include "components/diagram_pictures.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
+#include "platform/ui/theme_colour.h"
 #include "platform/ui/window_helpers.h"
 
 namespace {
@@ -74,7 +74,6 @@ void THistoryForm::LayoutForScreen() {
   ui::SetLeft(CIEChartPanel, width());
   ui::MoveInto(cieChart, CIEPanelInside, ui::Align::Client);
   ui::SetWidth(CIEChartPanel, layout::CieNarrowedWidth(CIEChartPanel->height()));
-  cieLowerWidth = CIEChartPanel->width();
 
   ui::SetWidth(TM30Panel, layout::UpperSideWidth(layout::kTm30PanelWidth, TopPanel->width()));
   ui::MoveInto(TM30Panel, TopPanel, ui::Align::Right);
@@ -94,7 +93,7 @@ void THistoryForm::ConfigureChartBar(int index, ui::TPanel* inside, ui::TPanel* 
   TCommonBar* bar = chartBars[static_cast<size_t>(index)];
   bar->SetPanel(inside, zoomPanel, FrontPanel, outer, chart);
   bar->SetImage(titleImages[0], titleImages[1], titleImages[2]);
-  SetBarPictures(index, IsSmallScreen() && index != 4);
+  SetBarPictures(index, IsSmallScreen() && index != kTm30Bar);
   switch (index) {
     case 0:
     case 1:
@@ -110,7 +109,7 @@ void THistoryForm::ConfigureChartBar(int index, ui::TPanel* inside, ui::TPanel* 
     default:
       break;
   }
-  if (index == 4) bar->SetTitle(QStringLiteral("TM30-18"));
+  if (index == kTm30Bar) bar->SetTitle(QStringLiteral("TM30-18"));
   // View buttons in the order of viewCommands: CIE 0-1, CCT 2-3, CRI/CQS 4-5, histogram and
   // radar 6-7, TM-30 8-9. The chart pages install the commands.
   static constexpr int kFirstCommand[5] = {0, 2, 4, -1, 8};
@@ -155,8 +154,11 @@ void THistoryForm::SetBarPictures(int index, bool small) {
 }
 
 void THistoryForm::SetBarPictures(bool small) {
-  for (int index = 0; index < 4; ++index) {
-    SetBarPictures(index, small);
+  // Every bar, the TM-30 one with its large pictures on any screen: a bar scales with the width
+  // the window has now, and one left at the scale of an earlier width lays its buttons out too
+  // wide for its panel, over its title.
+  for (int index = 0; index < kChartBarCount; ++index) {
+    SetBarPictures(index, small && index != kTm30Bar);
     chartBars[static_cast<size_t>(index)]->SetSpeedBtnPos();
   }
 }
@@ -170,13 +172,11 @@ void THistoryForm::BotPanelResize() {
     ui::SetWidth(panel, side);
   }
   CIEChartPanel->setMaximumWidth(layout::CieMaxWidth(h));
-  const bool small = IsSmallScreen();
-  // A window made small on a large screen gives the CIE chart the width it has on a small screen,
-  // which leaves the spectrum chart its room; made large again, the chart takes its width back.
-  const int cieWidth = small ? layout::CieNarrowedWidth(h) : cieLowerWidth;
-  if (cieWidth > 0) CIEChartPanel->resize(cieWidth, CIEChartPanel->height());
+  // The CIE chart's width follows the row's height now, as it is laid out at the start, and not
+  // a width kept from an earlier size: a window resized and brought back is laid out as new.
+  CIEChartPanel->resize(layout::CieNarrowedWidth(h), CIEChartPanel->height());
   ui::RealignParentOf(CIEChartPanel);
-  SetBarPictures(small);
+  SetBarPictures(IsSmallScreen());
 }
 
 void THistoryForm::TopPanelResize() {

@@ -9,7 +9,6 @@
 #include "app/art/dialog_parts.h"
 #include "app/art/glyphs.h"
 #include "app/art/picture_file.h"
-#include "app/art/theme_colour.h"
 #include "app/forms/forms.h"
 #include "app/reports/ReportForm.h"
 #include "app/reports/TimeReport.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/fixed_window.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/image.h"
+#include "platform/ui/theme_colour.h"
 
 namespace {
 

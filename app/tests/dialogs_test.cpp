@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <stdexcept>
 
 #include "app/dialogs/About.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/image.h"
 #include "platform/ui/tests/control_layout.h"
+#include "testing/qt_temp_folder.h"
 
 namespace {
 
@@ -341,16 +341,16 @@ TEST_F(Dialogs, InfoEditorShowsATemperatureThatIsNoNumberAsItStands) {
   EXPECT_EQ(editor.GetField(5), "warm");
 }
 
-QString WritePicture(const QTemporaryDir& dir, const QString& name, const char* format) {
+QString WritePicture(const test_support::TempFolder& dir, const QString& name, const char* format) {
   QImage image(4, 3, QImage::Format_ARGB32);
   image.fill(QColor(10, 200, 30, 128));
-  const QString path = dir.filePath(name);
+  const QString path = test_support::QtPath(dir, name);
   EXPECT_TRUE(image.save(path, format));
   return path;
 }
 
 TEST_F(Dialogs, InfoEditorPhotoLoadsClearsAndIsKeptByPath) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("dialogs");
   const QString png = WritePicture(dir, "product.png", "PNG");
   TInfoEdit editor;
   auto f = SampleFields();
@@ -368,7 +368,7 @@ TEST_F(Dialogs, InfoEditorPhotoLoadsClearsAndIsKeptByPath) {
   EXPECT_EQ(editor.GetField(14), "");
 
   // A photo that is not on this machine shows the empty picture and keeps its path.
-  f[14] = dir.filePath("gone.png").toStdString();
+  f[14] = test_support::QtPath(dir, "gone.png").toStdString();
   editor.LoadFields(Row(f));
   EXPECT_EQ(editor.productImg->Picture().cacheKey(), editor.emptyProductImg.cacheKey());
   editor.saveBtnClick(nullptr);
@@ -388,23 +388,23 @@ TEST_F(Dialogs, InfoEditorPhotoLoadsClearsAndIsKeptByPath) {
 }
 
 TEST_F(Dialogs, InfoEditorReadsByTheNameTestOnlyForPng) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("dialogs");
   TInfoEdit editor;
   // Unreadable files: the PNG path (by the ".PNG"/".png" substring) leaves the picture alone,
   // the other loader raises its error.
   for (const char* name : {"photo.PNG.jpg", "broken.png"}) {
-    QFile file(dir.filePath(name));
+    QFile file(test_support::QtPath(dir, name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a picture");
     file.close();
-    EXPECT_NO_THROW(editor.LoadPhoto(dir.filePath(name))) << name;
+    EXPECT_NO_THROW(editor.LoadPhoto(test_support::QtPath(dir, name))) << name;
   }
   for (const char* name : {"photo.Png", "photo.jpg"}) {
-    QFile file(dir.filePath(name));
+    QFile file(test_support::QtPath(dir, name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a picture");
     file.close();
-    EXPECT_THROW(editor.LoadPhoto(dir.filePath(name)), std::runtime_error) << name;
+    EXPECT_THROW(editor.LoadPhoto(test_support::QtPath(dir, name)), std::runtime_error) << name;
   }
   // A real JPEG named with ".PNG" inside still loads.
   const QString jpeg = WritePicture(dir, "shot.PNG.jpg", "JPEG");

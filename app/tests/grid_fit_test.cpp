@@ -195,10 +195,11 @@ TEST_P(GridOnScreen, WithTheMapOnTheTabsStayReadableAndTheGridKeepsNamesAndValue
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, GridOnScreen,
-    ::testing::Values(GridFitCase{QSize(800, 600)},
-                      GridFitCase{QSize(800, 600), kTraditionalChinese},
-                      GridFitCase{QSize(800, 600), kSimplifiedChinese},
-                      GridFitCase{QSize(1024, 768)}, GridFitCase{QSize(1366, 768)},
+    ::testing::Values(GridFitCase{QSize(800, 600), kEnglish, QSize()},
+                      GridFitCase{QSize(800, 600), kTraditionalChinese, QSize()},
+                      GridFitCase{QSize(800, 600), kSimplifiedChinese, QSize()},
+                      GridFitCase{QSize(1024, 768), kEnglish, QSize()},
+                      GridFitCase{QSize(1366, 768), kEnglish, QSize()},
                       // A window made as small as it goes on a larger screen.
                       GridFitCase{QSize(1366, 768), kEnglish, QSize(800, 600)}),
     [](const ::testing::TestParamInfo<GridFitCase>& info) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/art/glyphs.h"
 #include "app/art/grid_pictures.h"
 #include "app/dialogs/DataFilter.h"
 #include "app/dialogs/InfoEditForm.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/string_grid.h"
+#include "platform/ui/theme_colour.h"
 
 namespace {
 
@@ -319,11 +321,12 @@ TEST_F(Grid, PixelsOfFileBlocksAndLimitMarks) {
   EXPECT_EQ(At(plain, x, last.bottom() - 1), 0xE1AB83u);
   EXPECT_EQ(At(plain, x, last.bottom() - 2), 0x262523u);
   EXPECT_EQ(At(plain, inside.right(), inside.top() + 3), 0x6E6764u);
-  // The standard-light row has no box: column 0 stays dark where a box would be.
+  // The standard-light row has no box: column 0 stays dark where a box's edge would be. (The
+  // inside of an unticked box is the cell's own dark.)
   const QRect box = F()->DataGrid->CellRect(0, 4);
-  EXPECT_EQ(At(plain, box.left() + 10, box.top() + 8), 0x262523u);
+  EXPECT_EQ(At(plain, box.left() + 4, box.top() + 8), 0x262523u);
   const QRect measuredBox = F()->DataGrid->CellRect(0, 1);
-  EXPECT_NE(At(plain, measuredBox.left() + 10, measuredBox.top() + 8), 0x262523u);
+  EXPECT_EQ(At(plain, measuredBox.left() + 4, measuredBox.top() + 8), 0xE1AB83u);
 
   // Ra of row 2 is out of its limits: white on red, and the row number turns red.
   F()->limitFlags[3] = 1;
@@ -623,6 +626,33 @@ TEST(RowNumberMarker, NumberIsDarkOnALightColourAndWhiteOnADarkOne) {
     } else {
       EXPECT_EQ(text, QColor(Qt::white)) << c.marker.name().toStdString();
     }
+  }
+}
+
+// The pictures that stand on the grid's cells and the dialogs' panels are dark where they show
+// the theme's dark colour, as the cells and panels around them, not the colour with its red and
+// blue swapped.
+TEST(GridPictures, TheirDarkPartsAreTheThemeDark) {
+  struct Case {
+    const char* name;
+    QPixmap picture;
+    QPoint dark;    // a pixel inside the dark part
+    int tolerance;  // for the end of a gradient, which comes within a step of its colour
+  };
+  const Case cases[] = {
+      {"the table title's lower end", grid_pictures::TableTitle(), QPoint(0, 31), 1},
+      {"an unticked box", grid_pictures::CheckBoxes()[0], QPoint(8, 8), 0},
+      {"the info mark's stem", grid_pictures::InfoEdit(), QPoint(10, 11), 0},
+      {"the empty product picture", glyphs::EmptyProductPicture(), QPoint(2, 2), 0},
+  };
+  const QColor theme = ui::ToQColor(kThemeDark);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QColor pixel = c.picture.toImage().pixelColor(c.dark);
+    EXPECT_NEAR(pixel.red(), theme.red(), c.tolerance);
+    EXPECT_NEAR(pixel.green(), theme.green(), c.tolerance);
+    EXPECT_NEAR(pixel.blue(), theme.blue(), c.tolerance);
+    EXPECT_EQ(pixel.alpha(), 255);
   }
 }
 

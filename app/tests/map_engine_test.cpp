@@ -6,6 +6,7 @@
 #include <QWebEngineView>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "app/core/program_paths.h"
 #include "app/forms/forms.h"
@@ -14,8 +15,10 @@
 #include "dataset/measure_table.h"
 #include "platform/ui/align_panel.h"
 #include "platform/ui/application.h"
+#include "platform/ui/colour.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/theme_colour.h"
 #include "platform/ui/timer.h"
 #include "platform/web/hosted_map_view.h"
 #include "platform/web/map_view_loader.h"
@@ -42,6 +45,16 @@ QVariant Evaluate(QWebEngineView* view, const QString& code) {
   return result.value_or(QVariant());
 }
 
+// The page's background as the engine computed it, and the theme's dark colour in the same words.
+std::string PageBackground(QWebEngineView* view) {
+  return Evaluate(view, "getComputedStyle(document.body).backgroundColor").toString().toStdString();
+}
+std::string ThemeDarkAsCss() {
+  const QColor dark = ui::ToQColor(kThemeDark);
+  return "rgb(" + std::to_string(dark.red()) + ", " + std::to_string(dark.green()) + ", " +
+         std::to_string(dark.blue()) + ")";
+}
+
 bool LoadPage(WebEngineMapView* view, const QString& path) {
   bool complete = false;
   view->onDocumentComplete = [&] { complete = true; };
@@ -63,6 +76,8 @@ TEST(MapEngine, EachPageLoadsAndTakesMarkers) {
                        "typeof setOptiCenter")
                   .toString(),
               QStringLiteral("objectfunctionfunctionfunction"));
+    // Between the tiles, and without a network, the page is the panels' dark colour.
+    EXPECT_EQ(PageBackground(&view), ThemeDarkAsCss());
     EXPECT_TRUE(view.RunScript("insertMarker(52.090700,5.121400,\"0080ff\")", "JScript"));
     EXPECT_TRUE(view.RunScript("insertMarker(48.856600,2.352200,\"ff0000\")", "JScript"));
     EXPECT_TRUE(view.RunScript("setOptiCenter()", "JScript"));
@@ -83,6 +98,7 @@ TEST(MapEngine, MissingPageIsAnErrorPageAndScriptsFailQuietly) {
   ASSERT_TRUE(LoadPage(&view, QStringLiteral("/nonexistent/mapGoogle.html")));
   EXPECT_TRUE(view.RunScript("setOptiCenter()", "JScript"));
   EXPECT_EQ(Evaluate(&view, "typeof setOptiCenter").toString(), QStringLiteral("undefined"));
+  EXPECT_EQ(PageBackground(&view), ThemeDarkAsCss());
 }
 
 class MapForm : public ::testing::Test {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +26,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/timer.h"
+#include "testing/temp_folder.h"
 #include "tools/meter-sim/simulator.h"
 
 namespace fs = std::filesystem;
@@ -39,8 +39,7 @@ constexpr int kFlickerHzColumn = 56;
 class MeasuringWithMeters : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    const fs::path folder(dir_.path().toStdString());
+    const fs::path folder = dir_.Root();
     fs::create_symlink(METERLINK_SO_PATH, folder / "libmeterlink.so");
     SetProgramFolderForTest(folder);
     SetUserConfigFolderForTest(folder / "user");
@@ -69,7 +68,7 @@ class MeasuringWithMeters : public ::testing::Test {
         QPoint(TProDeviceListForm::kConnectIconX + 5, row * TProDeviceListForm::kRowHeight + 10));
   }
 
-  QTemporaryDir dir_;
+  test_support::TempFolder dir_{"measure-e2e"};
   std::unique_ptr<metersim::Simulator> sim_;
   app_test::ScopedForms forms_;
 };

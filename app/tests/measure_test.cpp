@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QValidator>
 
 #include <cmath>
@@ -43,6 +42,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/timer.h"
+#include "testing/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -77,8 +77,7 @@ int Count(const std::string& log, const std::string& what) {
 class Measuring : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    folder_ = fs::path(dir_.path().toStdString());
+    folder_ = dir_.Root();
     fs::create_symlink(FAKE_METERLINK_PATH, folder_ / "libmeterlink.so");
     SetProgramFolderForTest(folder_);
     SetUserConfigFolderForTest(folder_ / "user");
@@ -136,7 +135,7 @@ class Measuring : public ::testing::Test {
     ASSERT_EQ(L()->DeviceCount(), 2);
   }
 
-  QTemporaryDir dir_;
+  test_support::TempFolder dir_{"measure"};
   fs::path folder_;
   std::unique_ptr<FakeMeterlink> fake_;
   app_test::ScopedForms forms_;

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "foundation/regular_file.h"
 #include "testing/temp_folder.h"
 #include "testing/unreadable_file.h"
 
@@ -233,17 +235,17 @@ TEST_F(ScanTest, ProfileLogLinesAreCutAt299Characters) {
 // A file that opens but fails while it is read counts as one that does not open: a measurement
 // file is not listed, and a profile.log names neither product nor manufacturer.
 TEST_F(ScanTest, AReadErrorCountsAsAFileThatDoesNotOpen) {
-  const fs::path unreadable = test_support::UnreadableKernelFile();
-  if (unreadable.empty()) GTEST_SKIP() << "this system has no file whose reads fail";
+  const test_support::UnreadableKernelFile unreadable = test_support::FindUnreadableKernelFile();
+  if (unreadable.path.empty()) GTEST_SKIP() << unreadable.whyNone;
   const std::string meter = HeaderLine(kAllWords, 6000, "Acme") + "\n";
-  fs::create_symlink(unreadable, dir_ / "a.TXT");
+  fs::create_symlink(unreadable.path, dir_ / "a.TXT");
   Write("b.TXT", meter);
   // The folder's only measurement file fails.
   fs::create_directories(dir_ / "m1/metadata");
-  fs::create_symlink(unreadable, dir_ / "m1/metadata/data.TXT");
+  fs::create_symlink(unreadable.path, dir_ / "m1/metadata/data.TXT");
   // The measurement file reads; its profile.log fails.
   Write("m2/metadata/data.TXT", meter);
-  fs::create_symlink(unreadable, dir_ / "m2/metadata/profile.log");
+  fs::create_symlink(unreadable.path, dir_ / "m2/metadata/profile.log");
 
   EXPECT_FALSE(SniffMeasurementFile(dir_ / "a.TXT").isMeasurement);
   EXPECT_EQ(ListedNames(dir_, false), std::vector<std::string>{"b.TXT"});
@@ -253,6 +255,59 @@ TEST_F(ScanTest, AReadErrorCountsAsAFileThatDoesNotOpen) {
   EXPECT_EQ(data->measurementFile, dir_ / "m2/metadata/data.TXT");
   EXPECT_EQ(data->product, "");
   EXPECT_EQ(data->manufacturer, "Acme");
+}
+
+// A meter file whose reads fail after good bytes, as one on a failing disk: the bytes read before
+// the error would pass for a measurement file, yet it is none, and names no manufacturer.
+TEST(ScanReadError, AMeasurementFileThatFailsAfterGoodBytesIsNone) {
+  const std::string header = HeaderLine(kAllWords, 6000, "Acme") + "\n";
+  // Past the first chunk: a second data line.
+  const std::string whole = header + std::string(30000, 'd') + "\n";
+  struct Case {
+    const char* name;
+    std::string good;  // what the reads give before the error
+    int error;         // 0: the file reads whole
+    bool measurement;
+  };
+  const Case cases[] = {
+      {"fails within the first chunk, after the header line", header, EIO, false},
+      {"fails after the first chunk, in the rest", whole.substr(0, 31000), EIO, false},
+      {"fails on the last byte", whole.substr(0, whole.size() - 1), EINVAL, false},
+      {"reads whole", whole, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegularFileReader file(whole.size(), test_support::ReadsOf(c.good, c.error));
+    const SniffResult sniff = SniffMeasurementFile(file);
+    EXPECT_EQ(sniff.isMeasurement, c.measurement);
+    EXPECT_EQ(sniff.manufacturer,
+              c.measurement ? std::optional<std::string>("Acme") : std::nullopt);
+  }
+}
+
+// A profile.log whose reads fail after its lines: the folder keeps the product and manufacturer
+// it had, as with a log that does not open, rather than take lines that may be cut short.
+TEST(ScanReadError, AProfileLogThatFailsAfterGoodBytesNamesNothing) {
+  const std::string lines = "Lamp\nsecond\nMaker\n";
+  struct Case {
+    const char* name;
+    int error;  // 0: the log reads whole
+    std::string product;
+    std::string manufacturer;
+  };
+  const Case cases[] = {
+      {"fails after its three lines", EIO, "", "Acme"},
+      {"reads whole", 0, "Lamp", "Maker"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The folder's measurement file named Acme before the log was read.
+    DataFolder folder{"data.TXT", "", "Acme"};
+    RegularFileReader log(lines.size() + 100, test_support::ReadsOf(lines, c.error));
+    ReadProfileLog(log, &folder);
+    EXPECT_EQ(folder.product, c.product);
+    EXPECT_EQ(folder.manufacturer, c.manufacturer);
+  }
 }
 
 }  // namespace

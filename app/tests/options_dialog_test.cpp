@@ -4,10 +4,10 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
@@ -31,6 +31,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/tests/control_layout.h"
+#include "testing/qt_temp_folder.h"
 #include "testing/watched_fifo.h"
 
 namespace fs = std::filesystem;
@@ -47,9 +48,8 @@ class OptionsDialog : public ::testing::Test {
   static void TearDownTestSuite() { suiteForms_.reset(); }
 
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    SetProgramFolderForTest(fs::path(dir_.path().toStdString()));
-    SetUserConfigFolderForTest(fs::path(dir_.path().toStdString()) / "user");
+    SetProgramFolderForTest(dir_.Root());
+    SetUserConfigFolderForTest(dir_.Root() / "user");
     form_ = std::make_unique<TOptionForm>();
     form_->LoadAndApplyTexts();
   }
@@ -62,7 +62,7 @@ class OptionsDialog : public ::testing::Test {
     SetUserConfigFolderForTest(std::nullopt);
   }
 
-  QString ConfigPath() const { return dir_.filePath("Config.dat"); }
+  QString ConfigPath() const { return test_support::QtPath(dir_, "Config.dat"); }
 
   // Picks light k in the left list and answers the lux box with text.
   void Use(int k, const QString& luxText) {
@@ -91,7 +91,7 @@ class OptionsDialog : public ::testing::Test {
 
   // The dialogs the options dialog opens, for the whole suite.
   static inline std::unique_ptr<app_test::ScopedForms> suiteForms_;
-  QTemporaryDir dir_;
+  test_support::TempFolder dir_{"options-dialog"};
   std::unique_ptr<TOptionForm> form_;
   app_test::ScopedForms forms_;
 };
@@ -99,7 +99,7 @@ class OptionsDialog : public ::testing::Test {
 TEST_F(OptionsDialog, NewInstallationHasDefaultsAndConfirmWritesTheWholeFile) {
   EXPECT_FALSE(QFile::exists(ConfigPath()));
   EXPECT_EQ(form_->windowTitle(), "Option");
-  EXPECT_EQ(form_->path_edit->text(), dir_.path());
+  EXPECT_EQ(form_->path_edit->text(), test_support::QtPath(dir_));
   EXPECT_EQ(form_->lstColorSet->count(), 1000);
   EXPECT_EQ(form_->lstColorSet->item(999)->text(), "1000");
   EXPECT_EQ(form_->GetSeriesColor(0), 0x0000FFu);
@@ -115,7 +115,7 @@ TEST_F(OptionsDialog, NewInstallationHasDefaultsAndConfirmWritesTheWholeFile) {
   EXPECT_EQ(form_->cklstBox_CIEChartSet->item(0)->text(), "Color Temp. Line:2000(K)");
   EXPECT_EQ(form_->cklstBox_CIEChartSet->item(11)->text(), "Block Body Locus");
   ShowAndPress(1);
-  EXPECT_EQ(QFileInfo(ConfigPath()).size(), 4192 + 2 * dir_.path().size());
+  EXPECT_EQ(QFileInfo(ConfigPath()).size(), 4192 + 2 * test_support::QtPath(dir_).size());
 }
 
 TEST_F(OptionsDialog, ButtonsAreScaledFromTheDesignSize) {
@@ -244,7 +244,7 @@ TEST_F(OptionsDialog, SelectAllTwiceChecksThenClearsEveryLine) {
 }
 
 TEST_F(OptionsDialog, SavedStateComesBackAndAGoneFolderReadsAsTheProgramFolder) {
-  const QString kept = dir_.filePath("exports \u00e9");
+  const QString kept = test_support::QtPath(dir_, "exports \u00e9");
   ASSERT_TRUE(QDir().mkpath(kept));
   Use(5, "500");
   form_->cklstBox_CIEChartSet->item(0)->setCheckState(Qt::Checked);
@@ -262,7 +262,7 @@ TEST_F(OptionsDialog, SavedStateComesBackAndAGoneFolderReadsAsTheProgramFolder) 
 
   ASSERT_TRUE(QDir(kept).removeRecursively());
   fresh.LoadConfig();
-  EXPECT_EQ(fresh.path_edit->text(), dir_.path());
+  EXPECT_EQ(fresh.path_edit->text(), test_support::QtPath(dir_));
 
   // An empty folder is written as L = 0 and read back as the program's folder.
   fresh.path_edit->clear();
@@ -270,7 +270,7 @@ TEST_F(OptionsDialog, SavedStateComesBackAndAGoneFolderReadsAsTheProgramFolder) 
   EXPECT_EQ(QFileInfo(ConfigPath()).size(), 4192);
   fresh.path_edit->setText("elsewhere");
   fresh.LoadConfig();
-  EXPECT_EQ(fresh.path_edit->text(), dir_.path());
+  EXPECT_EQ(fresh.path_edit->text(), test_support::QtPath(dir_));
 }
 
 TEST_F(OptionsDialog, HostileConfigFileLoadsSafely) {
@@ -295,7 +295,7 @@ TEST_F(OptionsDialog, HostileConfigFileLoadsSafely) {
   EXPECT_EQ(form_->GetLanguageIndex(), 0);
   EXPECT_EQ(form_->GetFileTitleMode(), 0);
   EXPECT_EQ(form_->GetSeriesColor(4), 0x010203u);
-  EXPECT_EQ(form_->path_edit->text(), dir_.path());
+  EXPECT_EQ(form_->path_edit->text(), test_support::QtPath(dir_));
   // A cut file keeps what it does not hold.
   std::ofstream(ConfigPath().toStdString(), std::ios::binary) << bytes.substr(0, 170);
   form_->SetLanguageIndex(3);
@@ -360,7 +360,7 @@ TEST_F(OptionsDialog, BrowseTakesTheFolderAndRefusesOneTooLongToKeep) {
   form_->path_edit->clear();
   ui::PushFileScript([](const ui::FileRequest&) { return QString(); });
   form_->BrowseFolderClick(nullptr);
-  EXPECT_EQ(form_->path_edit->text(), dir_.path());
+  EXPECT_EQ(form_->path_edit->text(), test_support::QtPath(dir_));
 }
 
 // The options command shows the dialog, then reads Config.dat back into it and hands its row
@@ -407,7 +407,7 @@ TEST_F(OptionsDialog, AFifoAtConfigDatReadsAsNoFile) {
   form_->path_edit->setText(QStringLiteral("elsewhere"));
   form_->LoadConfig();
   EXPECT_FALSE(fifo.Finish()) << "the dialog waited on the FIFO";
-  EXPECT_EQ(form_->path_edit->text(), dir_.path());
+  EXPECT_EQ(form_->path_edit->text(), test_support::QtPath(dir_));
   EXPECT_EQ(form_->GetLanguageIndex(), 2);
 }
 
@@ -427,7 +427,7 @@ QString MessageAfterOk(QDialog& dialog, const std::function<void()>& pressOk) {
 
 TEST_F(OptionsDialog, AFailedSaveIsToldAndItsChoicesStayInForce) {
   // A folder at the file's name: the rename onto it fails, the folder stays.
-  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Config.dat")));
+  ASSERT_TRUE(QDir(test_support::QtPath(dir_)).mkdir(QStringLiteral("Config.dat")));
   Use(5, "500");
   form_->SetLanguageIndex(2);
   const QString body = MessageAfterOk(
@@ -453,7 +453,7 @@ TEST_F(OptionsDialog, AFailedSaveIsToldAndItsChoicesStayInForce) {
 
 TEST_F(OptionsDialog, DeviceSettingsThatCannotBeSavedAreToldAndStayInForce) {
   TProSettingForm settings;
-  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("ConfigPro.dat")));
+  ASSERT_TRUE(QDir(test_support::QtPath(dir_)).mkdir(QStringLiteral("ConfigPro.dat")));
   settings.radioClick(settings.radio_img[1]);  // manual integration time
   ASSERT_EQ(settings.Settings().automaticIntegration, 0);
   const QString body = MessageAfterOk(settings, [&settings] { settings.ok_lab->Click(); });
@@ -468,7 +468,7 @@ TEST_F(OptionsDialog, DeviceSettingsThatCannotBeSavedAreToldAndStayInForce) {
 // first export succeeds.
 TEST_F(OptionsDialog, WithAProgramFolderTheUserCannotWriteTheDefaultFolderIsDocuments) {
   ASSERT_NE(::access(app_test::kUnwritableFolder.c_str(), W_OK), 0);
-  const fs::path root(dir_.path().toStdString());
+  const fs::path root = dir_.Root();
   const app_test::ScopedHome home(root / "home");
   const fs::path documents = root / "home" / "Documents";
   const fs::path config = root / "user" / "Config.dat";

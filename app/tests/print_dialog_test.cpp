@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <string>
 
 #include "app/art/picture_file.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
+#include "testing/qt_temp_folder.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ std::u16string InfoText(std::initializer_list<std::pair<int, QString>> set) {
   return text.toStdU16String();
 }
 
-QString WritePicture(const QTemporaryDir& dir, const QString& name, const QImage& image,
+QString WritePicture(const test_support::TempFolder& dir, const QString& name, const QImage& image,
                      const char* format) {
-  const QString path = dir.filePath(name);
+  const QString path = test_support::QtPath(dir, name);
   EXPECT_TRUE(image.save(path, format)) << name.toStdString();
   return path;
 }
@@ -51,7 +51,6 @@ QImage Filled(int width, int height, QImage::Format format, QColor colour) {
 class PrintDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
     forms_.Make(ReportForm);
     forms_.Make(TimeReportForm);
     forms_.Make(PrintForm);
@@ -65,7 +64,7 @@ class PrintDialog : public ::testing::Test {
   QString Cell(int row) { return F().PrintGrid->Cell(1, row); }
   void Click(int button) { F().buttons[static_cast<size_t>(button)]->titleLabel()->Click(); }
 
-  QTemporaryDir dir_;
+  test_support::TempFolder dir_{"print-dialog"};
   app_test::ScopedForms forms_;
 };
 
@@ -130,11 +129,11 @@ TEST_F(PrintDialog, TypedRowsAndTheLogoStayWhileThePhotoFollowsTheRow) {
 TEST_F(PrintDialog, PhotoPathsThatAreNoPictureFileClearOrKeepAsTheyShould) {
   const QString photo =
       WritePicture(dir_, "photo.png", Filled(320, 240, QImage::Format_RGB32, Qt::green), "PNG");
-  const QString fifo = dir_.filePath("pipe.png");
+  const QString fifo = test_support::QtPath(dir_, "pipe.png");
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   // Not a file at all: the photo is cleared; the FIFO is never opened, so nothing waits.
-  for (const QString& path :
-       {fifo, dir_.path(), QStringLiteral("/dev/zero"), dir_.filePath("missing.png")}) {
+  for (const QString& path : {fifo, test_support::QtPath(dir_), QStringLiteral("/dev/zero"),
+                              test_support::QtPath(dir_, "missing.png")}) {
     SCOPED_TRACE(path.toStdString());
     F().SetInfoText(InfoText({{kColProductPhoto, photo}}));
     ASSERT_FALSE(ReportForm->Product_QRImage.image.isNull());
@@ -143,7 +142,7 @@ TEST_F(PrintDialog, PhotoPathsThatAreNoPictureFileClearOrKeepAsTheyShould) {
   }
   // A row's photo that does not read as a picture: the error box, and the earlier row's photo
   // is gone from the preview and from both reports, so it cannot print under this row.
-  QFile broken(dir_.filePath("broken.png"));
+  QFile broken(test_support::QtPath(dir_, "broken.png"));
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
   broken.write("\x89PNG\r\n\x1a\n not really");
   broken.close();
@@ -312,8 +311,7 @@ TEST_F(PrintDialog, TextsAreAppliedFromTheirLists) {
 
 // The loader the dialog and the info editor share.
 TEST(PictureFile, LayoutsBecomeEightBitRgbAndNonFilesAreRefused) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
+  test_support::TempFolder dir("print-dialog");
   struct Case {
     const char* name;
     QImage image;
@@ -336,10 +334,10 @@ TEST(PictureFile, LayoutsBecomeEightBitRgbAndNonFilesAreRefused) {
     EXPECT_NEAR(qRed(image.pixel(2, 2)), 90, 3);
   }
 
-  const QString fifo = dir.filePath("fifo.png");
+  const QString fifo = test_support::QtPath(dir, "fifo.png");
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   // Over the size cap: a sparse file costs no disk.
-  QFile big(dir.filePath("big.bmp"));
+  QFile big(test_support::QtPath(dir, "big.bmp"));
   ASSERT_TRUE(big.open(QIODevice::WriteOnly));
   ASSERT_TRUE(big.resize(kMaxPictureFileBytes + 1));
   big.close();
@@ -356,20 +354,21 @@ TEST(PictureFile, LayoutsBecomeEightBitRgbAndNonFilesAreRefused) {
   bomb[26] = 1;
   bomb[28] = 24;
   bomb += QByteArray(16, '\x7f');
-  QFile bombFile(dir.filePath("bomb.bmp"));
+  QFile bombFile(test_support::QtPath(dir, "bomb.bmp"));
   ASSERT_TRUE(bombFile.open(QIODevice::WriteOnly));
   bombFile.write(bomb);
   bombFile.close();
 
-  for (const QString& path : {fifo, dir.path(), QStringLiteral("/dev/null"), big.fileName(),
-                              bombFile.fileName(), dir.filePath("missing.jpg"), QString()}) {
+  for (const QString& path :
+       {fifo, test_support::QtPath(dir), QStringLiteral("/dev/null"), big.fileName(),
+        bombFile.fileName(), test_support::QtPath(dir, "missing.jpg"), QString()}) {
     SCOPED_TRACE(path.toStdString());
     QString error;
     EXPECT_TRUE(LoadPictureFile(path, &error).isNull());
     EXPECT_FALSE(error.isEmpty());
   }
   EXPECT_FALSE(IsRegularFile(fifo));
-  EXPECT_FALSE(IsRegularFile(dir.path()));
+  EXPECT_FALSE(IsRegularFile(test_support::QtPath(dir)));
   EXPECT_TRUE(IsRegularFile(big.fileName()));
 }
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -43,6 +43,7 @@
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
+#include "testing/qt_temp_folder.h"
 
 namespace {
 
@@ -235,11 +236,10 @@ TEST_F(ReportCommand, ChartImagesHaveTheirSizesPrintColoursAndLeaveTheModes) {
   F()->cieMode = 1;
   F()->cctChartMode = 1;
   F()->multiDataMode = 0;
-  QTemporaryDir temp;
-  ASSERT_TRUE(temp.isValid());
+  test_support::TempFolder temp("print-report");
   const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
   const QByteArray oldTmp = qgetenv("TMPDIR");
-  qputenv("TMPDIR", temp.path().toUtf8());
+  qputenv("TMPDIR", test_support::QtPath(temp).toUtf8());
   Answer(6, [](TPrintForm& dialog) {
     dialog.optionChecks[2]->Click();  // CIE 1931
     dialog.optionChecks[4]->Click();  // ANSI
@@ -253,7 +253,7 @@ TEST_F(ReportCommand, ChartImagesHaveTheirSizesPrintColoursAndLeaveTheModes) {
     qunsetenv("TMPDIR");
   }
   ASSERT_EQ(output_.calls, 1);
-  EXPECT_TRUE(QDir(temp.path()).isEmpty());
+  EXPECT_TRUE(QDir(test_support::QtPath(temp)).isEmpty());
   EXPECT_EQ(F()->cieMode, 1);
   EXPECT_EQ(F()->cctChartMode, 1);
   EXPECT_EQ(F()->multiDataMode, 0);
@@ -566,8 +566,7 @@ TEST_F(ReportCommand, StatisticsOfRowsTwoToFiveOfTenMeterFiles) {
 TEST_F(ReportCommand, WholeRoadToPdf) {
   AddRows(4);
   Refresh();
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
+  test_support::TempFolder dir("print-report");
   auto type = [](TPrintForm& dialog, int row, const QString& text) {
     dialog.PrintGrid->EditCell(1, row);
     ASSERT_TRUE(dialog.PrintGrid->IsEditing());
@@ -593,7 +592,7 @@ TEST_F(ReportCommand, WholeRoadToPdf) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.r);
     Select(c.rows);
-    pdfPath_ = dir.filePath(QStringLiteral("report-%1.pdf").arg(c.r));
+    pdfPath_ = test_support::QtPath(dir, QStringLiteral("report-%1.pdf").arg(c.r));
     answer();
     F()->PrintReportClick();
     ASSERT_TRUE(QFile::exists(pdfPath_));

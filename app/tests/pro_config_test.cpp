@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "app/core/pro_config.h"
 #include "app/core/settings_file_read.h"
 #include "app/tests/pro_config_writer.h"
+#include "foundation/regular_file.h"
 #include "testing/entries_of_every_kind.h"
 #include "testing/temp_folder.h"
 #include "testing/unreadable_file.h"
@@ -141,16 +143,38 @@ TEST(SettingsFile, AnythingButARegularFileReadsAsMissing) {
 // A settings file that opens but fails while it is read is not taken for an empty or shortened
 // file: it reads as missing, and the settings keep their defaults.
 TEST(SettingsFile, AReadErrorReadsAsMissing) {
-  const fs::path unreadable = test_support::UnreadableKernelFile();
-  if (unreadable.empty()) GTEST_SKIP() << "this system has no file whose reads fail";
+  const test_support::UnreadableKernelFile unreadable = test_support::FindUnreadableKernelFile();
+  if (unreadable.path.empty()) GTEST_SKIP() << unreadable.whyNone;
   test_support::TempFolder temp("settings-read-error");
   const fs::path file = temp.Root() / "ConfigPro.dat";
-  fs::create_symlink(unreadable, file);
+  fs::create_symlink(unreadable.path, file);
 
   EXPECT_EQ(ReadSettingsFile(file, kProConfigBytes), std::nullopt);
   ProSettings settings{0, 1, 1, 1, 777};
   EXPECT_FALSE(ReadProConfig(file, &settings));
   EXPECT_EQ(settings.integrationTime, 777);
+}
+
+// The same on every machine, and for a settings file whose reads fail only after good bytes:
+// the bytes before the error are not taken for a shortened file.
+TEST(SettingsFile, AReadErrorAfterGoodBytesReadsAsMissing) {
+  const std::string bytes = EncodeProSettings({1, 1, 0, 1, 20});
+  struct Case {
+    const char* name;
+    std::string good;  // what the reads give before the error
+    int error;         // 0: the file reads whole
+    std::optional<std::string> read;
+  };
+  const Case cases[] = {
+      {"fails at once", "", EIO, std::nullopt},
+      {"fails after good bytes", bytes.substr(0, 3), EIO, std::nullopt},
+      {"reads whole", bytes, 0, bytes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegularFileReader file(bytes.size(), test_support::ReadsOf(c.good, c.error));
+    EXPECT_EQ(ReadSettingsFile(file, kProConfigBytes), c.read);
+  }
 }
 
 }  // namespace

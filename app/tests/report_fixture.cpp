@@ -1,11 +1,11 @@
 #include "app/tests/report_fixture.h"
+#include "testing/qt_temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <cstdlib>
 
 namespace report_test {
@@ -151,8 +151,8 @@ std::vector<PdfImage> PdfImages(const QString& pdf) {
 }
 
 QImage PdfPagePixels(const QString& pdf, int page) {
-  QTemporaryDir dir;
-  const QString prefix = dir.filePath("page");
+  test_support::TempFolder dir("report");
+  const QString prefix = test_support::QtPath(dir, "page");
   Run("pdftoppm", {"-r", "76.8", "-f", QString::number(page), "-l", QString::number(page), "-png",
                    "-singlefile", pdf, prefix});
   return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);

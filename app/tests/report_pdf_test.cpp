@@ -4,13 +4,13 @@
 
 #include <sys/resource.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +24,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/dialog_runner.h"
+#include "testing/qt_temp_folder.h"
 
 using namespace report_test;
 
@@ -57,7 +58,7 @@ std::vector<report::Page> OnePage(TReportForm& form) {
   return report::Paginate({&form.QuickRep1()});
 }
 
-QString WriteOnePage(const QTemporaryDir& dir, const QString& title, int rendering,
+QString WriteOnePage(const test_support::TempFolder& dir, const QString& title, int rendering,
                      bool withLogo = true) {
   TReportForm form;
   FillTexts(form, title);
@@ -66,7 +67,7 @@ QString WriteOnePage(const QTemporaryDir& dir, const QString& title, int renderi
   form.SetHeaderValues(HeaderValues());
   form.SetValues(ValueTexts(), IdentityMap());
   LoadPictures(form, MakePictures(), withLogo);
-  const QString path = dir.filePath(QStringLiteral("one-%1.pdf").arg(rendering));
+  const QString path = test_support::QtPath(dir, QStringLiteral("one-%1.pdf").arg(rendering));
   QString error;
   EXPECT_TRUE(report::WritePdf(OnePage(form), path, &error)) << error.toStdString();
   return path;
@@ -98,9 +99,9 @@ std::unique_ptr<TimeJob> MakeTimeJob(int rows, const std::vector<int>& selected)
   return job;
 }
 
-QString Write(const QTemporaryDir& dir, const std::vector<report::Page>& pages,
+QString Write(const test_support::TempFolder& dir, const std::vector<report::Page>& pages,
               const QString& name) {
-  const QString path = dir.filePath(name);
+  const QString path = test_support::QtPath(dir, name);
   QString error;
   EXPECT_TRUE(report::WritePdf(pages, path, &error)) << error.toStdString();
   return path;
@@ -120,7 +121,7 @@ bool HasWord(const QString& text, const QString& word) {
 }  // namespace
 
 TEST(OnePagePdf, PagesTextAndPictures) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("report-pdf");
   const QString path = WriteOnePage(dir, "Spectral Report", 0);
   EXPECT_EQ(PdfPageCount(path), 1);
   const QString text = PdfText(path);
@@ -154,14 +155,14 @@ TEST(OnePagePdf, PagesTextAndPictures) {
 }
 
 TEST(OnePagePdf, WithoutLogoNoLogoPicture) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("report-pdf");
   const QString path = WriteOnePage(dir, "Report", 0, false);
   EXPECT_EQ(CountImages(PdfImages(path), 0, 400, 100), 0);
   EXPECT_EQ(CountImages(PdfImages(path), 0, 320, 240), 1);
 }
 
 TEST(OnePagePdf, CqsGridAndSquareColours) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("report-pdf");
   for (int option : {1, 3}) {
     SCOPED_TRACE(option);
     const QString path = WriteOnePage(dir, "Report", option);
@@ -183,14 +184,14 @@ TEST(OnePagePdf, CqsGridAndSquareColours) {
 }
 
 TEST(OnePagePdf, TraditionalChineseTitle) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("report-pdf");
   const QString title = QString::fromUtf8("光譜量測報告");
   const QString path = WriteOnePage(dir, title, 0);
   EXPECT_TRUE(PdfText(path).contains(title));
 }
 
 TEST(OnePagePdf, HostileTextsAndPicturesStayInTheirBoxes) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("report-pdf");
   TReportForm form;
   FillTexts(form, "<b>bold</b> & <i>x</i>");
   form.headerNames[0] = QString(3000, QChar('W')) + "\nsecond line";
@@ -221,7 +222,7 @@ TEST(OnePagePdf, HostileTextsAndPicturesStayInTheirBoxes) {
 }
 
 TEST(TimeReportPdf, RowsTwoAndFiveOfSeven) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("report-pdf");
   auto job = MakeTimeJob(7, {1, 4});
   const QString path = Write(dir, job->pages, "time.pdf");
   EXPECT_EQ(PdfPageCount(path), 6);
@@ -277,7 +278,7 @@ TEST(TimeReportPdf, RowsTwoAndFiveOfSeven) {
 }
 
 TEST(TimeReportPdf, FortyRowsOverflowTheirPages) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("report-pdf");
   std::vector<int> all(40);
   for (int r = 0; r < 40; ++r) all[r] = r;
   auto job = MakeTimeJob(40, all);
@@ -308,7 +309,7 @@ TEST(TimeReportPdf, FortyRowsOverflowTheirPages) {
 // 104 rows: each group runs over four pages, and every page that holds rows of a group starts
 // with that group's column titles, under the table's title on the table's first page.
 TEST(TimeReportPdf, EveryPageOfAGroupStartsWithItsColumnTitles) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("report-pdf");
   constexpr int kRows = 104;
   std::vector<int> all(kRows);
   for (int r = 0; r < kRows; ++r) all[r] = r;
@@ -357,7 +358,7 @@ TEST(TimeReportPdf, EveryPageOfAGroupStartsWithItsColumnTitles) {
 }
 
 TEST(TimeReportPdf, HostileGridTexts) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("report-pdf");
   auto job = MakeTimeJob(3, {0, 1, 2});
   ReportGrid grid = MakeGrid(3);
   grid.rows[0][5] = QString(5000, QChar(0x6E2C)) + "\n<b>x</b>";
@@ -387,11 +388,11 @@ TEST(ReportOutputs, PreviewShowsEveryPage) {
 }
 
 TEST(ReportOutputs, PrinterPageRange) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("report-pdf");
   auto job = MakeTimeJob(7, {1, 4});
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  const QString path = dir.filePath("range.pdf");
+  const QString path = test_support::QtPath(dir, "range.pdf");
   printer.setOutputFileName(path);
   printer.setPrintRange(QPrinter::PageRange);
   printer.setFromTo(2, 3);
@@ -402,7 +403,7 @@ TEST(ReportOutputs, PrinterPageRange) {
   EXPECT_FALSE(PdfText(path, 2).contains("Table Title"));
 
   // Two copies of the range on a printer that cannot copy by itself (a PDF file).
-  const QString copies = dir.filePath("copies.pdf");
+  const QString copies = test_support::QtPath(dir, "copies.pdf");
   printer.setOutputFileName(copies);
   printer.setCopyCount(2);
   printer.setCollateCopies(true);
@@ -430,9 +431,9 @@ TEST(ReportOutputs, PageSequenceFollowsCopiesCollationAndOrder) {
 }
 
 TEST(ReportOutputs, PrintedPdfFollowsCollationAndReverseOrder) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("report-pdf");
   auto job = MakeTimeJob(7, {1, 4});
-  const QString path = dir.filePath("reverse.pdf");
+  const QString path = test_support::QtPath(dir, "reverse.pdf");
   ui::PushModalScript([&path](QDialog& dialog) {
     QPrinter& printer = *static_cast<QPrintDialog&>(dialog).printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -459,21 +460,21 @@ TEST(ReportOutputs, PrintedPdfFollowsCollationAndReverseOrder) {
 // file size limit below the report's size: writes past it fail as on a full disk, with their own
 // reason, "File too large".
 TEST(ReportOutputs, APdfThatCannotBeWrittenWholeIsNotLeftAndIsReported) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("report-pdf");
   auto job = MakeTimeJob(7, {1, 4});
-  const QString whole = dir.filePath("whole.pdf");
+  const QString whole = test_support::QtPath(dir, "whole.pdf");
   QString error;
   ASSERT_TRUE(report::WritePdf(job->pages, whole, &error)) << error.toStdString();
   // Half the report fits: the write stops in the middle, as on a disk that fills up.
   const auto limit = static_cast<rlim_t>(QFileInfo(whole).size() / 2);
   ASSERT_GT(limit, 4096u);
 
-  const QString path = dir.filePath("full.pdf");
+  const QString path = test_support::QtPath(dir, "full.pdf");
   QFile earlier(path);
   ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
   earlier.write("an earlier report");
   earlier.close();
-  const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+  const QStringList before = QDir(test_support::QtPath(dir)).entryList(QDir::Files);
 
   struct rlimit saved {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -505,18 +506,20 @@ TEST(ReportOutputs, APdfThatCannotBeWrittenWholeIsNotLeftAndIsReported) {
   EXPECT_EQ(boxText.toStdString(), told);
   ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
   EXPECT_EQ(earlier.readAll(), QByteArray("an earlier report"));
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);  // no part of a file left
+  EXPECT_EQ(QDir(test_support::QtPath(dir)).entryList(QDir::Files),
+            before);  // no part of a file left
 
   // A folder that is not there: refused at once, and reported with its reason.
   error.clear();
-  EXPECT_FALSE(report::WritePdf(job->pages, dir.filePath("missing/report.pdf"), &error));
+  EXPECT_FALSE(
+      report::WritePdf(job->pages, test_support::QtPath(dir, "missing/report.pdf"), &error));
   EXPECT_TRUE(error.endsWith(QString::fromLocal8Bit(std::strerror(ENOENT)))) << error.toStdString();
 }
 
 TEST(ReportOutputs, PrintDialogPrintsTheChosenRange) {
-  QTemporaryDir dir;
+  test_support::TempFolder dir("report-pdf");
   auto job = MakeTimeJob(7, {1, 4});
-  const QString path = dir.filePath("dialog.pdf");
+  const QString path = test_support::QtPath(dir, "dialog.pdf");
   ui::PushModalScript([&path](QDialog& dialog) {
     auto& print = static_cast<QPrintDialog&>(dialog);
     print.printer()->setOutputFormat(QPrinter::PdfFormat);

@@ -4,8 +4,11 @@
 // window applied.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QSize>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "testing/temp_folder.h"
@@ -55,6 +58,23 @@ class StartedProgram {
  private:
   test_support::TempFolder folder_{"dovo-started-program"};
   bool chosen_ = false;
+};
+
+// A test of the program started on its case's screen in its case's language, the window then
+// restored to the case's size (an empty size leaves it as the start-up gave it). A case has the
+// members screen, window and language.
+template <typename Case>
+class StartedProgramTest : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    const Case& c = this->GetParam();
+    program_.emplace(c.screen, c.language);
+    ASSERT_TRUE(program_->LanguageChosen()) << c.language;
+    StartedProgram::RestoreTo(c.window);
+  }
+  void TearDown() override { program_.reset(); }
+
+  std::optional<StartedProgram> program_;
 };
 
 }  // namespace app_test

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -81,16 +82,7 @@ void ExpectOnWindow(const QWidget* w, const std::string& what) {
       << " outside the window of " << HistoryForm->width() << "x" << HistoryForm->height();
 }
 
-class WindowFit : public ::testing::TestWithParam<FitCase> {
- protected:
-  void SetUp() override {
-    program_.emplace(GetParam().screen, GetParam().language);
-    ASSERT_TRUE(program_->LanguageChosen()) << GetParam().language;
-    StartedProgram::RestoreTo(GetParam().window);
-  }
-  void TearDown() override { program_.reset(); }
-  std::optional<StartedProgram> program_;
-};
+class WindowFit : public app_test::StartedProgramTest<FitCase> {};
 
 TEST_P(WindowFit, ToolButtonsStayOnTheWindowWithoutOverlapping) {
   std::vector<QRect> taken;
@@ -693,8 +685,7 @@ class LongListBox : public ::testing::TestWithParam<QSize> {
   static void ExpectCountOfTheRest(const QString& shown, int wholeLines) {
     const QStringList lines = shown.split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines.back(),
-              QStringLiteral("\u2026 and %1 more lines").arg(wholeLines - (lines.size() - 1)));
+    EXPECT_EQ(lines.back(), QStringLiteral("\u2026 (+%1)").arg(wholeLines - (lines.size() - 1)));
   }
 
   std::optional<StartedProgram> program_;
@@ -763,6 +754,46 @@ TEST_P(LongListBox, TheProgramsMessageBoxKeepsItsButtonAndCountsWhatItCannotShow
   ui::RunModal(*MessageForm);
   EXPECT_TRUE(shown);
   EXPECT_EQ(MessageForm->GetResult(), 1);
+}
+
+// The program's own message box shows the language file's notices: in every language a notice
+// longer than the box ends in a count of the lines left out that needs no language, so a box in
+// Chinese does not end in English.
+TEST(LongNoticeBox, EndsInACountThatNeedsNoLanguage) {
+  struct Case {
+    const char* language;
+    QString notice;  // the folder picker's notice, as the language file says it
+  };
+  const Case cases[] = {
+      {kEnglish, QStringLiteral("No file or folder is ticked.")},
+      {kTraditionalChinese, QStringLiteral("未勾選任何檔案或資料夾。")},
+      {kSimplifiedChinese, QStringLiteral("未勾选任何文件或文件夹。")},
+  };
+  constexpr int kLines = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    StartedProgram program(QSize(800, 600), c.language);
+    ASSERT_TRUE(program.LanguageChosen());
+    ASSERT_EQ(FolderSelect->nothingTickedText, c.notice);
+    QStringList body;
+    for (int i = 0; i < kLines; ++i) body << FolderSelect->nothingTickedText;
+    MessageForm->SetMessage(body.join(QLatin1Char('\n')), FolderSelect->windowTitle(),
+                            FolderSelect->enterTitle, QString());
+    QStringList shown;
+    ui::PushModalScript([&](QDialog&) {
+      QCoreApplication::processEvents();
+      shown = MessageForm->messageLabel->text().split(QLatin1Char('\n'));
+      MessageForm->button1->titleLabel()->Click();
+    });
+    ui::RunModal(*MessageForm);
+    ASSERT_GE(shown.size(), 2);
+    const QString count = shown.takeLast();
+    EXPECT_EQ(shown, QStringList(shown.size(), c.notice));
+    EXPECT_EQ(count.toStdString(),
+              QStringLiteral("\u2026 (+%1)").arg(kLines - shown.size()).toStdString());
+    EXPECT_TRUE(std::none_of(count.begin(), count.end(), [](QChar ch) { return ch.isLetter(); }))
+        << count.toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LongListBox, ::testing::Values(QSize(1366, 768), QSize(800, 600)),

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
-#include <QTemporaryDir>
 
 #include "components/TCommonBar.h"
 #include "platform/chart/tchart.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/speed_button.h"
+#include "testing/qt_temp_folder.h"
 
 namespace {
 
@@ -165,6 +168,48 @@ TEST_F(CommonBar, ButtonsFollowEveryWidthTheBarTakes) {
   }
 }
 
+// The title keeps to the room left of the shown buttons at every width the bar takes; where
+// that room is narrower than the title, the title is shortened rather than drawn under a button.
+TEST_F(CommonBar, TheTitleKeepsLeftOfTheButtonsAtEveryWidth) {
+  const QString whole = QStringLiteral("TM30-18");
+  Page page(4);
+  page.bar->SetShowBtnImage({Picture(11), Picture(12), Picture(13), Picture(14)}, 75, 38, 2);
+  page.bar->SetShowMode(true, true, true, false);
+  page.bar->SetTitle(whole);
+  page.bar->SetSpeedBtnPos();
+  const QLabel* title = page.bar->TitleLabel();
+  const QFontMetrics metrics(title->font());
+  // Wide, just too narrow, far too narrow, and wide again.
+  for (int width : {600, 340, 310, 280, 600}) {
+    SCOPED_TRACE(width);
+    ui::SetWidth(page.chartPanel, width);
+    ASSERT_EQ(page.bar->width(), width);
+    const int leftmost = page.bar->ViewButton(0)->x();
+    EXPECT_LE(title->geometry().right() + 1, leftmost);
+    EXPECT_EQ(title->height(), page.bar->height());
+    const int room = leftmost - title->x();
+    EXPECT_LE(metrics.horizontalAdvance(title->text()), room);
+    if (metrics.horizontalAdvance(whole) <= room) {
+      EXPECT_EQ(title->text(), whole);
+    } else {
+      EXPECT_NE(title->text(), whole);
+    }
+  }
+}
+
+// Laid out again, for another scale or theme, each view button keeps the picture of its state:
+// the chosen view stays marked.
+TEST_F(CommonBar, ViewButtonsKeepTheirMarksWhenTheBarIsLaidOutAgain) {
+  Page page(4);
+  page.bar->SetShowBtnImage({Picture(11), Picture(12), Picture(13), Picture(14)}, 75, 38, 2);
+  page.bar->SetShowBtnStatus(false, true, false, false);
+  const TImageList again = {Picture(31), Picture(32), Picture(33), Picture(34)};
+  page.bar->SetBtnImage(Pictures());
+  page.bar->SetShowBtnImage(again, 75, 38, 2);
+  EXPECT_TRUE(Shows(page.bar->ViewButton(0), again[0]));
+  EXPECT_TRUE(Shows(page.bar->ViewButton(1), again[3]));
+}
+
 TEST_F(CommonBar, ViewButtonStatusPicksOnOrOffPictureWithinEachGroup) {
   Page page(2);
   TImageList g1 = {Picture(11), Picture(12), Picture(13), Picture(14)};
@@ -246,9 +291,9 @@ TEST_F(CommonBar, ZoomMovesTheChartToTheWholeWindowAndBack) {
 
 TEST_F(CommonBar, CancelledSaveWritesNothingAndLeavesThePointerOff) {
   Page page(3);
-  QTemporaryDir dir;
+  test_support::TempFolder dir("common-bar");
   const QString before = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  ASSERT_TRUE(QDir::setCurrent(test_support::QtPath(dir)));
   ui::FileRequest seen;
   ui::PushFileScript([&](const ui::FileRequest& r) {
     seen = r;
@@ -258,7 +303,7 @@ TEST_F(CommonBar, CancelledSaveWritesNothingAndLeavesThePointerOff) {
   EXPECT_EQ(seen.kind, ui::FileRequest::Save);
   EXPECT_EQ(seen.defaultSuffix, "bmp");
   EXPECT_EQ(seen.filter, "Bitmap Files (*.bmp)|*.bmp|");
-  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(test_support::QtPath(dir)).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(page.bar->PointerState(), 0);
   EXPECT_TRUE(Shows(page.bar->PointerButton(), page.bar->ButtonPicture(6)));
   EXPECT_TRUE(Shows(page.bar->SaveButton(), page.bar->ButtonPicture(2)));
@@ -267,11 +312,11 @@ TEST_F(CommonBar, CancelledSaveWritesNothingAndLeavesThePointerOff) {
 
 TEST_F(CommonBar, SaveWritesTheChartToTheChosenFileOnly) {
   Page page(0);
-  QTemporaryDir dir;
+  test_support::TempFolder dir("common-bar");
   const QString before = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  ASSERT_TRUE(QDir::setCurrent(test_support::QtPath(dir)));
   page.bar->PointerButton()->click();  // pointer on
-  const QString target = dir.filePath("chart.bmp");
+  const QString target = test_support::QtPath(dir, "chart.bmp");
   QFile old(target);
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("old");
@@ -281,7 +326,7 @@ TEST_F(CommonBar, SaveWritesTheChartToTheChosenFileOnly) {
   QImage saved(target, "BMP");
   ASSERT_FALSE(saved.isNull());
   EXPECT_EQ(saved.size(), page.chart->size());
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"chart.bmp"});
+  EXPECT_EQ(QDir(test_support::QtPath(dir)).entryList(QDir::Files), QStringList{"chart.bmp"});
   // The pointer state comes back; its button keeps the off picture.
   EXPECT_EQ(page.bar->PointerState(), 1);
   EXPECT_TRUE(Shows(page.bar->PointerButton(), page.bar->ButtonPicture(6)));
@@ -290,8 +335,9 @@ TEST_F(CommonBar, SaveWritesTheChartToTheChosenFileOnly) {
 
 TEST_F(CommonBar, AFailedSaveIsReported) {
   Page page(0);
-  QTemporaryDir dir;
-  ui::PushFileScript([&](const ui::FileRequest&) { return dir.filePath("missing/chart.bmp"); });
+  test_support::TempFolder dir("common-bar");
+  ui::PushFileScript(
+      [&](const ui::FileRequest&) { return test_support::QtPath(dir, "missing/chart.bmp"); });
   QString text;
   ui::PushModalScript([&](QDialog& d) {
     text = dynamic_cast<QMessageBox&>(d).text();

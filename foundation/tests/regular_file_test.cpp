@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -78,9 +79,9 @@ TEST(RegularFile, AFileLongerThanItsSizeSaidIsReadToItsEndWithinTheCap) {
 // A file that opens as a regular file with bytes to read and then fails to give them: the step
 // read says so, and the whole-file read refuses it as a file that cannot be opened.
 TEST(RegularFile, AReadErrorAfterAGoodOpenIsTold) {
-  const fs::path unreadable = test_support::UnreadableKernelFile();
-  if (unreadable.empty()) GTEST_SKIP() << "this system has no file whose reads fail";
-  RegularFileReader reader(unreadable);
+  const test_support::UnreadableKernelFile unreadable = test_support::FindUnreadableKernelFile();
+  if (unreadable.path.empty()) GTEST_SKIP() << unreadable.whyNone;
+  RegularFileReader reader(unreadable.path);
   ASSERT_TRUE(reader.IsOpen());
   ASSERT_GT(reader.Size(), 0u);
   std::string text = "before";
@@ -88,7 +89,44 @@ TEST(RegularFile, AReadErrorAfterAGoodOpenIsTold) {
   EXPECT_EQ(text, "before");
 
   std::string bytes = "before";
-  EXPECT_EQ(ReadRegularFile(unreadable.c_str(), 64 * 1024, &bytes), RegularFileError::kCannotOpen);
+  EXPECT_EQ(ReadRegularFile(unreadable.path.c_str(), 64 * 1024, &bytes),
+            RegularFileError::kCannotOpen);
+}
+
+// The same on every machine, through the reader's own read step, and also for a file whose reads
+// fail only after good bytes: the step read gives the bytes before the error and says it failed,
+// and the whole-file read refuses the file rather than take those bytes for it.
+TEST(RegularFile, AReadErrorAfterGoodBytesIsToldOnEveryMachine) {
+  struct Case {
+    const char* name;
+    std::string good;  // what the reads give before the error
+    int error;         // 0: the end of the file
+    bool appended;
+    std::optional<RegularFileError> whole;
+  };
+  const Case cases[] = {
+      {"reads fail at once", "", EIO, false, RegularFileError::kCannotOpen},
+      {"reads fail after good bytes", "0123456789", EIO, false, RegularFileError::kCannotOpen},
+      {"invalid argument after good bytes", "0123456789", EINVAL, false,
+       RegularFileError::kCannotOpen},
+      {"the file reads whole", "0123456789", 0, true, std::nullopt},
+  };
+  constexpr std::size_t kSize = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegularFileReader reader(kSize, test_support::ReadsOf(c.good, c.error));
+    ASSERT_TRUE(reader.IsOpen());
+    std::string text = "before";
+    EXPECT_EQ(reader.Append(kSize, &text), c.appended);
+    EXPECT_EQ(text, "before" + c.good);
+
+    RegularFileReader whole(kSize, test_support::ReadsOf(c.good, c.error));
+    std::string bytes = "before";
+    EXPECT_EQ(ReadRegularFile(whole, 64 * 1024, &bytes), c.whole);
+    if (!c.whole) {
+      EXPECT_EQ(bytes, c.good);
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/layout_metrics.h"
 #include "app/core/option_config.h"
 #include "app/core/program_paths.h"
 #include "app/device/ProSetting.h"
@@ -669,7 +670,7 @@ TEST_F(FormTexts, EnglishTargets) {
   EXPECT_EQ(HistoryForm->enterText, "OK");
   EXPECT_EQ(HistoryForm->flickerOutRangeMsgText, en(L"FlickerOutRangeMsg"));
   EXPECT_EQ(HistoryForm->CIEChartPanel->width(),
-            static_cast<int>(HistoryForm->CIEChartPanel->height() * 0.75));
+            layout::CieNarrowedWidth(HistoryForm->CIEChartPanel->height()));
   EXPECT_EQ(HistoryForm->msgDeviceNoCtrlText, en(L"MsgDeviceNoCtrl"));
   EXPECT_EQ(HistoryForm->msgTableFullText, en(L"MsgTableFull"));
   EXPECT_EQ(HistoryForm->exportFolderText, en(L"MsgExportFolder"));

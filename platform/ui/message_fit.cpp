@@ -109,8 +109,10 @@ QString FirstLinesAndCountOfRest(const QString& text, int kept) {
   kept = std::max(kept, 1);
   if (lines.size() <= kept + 1) return text;
   const qsizetype rest = lines.size() - kept;
+  // An ellipsis and the count read the same in every language a box is shown in, so a box in
+  // any language ends in no other.
   return QStringList(lines.mid(0, kept)).join(kLineBreak) + kLineBreak +
-         QStringLiteral("\u2026 and %1 more lines").arg(rest);
+         QStringLiteral("\u2026 (+%1)").arg(rest);
 }
 
 QString TextWithinHeight(const QString& text, const QFont& font, int width, bool wrap, int height) {

@@ -1,8 +1,8 @@
 // Message boxes whose text may be longer than the room they have: a list of files, an error
 // holding a long path. A line naming a file in a folder too long for the box keeps the file's
 // name and shortens the folder in its middle; a text with more lines than fit keeps its first
-// lines and ends in a line that counts the lines left out, so the box and its buttons stay on the
-// screen whatever it says.
+// lines and ends in a line that counts the lines left out ("… (+12)", the same in every
+// language), so the box and its buttons stay on the screen whatever it says.
 #pragma once
 
 #include <QMessageBox>

@@ -4,12 +4,19 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
+#include "platform/ui/colour.h"
+#include "platform/ui/theme_colour.h"
+
 namespace {
 
-constexpr char kErrorPage[] =
-    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Map</title></head>"
-    "<body style=\"background:#262523;color:#c0c0c0;font-family:sans-serif\">"
-    "<p>The map page cannot be shown.</p></body></html>";
+// On the theme's dark colour, as the map pages and the panels around the view.
+QString ErrorPage() {
+  return QStringLiteral(
+             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Map</title></head>"
+             "<body style=\"background:%1;color:#c0c0c0;font-family:sans-serif\">"
+             "<p>The map page cannot be shown.</p></body></html>")
+      .arg(ui::ToQColor(kThemeDark).name());
+}
 
 }  // namespace
 
@@ -31,7 +38,7 @@ void WebEngineMapView::Navigate(const QString& path) {
   if (IsLoadableMapPage(path)) {
     load(QUrl::fromLocalFile(path));
   } else {
-    setHtml(QString::fromLatin1(kErrorPage));
+    setHtml(ErrorPage());
   }
 }
 

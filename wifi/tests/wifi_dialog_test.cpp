@@ -23,14 +23,18 @@
 #include <thread>
 
 #include "components/TCustBtn.h"
+#include "platform/ui/colour.h"
 #include "platform/ui/dialog_runner.h"
 #include "platform/ui/image.h"
+#include "platform/ui/theme_colour.h"
 #include "platform/ui/timer.h"
 #include "testing/scoped_environment_variable.h"
+#include "testing/temp_folder.h"
 #include "wifi/log_budget.h"
 #include "wifi/tests/loopback.h"
 #include "wifi/tests/test_phone.h"
 #include "wifi/tests/transfer_builder.h"
+#include "wifi/wifi_pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -66,10 +70,6 @@ const std::string kReplyMissed("\x81\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00", 1
 class WifiDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("wifi_dialog_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(root_);
     form_ = std::make_unique<TWifiForm>();
     form_->server->SetAcceptWait(1);
     // The tests drive every poll themselves.
@@ -82,7 +82,6 @@ class WifiDialog : public ::testing::Test {
     form_.reset();
     home_.reset();
     ui::ClearScripts();
-    fs::remove_all(root_);
   }
 
   // The log as shown, after the lines queued by the server's threads have arrived.
@@ -142,7 +141,8 @@ class WifiDialog : public ::testing::Test {
   }
   void Stop() { form_->buttons[3]->titleLabel()->Click(); }
 
-  fs::path root_;
+  test_support::TempFolder folder_{"wifi-dialog"};
+  const fs::path root_ = folder_.Root();
   int freshFolders_ = 0;
   int port_ = 0;
   std::unique_ptr<HomeAt> home_;
@@ -801,6 +801,14 @@ TEST_F(WifiDialog, DestroyingTheDialogDuringATransferEndsIt) {
   phone.Send(TransferBuilder().TotalTrial(1).FolderName(u"P").bytes());
   form_.reset();
   EXPECT_TRUE(phone.ClosedByServer());
+}
+
+// The dialog's background ends at the bottom in the dark colour of the program's other panels.
+TEST(WifiPictures, TheBackgroundEndsInTheThemeDark) {
+  constexpr int kWidth = 40;
+  constexpr int kHeight = 300;
+  const QImage background = wifi_pictures::Background(kWidth, kHeight).toImage();
+  EXPECT_EQ(background.pixelColor(kWidth / 2, kHeight - 1), ui::ToQColor(kThemeDark));
 }
 
 }  // namespace

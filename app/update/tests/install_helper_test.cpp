@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -28,6 +27,7 @@
 #include "app/update/install.h"
 #include "app/update/install_helper.h"
 #include "app/update/tests/update_fixture.h"
+#include "testing/qt_temp_folder.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ class InstallHelper : public update_test::UpdateFixture {
     ASSERT_TRUE(QDir().mkpath(ProgramFolder()));
     settings.workFolderParent = ProgramFolder();
     // The caller reaches the user's folder and the build folder the links point into.
-    for (const QString& folder : {work.path(), UserFolder(), BuildFolder()}) {
+    for (const QString& folder : {test_support::QtPath(work), UserFolder(), BuildFolder()}) {
       ChangeMode(folder, kOpenFolder);
     }
     newer = BuildPackage(BuildFolder(), "orvilux", "1.1.0");
@@ -152,10 +152,10 @@ class InstallHelper : public update_test::UpdateFixture {
     };
   }
 
-  QString UserFolder() const { return work.path() + "/user"; }
-  QString RootFolder() const { return work.path() + "/root"; }
-  QString BuildFolder() const { return work.path() + "/build"; }
-  QString ProgramFolder() const { return work.path() + "/program"; }
+  QString UserFolder() const { return test_support::QtPath(work) + "/user"; }
+  QString RootFolder() const { return test_support::QtPath(work) + "/root"; }
+  QString BuildFolder() const { return test_support::QtPath(work) + "/build"; }
+  QString ProgramFolder() const { return test_support::QtPath(work) + "/program"; }
   QString PackagePath() const { return UserFolder() + "/OrviluxSetup.deb"; }
   QString SignaturePath() const { return UserFolder() + "/OrviluxSetup.deb.sig"; }
 
@@ -343,14 +343,14 @@ TEST_F(InstallHelper, FailingPackageToolAndUnusableFolderAreInstallFailures) {
   EXPECT_EQ(helperInstalls.size(), 1u);
   EXPECT_TRUE(RootFolderEmpty());
 
-  steps.folderParent = (work.path() + "/missing").toStdString();
+  steps.folderParent = (test_support::QtPath(work) + "/missing").toStdString();
   EXPECT_EQ(Run(), HelperExit::CopyFailed);
   EXPECT_EQ(helperInstalls.size(), 1u);
 }
 
 // The installed helper, as pkexec starts it: two paths, and the caller's uid in PKEXEC_UID.
 TEST_F(InstallHelper, InstalledHelperTakesTwoPathsFromACallerNamedByPkexec) {
-  const QString missing = work.path() + "/missing";
+  const QString missing = test_support::QtPath(work) + "/missing";
   const QStringList twoPaths{missing + ".deb", missing + ".sig"};
   struct Case {
     QStringList arguments;

@@ -5,13 +5,14 @@
 #include <sodium.h>
 
 #include <QDir>
-#include <QTemporaryDir>
+#include <QFile>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/update/settings.h"
 #include "app/update/tests/https_test_server.h"
+#include "testing/qt_temp_folder.h"
 
 namespace update_test {
 
@@ -50,7 +51,6 @@ class UpdateFixture : public ::testing::Test {
   }
 
   void SetUp() override {
-    ASSERT_TRUE(work.isValid());
     server = std::make_unique<testing_https::Server>(ServerIdentity());
     settings.baseUrl = server->BaseUrl() + "/software/linux";
     settings.publicKey = keys.publicKey;
@@ -58,7 +58,7 @@ class UpdateFixture : public ::testing::Test {
     settings.connectTimeout = std::chrono::seconds(5);
     settings.versionTimeout = std::chrono::seconds(5);
     settings.stallTimeout = std::chrono::seconds(5);
-    settings.workFolderParent = work.path();
+    settings.workFolderParent = test_support::QtPath(work);
     settings.runInstaller = [this](const QString& program, const QStringList& arguments) {
       InstallerCall call{program, arguments, {}, {}};
       QFile file(arguments.value(kPackageArgument));
@@ -85,12 +85,12 @@ class UpdateFixture : public ::testing::Test {
   }
   // Nothing downloaded stays behind.
   bool WorkFolderEmpty() const {
-    return QDir(work.path())
+    return QDir(test_support::QtPath(work))
         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
         .isEmpty();
   }
 
-  QTemporaryDir work;
+  test_support::TempFolder work{"update"};
   std::unique_ptr<testing_https::Server> server;
   KeyPair keys;
   update::Settings settings;

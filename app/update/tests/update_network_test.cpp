@@ -1,14 +1,16 @@
 // The version check and the signed download against a loopback HTTPS server.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <atomic>
 
 #include "app/update/check.h"
 #include "app/update/install.h"
 #include "app/update/tests/update_fixture.h"
 #include "app/update/version.h"
+#include "testing/qt_temp_folder.h"
 
 namespace {
 
@@ -157,7 +159,7 @@ TEST_F(UpdateNetwork, GoodPackageReachesTheInstallHelperByItsPaths) {
   EXPECT_EQ(installs[0].arguments[0], "/opt/orvilux/orvilux-update-install");
   const QString path = installs[0].arguments[kPackageArgument];
   EXPECT_TRUE(QDir::isAbsolutePath(path));
-  EXPECT_TRUE(path.startsWith(work.path() + "/")) << path.toStdString();
+  EXPECT_TRUE(path.startsWith(test_support::QtPath(work) + "/")) << path.toStdString();
   EXPECT_TRUE(path.endsWith("/OrviluxSetup.deb"));
   EXPECT_EQ(installs[0].arguments[kSignatureArgument], path + ".sig");
   EXPECT_EQ(installs[0].fileContent.toStdString(), package);
@@ -195,10 +197,10 @@ TEST_F(UpdateNetwork, HelperExitCodesGiveTheCheckMessages) {
 
 TEST_F(UpdateNetwork, PackageSignedWithOpensslCommandLine) {
   // The way releases are signed: an Ed25519 key from openssl, a raw signature over the file.
-  QTemporaryDir keyFolder;
-  const QString keyPath = keyFolder.filePath("release.pem");
-  const QString packagePath = keyFolder.filePath("OrviluxSetup.deb");
-  const QString signaturePath = keyFolder.filePath("OrviluxSetup.deb.sig");
+  test_support::TempFolder keyFolder("update-network");
+  const QString keyPath = test_support::QtPath(keyFolder, "release.pem");
+  const QString packagePath = test_support::QtPath(keyFolder, "OrviluxSetup.deb");
+  const QString signaturePath = test_support::QtPath(keyFolder, "OrviluxSetup.deb.sig");
   QFile packageFile(packagePath);
   ASSERT_TRUE(packageFile.open(QIODevice::WriteOnly));
   packageFile.write(package.data(), static_cast<qint64>(package.size()));
@@ -282,7 +284,7 @@ TEST_F(UpdateNetwork, PackageToolFailureIsReportedAndCleanedUp) {
   settings.runInstaller = {};
   ServePackage(package, keys.Sign(package));
   const QByteArray path = qgetenv("PATH");
-  qputenv("PATH", work.path().toUtf8());
+  qputenv("PATH", test_support::QtPath(work).toUtf8());
   EXPECT_EQ(Install(), InstallResult::InstallFailed);
   qputenv("PATH", path);
   EXPECT_TRUE(WorkFolderEmpty());

@@ -9,7 +9,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <filesystem>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "components/TCustBtn.h"
 #include "platform/ui/click_label.h"
 #include "platform/ui/dialog_runner.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -61,9 +61,8 @@ class UpdateWindow : public update_test::UpdateFixture {
     UpdateFixture::SetUp();
     // The main window reads and writes its settings files (Setting.dat) in a folder of the
     // test's own, not beside the test binary.
-    ASSERT_TRUE(settingsFolder.isValid());
-    SetProgramFolderForTest(std::filesystem::path(settingsFolder.path().toStdString()));
-    SetUserConfigFolderForTest(std::filesystem::path(settingsFolder.path().toStdString()) / "user");
+    SetProgramFolderForTest(settingsFolder.Root());
+    SetUserConfigFolderForTest(settingsFolder.Root() / "user");
     CreateForm(HistoryForm);
     F()->enterText = "OK";
     F()->cancelText = "Cancel";
@@ -104,7 +103,7 @@ class UpdateWindow : public update_test::UpdateFixture {
     return boxes;
   }
 
-  QTemporaryDir settingsFolder;
+  test_support::TempFolder settingsFolder{"update-window"};
 };
 
 TEST_F(UpdateWindow, CheckTellsWhatTheServerSaid) {

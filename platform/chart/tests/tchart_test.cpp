@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <cmath>
 #include <vector>
 
 #include "platform/chart/chart_colour.h"
+#include "testing/qt_temp_folder.h"
 
 namespace chart {
 namespace {
@@ -271,14 +271,13 @@ TEST_F(PlainChart, MouseMoveAndResizeReachTheOwner) {
 }
 
 TEST_F(PlainChart, SavesABitmapOfItsSize) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath("tmp.bmp");
+  test_support::TempFolder dir("tchart");
+  const QString path = test_support::QtPath(dir, "tmp.bmp");
   ASSERT_TRUE(chart.SaveToBitmapFile(path));
   QImage saved(path, "BMP");
   EXPECT_EQ(saved.size(), QSize(400, 300));
   EXPECT_EQ(PixelAt(saved, 1, 1), kGrey);
-  EXPECT_FALSE(chart.SaveToBitmapFile(dir.filePath("missing/folder/tmp.bmp")));
+  EXPECT_FALSE(chart.SaveToBitmapFile(test_support::QtPath(dir, "missing/folder/tmp.bmp")));
 }
 
 TEST_F(PlainChart, DegenerateInputDrawsWithoutTrouble) {
@@ -399,8 +398,8 @@ TEST(HiddenChart, ReportsASizeChangeBeforeItIsDrawn) {
   chart.RenderImage(chart.size());
   EXPECT_EQ(widths, std::vector<int>{500});
   chart.resize(520, 300);
-  QTemporaryDir dir;
-  ASSERT_TRUE(chart.SaveToBitmapFile(dir.filePath("chart.bmp")));
+  test_support::TempFolder dir("tchart");
+  ASSERT_TRUE(chart.SaveToBitmapFile(test_support::QtPath(dir, "chart.bmp")));
   EXPECT_EQ(widths, (std::vector<int>{500, 520}));
   chart.resize(540, 300);
   chart.SyncResize();

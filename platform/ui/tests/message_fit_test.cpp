@@ -30,14 +30,14 @@ TEST(MessageFit, FirstLinesEndInACountOfTheRest) {
     int lines, kept;
     QString shown;
   } const cases[] = {
-      {5, 2, QStringLiteral("line 1\nline 2\n\u2026 and 3 more lines")},
-      {5, 3, QStringLiteral("line 1\nline 2\nline 3\n\u2026 and 2 more lines")},
+      {5, 2, QStringLiteral("line 1\nline 2\n\u2026 (+3)")},
+      {5, 3, QStringLiteral("line 1\nline 2\nline 3\n\u2026 (+2)")},
       // A count would only take the last line's place.
       {5, 4, Lines(5)},
       {5, 9, Lines(5)},
       {1, 1, Lines(1)},
       // At least the first line stays.
-      {5, 0, QStringLiteral("line 1\n\u2026 and 4 more lines")},
+      {5, 0, QStringLiteral("line 1\n\u2026 (+4)")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.lines << " lines, " << c.kept << " kept");
@@ -65,7 +65,7 @@ TEST(MessageFit, TextWithinHeightKeepsTheMostLinesThatFit) {
     const QString shown = TextWithinHeight(whole, font, width, wrap, room);
     const QStringList lines = shown.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 10);
-    EXPECT_EQ(lines.back(), QStringLiteral("\u2026 and 91 more lines"));
+    EXPECT_EQ(lines.back(), QStringLiteral("\u2026 (+91)"));
     EXPECT_LE(height(shown, wrap), room);
     EXPECT_GT(height(FirstLinesAndCountOfRest(whole, 10), wrap), room);
     // A text that fits is left as it is.
@@ -73,7 +73,7 @@ TEST(MessageFit, TextWithinHeightKeepsTheMostLinesThatFit) {
   }
   // Not even one line with the count fits: the first line and the count are shown all the same.
   EXPECT_EQ(TextWithinHeight(Lines(100), font, width, false, 1),
-            QStringLiteral("line 1\n\u2026 and 99 more lines"));
+            QStringLiteral("line 1\n\u2026 (+99)"));
 }
 
 bool HasLoneSurrogate(const QString& text) {
@@ -201,8 +201,7 @@ TEST(MessageFit, TheErrorBoxStaysOnTheScreen) {
           return;
         }
         ASSERT_GE(lines.size(), 2);
-        const QString rest =
-            QStringLiteral("\u2026 and %1 more lines").arg(count - lines.size() + 1);
+        const QString rest = QStringLiteral("\u2026 (+%1)").arg(count - lines.size() + 1);
         EXPECT_EQ(lines.back(), rest);
         EXPECT_EQ(lines.front(), QStringLiteral("line 1"));
       });

@@ -1,16 +1,14 @@
 // Entry of the test binaries that need a real window manager: the binary starts an X display of
 // the screen size in DOVO_TEST_SCREEN (such as "800x600") with openbox on it, and runs its one
-// application object there on the xcb platform; otherwise as the form-layer test binaries.
+// application object there on the xcb platform; otherwise as the form-layer test binaries. The
+// display goes when main returns, after the application object.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/ui/application.h"
-#include "platform/ui/dialog_runner.h"
-#include "testing/other_threads_ended.h"
-#include "testing/private_config_folder.h"
+#include "platform/ui/tests/gui_test_run.h"
 #include "testing/window_manager_display.h"
 
 namespace {
@@ -34,26 +32,15 @@ int main(int argc, char** argv) {
       return RUN_ALL_TESTS();
     }
   }
-  int result = 0;
-  {
-    const test_support::WindowManagerDisplay display(width, height);
-    if (!display.Ready()) {
-      std::fprintf(stderr, "No display with a window manager: %s\n", display.Failure().c_str());
-      return 1;
-    }
-    qputenv("DISPLAY", QByteArray::fromStdString(display.Name()));
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qunsetenv("WAYLAND_DISPLAY");
-    // As the program's own entry: a web engine shown in a window shares its graphics contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    {
-      const test_support::PrivateConfigFolder config;
-      ui::TApplication app(argc, argv);
-      ui::SetScriptedMode(true);
-      ::testing::InitGoogleTest(&argc, argv);
-      result = RUN_ALL_TESTS();
-    }
-    test_support::AwaitOtherThreadsEnded();
+  const test_support::WindowManagerDisplay display(width, height);
+  if (!display.Ready()) {
+    std::fprintf(stderr, "No display with a window manager: %s\n", display.Failure().c_str());
+    return 1;
   }
-  return result;
+  qputenv("DISPLAY", QByteArray::fromStdString(display.Name()));
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  qunsetenv("WAYLAND_DISPLAY");
+  // As the program's own entry: a web engine shown in a window shares its graphics contexts.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  return RunGuiTests(argc, argv);
 }
