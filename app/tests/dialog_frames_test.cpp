@@ -125,6 +125,8 @@ void ExpectEachFileNamed(QDialog& dialog) {
   ASSERT_NE(label, nullptr);
   const QFontMetrics metrics(label->font());
   const QStringList lines = box->text().split(QLatin1Char('\n'));
+  // No line is broken over two rows: the label is as high as it would be at any width.
+  EXPECT_EQ(label->heightForWidth(label->width()), label->heightForWidth(QWIDGETSIZE_MAX));
   int named = 0;
   for (const QString& line : lines) {
     EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();

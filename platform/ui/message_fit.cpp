@@ -24,6 +24,9 @@ const QString kFolderLeftOut = QStringLiteral("\u2026");
 const QString kReasonStart = QStringLiteral(": ");
 // The object name the platform's message box gives the label of its text.
 const QString kMessageLabelName = QStringLiteral("qt_msgbox_label");
+// The label lays its text out in fractions of a pixel, which a line's width in whole pixels may
+// leave out; a label as wide as that would break the line.
+constexpr int kRoundedPixel = 1;
 // Height a text is measured in: taller than any text a box shows.
 constexpr int kMeasuringHeight = 1 << 20;
 
@@ -166,18 +169,18 @@ void ScreenFittedMessageBox::Fit(bool showing) {
     // The box takes its size for a new text at once, as wide as it chooses for its lines up to a
     // limit of its own, which may leave its frame past the free area.
     setText(wholeText_);
-    const int boxWidth = std::min(width(), room.width());
     QString text = wholeText_;
+    // The box's width less the room its label has for a line: its icon, margins and spacing.
     int besideLabel = 0;
     std::optional<QFontMetrics> metrics;
     if (const QLabel* label = TextLabel()) {
-      // The lines naming files are fitted to the label of a box of that width within the room.
-      besideLabel = width() - label->contentsRect().width();
+      // The lines naming files are fitted to the label of a box as wide as the room.
+      besideLabel = width() - label->contentsRect().width() + kRoundedPixel;
       metrics.emplace(label->font());
-      text = PathLinesWithinWidth(wholeText_, label->font(), boxWidth - besideLabel);
+      text = PathLinesWithinWidth(wholeText_, label->font(), room.width() - besideLabel);
     }
     // Shown in a box within the room, and wide enough for its lines naming files, which the box
-    // would otherwise break at its "/" and blanks.
+    // would otherwise break at its "/" and blanks, or anywhere.
     const auto show = [&](const QString& shown) {
       setText(shown);
       const int pathLines = metrics ? WidestPathLine(shown, *metrics) + besideLabel : 0;

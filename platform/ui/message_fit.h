@@ -39,12 +39,11 @@ QString FirstLinesAndCountOfRest(const QString& text, int kept);
 QString TextWithinHeight(const QString& text, const QFont& font, int width, bool wrap, int height);
 
 // The platform's standard message box, kept with its frame on the screen's free area: no wider
-// than the room the area leaves beside its frame, nor than the box chooses for its text; its
-// lines naming files shortened to that width as PathLineWithinWidth does, and each shown on one
-// row; a text taller than the area holds is shown as its first lines and the count of the rest,
-// as many lines as leave the box's buttons on the area; and the box is placed on the area. It is
-// fitted as it is shown, and again when the window manager has framed it with a frame other than
-// the one estimated as it was shown.
+// than the room the area leaves beside its frame, its lines naming files shortened to that width
+// as PathLineWithinWidth does and each shown on one row; a text taller than the area holds is shown
+// as its first lines and the count of the rest, as many lines as leave the box's buttons on the
+// area; and the box is placed on the area. It is fitted as it is shown, and again when the window
+// manager has framed it with a frame other than the one estimated as it was shown.
 class ScreenFittedMessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;

@@ -225,6 +225,8 @@ TEST(MessageFit, TheErrorBoxShowsEachFilesNameWithinTheScreensWidth) {
       const QFontMetrics metrics(label->font());
       const QStringList shownLines = box.text().split(QLatin1Char('\n'));
       ASSERT_EQ(shownLines.size(), kFiles + 1);
+      // No line is broken over two rows: the label is as high as it would be at any width.
+      EXPECT_EQ(label->heightForWidth(label->width()), label->heightForWidth(QWIDGETSIZE_MAX));
       EXPECT_EQ(shownLines[0], lines[0]);
       for (int f = 0; f < kFiles; ++f) {
         const QString& line = shownLines[f + 1];
