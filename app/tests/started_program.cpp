@@ -30,6 +30,7 @@ constexpr int kUserLangId = 1033;
 // How long a window manager may take to map and frame a window, on a machine running many tests.
 constexpr int kWindowManagerLimitMs = 10000;
 constexpr int kWindowManagerSliceMs = 20;
+constexpr int kWindowManagerSettledMs = 300;
 }  // namespace
 
 std::string LanguageTestName(const char* language) {
@@ -81,13 +82,22 @@ bool StartedProgram::UnderWindowManager() {
 
 void StartedProgram::Maximise() {
   if (UnderWindowManager()) {
-    // The window manager maps, frames and maximises the window in its own time.
+    // The window manager maps, frames and maximises the window in its own time, and may answer
+    // a size the program asked for meanwhile after it has maximised it: the window counts as
+    // maximised once it has filled the free area for a while.
     const QRect free = ui::AvailableScreenArea();
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < kWindowManagerLimitMs &&
-           !(HistoryForm->isMaximized() && HistoryForm->frameGeometry() == free)) {
+    QElapsedTimer filled;
+    while (clock.elapsed() < kWindowManagerLimitMs) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, kWindowManagerSliceMs);
+      if (!(HistoryForm->isMaximized() && HistoryForm->frameGeometry() == free)) {
+        filled.invalidate();
+      } else if (!filled.isValid()) {
+        filled.start();
+      } else if (filled.elapsed() >= kWindowManagerSettledMs) {
+        return;
+      }
     }
     return;
   }

@@ -51,8 +51,12 @@ class ScreenFit : public QObject {
   void SetWidthFitter(std::function<void(int)> fitWidth) { fitWidth_ = std::move(fitWidth); }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != window_ || fitting_ || !MayHaveBeenFramed(*event)) return false;
-    if (event->type() == QEvent::Show && !event->spontaneous()) {
+    const bool own = watched == window_;
+    if ((!own && watched != window_->windowHandle()) || fitting_ || !MayHaveBeenFramed(*event))
+      return false;
+    if (own && event->type() == QEvent::Show && !event->spontaneous()) {
+      // The window exists from its first showing on; its exposure is watched from then.
+      if (QWindow* handle = window_->windowHandle()) handle->installEventFilter(this);
       Fit(true);
     } else if (window_->isVisible()) {
       Fit(false);

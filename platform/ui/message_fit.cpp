@@ -9,6 +9,7 @@
 #include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QStringList>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -135,7 +136,14 @@ void ScreenFittedMessageBox::showEvent(QShowEvent* event) {
     const QScopedValueRollback<bool> sizing(fitting_, true);
     QMessageBox::showEvent(event);
   }
+  if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
   Fit(true);
+}
+
+bool ScreenFittedMessageBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && !fitting_ && isVisible())
+    Fit(false);
+  return QMessageBox::eventFilter(watched, event);
 }
 
 bool ScreenFittedMessageBox::event(QEvent* event) {

@@ -51,6 +51,8 @@ class ScreenFittedMessageBox : public QMessageBox {
  protected:
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
+  // The box's window is exposed once the window manager has framed it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Fit(bool showing);

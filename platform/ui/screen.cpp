@@ -58,6 +58,9 @@ bool MayHaveBeenFramed(const QEvent& event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
+    // The window manager maps a window once it has framed it; no event of the widget's own tells
+    // of a frame put around it where the window stands, so its window's exposure is watched too.
+    case QEvent::Expose:
       return true;
     default:
       return false;

@@ -34,8 +34,9 @@ QSize FrameExtent(const QWidget& window);
 QSize ClientRoom(const QWidget& window);
 
 // Whether a window may have been framed, placed or resized by the window manager when it gets
-// event: it was shown, moved, resized or activated. The window manager frames a window after it
-// is shown, so its frame, and the room it leaves, is known only at one of these events.
+// event: it was shown, moved, resized or activated, or its window (QWidget::windowHandle) was
+// exposed. The window manager frames a window after it is shown, so its frame, and the room it
+// leaves, is known only at one of these events.
 bool MayHaveBeenFramed(const QEvent& event);
 
 // The top left corner nearest to at from which a box of size outer lies on area; along an axis

@@ -5,13 +5,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QExposeEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMoveEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -189,10 +192,16 @@ TEST(WidthOnFreeArea, TakesTheRoomBesideItsFrameAndKeepsTheFrameOnTheArea) {
 
 // The window manager frames a window after it is shown, and its frame may take more room than
 // was estimated as it was shown (a maximised owner has no side borders to estimate it from).
-// Whenever the window manager moves, resizes or activates it, the window is fitted again to the
-// room it then has: here the room shrinks after the showing, and the window that fitted as
+// The window manager maps the window's window, which exposes it.
+void Expose(QWidget& window) {
+  QExposeEvent exposed(QRegion(QRect(QPoint(0, 0), window.size())));
+  QApplication::sendEvent(window.windowHandle(), &exposed);
+}
+
+// Whenever the window manager moves, resizes, activates or exposes it, the window is fitted again
+// to the room it then has: here the room shrinks after the showing, and the window that fitted as
 // designed is scrolled or narrowed, its frame moved onto the free area.
-TEST(FixedWindowFraming, IsFittedAgainWhenTheWindowManagerMovesResizesOrActivatesIt) {
+TEST(FixedWindowFraming, IsFittedAgainWhenTheWindowManagerMovesResizesActivatesOrExposesIt) {
   constexpr int kDesignWidth = 798;
   constexpr int kHeight = 300;
   const QRect small(0, 0, 800, 600);
@@ -218,6 +227,9 @@ TEST(FixedWindowFraming, IsFittedAgainWhenTheWindowManagerMovesResizesOrActivate
          QEvent activated(QEvent::WindowActivate);
          QApplication::sendEvent(&d, &activated);
        }},
+      // Framed where it stands: only its window's exposure tells.
+      {"exposed", false, [](QDialog& d) { Expose(d); }},
+      {"narrowing, exposed", true, [](QDialog& d) { Expose(d); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

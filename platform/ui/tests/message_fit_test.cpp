@@ -5,11 +5,14 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QExposeEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegion>
 #include <QStringList>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 
@@ -207,6 +210,26 @@ TEST(MessageFit, TheErrorBoxStaysOnTheScreen) {
       });
     }
   }
+}
+
+// A box shown with a frame that turns out wider than the room left for it, where it stands:
+// exposed by the window manager, it is fitted again, its frame on the free area.
+TEST(MessageFit, TheErrorBoxIsFittedAgainWhenItsWindowIsExposed) {
+  const QRect small(0, 0, 800, 600);
+  const QString folder = QStringLiteral("/data/") + QString(239, QLatin1Char('f'));
+  QStringList lines{QStringLiteral("These files were not loaded:")};
+  for (int f = 0; f < 3; ++f)
+    lines << QStringLiteral("%1/lamp%2.txt: ends too early").arg(folder).arg(f);
+  ShowErrorBoxOn(QSize(1366, 768), lines.join(QLatin1Char('\n')), [&](QMessageBox& box) {
+    ASSERT_GT(box.width(), small.width());
+    SetScreenSizeOverride(small.size());
+    QExposeEvent exposed(QRegion(box.rect()));
+    QCoreApplication::sendEvent(box.windowHandle(), &exposed);
+    QCoreApplication::processEvents();
+    const QRect frame(box.pos(), box.size() + FrameExtent(box));
+    EXPECT_TRUE(small.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  });
 }
 
 // The standard error box listing files in a folder too long for the screen: no wider than the
