@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -44,11 +43,8 @@ namespace {
 namespace fs = std::filesystem;
 using app_test::StartedProgram;
 
-// How long the window manager may take to frame a window on a machine running many tests, and
-// how long a frame must stay put to count as settled.
-constexpr int kFramingLimitMs = 10000;
+// How long a frame must stay put to count as settled.
 constexpr int kSettledMs = 500;
-constexpr int kSliceMs = 20;
 
 // The error box's files: more than the box can list on either screen, in a folder whose name is
 // as long as the file system lets a folder's name be, less the room the test's own folders take.
@@ -58,26 +54,16 @@ const QString kFailure = QStringLiteral(": holds a value that is not a number");
 
 // Waits until the window manager has framed the window and its frame has stopped moving.
 void AwaitFramed(const QWidget& window) {
-  QElapsedTimer clock;
-  clock.start();
-  QElapsedTimer still;
   QRect last;
-  while (clock.elapsed() < kFramingLimitMs) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kSliceMs);
-    const bool framed =
-        window.windowHandle() != nullptr && !window.windowHandle()->frameMargins().isNull();
-    if (!framed || window.frameGeometry() != last) {
-      last = window.frameGeometry();
-      still.start();
-    } else if (still.elapsed() >= kSettledMs) {
-      return;
-    }
-  }
-}
-
-std::string Describe(const QRect& r) {
-  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-         "x" + std::to_string(r.height());
+  app_test::AwaitSteadily(
+      [&] {
+        const bool framed =
+            window.windowHandle() != nullptr && !window.windowHandle()->frameMargins().isNull();
+        const bool still = framed && window.frameGeometry() == last;
+        last = window.frameGeometry();
+        return still;
+      },
+      kSettledMs);
 }
 
 // The picture of the screen, saved where DOVO_TEST_SCREENSHOTS names a folder, for a person to
@@ -99,7 +85,8 @@ void SaveScreenshot(const std::string& name) {
 void ExpectOnTheScreen(QWidget& window, QWidget& ok) {
   const QRect free = ui::AvailableScreenArea();
   EXPECT_TRUE(free.contains(window.frameGeometry()))
-      << "frame " << Describe(window.frameGeometry()) << " on " << Describe(free);
+      << "frame " << app_test::RectText(window.frameGeometry()) << " on "
+      << app_test::RectText(free);
   QRect shown = window.geometry();
   if (auto* area = window.findChild<QScrollArea*>()) {
     area->ensureWidgetVisible(&ok, 0, 0);
@@ -107,8 +94,10 @@ void ExpectOnTheScreen(QWidget& window, QWidget& ok) {
     shown = shown.intersected(QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size()));
   }
   const QRect button(ok.mapToGlobal(QPoint(0, 0)), ok.size());
-  EXPECT_TRUE(free.contains(button)) << "Ok " << Describe(button) << " on " << Describe(free);
-  EXPECT_TRUE(shown.contains(button)) << "Ok " << Describe(button) << " in " << Describe(shown);
+  EXPECT_TRUE(free.contains(button))
+      << "Ok " << app_test::RectText(button) << " on " << app_test::RectText(free);
+  EXPECT_TRUE(shown.contains(button))
+      << "Ok " << app_test::RectText(button) << " in " << app_test::RectText(shown);
 }
 
 QWidget* BoxOk(QDialog& dialog) {

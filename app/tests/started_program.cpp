@@ -30,7 +30,7 @@ constexpr int kUserLangId = 1033;
 // How long a window manager may take to map and frame a window, on a machine running many tests.
 constexpr int kWindowManagerLimitMs = 10000;
 constexpr int kWindowManagerSliceMs = 20;
-constexpr int kWindowManagerSettledMs = 300;
+constexpr int kMaximisedSettledMs = 300;
 }  // namespace
 
 std::string LanguageTestName(const char* language) {
@@ -76,29 +76,41 @@ void StartedProgram::RestoreTo(QSize window) {
   QCoreApplication::processEvents();
 }
 
+std::string SizeName(QSize size) {
+  return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+std::string RectText(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + SizeName(r.size());
+}
+
+void AwaitSteadily(const std::function<bool()>& holds, int steadyMs) {
+  QElapsedTimer clock;
+  clock.start();
+  QElapsedTimer held;
+  while (clock.elapsed() < kWindowManagerLimitMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kWindowManagerSliceMs);
+    if (!holds()) {
+      held.invalidate();
+    } else if (!held.isValid()) {
+      held.start();
+    } else if (held.elapsed() >= steadyMs) {
+      return;
+    }
+  }
+}
+
 bool StartedProgram::UnderWindowManager() {
   return QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
 void StartedProgram::Maximise() {
   if (UnderWindowManager()) {
-    // The window manager maps, frames and maximises the window in its own time, and may answer
-    // a size the program asked for meanwhile after it has maximised it: the window counts as
-    // maximised once it has filled the free area for a while.
+    // The window counts as maximised once it has filled the free area for a while.
     const QRect free = ui::AvailableScreenArea();
-    QElapsedTimer clock;
-    clock.start();
-    QElapsedTimer filled;
-    while (clock.elapsed() < kWindowManagerLimitMs) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, kWindowManagerSliceMs);
-      if (!(HistoryForm->isMaximized() && HistoryForm->frameGeometry() == free)) {
-        filled.invalidate();
-      } else if (!filled.isValid()) {
-        filled.start();
-      } else if (filled.elapsed() >= kWindowManagerSettledMs) {
-        return;
-      }
-    }
+    AwaitSteadily(
+        [&] { return HistoryForm->isMaximized() && HistoryForm->frameGeometry() == free; },
+        kMaximisedSettledMs);
     return;
   }
   const QRect free = ui::AvailableScreenArea();

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRect>
 #include <QSize>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +23,16 @@ inline const char* const kSimplifiedChinese = "简体中文";
 
 // The language's name for a test's name.
 std::string LanguageTestName(const char* language);
+
+// "WxH" and "x,y WxH", for a test's names and messages.
+std::string SizeName(QSize size);
+std::string RectText(const QRect& r);
+
+// Runs the event loop until holds() has held on each pass for steadyMs on end, or a window
+// manager's time to map and frame a window on a machine running many tests has passed. A
+// window manager answers in its own time, and may answer a request the program made meanwhile
+// after it has seemed done.
+void AwaitSteadily(const std::function<bool()>& holds, int steadyMs);
 
 class StartedProgram {
  public:

@@ -27,13 +27,8 @@ using app_test::kSimplifiedChinese;
 using app_test::kTraditionalChinese;
 using app_test::StartedProgram;
 
-std::string SizeName(QSize size) {
-  return std::to_string(size.width()) + "x" + std::to_string(size.height());
-}
-
-std::string RectText(const QRect& r) {
-  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + SizeName(r.size());
-}
+using app_test::RectText;
+using app_test::SizeName;
 
 // The rectangle, in the bar's coordinates, that the bar's title label draws its text in.
 QRect DrawnTitle(const TCommonBar& bar) {
